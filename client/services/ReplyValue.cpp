@@ -55,7 +55,7 @@ QString ReplyValue::text() const
         return {};
     const QString &t = std::get<QString>(m_data->value);
     // An empty leaf is "", never null: callers tell empty from absent.
-    return t.isNull() ? QStringLiteral("") : t;
+    return t.isNull() ? QString(u""_qs) : t;
 }
 
 const ReplyValue &ReplyValue::member(QStringView name) const

@@ -1,0 +1,52 @@
+#include "services/ClientSettings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+QString &configuredPath()
+{
+    static QString p;
+    return p;
+}
+} // namespace
+
+void ClientSettings::setPath(const QString &iniPath)
+{
+    configuredPath() = iniPath;
+}
+
+QString ClientSettings::path()
+{
+    if (!configuredPath().isEmpty())
+        return configuredPath();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(u"velquor.ini"_qs);
+}
+
+QVariant ClientSettings::value(const QString &key, const QVariant &fallback)
+{
+    QSettings settings(path(), QSettings::IniFormat);
+    return settings.value(key, fallback);
+}
+
+QString ClientSettings::baseUrl()
+{
+    QString url = value(u"server/baseUrl"_qs, u"http://127.0.0.1:8080"_qs).toString();
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
+int ClientSettings::timeoutMs()
+{
+    bool ok = false;
+    const int ms = value(u"server/timeoutMs"_qs, 30000).toInt(&ok);
+    return ok && ms > 0 ? ms : 30000;
+}
+
+QString ClientSettings::documentationUrl()
+{
+    const QString url = value(u"documentation/url"_qs).toString();
+    return url.isEmpty() ? baseUrl() + u"/help"_qs : url;
+}

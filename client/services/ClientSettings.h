@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The client's configuration: one INI file (given with --config, otherwise velquor.ini in
+// the user's config folder). It holds the server's base address, the request timeout, the
+// optional per-service overrides and the documentation page's address; nothing else of
+// the client is configurable.
+//
+// Keys:
+//   server/baseUrl          http://127.0.0.1:8080
+//   server/timeoutMs        30000
+//   services/<Name>/endpoint, services/<Name>/method, services/<Name>/resultFormat
+//   documentation/url       <server/baseUrl>/help
+class ClientSettings
+{
+public:
+    // The file read from now on; an empty path means the default location.
+    static void setPath(const QString &iniPath);
+    static QString path();
+
+    static QVariant value(const QString &key, const QVariant &fallback = {});
+
+    static QString baseUrl();
+    static int timeoutMs();
+    static QString documentationUrl();
+
+    ClientSettings() = delete;
+};
