@@ -112,7 +112,18 @@ QDateTime wallClock(int year, int month, int day, qint64 hours, qint64 minutes, 
     const QDate date = firstOfYear.addMonths(month - 1).addDays(qint64(day) - 1 + days);
     if (!date.isValid())
         return {};
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest * 1000) + msecs));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(rest * 1000) + msecs);
+    const QDateTime local(date, time);
+    if (local.isValid())
+        return local;
+    // A wall-clock time skipped by a daylight-saving change: read it with the offset in
+    // force before the change, as a clock that was not put forward would, which lands
+    // the same distance past the gap.
+    const QDateTime before(date.addDays(-1), time);
+    if (!before.isValid())
+        return {};
+    const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(before.offsetFromUtc()) * 1000, Qt::LocalTime);
 }
 
 void checkPresent(const QDateTime &moment)

@@ -1,7 +1,9 @@
 #include "VelquorUtility.h"
 #include "toolkit/core/Clock.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
 
 #include <stdexcept>
 
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void dateParser_data();
     void dateParser();
     void parsingIgnoresToday();
+    void timeSkippedByDaylightSavingMovesForward();
     void getDateString_data();
     void getDateString();
     void wireTextRoundTrips();
@@ -80,6 +83,30 @@ void DatesTest::parsingIgnoresToday()
         Clock::setFixed(today);
         QCOMPARE(VelquorUtility::dateParser(u"2013-02-15 10:20:30"_qs), at(2013, 2, 15, 10, 20, 30));
     }
+}
+
+// 2:30 does not exist on the night Berlin puts its clocks forward; the reading must
+// still give that night's moment (3:30 summer time), not none.
+void DatesTest::timeSkippedByDaylightSavingMovesForward()
+{
+    if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+        QSKIP("no time zone data");
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    auto restore = qScopeGuard([&] {
+        if (hadTz)
+            qputenv("TZ", oldTz);
+        else
+            qunsetenv("TZ");
+    });
+    const QDateTime parsed = VelquorUtility::dateParser(u"2024-3-31 2:30:0"_qs);
+    QVERIFY(parsed.isValid());
+    QCOMPARE(parsed.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+    QCOMPARE(parsed.time(), QTime(3, 30));
+    // Either side of the gap reads as written.
+    QCOMPARE(VelquorUtility::dateParser(u"2024-3-31 1:59:59"_qs).time(), QTime(1, 59, 59));
+    QCOMPARE(VelquorUtility::dateParser(u"2024-3-31 3:0:0"_qs).toUTC().time(), QTime(1, 0));
 }
 
 void DatesTest::getDateString_data()
