@@ -105,7 +105,10 @@ bool Database::configure(QString *error)
             run(QStringLiteral("PRAGMA journal_mode=WAL"));
             run(QStringLiteral("PRAGMA synchronous=FULL"));
             run(QStringLiteral("PRAGMA foreign_keys=ON"));
-        } else if (!m_schema.isEmpty()) {
+        } else {
+            run(QStringLiteral("SET client_min_messages TO warning"));
+        }
+        if (m_kind == Kind::Postgres && !m_schema.isEmpty()) {
             // The name was checked against a strict identifier pattern above.
             run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_schema));
             run(QStringLiteral("SET search_path TO %1").arg(m_schema));
@@ -137,6 +140,12 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
+    // A statement without values runs directly: PostgreSQL cannot prepare schema changes.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            fail(query, sql);
+        return query;
+    }
     if (!query.prepare(sql))
         fail(query, sql);
     for (const QVariant &value : values)

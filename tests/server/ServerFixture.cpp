@@ -31,6 +31,17 @@ ServerFixture::~ServerFixture()
     stop();
 }
 
+ServerFixture::Outcome ServerFixture::backend(QString *why)
+{
+    if (qEnvironmentVariable("VELQUOR_TEST_BACKEND") == QLatin1String("postgres")
+        && qEnvironmentVariable("VELQUOR_TEST_POSTGRES_URL").isEmpty()) {
+        *why = QStringLiteral("VELQUOR_TEST_POSTGRES_URL is not set");
+        return qEnvironmentVariable("VELQUOR_REQUIRE_POSTGRES") == QLatin1String("1") ? Outcome::Failed
+                                                                                      : Outcome::Skipped;
+    }
+    return Outcome::Started;
+}
+
 ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl)
 {
     stop();

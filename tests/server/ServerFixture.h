@@ -45,6 +45,8 @@ public:
     ~ServerFixture();
 
     Outcome start(QString *why, const QString &smtpUrl = {});
+    // Whether the chosen backend can run at all (PostgreSQL needs its URL), before start().
+    static Outcome backend(QString *why);
     void stop();
 
     Reply post(const QString &service, const Fields &fields = {}, const QByteArray &session = {});

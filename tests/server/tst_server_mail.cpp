@@ -101,8 +101,10 @@ private Q_SLOTS:
 
     void registrationMailGoesThroughSmtp()
     {
-        SmtpListener listener;
         QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        SmtpListener listener;
         const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(listener.port()));
         if (outcome == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
