@@ -9,46 +9,53 @@
 
 namespace {
 
-std::optional<QString> text(const QSqlQuery &row, const char *column)
+// Reads a row by the position of each column in its writer's select list: looking a column up
+// by name would rebuild the row's field list for every value.
+class Row
 {
-    const QVariant value = row.value(QLatin1String(column));
-    if (value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
+public:
+    Row(const QSqlQuery &query, const QStringList &columns) : m_query(query), m_columns(columns) { }
 
-qint64 number(const QSqlQuery &row, const char *column)
-{
-    return row.value(QLatin1String(column)).toLongLong();
-}
+    QVariant value(const char *column) const
+    {
+        return m_query.value(int(m_columns.indexOf(QLatin1String(column))));
+    }
 
-std::optional<QString> date(const QSqlQuery &row, const char *column)
-{
-    const auto stored = text(row, column);
-    if (!stored)
-        return std::nullopt;
-    const auto value = WireDate::fromStorage(*stored);
-    if (!value)
-        return std::nullopt;
-    return WireDate::toWire(*value);
-}
+    std::optional<QString> text(const char *column) const
+    {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return std::nullopt;
+        return v.toString();
+    }
+    qint64 number(const char *column) const { return value(column).toLongLong(); }
+    std::optional<QString> date(const char *column) const
+    {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return std::nullopt;
+        return WireDate::storageToWire(v.toString());
+    }
+    QString trueFalse(const char *column) const
+    {
+        return number(column) == 1 ? QStringLiteral("true") : QStringLiteral("false");
+    }
+    QString oneZero(const char *column) const
+    {
+        return number(column) == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    }
 
-QString trueFalse(const QSqlQuery &row, const char *column)
-{
-    return number(row, column) == 1 ? QStringLiteral("true") : QStringLiteral("false");
-}
+private:
+    const QSqlQuery &m_query;
+    const QStringList &m_columns;
+};
 
-QString oneZero(const QSqlQuery &row, const char *column)
+void writeAudit(ReplyWriter &writer, const Row &row)
 {
-    return number(row, column) == 1 ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void writeAudit(ReplyWriter &writer, const QSqlQuery &row)
-{
-    writer.field(QStringLiteral("CREATED_BY"), number(row, "created_by"));
-    writer.field(QStringLiteral("CREATED_ON"), date(row, "created_on"));
-    writer.field(QStringLiteral("MODIFIED_BY"), number(row, "modified_by"));
-    writer.field(QStringLiteral("MODIFIED_ON"), date(row, "modified_on"));
+    writer.field(QStringLiteral("CREATED_BY"), row.number("created_by"));
+    writer.field(QStringLiteral("CREATED_ON"), row.date("created_on"));
+    writer.field(QStringLiteral("MODIFIED_BY"), row.number("modified_by"));
+    writer.field(QStringLiteral("MODIFIED_ON"), row.date("modified_on"));
 }
 
 } // namespace
@@ -72,90 +79,102 @@ const QString RecordXml::callbackColumns = QStringLiteral(
     "id, employee_id, callback_date, potential, action, details, product_id, comments, assigned_to, "
     "assigned_on, caller_id, is_active, created_by, created_on, modified_by, modified_on");
 
-void RecordXml::writeGroup(ReplyWriter &writer, const QSqlQuery &row)
+void RecordXml::writeGroup(ReplyWriter &writer, const QSqlQuery &query)
 {
-    writer.field(QStringLiteral("GROUP_ID"), number(row, "id"));
-    writer.field(QStringLiteral("GROUP_NAME"), text(row, "group_name"));
-    writer.field(QStringLiteral("COMPANY"), text(row, "company"));
-    writer.field(QStringLiteral("CONTACT_NO"), text(row, "contact_no"));
-    writer.field(QStringLiteral("GROUP_OWNER"), text(row, "group_owner"));
-    writer.field(QStringLiteral("PRIMARY_EMAIL"), text(row, "primary_email"));
-    writer.field(QStringLiteral("WEBSITE"), text(row, "website"));
-    writer.field(QStringLiteral("IS_ACTIVE"), trueFalse(row, "is_active"));
+    static const QStringList columns = groupColumns.split(QStringLiteral(", "));
+    const Row row(query, columns);
+    writer.field(QStringLiteral("GROUP_ID"), row.number("id"));
+    writer.field(QStringLiteral("GROUP_NAME"), row.text("group_name"));
+    writer.field(QStringLiteral("COMPANY"), row.text("company"));
+    writer.field(QStringLiteral("CONTACT_NO"), row.text("contact_no"));
+    writer.field(QStringLiteral("GROUP_OWNER"), row.text("group_owner"));
+    writer.field(QStringLiteral("PRIMARY_EMAIL"), row.text("primary_email"));
+    writer.field(QStringLiteral("WEBSITE"), row.text("website"));
+    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
-void RecordXml::writeUser(ReplyWriter &writer, const QSqlQuery &row)
+void RecordXml::writeUser(ReplyWriter &writer, const QSqlQuery &query)
 {
-    writer.field(QStringLiteral("ID"), number(row, "id"));
-    writer.field(QStringLiteral("NAME"), text(row, "name"));
-    writer.field(QStringLiteral("USER_NAME"), text(row, "user_name"));
-    writer.field(QStringLiteral("EMAIL"), text(row, "email"));
-    writer.field(QStringLiteral("ROLE"), text(row, "role"));
-    writer.field(QStringLiteral("PHONE_NO"), text(row, "phone_no"));
-    writer.field(QStringLiteral("GROUP_ID"), number(row, "group_id"));
-    writer.field(QStringLiteral("REPORTING_MANAGER_ID"), number(row, "reporting_manager_id"));
-    writer.field(QStringLiteral("IS_ACTIVE"), trueFalse(row, "is_active"));
+    static const QStringList columns = userColumns.split(QStringLiteral(", "));
+    const Row row(query, columns);
+    writer.field(QStringLiteral("ID"), row.number("id"));
+    writer.field(QStringLiteral("NAME"), row.text("name"));
+    writer.field(QStringLiteral("USER_NAME"), row.text("user_name"));
+    writer.field(QStringLiteral("EMAIL"), row.text("email"));
+    writer.field(QStringLiteral("ROLE"), row.text("role"));
+    writer.field(QStringLiteral("PHONE_NO"), row.text("phone_no"));
+    writer.field(QStringLiteral("GROUP_ID"), row.number("group_id"));
+    writer.field(QStringLiteral("REPORTING_MANAGER_ID"), row.number("reporting_manager_id"));
+    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
-void RecordXml::writeCompany(ReplyWriter &writer, const QSqlQuery &row)
+void RecordXml::writeCompany(ReplyWriter &writer, const QSqlQuery &query)
 {
-    writer.field(QStringLiteral("COMPANY_ID"), number(row, "id"));
-    writer.field(QStringLiteral("COMPANY_NAME"), text(row, "company_name"));
-    writer.field(QStringLiteral("ADDRESS"), text(row, "address"));
-    writer.field(QStringLiteral("WEBSITE"), text(row, "website"));
-    writer.field(QStringLiteral("REGISTRATION_NO"), text(row, "registration_no"));
-    writer.field(QStringLiteral("COUNTRY"), text(row, "country"));
-    writer.field(QStringLiteral("PRIMARY_EMAIL"), text(row, "primary_email"));
-    writer.field(QStringLiteral("PRIMARY_PHONE"), text(row, "primary_phone"));
-    writer.field(QStringLiteral("CATEGORY"), text(row, "category"));
-    writer.field(QStringLiteral("GROUP_ID"), number(row, "group_id"));
-    writer.field(QStringLiteral("IS_ACTIVE"), trueFalse(row, "is_active"));
+    static const QStringList columns = companyColumns.split(QStringLiteral(", "));
+    const Row row(query, columns);
+    writer.field(QStringLiteral("COMPANY_ID"), row.number("id"));
+    writer.field(QStringLiteral("COMPANY_NAME"), row.text("company_name"));
+    writer.field(QStringLiteral("ADDRESS"), row.text("address"));
+    writer.field(QStringLiteral("WEBSITE"), row.text("website"));
+    writer.field(QStringLiteral("REGISTRATION_NO"), row.text("registration_no"));
+    writer.field(QStringLiteral("COUNTRY"), row.text("country"));
+    writer.field(QStringLiteral("PRIMARY_EMAIL"), row.text("primary_email"));
+    writer.field(QStringLiteral("PRIMARY_PHONE"), row.text("primary_phone"));
+    writer.field(QStringLiteral("CATEGORY"), row.text("category"));
+    writer.field(QStringLiteral("GROUP_ID"), row.number("group_id"));
+    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
-void RecordXml::writeEmployee(ReplyWriter &writer, const QSqlQuery &row)
+void RecordXml::writeEmployee(ReplyWriter &writer, const QSqlQuery &query)
 {
-    writer.field(QStringLiteral("EMPLOYEE_ID"), number(row, "id"));
-    writer.field(QStringLiteral("NAME"), text(row, "name"));
-    writer.field(QStringLiteral("EMAIL"), text(row, "email"));
-    writer.field(QStringLiteral("PHONE_NO"), text(row, "phone_no"));
-    writer.field(QStringLiteral("COMPANY_ID"), number(row, "company_id"));
-    writer.field(QStringLiteral("POSITION"), text(row, "position"));
-    writer.field(QStringLiteral("IS_ACTIVE"), trueFalse(row, "is_active"));
+    static const QStringList columns = employeeColumns.split(QStringLiteral(", "));
+    const Row row(query, columns);
+    writer.field(QStringLiteral("EMPLOYEE_ID"), row.number("id"));
+    writer.field(QStringLiteral("NAME"), row.text("name"));
+    writer.field(QStringLiteral("EMAIL"), row.text("email"));
+    writer.field(QStringLiteral("PHONE_NO"), row.text("phone_no"));
+    writer.field(QStringLiteral("COMPANY_ID"), row.number("company_id"));
+    writer.field(QStringLiteral("POSITION"), row.text("position"));
+    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
     writeAudit(writer, row);
-    writer.field(QStringLiteral("IS_DND_ACTIVE"), oneZero(row, "is_dnd_active"));
+    writer.field(QStringLiteral("IS_DND_ACTIVE"), row.oneZero("is_dnd_active"));
 }
 
-void RecordXml::writeProduct(ReplyWriter &writer, const QSqlQuery &row)
+void RecordXml::writeProduct(ReplyWriter &writer, const QSqlQuery &query)
 {
-    writer.field(QStringLiteral("PRODUCT_ID"), number(row, "id"));
-    writer.field(QStringLiteral("PRODUCT_NAME"), text(row, "product_name"));
-    writer.field(QStringLiteral("DESCRIPTION"), text(row, "description"));
-    writer.field(QStringLiteral("COMMENTS"), text(row, "comments"));
-    writer.field(QStringLiteral("GROUP_ID"), number(row, "group_id"));
-    writer.field(QStringLiteral("IS_OPEN_FOR_SALE"), oneZero(row, "is_open_for_sale"));
-    const QVariant price = row.value(QStringLiteral("price_per_unit"));
+    static const QStringList columns = productColumns.split(QStringLiteral(", "));
+    const Row row(query, columns);
+    writer.field(QStringLiteral("PRODUCT_ID"), row.number("id"));
+    writer.field(QStringLiteral("PRODUCT_NAME"), row.text("product_name"));
+    writer.field(QStringLiteral("DESCRIPTION"), row.text("description"));
+    writer.field(QStringLiteral("COMMENTS"), row.text("comments"));
+    writer.field(QStringLiteral("GROUP_ID"), row.number("group_id"));
+    writer.field(QStringLiteral("IS_OPEN_FOR_SALE"), row.oneZero("is_open_for_sale"));
+    const QVariant price = row.value("price_per_unit");
     if (!price.isNull())
         writer.field(QStringLiteral("PRICE_PER_UNIT_KG"), QString::number(price.toDouble(), 'g', 15));
-    writer.field(QStringLiteral("IS_ACTIVE"), trueFalse(row, "is_active"));
+    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
-void RecordXml::writeCallback(ReplyWriter &writer, const QSqlQuery &row)
+void RecordXml::writeCallback(ReplyWriter &writer, const QSqlQuery &query)
 {
-    writer.field(QStringLiteral("CALLBACK_DETAILS_ID"), number(row, "id"));
-    writer.field(QStringLiteral("EMPLOYEE_ID"), number(row, "employee_id"));
-    writer.field(QStringLiteral("CALL_BACK_DATE"), date(row, "callback_date"));
-    writer.field(QStringLiteral("POTENTIAL"), number(row, "potential"));
-    writer.field(QStringLiteral("ACTION"), text(row, "action"));
-    writer.field(QStringLiteral("DETAILS"), text(row, "details"));
-    writer.field(QStringLiteral("PRODUCT_ID"), number(row, "product_id"));
-    writer.field(QStringLiteral("COMMENTS"), text(row, "comments"));
-    writer.field(QStringLiteral("ASSIGNED_TO"), number(row, "assigned_to"));
-    writer.field(QStringLiteral("ASSIGNED_ON"), date(row, "assigned_on"));
-    writer.field(QStringLiteral("USER_ID"), number(row, "caller_id"));
-    writer.field(QStringLiteral("IS_ACTIVE"), trueFalse(row, "is_active"));
+    static const QStringList columns = callbackColumns.split(QStringLiteral(", "));
+    const Row row(query, columns);
+    writer.field(QStringLiteral("CALLBACK_DETAILS_ID"), row.number("id"));
+    writer.field(QStringLiteral("EMPLOYEE_ID"), row.number("employee_id"));
+    writer.field(QStringLiteral("CALL_BACK_DATE"), row.date("callback_date"));
+    writer.field(QStringLiteral("POTENTIAL"), row.number("potential"));
+    writer.field(QStringLiteral("ACTION"), row.text("action"));
+    writer.field(QStringLiteral("DETAILS"), row.text("details"));
+    writer.field(QStringLiteral("PRODUCT_ID"), row.number("product_id"));
+    writer.field(QStringLiteral("COMMENTS"), row.text("comments"));
+    writer.field(QStringLiteral("ASSIGNED_TO"), row.number("assigned_to"));
+    writer.field(QStringLiteral("ASSIGNED_ON"), row.date("assigned_on"));
+    writer.field(QStringLiteral("USER_ID"), row.number("caller_id"));
+    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
     writeAudit(writer, row);
 }

@@ -54,5 +54,8 @@ void ReplyWriter::item(const QString &name, const QString &value)
 QByteArray ReplyWriter::finish()
 {
     m_writer.writeEndDocument();
-    return m_buffer;
+    // A writer on a string declares no encoding; the bytes sent are UTF-8, so say so.
+    const qsizetype declarationEnd = m_buffer.indexOf(QLatin1String("?>")) + 2;
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+           + QStringView(m_buffer).sliced(declarationEnd).toUtf8();
 }

@@ -24,6 +24,6 @@ public:
     QByteArray finish();
 
 private:
-    QByteArray m_buffer;
+    QString m_buffer;
     QXmlStreamWriter m_writer;
 };

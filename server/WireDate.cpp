@@ -47,13 +47,39 @@ QString WireDate::toWire(const QDateTime &value)
 {
     const QDate d = value.date();
     const QTime t = value.time();
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(d.year())
-        .arg(d.month())
-        .arg(d.day())
-        .arg(t.hour())
-        .arg(t.minute())
-        .arg(t.second());
+    QString out;
+    out.reserve(19);
+    out += QString::number(d.year()) + QLatin1Char('-') + QString::number(d.month()) + QLatin1Char('-')
+        + QString::number(d.day()) + QLatin1Char(' ') + QString::number(t.hour()) + QLatin1Char(':')
+        + QString::number(t.minute()) + QLatin1Char(':') + QString::number(t.second());
+    return out;
+}
+
+std::optional<QString> WireDate::storageToWire(QStringView stored)
+{
+    // "yyyy-MM-dd HH:mm:ss": copy each number without its leading zeros.
+    if (stored.size() != 19 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-')
+        || stored[10] != QLatin1Char(' ') || stored[13] != QLatin1Char(':') || stored[16] != QLatin1Char(':'))
+        return std::nullopt;
+    static constexpr int starts[] = {0, 5, 8, 11, 14, 17};
+    static constexpr int lengths[] = {4, 2, 2, 2, 2, 2};
+    static constexpr char separators[] = {'-', '-', ' ', ':', ':'};
+    QString out;
+    out.reserve(19);
+    for (int part = 0; part < 6; ++part) {
+        int i = starts[part];
+        const int end = i + lengths[part];
+        for (int k = i; k < end; ++k) {
+            if (!stored[k].isDigit())
+                return std::nullopt;
+        }
+        while (i < end - 1 && stored[i] == QLatin1Char('0'))
+            ++i;
+        out += stored.mid(i, end - i);
+        if (part < 5)
+            out += QLatin1Char(separators[part]);
+    }
+    return out;
 }
 
 QString WireDate::toStorage(const QDateTime &value)

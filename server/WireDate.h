@@ -24,6 +24,8 @@ public:
     // "2024-03-05 09:07:03": the stored form, which sorts as it reads.
     static QString toStorage(const QDateTime &value);
     static std::optional<QDateTime> fromStorage(const QString &text);
+    // Stored form straight to wire text, without building a date (replies carry many dates).
+    static std::optional<QString> storageToWire(QStringView stored);
 
     // The server's present wall-clock time, from the replaceable clock.
     static QDateTime now();

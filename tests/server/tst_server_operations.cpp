@@ -152,6 +152,7 @@ private Q_SLOTS:
         QCOMPARE(list[0]["NAME"], QString("Greta Owner"));
         const auto groupReply
             = records(f.post("GroupMasterService", {{"GROUP_ID", id(s.groupB + 1)}}, token).body, "Group");
+        QCOMPARE(groupReply.size(), 1);
         QCOMPARE(groupReply[0]["CREATED_ON"], QString("2024-3-5 9:7:3"));
         QCOMPARE(groupReply[0]["COMPANY"], QString("Gamma AS"));
 
