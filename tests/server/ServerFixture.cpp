@@ -59,6 +59,8 @@ ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl
         config.databaseUrl = url
             + (url.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
             + QStringLiteral("schema=") + m_schema;
+        m_databaseUrl = config.databaseUrl;
+        m_smtpUrl = smtpUrl;
         m_server = std::make_unique<VelquorServer>(config);
         if (m_server->start(why) == 0) {
             m_server.reset();
@@ -68,12 +70,24 @@ ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl
     }
     config.databaseUrl
         = QStringLiteral("sqlite:") + m_dir.path() + QStringLiteral("/case%1.sqlite").arg(++schemaCounter);
+    m_databaseUrl = config.databaseUrl;
+    m_smtpUrl = smtpUrl;
     m_server = std::make_unique<VelquorServer>(config);
     if (m_server->start(why) == 0) {
         m_server.reset();
         return Outcome::Failed;
     }
     return Outcome::Started;
+}
+
+ServerFixture::Outcome ServerFixture::restart(QString *why)
+{
+    ServerConfig config;
+    config.outboxDir = outbox();
+    config.smtpUrl = m_smtpUrl;
+    config.databaseUrl = m_databaseUrl;
+    m_server = std::make_unique<VelquorServer>(config);
+    return m_server->start(why) == 0 ? Outcome::Failed : Outcome::Started;
 }
 
 void ServerFixture::stop()

@@ -48,6 +48,8 @@ public:
     // Whether the chosen backend can run at all (PostgreSQL needs its URL), before start().
     static Outcome backend(QString *why);
     void stop();
+    // Stops and starts again on the same database, as a restart of the process would.
+    Outcome restart(QString *why);
 
     Reply post(const QString &service, const Fields &fields = {}, const QByteArray &session = {});
     // Any request: method, path, body and headers of the caller's choosing.
@@ -64,6 +66,7 @@ public:
     static QString password() { return QStringLiteral("correct horse 42"); }
 
     Database &database();
+    const QString &databaseUrl() const { return m_databaseUrl; }
     VelquorServer &server() { return *m_server; }
     QString outbox() const { return m_dir.path() + QStringLiteral("/outbox"); }
     // The .eml files in the outbox, oldest first.
@@ -78,6 +81,8 @@ private:
     std::unique_ptr<VelquorServer> m_server;
     QNetworkAccessManager m_network;
     QString m_schema;
+    QString m_databaseUrl;
+    QString m_smtpUrl;
 };
 
 #define VELQUOR_START(fixture)                                                                               \
