@@ -57,5 +57,5 @@ QByteArray ReplyWriter::finish()
     // A writer on a string declares no encoding; the bytes sent are UTF-8, so say so.
     const qsizetype declarationEnd = m_buffer.indexOf(QLatin1String("?>")) + 2;
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-           + QStringView(m_buffer).sliced(declarationEnd).toUtf8();
+        + QStringView(m_buffer).sliced(declarationEnd).toUtf8();
 }
