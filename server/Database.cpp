@@ -136,23 +136,54 @@ QSqlQuery Database::run(const QString &sql, std::initializer_list<QVariant> valu
     return run(sql, QVariantList(values));
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+QSqlQuery Database::attempt(const QString &sql, const QVariantList &values, bool *ok)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     // A statement without values runs directly: PostgreSQL cannot prepare schema changes.
     if (values.isEmpty()) {
-        if (!query.exec(sql))
-            fail(query, sql);
+        *ok = query.exec(sql);
         return query;
     }
-    if (!query.prepare(sql))
-        fail(query, sql);
+    if (!query.prepare(sql)) {
+        *ok = false;
+        return query;
+    }
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec())
+    *ok = query.exec();
+    return query;
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+{
+    bool ok = false;
+    QSqlQuery query = attempt(sql, values, &ok);
+    if (!ok && reconnectIfLost())
+        query = attempt(sql, values, &ok);
+    if (!ok)
         fail(query, sql);
     return query;
+}
+
+bool Database::reconnectIfLost()
+{
+    if (m_kind != Kind::Postgres || m_inTransaction)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    {
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    qWarning().noquote() << "velquor-server: lost the connection to" << m_description << "- reconnecting";
+    db.close();
+    QString error;
+    if (!db.open() || !configure(&error)) {
+        qWarning().noquote() << "velquor-server: reconnecting failed:" << db.lastError().text() << error;
+        return false;
+    }
+    return true;
 }
 
 qint64 Database::insert(const QString &sql, std::initializer_list<QVariant> values)
@@ -165,15 +196,21 @@ qint64 Database::insert(const QString &sql, std::initializer_list<QVariant> valu
 
 bool Database::transaction()
 {
-    return QSqlDatabase::database(m_connectionName, false).transaction();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction() && !(reconnectIfLost() && db.transaction()))
+        return false;
+    m_inTransaction = true;
+    return true;
 }
 
 bool Database::commit()
 {
+    m_inTransaction = false;
     return QSqlDatabase::database(m_connectionName, false).commit();
 }
 
 void Database::rollback()
 {
+    m_inTransaction = false;
     QSqlDatabase::database(m_connectionName, false).rollback();
 }

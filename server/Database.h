@@ -45,9 +45,14 @@ public:
 
 private:
     bool configure(QString *error);
+    // After a failed statement outside a transaction: when the connection itself is gone
+    // (a database restart), opens it again and returns true so the statement can be retried.
+    bool reconnectIfLost();
+    QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
 
     QString m_connectionName;
     QString m_description;
     QString m_schema;
     Kind m_kind = Kind::Sqlite;
+    bool m_inTransaction = false;
 };

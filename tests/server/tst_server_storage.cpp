@@ -54,6 +54,28 @@ private Q_SLOTS:
         f.database().run("UPDATE schema_version SET version = 1");
     }
 
+    void postgresRestartIsSurvived()
+    {
+        if (qEnvironmentVariable("VELQUOR_TEST_BACKEND") != QLatin1String("postgres"))
+            QSKIP("PostgreSQL only: SQLite has no connection to lose");
+        VELQUOR_START(f);
+        f.seed();
+        // End the server's own connection from another one, as a database restart would.
+        QSqlQuery pid = f.database().run("SELECT pg_backend_pid()");
+        QVERIFY(pid.next());
+        const qint64 backend = pid.value(0).toLongLong();
+        pid.finish();
+        {
+            Database other;
+            QString error;
+            QVERIFY2(other.open(f.databaseUrl(), &error), qPrintable(error));
+            other.run("SELECT pg_terminate_backend(?)", {backend});
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost the connection"));
+        const QByteArray admin = f.sessionFor(1);
+        QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
+    }
+
     void demoSeedFillsAnEmptyDatabaseOnce()
     {
         VELQUOR_START(f);
