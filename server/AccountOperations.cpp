@@ -169,7 +169,7 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         return OperationReply::text(notFound);
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.user_name, u.name, u.email FROM users u "
+        QStringLiteral("SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires FROM users u "
                        "JOIN company_groups g ON g.id = u.group_id "
                        "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
         {email->toLower()});
@@ -177,18 +177,23 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
     {
         qint64 id;
         QString userName, name, email;
+        qint64 tempExpires;
     };
     QList<Account> accounts;
     while (query.next())
         accounts.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString()});
+            query.value(3).toString(), query.value(4).toLongLong()});
     query.finish();
     if (accounts.isEmpty())
         return OperationReply::text(notFound);
 
-    const qint64 expires = Clock::now().toSecsSinceEpoch() + temporaryPasswordSeconds;
+    const qint64 now = Clock::now().toSecsSinceEpoch();
+    const qint64 expires = now + temporaryPasswordSeconds;
     Transaction transaction(m_database);
     for (const Account &account : accounts) {
+        // One mail a minute per account at most, so nobody can flood a mailbox through this form.
+        if (account.tempExpires - temporaryPasswordSeconds + 60 > now)
+            continue;
         const QString password = Crypto::generatePassword();
         const QString hash = Crypto::hashPassword(password);
         if (hash.isEmpty())

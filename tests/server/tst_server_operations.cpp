@@ -211,6 +211,10 @@ private Q_SLOTS:
         QCOMPARE(ServerFixture::mailLine(mail, "User ID"), QString("memberA"));
         const QString temporary = ServerFixture::mailLine(mail, "Temporary password");
         QCOMPARE(temporary.size(), 12);
+        // Asking again at once sends no second mail and keeps the first password valid.
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "memberA@example.com"}}).text(),
+            QString("Account information sent sucessfully !"));
+        QCOMPARE(f.mails().size(), 1);
 
         // The old password still works; then the temporary one, once, and it replaces the old.
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
