@@ -1,0 +1,195 @@
+// Mail leaves through the outbox folder, or through SMTP to a small listener run here.
+#include "ServerFixture.h"
+
+#include "Database.h"
+#include "MailMessage.h"
+#include "OutboxMailer.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <future>
+#include <thread>
+
+#include <QSqlQuery>
+
+namespace {
+
+// Speaks just enough SMTP to accept one message, on its own thread: the server sends
+// synchronously from the test's thread.
+class SmtpListener
+{
+public:
+    SmtpListener()
+    {
+        std::promise<quint16> bound;
+        m_port = bound.get_future();
+        m_thread = std::thread([this, b = std::move(bound)]() mutable { run(std::move(b)); });
+    }
+    ~SmtpListener() { m_thread.join(); }
+
+    quint16 port() { return m_port.get(); }
+    // The conversation once the client has quit.
+    QByteArray transcript()
+    {
+        m_thread.join();
+        m_thread = std::thread([] {});
+        return m_transcript;
+    }
+
+private:
+    void run(std::promise<quint16> bound)
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        bound.set_value(server.serverPort());
+        if (!server.waitForNewConnection(20000))
+            return;
+        QTcpSocket *socket = server.nextPendingConnection();
+        auto say = [&](const QByteArray &line) {
+            socket->write(line + "\r\n");
+            socket->waitForBytesWritten(5000);
+        };
+        say("220 test ESMTP");
+        bool inData = false;
+        QByteArray pending;
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(10000)) {
+            pending += socket->readAll();
+            qsizetype eol;
+            while ((eol = pending.indexOf("\r\n")) >= 0) {
+                const QByteArray line = pending.left(eol);
+                pending.remove(0, eol + 2);
+                m_transcript += line + "\n";
+                if (inData) {
+                    if (line == ".") {
+                        inData = false;
+                        say("250 queued");
+                    }
+                } else if (line.startsWith("EHLO") || line.startsWith("HELO")) {
+                    say("250 test");
+                } else if (line.startsWith("DATA")) {
+                    inData = true;
+                    say("354 go ahead");
+                } else if (line.startsWith("QUIT")) {
+                    say("221 bye");
+                    return;
+                } else {
+                    say("250 ok");
+                }
+            }
+        }
+    }
+
+    std::future<quint16> m_port;
+    std::thread m_thread;
+    QByteArray m_transcript;
+};
+
+} // namespace
+
+class ServerMail : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture f;
+
+private Q_SLOTS:
+    void cleanup() { f.stop(); }
+
+    void registrationMailGoesThroughSmtp()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        SmtpListener listener;
+        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(listener.port()));
+        if (outcome == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        const auto reply = f.post("CreateCompanyGroup",
+            {{"GROUP_NAME", "Smtp Group"}, {"COMPANY", "Smtp Ltd"}, {"GROUP_OWNER", "Ülla Owner"},
+                {"PRIMARY_EMAIL", "ulla@smtp.example"}});
+        QCOMPARE(reply.text(), QString("Saved sucessfully"));
+        const QString transcript = QString::fromUtf8(listener.transcript());
+        QVERIFY2(transcript.contains("MAIL FROM:<velquor@localhost>"), qPrintable(transcript));
+        QVERIFY(transcript.contains("RCPT TO:<ulla@smtp.example>"));
+        QVERIFY(transcript.contains("To: ulla@smtp.example\n"));
+        QVERIFY(transcript.contains("Content-Type: text/plain; charset=utf-8\n"));
+        QVERIFY(transcript.contains("User ID: ulla@smtp.example\n"));
+        QVERIFY(transcript.contains(QString::fromUtf8("Hello Ülla Owner,")));
+        const QString password = transcript.section("Password: ", 1).section('\n', 0, 0);
+        QCOMPARE(password.size(), 12);
+        QVERIFY(f.mails().isEmpty());
+        QVERIFY(!f.signIn("ulla@smtp.example", password).isEmpty());
+    }
+
+    void failedMailUndoesTheRegistration()
+    {
+        // Nothing listens on this port: the relay refuses, so the account must not exist.
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QString why;
+        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+        if (outcome == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        const ServerFixture::Fields group{
+            {"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"}, {"PRIMARY_EMAIL", "o@c.example"}};
+        const auto reply = f.post("CreateCompanyGroup", group);
+        QCOMPARE(reply.status, 500);
+        QCOMPARE(reply.text(),
+            QString("The e-mail could not be sent; nothing was changed. Please try again later."));
+        QSqlQuery q = f.database().run("SELECT COUNT(*) FROM users");
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    void outboxWritesWholeRfc5322Files()
+    {
+        QTemporaryDir dir;
+        OutboxMailer mailer(dir.path() + "/out", "Velquor <velquor@localhost>");
+        QString error;
+        QVERIFY(mailer.send(
+            {"a@b.example", QString::fromUtf8("Grüße\r\nBcc: evil@x.example"), "line one\nline two"},
+            &error));
+        const QStringList files = QDir(dir.path() + "/out").entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().endsWith(".eml"));
+        QFile file(dir.path() + "/out/" + files.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray mail = file.readAll();
+        const QByteArray head = mail.left(mail.indexOf("\r\n\r\n"));
+        QVERIFY(
+            head.startsWith("From: Velquor <velquor@localhost>\r\nTo: a@b.example\r\nSubject: =?UTF-8?B?"));
+        // The line break in the subject cannot start a header of its own.
+        QVERIFY(!head.contains("\r\nBcc:"));
+        QVERIFY(head.contains("\r\nDate: "));
+        QVERIFY(head.contains("\r\nMessage-ID: <"));
+        QVERIFY(mail.endsWith("\r\n\r\nline one\r\nline two\r\n"));
+    }
+
+    void addressesTheServerMailsTo_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("plausible");
+        QTest::newRow("plain") << "anna.meyer@customer.example.com" << true;
+        QTest::newRow("no domain dot") << "anna@localhost" << false;
+        QTest::newRow("two addresses") << "a@b.example,c@d.example" << false;
+        QTest::newRow("line break") << "a@b.example\nBcc: c@d.example" << false;
+        QTest::newRow("angle brackets") << "<a@b.example>" << false;
+    }
+    void addressesTheServerMailsTo()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, plausible);
+        QCOMPARE(MailMessage::isPlausibleAddress(address), plausible);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerMail)
+#include "tst_server_mail.moc"

@@ -1,0 +1,332 @@
+// Authorization, sessions, sign-in throttling and bad input, over real HTTP.
+#include "ServerFixture.h"
+
+#include "Database.h"
+#include "HttpTransport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "toolkit/core/Clock.h"
+
+class ServerSecurity : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture f;
+    ServerFixture::Seed s;
+
+    QString id(qint64 value) const { return QString::number(value); }
+
+    // Everything stored for group A, to prove a refused request changed nothing.
+    QString snapshotOfGroupA()
+    {
+        QString out;
+        for (const char *table :
+            {"company_groups", "users", "companies", "employees", "products", "callbacks"}) {
+            const QString where
+                = QLatin1String(table) == QLatin1String("company_groups") ? "id = ?" : "group_id = ?";
+            QSqlQuery q = f.database().run(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY id").arg(table, where), {s.groupA});
+            while (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i)
+                    out += q.value(i).toString() + QLatin1Char('|');
+                out += QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+
+    ServerFixture::Fields fieldsFor(const QString &service, qint64 self)
+    {
+        const QString g = id(s.groupA);
+        const QHash<QString, ServerFixture::Fields> fields{
+            {"GroupMasterService", {{"GROUP_ID", g}}},
+            {"loadAllGroupUsersService", {{"GROUP_ID", g}}},
+            {"loadAllGroupCompaniesService", {{"GROUP_ID", g}}},
+            {"loadAllGroupEmployeesService", {{"GROUP_ID", g}}},
+            {"loadAllGroupProductsService", {{"GROUP_ID", g}}},
+            {"productSaveService", {{"PRODUCT_ID", "0"}, {"GROUP_ID", g}, {"PRODUCT_NAME", "P"}}},
+            {"productEditService", {{"PRODUCT_ID", id(s.productA)}, {"GROUP_ID", g}, {"PRODUCT_NAME", "P2"}}},
+            {"employeeSaveService", {{"EMPLOYEE_ID", "0"}, {"COMPANY_ID", id(s.companyA)}, {"NAME", "N"}}},
+            {"employeeEditService",
+                {{"EMPLOYEE_ID", id(s.employeeA)}, {"COMPANY_ID", id(s.companyA)}, {"NAME", "N2"}}},
+            {"UserSaveService",
+                {{"ID", "0"}, {"NAME", "U"}, {"USER_NAME", "u1"}, {"PASSWORD", "pw pw pw pw"},
+                    {"ROLE", "TEAM MEMBER"}, {"GROUP_ID", g}}},
+            {"UserEditService",
+                {{"ID", id(s.memberA)}, {"NAME", "M"}, {"USER_NAME", "memberA"}, {"ROLE", "TEAM MEMBER"},
+                    {"GROUP_ID", g}, {"IS_ACTIVE", "true"}}},
+            {"companySaveService", {{"ID", "0"}, {"COMPANY_NAME", "C"}, {"GROUP_ID", g}}},
+            {"companyEditService", {{"COMPANY_ID", id(s.companyA)}, {"COMPANY_NAME", "C2"}, {"GROUP_ID", g}}},
+            {"CallBackUpdateService",
+                {{"CALLBACK_DETAILS_ID", id(s.callbackA)}, {"EMPLOYEE_ID", id(s.employeeA)},
+                    {"CALL_BACK_DATE", "2024-3-5 9:0:0"}, {"ASSIGNED_TO", id(s.memberA)}}},
+            {"FeedbackService", {{"FEEDBACK_ID", id(s.callbackA)}, {"FEEDBACK_ACTION", "No Answer"}}},
+            {"CallBackSaveService",
+                {{"EMPLOYEE_ID", id(s.employeeA)}, {"CALL_BACK_DATE", "2024-3-5 9:0:0"},
+                    {"ASSIGNED_TO", id(s.memberA)}}},
+            {"myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}},
+            {"EmployeeCallBackHistoryService", {{"EMPLOYEE_ID", id(s.employeeA)}}},
+            {"CallBackAssigneService", {{"ASSIGNED_TO", id(self)}}},
+            {"CallBacksReportService", {{"USER_ID", id(s.memberA)}}},
+        };
+        return fields.value(service);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        VELQUOR_START(f);
+        s = f.seed();
+    }
+    void cleanup() { f.stop(); }
+
+    void everyOperationByRole_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<int>("expected");
+        struct Row
+        {
+            const char *service;
+            int admin, manager, member;
+        };
+        const Row rows[] = {
+            {"GroupMasterService", 200, 200, 200},
+            {"loadAllGroupUsersService", 200, 200, 200},
+            {"loadAllGroupCompaniesService", 200, 200, 200},
+            {"loadAllGroupEmployeesService", 200, 200, 200},
+            {"loadAllGroupProductsService", 200, 200, 200},
+            {"productSaveService", 200, 200, 403},
+            {"productEditService", 200, 200, 403},
+            {"employeeSaveService", 200, 200, 200},
+            {"employeeEditService", 200, 200, 200},
+            {"UserSaveService", 200, 403, 403},
+            {"UserEditService", 200, 403, 403},
+            {"companySaveService", 200, 403, 403},
+            {"companyEditService", 200, 403, 403},
+            {"CallBackUpdateService", 200, 200, 403},
+            {"FeedbackService", 200, 200, 200},
+            {"CallBackSaveService", 200, 200, 200},
+            {"myCallBacksService", 200, 200, 200},
+            {"EmployeeCallBackHistoryService", 200, 200, 200},
+            {"CallBackAssigneService", 200, 200, 403},
+            {"CallBacksReportService", 200, 200, 200},
+        };
+        for (const Row &row : rows) {
+            QTest::addRow("%s as admin", row.service) << row.service << "admin" << row.admin;
+            QTest::addRow("%s as manager", row.service) << row.service << "manager" << row.manager;
+            QTest::addRow("%s as team member", row.service) << row.service << "member" << row.member;
+            // Another group's admin sends group A's identifiers; only its own assign list answers.
+            QTest::addRow("%s as another group", row.service)
+                << row.service << "other" << (QString(row.service) == "CallBackAssigneService" ? 200 : 403);
+            QTest::addRow("%s without session", row.service) << row.service << "none" << 401;
+        }
+    }
+    void everyOperationByRole()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, actor);
+        QFETCH(int, expected);
+        const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
+            {"member", s.memberA}, {"other", s.adminB}, {"none", 0}};
+        const qint64 user = users.value(actor);
+        const QByteArray session = user ? f.sessionFor(user) : QByteArray();
+        const QString before = snapshotOfGroupA();
+
+        const auto reply = f.post(service, fieldsFor(service, user), session);
+        QCOMPARE(reply.status, expected);
+        if (expected == 200) {
+            const bool outcome = reply.text() == "Saved sucessfully" || reply.text() == "Updated sucessfully";
+            QVERIFY2(outcome || reply.contentType.startsWith("text/xml"), qPrintable(reply.text()));
+        } else {
+            QCOMPARE(reply.contentType, QByteArray("text/plain; charset=utf-8"));
+            QVERIFY(!reply.body.isEmpty());
+            QCOMPARE(snapshotOfGroupA(), before);
+        }
+        if (actor == "other") {
+            for (const char *secret : {"Alpha", "Acme", "Ann Contact", "Widget", "memberA"})
+                QVERIFY2(!reply.body.contains(secret), secret);
+            QVERIFY(
+                !reply.body.contains(QStringLiteral("<CALLBACK_DETAILS_ID>%1<").arg(s.callbackA).toUtf8()));
+        }
+    }
+
+    void assignmentsStayWithinTheTeam_data()
+    {
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("assignee");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("member to self") << "member"
+                                        << "member" << 200;
+        QTest::newRow("member to own manager") << "member"
+                                               << "manager" << 200;
+        QTest::newRow("member to someone else") << "member"
+                                                << "lone" << 403;
+        QTest::newRow("manager to team member") << "manager"
+                                                << "member" << 200;
+        QTest::newRow("manager outside the team") << "manager"
+                                                  << "lone" << 403;
+        QTest::newRow("admin to anyone") << "admin"
+                                         << "lone" << 200;
+        QTest::newRow("admin to another group") << "admin"
+                                                << "otherAdmin" << 403;
+    }
+    void assignmentsStayWithinTheTeam()
+    {
+        QFETCH(QString, actor);
+        QFETCH(QString, assignee);
+        QFETCH(int, expected);
+        const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
+            {"member", s.memberA}, {"lone", s.loneMemberA}, {"otherAdmin", s.adminB}};
+        const auto reply = f.post("CallBackSaveService",
+            {{"EMPLOYEE_ID", id(s.employeeA)}, {"CALL_BACK_DATE", "2024-3-5 9:0:0"},
+                {"ASSIGNED_TO", id(users.value(assignee))}},
+            f.sessionFor(users.value(actor)));
+        QCOMPARE(reply.status, expected);
+    }
+
+    void sessionsExpireWhenIdleAndWhenOld()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        const QByteArray token = f.sessionFor(s.memberA);
+        const ServerFixture::Fields mine{{"ASSIGNED_TO", id(s.memberA)}};
+        // Used every 29 minutes, the session lives until its twelfth hour.
+        for (int i = 0; i < 24; ++i) {
+            Clock::advance(29 * 60 * 1000);
+            QCOMPARE(f.post("myCallBacksService", mine, token).status, 200);
+        }
+        Clock::advance(29 * 60 * 1000);
+        const auto old = f.post("myCallBacksService", mine, token);
+        QCOMPARE(old.status, 401);
+        QCOMPARE(old.text(), QString("Please sign in: there is no session or it has expired."));
+
+        const QByteArray idle = f.sessionFor(s.memberA);
+        Clock::advance(31 * 60 * 1000);
+        QCOMPARE(f.post("myCallBacksService", mine, idle).status, 401);
+        QCOMPARE(f.post("myCallBacksService", mine, "0123456789abcdef0123456789abcdef").status, 401);
+    }
+
+    void failedSignInsAreThrottledPerAccount()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(f.signIn("memberA", "guess").isEmpty());
+        // Held back even with the right password, for a few seconds only; other accounts are not.
+        const auto held
+            = f.post("loginService", {{"userID", "memberA"}, {"password", ServerFixture::password()}});
+        QCOMPARE(held.text(),
+            QString("Too many failed sign-ins for this user ID. Please wait a few minutes and try again."));
+        QVERIFY(!f.signIn("managerA", ServerFixture::password()).isEmpty());
+        Clock::advance(6000);
+        QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
+
+        // At most 100 failures an hour, however slowly they come.
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        for (int i = 0; i < 100; ++i)
+            f.database().run("INSERT INTO sign_in_failures (account_key, failed_at) VALUES ('admina', ?)",
+                {now - 3000 + i * 25});
+        Clock::advance(400 * 1000);
+        QVERIFY(f.signIn("adminA", ServerFixture::password()).isEmpty());
+        Clock::advance(3600 * 1000);
+        QVERIFY(!f.signIn("adminA", ServerFixture::password()).isEmpty());
+    }
+
+    void badRequestsAreRefusedAndLoseNothing_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        const QString save = "/velquor/productSaveService";
+        const QByteArray form = "application/x-www-form-urlencoded";
+        QTest::newRow("no client header")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x") << false << form << 403
+            << "Requests must carry the X-Velquor-Client header.";
+        QTest::newRow("GET") << QByteArray("GET") << save << QByteArray() << true << form << 405
+                             << "Services are called with POST.";
+        QTest::newRow("unknown service") << QByteArray("POST") << "/velquor/dropTables" << QByteArray()
+                                         << true << form << 404 << "Unknown service dropTables.";
+        QTest::newRow("outside /velquor")
+            << QByteArray("POST") << "/admin" << QByteArray() << true << form << 404 << "Not found.";
+        QTest::newRow("over 1 MiB") << QByteArray(
+            "POST") << save << QByteArray("PRODUCT_NAME=") + QByteArray(HttpTransport::maxBodyBytes, 'a')
+                                    << true << form << 413 << "The request body is larger than 1 MiB.";
+        QTest::newRow("bad escape") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=%zz") << true
+                                    << form << 400 << "The request body is not valid form data.";
+        QTest::newRow("not UTF-8") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=%ff%fe") << true
+                                   << form << 400 << "The request body is not valid form data.";
+        QTest::newRow("repeated key")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=a&PRODUCT_NAME=b") << true << form
+            << 400 << "The request body repeats the field PRODUCT_NAME.";
+        QTest::newRow("not a form") << QByteArray("POST") << save << QByteArray("{\"PRODUCT_NAME\":1}")
+                                    << true << QByteArray("application/json") << 400
+                                    << "The request body must be application/x-www-form-urlencoded.";
+        QTest::newRow("group id not a number")
+            << QByteArray("POST") << save << QByteArray("GROUP_ID=1%20OR%201=1&PRODUCT_NAME=x") << true
+            << form << 400 << "Field GROUP_ID must be a whole number.";
+        QTest::newRow("price not a number")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&PRICE_PER_UNIT_KG=cheap") << true
+            << form << 400 << "Field PRICE_PER_UNIT_KG must be a number.";
+        QTest::newRow("truth not a truth")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&IS_ACTIVE=maybe") << true << form
+            << 400 << "Field IS_ACTIVE must be true or false.";
+        QTest::newRow("bad date") << QByteArray("POST") << save
+                                  << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-2-30%200:0:0") << true << form
+                                  << 400 << "Field CREATED_ON must be a date and time.";
+        QTest::newRow("missing group id")
+            << QByteArray("POST") << "/velquor/loadAllGroupProductsService" << QByteArray() << true << form
+            << 400 << "Field GROUP_ID is required.";
+    }
+    void badRequestsAreRefusedAndLoseNothing()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, header);
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QList<std::pair<QByteArray, QByteArray>> headers{
+            {"Content-Type", contentType}, {"Cookie", "velquor_session=" + f.sessionFor(s.adminA)}};
+        if (header)
+            headers.append(std::pair<QByteArray, QByteArray>("X-Velquor-Client", "Velquor/0.1"));
+        const QString before = snapshotOfGroupA();
+        const auto reply = f.request(method, path, body, headers);
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.contentType, QByteArray("text/plain; charset=utf-8"));
+        QCOMPARE(reply.text(), text);
+        QCOMPARE(snapshotOfGroupA(), before);
+        // The server keeps serving.
+        QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    void controlCharactersNeverBreakTheXml()
+    {
+        const QByteArray admin = f.sessionFor(s.adminA);
+        QCOMPARE(
+            f.post("productSaveService",
+                 {{"GROUP_ID", id(s.groupA)}, {"PRODUCT_NAME", QString("bell\x07 and \x01 ]]> end")}}, admin)
+                .text(),
+            QString("Saved sucessfully"));
+        const auto reply = f.post("loadAllGroupProductsService", {{"GROUP_ID", id(s.groupA)}}, admin);
+        QXmlStreamReader reader(reply.body);
+        QStringList names;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement
+                && reader.name() == QLatin1String("PRODUCT_NAME"))
+                names.append(reader.readElementText());
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(names.last(), QString("bell and  ]]> end"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerSecurity)
+#include "tst_server_security.moc"

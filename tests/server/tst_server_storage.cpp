@@ -1,0 +1,159 @@
+// The schema's version and upgrade, the demo seed, and the date texts the server accepts.
+#include "ServerFixture.h"
+
+#include "Database.h"
+#include "DemoSeed.h"
+#include "Schema.h"
+#include "VelquorServer.h"
+#include "WireDate.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+class ServerStorage : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture f;
+
+    qint64 count(const QString &sql)
+    {
+        QSqlQuery q = f.database().run(sql);
+        q.next();
+        return q.value(0).toLongLong();
+    }
+
+private Q_SLOTS:
+    void cleanup() { f.stop(); }
+
+    void schemaCarriesItsVersionAndSurvivesARestart()
+    {
+        VELQUOR_START(f);
+        QCOMPARE(Schema::version(f.database()), Schema::currentVersion);
+        const auto seed = f.seed();
+        QString why;
+        QCOMPARE(f.restart(&why), ServerFixture::Outcome::Started);
+        // Opening again upgrades nothing and loses nothing.
+        QCOMPARE(count("SELECT COUNT(*) FROM schema_version"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
+        QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
+        Q_UNUSED(seed);
+    }
+
+    void refusesADatabaseNewerThanItself()
+    {
+        VELQUOR_START(f);
+        f.database().run("UPDATE schema_version SET version = 99");
+        ServerConfig config;
+        config.databaseUrl = f.databaseUrl();
+        config.outboxDir = f.outbox();
+        VelquorServer second(config);
+        QString error;
+        QCOMPARE(second.start(&error), quint16(0));
+        QVERIFY2(error.startsWith("Cannot create or upgrade the schema of"), qPrintable(error));
+        f.database().run("UPDATE schema_version SET version = 1");
+    }
+
+    void postgresRestartIsSurvived()
+    {
+        if (qEnvironmentVariable("VELQUOR_TEST_BACKEND") != QLatin1String("postgres"))
+            QSKIP("PostgreSQL only: SQLite has no connection to lose");
+        VELQUOR_START(f);
+        f.seed();
+        // End the server's own connection from another one, as a database restart would.
+        QSqlQuery pid = f.database().run("SELECT pg_backend_pid()");
+        QVERIFY(pid.next());
+        const qint64 backend = pid.value(0).toLongLong();
+        pid.finish();
+        {
+            Database other;
+            QString error;
+            QVERIFY2(other.open(f.databaseUrl(), &error), qPrintable(error));
+            other.run("SELECT pg_terminate_backend(?)", {backend});
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost the connection"));
+        const QByteArray admin = f.sessionFor(1);
+        QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
+    }
+
+    void demoSeedFillsAnEmptyDatabaseOnce()
+    {
+        VELQUOR_START(f);
+        bool seeded = false;
+        QString error;
+        QVERIFY2(DemoSeed::seedIfEmpty(f.database(), &seeded, &error), qPrintable(error));
+        QVERIFY(seeded);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE role = 'ADMIN'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE role = 'MANAGER'"), 2);
+        QCOMPARE(
+            count(
+                "SELECT COUNT(*) FROM users WHERE role = 'TEAM MEMBER' AND reporting_manager_id IS NOT NULL"),
+            4);
+        QCOMPARE(count("SELECT COUNT(*) FROM companies"), 10);
+        QVERIFY(count("SELECT COUNT(DISTINCT country) FROM companies") > 3);
+        QVERIFY(count("SELECT COUNT(DISTINCT category) FROM companies") > 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM employees"), 40);
+        QVERIFY(count("SELECT COUNT(*) FROM employees WHERE is_dnd_active = 1") > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM products"), 8);
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 200);
+        QVERIFY(count("SELECT COUNT(*) FROM callbacks WHERE action IS NOT NULL") > 50);
+        const QString today = WireDate::toStorage(WireDate::now()).left(10);
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date < '%1'").arg(today))
+            > 0);
+        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date > '%1 23:59:59'")
+                          .arg(today))
+            > 0);
+        // No demo password is stored as it is printed.
+        for (const DemoSeed::SignIn &signIn : DemoSeed::signIns())
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM users WHERE password_hash = '%1'")
+                               .arg(signIn.password)),
+                0);
+        QVERIFY(!f.signIn(DemoSeed::signIns().at(1).userName, DemoSeed::signIns().at(1).password).isEmpty());
+
+        QVERIFY(DemoSeed::seedIfEmpty(f.database(), &seeded, &error));
+        QVERIFY(!seeded);
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 200);
+    }
+
+    void dateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("wire") << "2024-3-5 9:7:3"
+                              << "2024-03-05 09:07:03";
+        QTest::newRow("wire with zeros") << "2024-03-05 09:07:03"
+                                         << "2024-03-05 09:07:03";
+        QTest::newRow("fraction of a second") << "2024-3-5 9:7:3.0"
+                                              << "2024-03-05 09:07:03";
+        QTest::newRow("date object keeps the wall clock") << "Tue Mar 5 09:07:03 GMT+0100 2024"
+                                                          << "2024-03-05 09:07:03";
+        QTest::newRow("date object, other offset") << "Tue Mar 5 09:07:03 GMT-0500 2024"
+                                                   << "2024-03-05 09:07:03";
+        QTest::newRow("last second of a year") << "2023-12-31 23:59:59"
+                                               << "2023-12-31 23:59:59";
+        QTest::newRow("no such day") << "2024-2-30 9:0:0"
+                                     << "";
+        QTest::newRow("hour 24") << "2024-3-5 24:0:0"
+                                 << "";
+        QTest::newRow("date only") << "2024-3-5"
+                                   << "";
+        QTest::newRow("unknown month") << "Tue Foo 5 09:07:03 GMT+0100 2024"
+                                       << "";
+        QTest::newRow("localised day") << "Di Mar 5 09:07:03 GMT+0100 2024"
+                                       << "";
+    }
+    void dateTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        const auto parsed = WireDate::parse(text);
+        QCOMPARE(parsed ? WireDate::toStorage(*parsed) : QString(), stored);
+        if (parsed) {
+            QCOMPARE(WireDate::storageToWire(stored), WireDate::toWire(*parsed));
+            QCOMPARE(WireDate::parse(WireDate::toWire(*parsed)), parsed);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerStorage)
+#include "tst_server_storage.moc"
