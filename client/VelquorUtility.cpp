@@ -1,6 +1,8 @@
 #include "VelquorUtility.h"
 
+#include "model/VelquorModel.h"
 #include "toolkit/SlideViewTransition.h"
+#include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
 #include "vo/DecimalText.h"
 
@@ -20,6 +22,30 @@ SlideViewTransition *VelquorUtility::getSlideViewTransition()
     slide->setMode(SlideViewTransition::Push);
     slide->setSuspendBackgroundProcessing(true);
     return slide;
+}
+
+void VelquorUtility::goBack()
+{
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+        navigator->popView();
+}
+
+void VelquorUtility::logout()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    if (ViewNavigator *navigator = model->currentView())
+        navigator->popToFirstView();
+    auto empty = [](auto *list) {
+        if (list)
+            list->clear();
+    };
+    empty(model->allCountriesList());
+    empty(model->allGroupCompnies());
+    empty(model->allGroupEmployees());
+    empty(model->allGroupUsersCollection());
+    empty(model->allmyCallBacks());
+    empty(model->reportCallBacks());
+    model->setLogedInUserInfo(nullptr);
 }
 
 // ---- Lookups by identifier and by relation ---------------------------------------------

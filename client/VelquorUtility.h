@@ -24,6 +24,11 @@ public:
     // pushing the old view out, input held while it plays). Every push passes it except
     // the home screen's at sign-in.
     static SlideViewTransition *getSlideViewTransition();
+    // Pops the top screen with the stack's default transition.
+    static void goBack();
+    // Signs the user out: stops the callback refresh, returns to the login screen in one
+    // step, empties the lists that belong to the signed-in user and forgets the user.
+    static void logout();
 
     // ---- Lookups by identifier and by relation -----------------------------------------
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "security/vo/GroupVo.h"
 #include "toolkit/View.h"
 #include "toolkit/core/ObservableFlag.h"
+
+class BusyIndicator;
+class QLineEdit;
+class QPushButton;
 
 // The registration form of a company that has no account yet: it creates the group and
 // its super user, whose sign-in details the server mails to the primary address.
@@ -15,6 +20,25 @@ public:
 
     static ObservableFlag &isBusyVisible();
 
+    // The record the register button sends, from the entries as typed.
+    GroupVo groupFromEntries() const;
+
+public Q_SLOTS:
+    void createSuperUser();
+
 protected:
     void createChildren() override;
+
+private:
+    bool validateEntries();
+
+    QLineEdit *groupName = nullptr;
+    QLineEdit *ownerName = nullptr;
+    QLineEdit *companyName = nullptr;
+    QLineEdit *primaryEMail = nullptr;
+    QLineEdit *contactNo = nullptr;
+    QLineEdit *website = nullptr;
+    QPushButton *createAccountBtn = nullptr;
+    QPushButton *cancelBtn = nullptr;
+    BusyIndicator *busyDisplay = nullptr;
 };

@@ -1,0 +1,57 @@
+#include "ResetAccountInfo.h"
+
+#include "Login.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
+{
+    setObjectName(u"resetAccountInfo"_qs);
+    setProperty("role", u"card"_qs);
+
+    auto *heading = new QLabel(u"Forgot your account?"_qs);
+    heading->setProperty("role", u"heading"_qs);
+    auto *hint = new QLabel(u"Enter the e-mail address of your account. Your user name and a temporary "
+                            u"password will be sent to it."_qs);
+    hint->setWordWrap(true);
+    hint->setProperty("role", u"fieldLabel"_qs);
+
+    emailID = new QLineEdit;
+    emailID->setObjectName(u"emailID"_qs);
+    emailID->setPlaceholderText(u"E-mail address"_qs);
+    connect(emailID, &QLineEdit::returnPressed, this, &ResetAccountInfo::sendInfo);
+
+    cancelBtn = new QPushButton(u"Cancel"_qs);
+    cancelBtn->setObjectName(u"cancelBtn"_qs);
+    connect(cancelBtn, &QPushButton::clicked, this, [this] { closePopUp(); });
+    sendInfoBtn = new QPushButton(u"Send"_qs);
+    sendInfoBtn->setObjectName(u"sendInfoBtn"_qs);
+    sendInfoBtn->setProperty("primary", true);
+    connect(sendInfoBtn, &QPushButton::clicked, this, &ResetAccountInfo::sendInfo);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch(1);
+    buttons->addWidget(cancelBtn);
+    buttons->addWidget(sendInfoBtn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 26, 32, 26);
+    layout->setSpacing(14);
+    layout->addWidget(heading);
+    layout->addWidget(hint);
+    layout->addWidget(emailID);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+void ResetAccountInfo::sendInfo()
+{
+    if (!log->validateEmail(emailID))
+        return;
+    closePopUp(true);
+}
