@@ -1,5 +1,17 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CallBackVo;
+class CompanyVo;
+class EmployeeVo;
+class ProductVo;
+class UserVO;
+
 // Shared, class-level operations of the client. Each group below has its own section;
 // keep additions inside the section they belong to.
 class VelquorUtility
@@ -10,6 +22,26 @@ public:
     // ---- Lookups by identifier and by relation -----------------------------------------
 
     // ---- Dates: the wire text, comparisons, urgency colours ----------------------------
+
+    // Urgency colours of a due time.
+    static inline const QString DUE_SOON_COLOR = u"#f61b1b"_qs; // overdue or due within two hours
+    static inline const QString DUE_TODAY_COLOR = u"#2fe112"_qs; // due within a day
+    static inline const QString DUE_LATER_COLOR = u"#000000"_qs;
+
+    // 1 when a is later than b, 0 when both are the same millisecond, -1 otherwise.
+    // Throws std::invalid_argument when either is none (invalid).
+    static int compare(const QDateTime &a, const QDateTime &b);
+    // True exactly when the due time is later than Clock::now(). Throws like compare().
+    static bool isValidCallBack(const QDateTime &due);
+    // The local date-time of a wire text "year-month-day hours:minutes:seconds", with or
+    // without leading zeros; out-of-range values carry over as in calendar arithmetic.
+    // None (invalid) for none, for a text without a time part and for a year that
+    // does not exist (0).
+    static QDateTime dateParser(const QString &text);
+    // The wire text of a local date-time, numbers without leading zeros; none for none.
+    static QString getDateString(const QDateTime &date);
+    // The urgency colour of a due time, relative to Clock::now(); none for no due time.
+    static QString getDateColorCode(const QDateTime &due);
 
     // ---- Callback refresh timer and reminders ------------------------------------------
 
