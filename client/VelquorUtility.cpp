@@ -1,6 +1,8 @@
 #include "VelquorUtility.h"
 
 #include "model/VelquorModel.h"
+#include "services/VelquorServiceLocator.h"
+#include "toolkit/Callout.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
@@ -46,6 +48,14 @@ void VelquorUtility::logout()
     empty(model->allmyCallBacks());
     empty(model->reportCallBacks());
     model->setLogedInUserInfo(nullptr);
+    // The server session ends with the sign-out: the next request carries no cookie.
+    VelquorServiceLocator::getInstance()->clearSession();
+}
+
+void VelquorUtility::closeCallout(Callout *callout)
+{
+    if (callout)
+        callout->closePopUp();
 }
 
 // ---- Lookups by identifier and by relation ---------------------------------------------

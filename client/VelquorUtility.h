@@ -11,6 +11,7 @@ class CompanyVo;
 class EmployeeVo;
 class ProductVo;
 class UserVO;
+class Callout;
 class SlideViewTransition;
 
 // Shared, class-level operations of the client. Each group below has its own section;
@@ -29,6 +30,8 @@ public:
     // Signs the user out: stops the callback refresh, returns to the login screen in one
     // step, empties the lists that belong to the signed-in user and forgets the user.
     static void logout();
+    // Closes the callout when there is one; harmless for none.
+    static void closeCallout(Callout *callout);
 
     // ---- Lookups by identifier and by relation -----------------------------------------
 
