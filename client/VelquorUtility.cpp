@@ -175,4 +175,49 @@ QString VelquorUtility::getDateColorCode(const QDateTime &due)
 
 // ---- Callback refresh timer and reminders ----------------------------------------------
 
+#include "events/VelquorEvent.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QPointer<QTimer> &refreshTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+} // namespace
+
+void VelquorUtility::createCallBackTimer()
+{
+    stopCallBackTimer();
+    auto *timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(CALLBACK_REFRESH_MS);
+    timer->setSingleShot(false);
+    QObject::connect(timer, &QTimer::timeout, timer, &VelquorUtility::callTimerExpireEvent);
+    refreshTimer() = timer;
+    timer->start();
+}
+
+void VelquorUtility::callTimerExpireEvent()
+{
+    VelquorEvent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).dispatch();
+}
+
+void VelquorUtility::stopCallBackTimer()
+{
+    if (QTimer *timer = refreshTimer()) {
+        timer->stop();
+        timer->disconnect();
+        timer->deleteLater();
+    }
+    refreshTimer() = nullptr;
+}
+
+QTimer *VelquorUtility::timer()
+{
+    return refreshTimer();
+}
+
 // ---- Customer message texts and the documentation page ---------------------------------

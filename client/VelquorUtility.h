@@ -7,6 +7,7 @@
 #include <memory>
 
 class CallBackVo;
+class QTimer;
 class CompanyVo;
 class EmployeeVo;
 class ProductVo;
@@ -58,6 +59,18 @@ public:
     static QString getDateColorCode(const QDateTime &due);
 
     // ---- Callback refresh timer and reminders ------------------------------------------
+
+    // The refresh period of the signed-in user's callbacks: 10 minutes.
+    static constexpr int CALLBACK_REFRESH_MS = 600000;
+    // Creates the repeating refresh timer and starts it; its first tick comes one period
+    // later. A timer left from an earlier sign-in is stopped first, so one runs at most.
+    static void createCallBackTimer();
+    // Each tick: asks for the signed-in user's callbacks again.
+    static void callTimerExpireEvent();
+    // Stops the refresh timer and detaches its tick (logout).
+    static void stopCallBackTimer();
+    // The running refresh timer; nullptr while signed out.
+    static QTimer *timer();
 
     // ---- Customer message texts and the documentation page -----------------------------
 

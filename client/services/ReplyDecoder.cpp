@@ -38,8 +38,30 @@ struct Frame
     bool hasChildren = false;
 };
 
+// Replies repeat a handful of element names thousands of times; sharing one QString per
+// name saves an allocation per element.
+class NameTable
+{
+public:
+    QString intern(QStringView name)
+    {
+        for (const QString &known : m_names) {
+            if (known == name)
+                return known;
+        }
+        QString fresh = name.toString();
+        if (m_names.size() < 64)
+            m_names.push_back(fresh);
+        return fresh;
+    }
+
+private:
+    std::vector<QString> m_names;
+};
+
 ReplyDecoder::Result decodedXml(const QByteArray &body, int maxDepth)
 {
+    NameTable names;
     QXmlStreamReader xml(body);
     // No DTD is ever accepted below, so entities are never declared; the limit is a second
     // line should that change.
@@ -67,11 +89,16 @@ ReplyDecoder::Result decodedXml(const QByteArray &body, int maxDepth)
                 parent.hasChildren = true;
                 parent.text.clear();
             }
-            stack.push_back(Frame{xml.name().toString(), {}, {}, false});
+            stack.push_back(Frame{names.intern(xml.name()), {}, {}, false});
             break;
         case QXmlStreamReader::Characters:
-            if (!stack.empty() && !stack.back().hasChildren)
-                stack.back().text += xml.text();
+            if (!stack.empty() && !stack.back().hasChildren) {
+                QString &text = stack.back().text;
+                if (text.isNull())
+                    text = xml.text().toString();
+                else
+                    text += xml.text();
+            }
             break;
         case QXmlStreamReader::EndElement: {
             Frame done = std::move(stack.back());

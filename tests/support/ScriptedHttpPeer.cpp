@@ -108,6 +108,18 @@ void ScriptedHttpPeer::setFallback(const Reply &reply)
     m_fallback = reply;
 }
 
+void ScriptedHttpPeer::clearScript()
+{
+    m_script.clear();
+}
+
+void ScriptedHttpPeer::dropHeld()
+{
+    const QList<int> held = m_heldOrder;
+    for (int id : held)
+        answerHeld(id, Reply::drop());
+}
+
 QList<ScriptedHttpPeer::Request> ScriptedHttpPeer::requestsFor(const QString &service) const
 {
     QList<Request> out;

@@ -68,6 +68,9 @@ public:
 
     void enqueue(const QString &service, const Reply &reply);
     void setFallback(const Reply &reply); // default: 404 "unknown service"
+    void clearScript(); // forgets queued replies, keeps the fallback
+    // Closes every held connection unanswered.
+    void dropHeld();
 
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsFor(const QString &service) const;
