@@ -1,5 +1,17 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CallBackVo;
+class CompanyVo;
+class EmployeeVo;
+class ProductVo;
+class UserVO;
+
 // Shared, class-level operations of the client. Each group below has its own section;
 // keep additions inside the section they belong to.
 class VelquorUtility
@@ -8,12 +20,64 @@ public:
     // ---- Navigation: the view stack and signing out ------------------------------------
 
     // ---- Lookups by identifier and by relation -----------------------------------------
+    //
+    // They read the model's lists and never change them. The records found are the
+    // model's own; a returned list is the caller's. Empty entries are passed over and
+    // isActive is not looked at, so deleted records are found like the others.
+
+    // The users whose role is exactly "MANAGER", in the order of the users list.
+    static QList<std::shared_ptr<UserVO>> getAllManagers();
+    // The contacts of one company, in the order of the contacts list.
+    static QList<std::shared_ptr<EmployeeVo>> getEmployeesForCompany(int companyID);
+    // The users who report to the signed-in user, then the signed-in user's own record
+    // (logedInUserInfo) last; empty while nobody is signed in.
+    static QList<std::shared_ptr<UserVO>> getAllReporties();
+    // The first record with that identifier; none (nullptr) when no record has it.
+    static std::shared_ptr<EmployeeVo> getEmployeeByID(int employeeID);
+    static std::shared_ptr<ProductVo> getProductByID(int productID);
+    static std::shared_ptr<UserVO> getUserByID(int userID);
+    static std::shared_ptr<CompanyVo> getCompanyByID(int companyID);
 
     // ---- Dates: the wire text, comparisons, urgency colours ----------------------------
+
+    // Urgency colours of a due time.
+    static inline const QString DUE_SOON_COLOR = u"#f61b1b"_qs; // overdue or due within two hours
+    static inline const QString DUE_TODAY_COLOR = u"#2fe112"_qs; // due within a day
+    static inline const QString DUE_LATER_COLOR = u"#000000"_qs;
+
+    // 1 when a is later than b, 0 when both are the same millisecond, -1 otherwise.
+    // Throws std::invalid_argument when either is none (invalid).
+    static int compare(const QDateTime &a, const QDateTime &b);
+    // True exactly when the due time is later than Clock::now(). Throws like compare().
+    static bool isValidCallBack(const QDateTime &due);
+    // The local date-time of a wire text "year-month-day hours:minutes:seconds", with or
+    // without leading zeros; out-of-range values carry over as in calendar arithmetic.
+    // None (invalid) for none, for a text without a time part and for a year that
+    // does not exist (0).
+    static QDateTime dateParser(const QString &text);
+    // The wire text of a local date-time, numbers without leading zeros; none for none.
+    static QString getDateString(const QDateTime &date);
+    // The urgency colour of a due time, relative to Clock::now(); none for no due time.
+    static QString getDateColorCode(const QDateTime &due);
 
     // ---- Callback refresh timer and reminders ------------------------------------------
 
     // ---- Customer message texts and the documentation page -----------------------------
+    //
+    // Composed from the callback's contact and product (looked up by identifier), the
+    // signed-in user and the group details. A value that is none (a missing user, group
+    // key, description or price) is written as nothing; a price is written in its
+    // shortest decimal form (12.5, 100).
+
+    // Six lines, each ended by a line feed: greeting, user name, company|group, phone,
+    // e-mail and web site.
+    static QString getEmailSignature();
+    // The e-mail body for a callback's contact; it ends without a line feed.
+    static QString getEmailBody(const CallBackVo &callback);
+    // The SMS text for a callback's contact; it ends with a line feed.
+    static QString getSMSMessage(const CallBackVo &callback);
+    // Hands the documentation page (the documentation/url setting) to the device.
+    static void showVelquorDocumentation();
 
     VelquorUtility() = delete;
 };

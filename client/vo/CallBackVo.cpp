@@ -1,0 +1,130 @@
+#include "vo/CallBackVo.h"
+
+#include "vo/ReplyFieldReader.h"
+#include "vo/VoField.h"
+
+CallBackVo::CallBackVo(QObject *parent) : QObject(parent) { }
+
+std::shared_ptr<CallBackVo> CallBackVo::fromReply(const ReplyValue &element)
+{
+    auto vo = std::make_shared<CallBackVo>();
+    ReplyFieldReader in(element);
+    vo->m_callBackID = in.integer(u"CALLBACK_DETAILS_ID");
+    vo->m_employee_id = in.integer(u"EMPLOYEE_ID");
+    vo->m_callbackdate = in.dateTime(u"CALL_BACK_DATE");
+    vo->m_potential = in.integer(u"POTENTIAL");
+    vo->m_action = in.text(u"ACTION");
+    vo->m_details = in.text(u"DETAILS");
+    vo->m_product_id = in.integer(u"PRODUCT_ID");
+    vo->m_comment = in.text(u"COMMENTS");
+    vo->m_assignedTo = in.integer(u"ASSIGNED_TO");
+    vo->m_assignedOn = in.dateTime(u"ASSIGNED_ON");
+    vo->m_isActive = in.activeFlag(u"IS_ACTIVE");
+    vo->m_createdBy = in.integer(u"CREATED_BY");
+    vo->m_createdOn = in.dateTime(u"CREATED_ON");
+    vo->m_modifiedBy = in.integer(u"MODIFIED_BY");
+    vo->m_modifiedOn = in.dateTime(u"MODIFIED_ON");
+    return vo;
+}
+
+void CallBackVo::setCallBackID(int value)
+{
+    if (VoField::assign(m_callBackID, value))
+        Q_EMIT callBackIDChanged();
+}
+
+void CallBackVo::setUser_id(int value)
+{
+    if (VoField::assign(m_user_id, value))
+        Q_EMIT user_idChanged();
+}
+
+void CallBackVo::setEmployee_id(int value)
+{
+    if (VoField::assign(m_employee_id, value))
+        Q_EMIT employee_idChanged();
+}
+
+void CallBackVo::setCallbackdate(const QDateTime &value)
+{
+    if (VoField::assign(m_callbackdate, value))
+        Q_EMIT callbackdateChanged();
+}
+
+void CallBackVo::setPotential(int value)
+{
+    if (VoField::assign(m_potential, value))
+        Q_EMIT potentialChanged();
+}
+
+void CallBackVo::setAction(const QString &value)
+{
+    if (VoField::assign(m_action, value))
+        Q_EMIT actionChanged();
+}
+
+void CallBackVo::setDetails(const QString &value)
+{
+    if (VoField::assign(m_details, value))
+        Q_EMIT detailsChanged();
+}
+
+void CallBackVo::setProduct_id(int value)
+{
+    if (VoField::assign(m_product_id, value))
+        Q_EMIT product_idChanged();
+}
+
+void CallBackVo::setComment(const QString &value)
+{
+    if (VoField::assign(m_comment, value))
+        Q_EMIT commentChanged();
+}
+
+void CallBackVo::setAssignedTo(int value)
+{
+    if (VoField::assign(m_assignedTo, value))
+        Q_EMIT assignedToChanged();
+}
+
+void CallBackVo::setAssignedOn(const QDateTime &value)
+{
+    if (VoField::assign(m_assignedOn, value))
+        Q_EMIT assignedOnChanged();
+}
+
+void CallBackVo::setIsActive(bool value)
+{
+    if (VoField::assign(m_isActive, value))
+        Q_EMIT isActiveChanged();
+}
+
+void CallBackVo::setCreatedBy(int value)
+{
+    if (VoField::assign(m_createdBy, value))
+        Q_EMIT createdByChanged();
+}
+
+void CallBackVo::setCreatedOn(const QDateTime &value)
+{
+    if (VoField::assign(m_createdOn, value))
+        Q_EMIT createdOnChanged();
+}
+
+void CallBackVo::setModifiedBy(int value)
+{
+    if (VoField::assign(m_modifiedBy, value))
+        Q_EMIT modifiedByChanged();
+}
+
+void CallBackVo::setModifiedOn(const QDateTime &value)
+{
+    if (VoField::assign(m_modifiedOn, value))
+        Q_EMIT modifiedOnChanged();
+}
+
+void CallBackVo::setStatus(const QString &value)
+{
+    if (VoField::assign(m_status, value))
+        Q_EMIT statusChanged();
+}

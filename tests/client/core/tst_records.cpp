@@ -1,0 +1,422 @@
+#include "security/vo/GroupVo.h"
+#include "security/vo/UserVO.h"
+#include "services/ReplyValue.h"
+#include "view/reporting/ReportVo.h"
+#include "vo/CallBackVo.h"
+#include "vo/CompanyVo.h"
+#include "vo/EmployeeVo.h"
+#include "vo/ProductVo.h"
+#include "vo/UserVo.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+using Fields = QList<std::pair<QString, QString>>;
+
+ReplyValue element(const Fields &fields)
+{
+    ReplyValue e = ReplyValue::makeRecord();
+    for (const auto &[key, text] : fields)
+        e.addMember(key, ReplyValue::fromText(text));
+    return e;
+}
+
+using Reader = std::function<std::shared_ptr<QObject>(const ReplyValue &)>;
+
+Reader readerFor(const QString &record)
+{
+    if (record == u"UserVO")
+        return [](const ReplyValue &e) { return std::shared_ptr<QObject>(UserVO::fromReply(e)); };
+    if (record == u"login")
+        return [](const ReplyValue &e) { return std::shared_ptr<QObject>(UserVO::fromLoginReply(e)); };
+    if (record == u"CompanyVo")
+        return [](const ReplyValue &e) { return std::shared_ptr<QObject>(CompanyVo::fromReply(e)); };
+    if (record == u"EmployeeVo")
+        return [](const ReplyValue &e) { return std::shared_ptr<QObject>(EmployeeVo::fromReply(e)); };
+    if (record == u"ProductVo")
+        return [](const ReplyValue &e) { return std::shared_ptr<QObject>(ProductVo::fromReply(e)); };
+    return [](const ReplyValue &e) { return std::shared_ptr<QObject>(CallBackVo::fromReply(e)); };
+}
+
+QList<std::shared_ptr<QObject>> observableRecords()
+{
+    return {std::make_shared<UserVO>(), std::make_shared<CompanyVo>(), std::make_shared<EmployeeVo>(),
+        std::make_shared<ProductVo>(), std::make_shared<CallBackVo>()};
+}
+
+// Null and empty texts, like NaN, compare unequal to everything a plain == would say.
+bool same(const QVariant &actual, const QVariant &expected)
+{
+    if (expected.typeId() == QMetaType::QString) {
+        return actual.typeId() == QMetaType::QString
+            && actual.toString().isNull() == expected.toString().isNull()
+            && actual.toString() == expected.toString();
+    }
+    if (expected.typeId() == QMetaType::Double && std::isnan(expected.toDouble()))
+        return std::isnan(actual.toDouble());
+    return actual == expected;
+}
+} // namespace
+
+class RecordsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newRecordsHoldTheDefaults();
+    void plainRecordsHoldTheDefaults();
+    void everyFieldNotifiesOnlyOnARealChange();
+    void noneAndEmptyTextDiffer();
+
+    void readsEachKeyIntoItsField_data();
+    void readsEachKeyIntoItsField();
+    void readsByTypeRule_data();
+    void readsByTypeRule();
+    void readsKeysInAnyOrder();
+    void passwordAndLoginAuditTimesAreNotKept();
+    void repeatedElementsGiveOneRecordEach();
+};
+
+void RecordsTest::newRecordsHoldTheDefaults()
+{
+    for (const auto &record : observableRecords()) {
+        const QMetaObject *meta = record->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            const QVariant v = p.read(record.get());
+            const QByteArray where = QByteArray(meta->className()) + "::" + p.name();
+            switch (p.typeId()) {
+            case QMetaType::Int:
+                QVERIFY2(v.toInt() == 0, where);
+                break;
+            case QMetaType::Double:
+                QVERIFY2(std::isnan(v.toDouble()), where);
+                break;
+            case QMetaType::Bool:
+                QVERIFY2(!v.toBool(), where);
+                break;
+            case QMetaType::QString:
+                QVERIFY2(v.toString().isNull(), where);
+                break;
+            case QMetaType::QDateTime:
+                QVERIFY2(!v.toDateTime().isValid(), where);
+                break;
+            default:
+                QFAIL("field of an unexpected type: " + where);
+            }
+        }
+    }
+}
+
+void RecordsTest::plainRecordsHoldTheDefaults()
+{
+    const GroupVo group;
+    QCOMPARE(group.group_id, 0);
+    QVERIFY(!group.isActive);
+    QVERIFY(group.groupName.isNull());
+    QVERIFY(!group.createdOn.isValid());
+    const ReportVo row;
+    QVERIFY(row.actionType.isNull());
+    QCOMPARE(row.noOfActionType, 0);
+    const UserVo user;
+    QVERIFY(user.username.isNull() && user.password.isNull() && user.name.isNull());
+    // The plain records are readable by field name as well.
+    QCOMPARE(ReportVo::staticMetaObject.property(ReportVo::staticMetaObject.indexOfProperty("noOfActionType"))
+                 .readOnGadget(&row),
+        QVariant(0));
+}
+
+void RecordsTest::everyFieldNotifiesOnlyOnARealChange()
+{
+    for (const auto &record : observableRecords()) {
+        const QMetaObject *meta = record->metaObject();
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            spies.push_back(std::make_unique<QSignalSpy>(record.get(), meta->property(i).notifySignal()));
+
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            const QByteArray where = QByteArray(meta->className()) + "::" + p.name();
+            QVariant value;
+            switch (p.typeId()) {
+            case QMetaType::Int:
+                value = 7;
+                break;
+            case QMetaType::Double:
+                value = 2.5;
+                break;
+            case QMetaType::Bool:
+                value = true;
+                break;
+            case QMetaType::QString:
+                value = QString(u"x"_qs);
+                break;
+            default:
+                value = QDateTime(QDate(2013, 3, 5), QTime(9, 5));
+            }
+            // Setting the default again is no change (NaN price, none text, invalid date included).
+            QVERIFY2(p.write(record.get(), p.read(record.get())), where);
+            QVERIFY2(p.write(record.get(), value), where);
+            QVERIFY2(p.write(record.get(), value), where);
+            QVERIFY2(same(p.read(record.get()), value), where);
+            // Exactly this field's own signal fired, once.
+            for (int j = 0; j < int(spies.size()); ++j) {
+                const int expected = j <= i - meta->propertyOffset() ? 1 : 0;
+                QVERIFY2(spies[j]->count() == expected,
+                    where + " and " + meta->property(meta->propertyOffset() + j).name());
+            }
+        }
+    }
+}
+
+void RecordsTest::noneAndEmptyTextDiffer()
+{
+    CallBackVo callback;
+    QSignalSpy spy(&callback, &CallBackVo::actionChanged);
+    callback.setAction(u""_qs);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!callback.action().isNull());
+    callback.setAction(QString());
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(callback.action().isNull());
+}
+
+void RecordsTest::readsEachKeyIntoItsField_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QVariant>("expected");
+
+    const QDateTime march5(QDate(2013, 3, 5), QTime(9, 5, 0));
+    const QString wire = u"2013-3-5 9:5:0"_qs;
+    struct Row
+    {
+        const char *record, *key, *field;
+        QVariant expected;
+        QString text;
+    };
+    const QList<Row> rows = {
+        {"UserVO", "ID", "userID", 11, {}},
+        {"UserVO", "NAME", "name", u"Ann"_qs, {}},
+        {"UserVO", "USER_NAME", "userName", u"ann1"_qs, {}},
+        {"UserVO", "EMAIL", "email", u"ann@example.org"_qs, {}},
+        {"UserVO", "ROLE", "role", u"TEAM MEMBER"_qs, {}},
+        {"UserVO", "PHONE_NO", "phone_no", u"+4912"_qs, {}},
+        {"UserVO", "GROUP_ID", "groupID", 3, {}},
+        {"UserVO", "REPORTING_MANAGER_ID", "reportManger", 9, {}},
+        {"UserVO", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"UserVO", "CREATED_BY", "createdBy", 4, {}},
+        {"UserVO", "CREATED_ON", "createdOn", march5, wire},
+        {"UserVO", "MODIFIED_BY", "modifiedBy", 5, {}},
+        {"UserVO", "MODIFIED_ON", "modifiedOn", march5, wire},
+        {"CompanyVo", "COMPANY_ID", "companyID", 21, {}},
+        {"CompanyVo", "COMPANY_NAME", "companyName", u"Acme"_qs, {}},
+        {"CompanyVo", "ADDRESS", "company_address", u"1 Road"_qs, {}},
+        {"CompanyVo", "WEBSITE", "website", u"acme.example"_qs, {}},
+        {"CompanyVo", "REGISTRATION_NO", "registrationNo", u"R-1"_qs, {}},
+        {"CompanyVo", "COUNTRY", "country", u"India"_qs, {}},
+        {"CompanyVo", "PRIMARY_EMAIL", "primaryEmail", u"a@acme.example"_qs, {}},
+        {"CompanyVo", "PRIMARY_PHONE", "primaryPhone", u"123"_qs, {}},
+        {"CompanyVo", "CATEGORY", "category", u"BPO/ITES"_qs, {}},
+        {"CompanyVo", "GROUP_ID", "groupID", 3, {}},
+        {"CompanyVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"CompanyVo", "CREATED_BY", "createdBy", 4, {}},
+        {"CompanyVo", "CREATED_ON", "createdOn", march5, wire},
+        {"CompanyVo", "MODIFIED_BY", "modifiedBy", 5, {}},
+        {"CompanyVo", "MODIFIED_ON", "modifiedOn", march5, wire},
+        {"EmployeeVo", "EMPLOYEE_ID", "employeeID", 31, {}},
+        {"EmployeeVo", "NAME", "name", u"Raj"_qs, {}},
+        {"EmployeeVo", "EMAIL", "email", u"raj@example.org"_qs, {}},
+        {"EmployeeVo", "PHONE_NO", "phoneNo", u"555"_qs, {}},
+        {"EmployeeVo", "COMPANY_ID", "company_id", 21, {}},
+        {"EmployeeVo", "POSITION", "position", u"CTO"_qs, {}},
+        {"EmployeeVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"EmployeeVo", "CREATED_BY", "createdBy", 4, {}},
+        {"EmployeeVo", "CREATED_ON", "createdOn", march5, wire},
+        {"EmployeeVo", "MODIFIED_BY", "modifiedBy", 5, {}},
+        {"EmployeeVo", "MODIFIED_ON", "modifiedOn", march5, wire},
+        {"EmployeeVo", "IS_DND_ACTIVE", "isDND_Active", false, u"0"_qs},
+        {"ProductVo", "PRODUCT_ID", "productID", 41, {}},
+        {"ProductVo", "PRODUCT_NAME", "product_name", u"Tea"_qs, {}},
+        {"ProductVo", "DESCRIPTION", "description", u"Green"_qs, {}},
+        {"ProductVo", "COMMENTS", "comments", u"fresh"_qs, {}},
+        {"ProductVo", "GROUP_ID", "group_id", 3, {}},
+        {"ProductVo", "IS_OPEN_FOR_SALE", "isOpenForSale", false, u"0"_qs},
+        {"ProductVo", "PRICE_PER_UNIT_KG", "pricePerUnit", 12.5, u"12.5"_qs},
+        {"ProductVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"ProductVo", "CREATED_BY", "createdBy", 4, {}},
+        {"ProductVo", "CREATED_ON", "createdOn", march5, wire},
+        {"ProductVo", "MODIFIED_BY", "modifiedBy", 5, {}},
+        {"ProductVo", "MODIFIED_ON", "modifiedOn", march5, wire},
+        {"CallBackVo", "CALLBACK_DETAILS_ID", "callBackID", 51, {}},
+        {"CallBackVo", "EMPLOYEE_ID", "employee_id", 31, {}},
+        {"CallBackVo", "CALL_BACK_DATE", "callbackdate", march5, wire},
+        {"CallBackVo", "POTENTIAL", "potential", 4, {}},
+        {"CallBackVo", "ACTION", "action", u"No Answer"_qs, {}},
+        {"CallBackVo", "DETAILS", "details", u"call at noon"_qs, {}},
+        {"CallBackVo", "PRODUCT_ID", "product_id", 41, {}},
+        {"CallBackVo", "COMMENTS", "comment", u"keen"_qs, {}},
+        {"CallBackVo", "ASSIGNED_TO", "assignedTo", 11, {}},
+        {"CallBackVo", "ASSIGNED_ON", "assignedOn", march5, wire},
+        {"CallBackVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"CallBackVo", "CREATED_BY", "createdBy", 4, {}},
+        {"CallBackVo", "CREATED_ON", "createdOn", march5, wire},
+        {"CallBackVo", "MODIFIED_BY", "modifiedBy", 5, {}},
+        {"CallBackVo", "MODIFIED_ON", "modifiedOn", march5, wire},
+    };
+    for (const Row &r : rows) {
+        const QString text = r.text.isNull() ? r.expected.toString() : r.text;
+        QTest::addRow("%s %s", r.record, r.key) << QString::fromLatin1(r.record) << QString::fromLatin1(r.key)
+                                                << text << QByteArray(r.field) << r.expected;
+    }
+}
+
+// Each key lands in its own field and nowhere else: the element carries the key among
+// unrelated ones, and every other field keeps its default.
+void RecordsTest::readsEachKeyIntoItsField()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, field);
+    QFETCH(QVariant, expected);
+
+    const Reader read = readerFor(record);
+    const auto blank = read(element({{u"UNRELATED"_qs, u"1"_qs}}));
+    const auto vo = read(element({{u"OTHER"_qs, u"x"_qs}, {key, text}, {u"UNRELATED"_qs, u"1"_qs}}));
+    const QMetaObject *meta = vo->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        const QVariant want = field == p.name() ? expected : p.read(blank.get());
+        QVERIFY2(same(p.read(vo.get()), want), p.name());
+    }
+}
+
+void RecordsTest::readsByTypeRule_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("text"); // an invalid QVariant: the key is absent
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QVariant>("expected");
+
+    const QVariant absent;
+    const double nan = std::nan("");
+    auto row = [](const char *name, const char *record, const char *key, QVariant text, const char *field,
+                   QVariant expected) {
+        QTest::newRow(name) << QString::fromLatin1(record) << QString::fromLatin1(key) << text
+                            << QByteArray(field) << expected;
+    };
+    row("int plain", "CallBackVo", "POTENTIAL", u"12"_qs, "potential", 12);
+    row("int leading zeros", "CallBackVo", "POTENTIAL", u"007"_qs, "potential", 7);
+    row("int fraction cut", "CallBackVo", "POTENTIAL", u"12.9"_qs, "potential", 12);
+    row("int negative fraction cut toward zero", "CallBackVo", "POTENTIAL", u"-3.7"_qs, "potential", -3);
+    row("int empty", "CallBackVo", "POTENTIAL", u""_qs, "potential", 0);
+    row("int absent", "CallBackVo", "POTENTIAL", absent, "potential", 0);
+    row("int letters", "CallBackVo", "POTENTIAL", u"abc"_qs, "potential", 0);
+    row("int beyond 32 bits", "CallBackVo", "POTENTIAL", u"99999999999"_qs, "potential", 0);
+    row("price half", "ProductVo", "PRICE_PER_UNIT_KG", u"0.5"_qs, "pricePerUnit", 0.5);
+    row("price empty", "ProductVo", "PRICE_PER_UNIT_KG", u""_qs, "pricePerUnit", 0.0);
+    row("price absent", "ProductVo", "PRICE_PER_UNIT_KG", absent, "pricePerUnit", nan);
+    row("price letters", "ProductVo", "PRICE_PER_UNIT_KG", u"cheap"_qs, "pricePerUnit", nan);
+    row("price infinite", "ProductVo", "PRICE_PER_UNIT_KG", u"inf"_qs, "pricePerUnit", nan);
+    row("text absent is none", "CallBackVo", "ACTION", absent, "action", QString());
+    row("text empty stays empty", "CallBackVo", "ACTION", u""_qs, "action", u""_qs);
+    row("text kept unchanged", "CallBackVo", "DETAILS", u"  two  blanks "_qs, "details",
+        u"  two  blanks "_qs);
+    row("active true", "CompanyVo", "IS_ACTIVE", u"true"_qs, "isActive", true);
+    row("active false", "CompanyVo", "IS_ACTIVE", u"false"_qs, "isActive", false);
+    row("active absent", "CompanyVo", "IS_ACTIVE", absent, "isActive", false);
+    row("active empty", "CompanyVo", "IS_ACTIVE", u""_qs, "isActive", false);
+    row("active 1", "CompanyVo", "IS_ACTIVE", u"1"_qs, "isActive", true);
+    row("active 0", "CompanyVo", "IS_ACTIVE", u"0"_qs, "isActive", false);
+    row("active other letter case", "CompanyVo", "IS_ACTIVE", u"TRUE"_qs, "isActive", false);
+    row("dnd 0", "EmployeeVo", "IS_DND_ACTIVE", u"0"_qs, "isDND_Active", false);
+    row("dnd 1", "EmployeeVo", "IS_DND_ACTIVE", u"1"_qs, "isDND_Active", true);
+    row("dnd absent", "EmployeeVo", "IS_DND_ACTIVE", absent, "isDND_Active", true);
+    row("dnd empty", "EmployeeVo", "IS_DND_ACTIVE", u""_qs, "isDND_Active", true);
+    row("dnd false text", "EmployeeVo", "IS_DND_ACTIVE", u"false"_qs, "isDND_Active", true);
+    row("for sale absent", "ProductVo", "IS_OPEN_FOR_SALE", absent, "isOpenForSale", true);
+    row("for sale 0", "ProductVo", "IS_OPEN_FOR_SALE", u"0"_qs, "isOpenForSale", false);
+    row("date leading zeros", "CallBackVo", "CALL_BACK_DATE", u"2013-02-05 09:05:00"_qs, "callbackdate",
+        QDateTime(QDate(2013, 2, 5), QTime(9, 5)));
+    row("date without time", "CallBackVo", "CALL_BACK_DATE", u"2013-02-15"_qs, "callbackdate", QDateTime());
+    row("date absent", "CallBackVo", "CALL_BACK_DATE", absent, "callbackdate", QDateTime());
+    row("date empty", "CallBackVo", "CALL_BACK_DATE", u""_qs, "callbackdate", QDateTime());
+}
+
+void RecordsTest::readsByTypeRule()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, key);
+    QFETCH(QVariant, text);
+    QFETCH(QByteArray, field);
+    QFETCH(QVariant, expected);
+
+    Fields fields = {{u"UNRELATED"_qs, u"1"_qs}};
+    if (text.isValid())
+        fields.append({key, text.toString()});
+    const auto vo = readerFor(record)(element(fields));
+    const QVariant actual = vo->property(field.constData());
+    QVERIFY2(same(actual, expected), qPrintable(actual.toString()));
+}
+
+void RecordsTest::readsKeysInAnyOrder()
+{
+    const Fields inOrder = {{u"CALLBACK_DETAILS_ID"_qs, u"5"_qs}, {u"EMPLOYEE_ID"_qs, u"6"_qs},
+        {u"ACTION"_qs, u"No Answer"_qs}, {u"ASSIGNED_TO"_qs, u"7"_qs}, {u"IS_ACTIVE"_qs, u"true"_qs}};
+    Fields reversed(inOrder.rbegin(), inOrder.rend());
+    for (const Fields &fields : {inOrder, reversed}) {
+        const auto vo = CallBackVo::fromReply(element(fields));
+        QCOMPARE(vo->callBackID(), 5);
+        QCOMPARE(vo->employee_id(), 6);
+        QCOMPARE(vo->action(), u"No Answer"_qs);
+        QCOMPARE(vo->assignedTo(), 7);
+        QVERIFY(vo->isActive());
+    }
+}
+
+void RecordsTest::passwordAndLoginAuditTimesAreNotKept()
+{
+    const ReplyValue e
+        = element({{u"ID"_qs, u"8"_qs}, {u"PASSWORD"_qs, u"secret"_qs}, {u"CREATED_BY"_qs, u"1"_qs},
+            {u"CREATED_ON"_qs, u"2013-3-5 9:5:0"_qs}, {u"MODIFIED_ON"_qs, u"2013-3-6 9:5:0"_qs}});
+    const auto listed = UserVO::fromReply(e);
+    QVERIFY(listed->password().isNull());
+    QCOMPARE(listed->createdOn(), QDateTime(QDate(2013, 3, 5), QTime(9, 5)));
+    QCOMPARE(listed->modifiedOn(), QDateTime(QDate(2013, 3, 6), QTime(9, 5)));
+
+    const auto signedIn = UserVO::fromLoginReply(e);
+    QCOMPARE(signedIn->userID(), 8);
+    QCOMPARE(signedIn->createdBy(), 1);
+    QVERIFY(signedIn->password().isNull());
+    QVERIFY(!signedIn->createdOn().isValid());
+    QVERIFY(!signedIn->modifiedOn().isValid());
+}
+
+void RecordsTest::repeatedElementsGiveOneRecordEach()
+{
+    for (int n : {1, 3}) {
+        ReplyValue data = ReplyValue::makeRecord();
+        for (int i = 1; i <= n; ++i)
+            data.addMember(u"User"_qs, element({{u"ID"_qs, QString::number(i * 10)}}));
+        QList<int> ids;
+        for (const ReplyValue &item : data[u"User"].items())
+            ids.append(UserVO::fromReply(item)->userID());
+        QList<int> expected;
+        for (int i = 1; i <= n; ++i)
+            expected.append(i * 10);
+        QCOMPARE(ids, expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(RecordsTest)
+#include "tst_records.moc"
