@@ -6,6 +6,9 @@
 #include "resources/VelquorResources.h"
 #include "services/ClientSettings.h"
 #include "services/VelquorServiceLocator.h"
+#include "toolkit/BackKeyFilter.h"
+#include "toolkit/KeepAwake.h"
+#include "toolkit/LocalNotificationManager.h"
 #include "toolkit/ViewNavigator.h"
 
 #include <QApplication>
@@ -20,6 +23,12 @@ Velquor *&current()
 {
     static Velquor *app = nullptr;
     return app;
+}
+
+LocalNotificationManager *&notifications()
+{
+    static LocalNotificationManager *manager = nullptr;
+    return manager;
 }
 } // namespace
 
@@ -90,6 +99,11 @@ Velquor *Velquor::instance()
     return current();
 }
 
+LocalNotificationManager *Velquor::notificationManager()
+{
+    return notifications();
+}
+
 void Velquor::show()
 {
     m_window->show();
@@ -136,7 +150,18 @@ void Velquor::createServices()
 
 bool Velquor::preinitialize()
 {
+    // The manager lives as long as the program: reminders may outlive one window.
+    if (!notifications())
+        notifications() = new LocalNotificationManager(qApp);
+    // Without a screen-saver service there is nothing to keep awake; the program runs on.
+    m_keepAwake = new KeepAwake(this);
+    m_keepAwake->inhibit(u"Velquor is running"_qs);
+    // Single touch points: screens see touch begin and end.
     m_window->setAttribute(Qt::WA_AcceptTouchEvents);
+    QApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
+    // The device's back key never pops a screen or leaves the program.
+    m_backKeyFilter = new BackKeyFilter(this);
+    qApp->installEventFilter(m_backKeyFilter);
     return true;
 }
 

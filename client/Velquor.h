@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class KeepAwake;
+class LocalNotificationManager;
 class ViewNavigator;
 
 // The application object: applies the settings, creates the event-to-command table and
@@ -32,6 +34,10 @@ public:
     // The one application object while it exists.
     static Velquor *instance();
 
+    // The local-notification manager the callback reminders use; nullptr until start-up
+    // has created it.
+    static LocalNotificationManager *notificationManager();
+
     QWidget *window() const { return m_window; }
     ViewNavigator *navigator() const { return m_navigator; }
     void show();
@@ -55,6 +61,8 @@ private:
     void creationComplete();
 
     QPointer<QWidget> m_window;
+    KeepAwake *m_keepAwake = nullptr;
+    QObject *m_backKeyFilter = nullptr;
     ViewNavigator *m_navigator = nullptr;
     QString m_state;
 };

@@ -41,6 +41,7 @@ void VelquorUtility::goBack()
 
 void VelquorUtility::logout()
 {
+    stopCallBackTimer();
     VelquorModel *model = VelquorModel::getInstance();
     if (ViewNavigator *navigator = model->currentView())
         navigator->popToFirstView();

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void goBackPopsOneScreen();
     void logoutReturnsToLoginAndEmptiesTheUsersLists();
     void closeCallout();
+    void backKeyNeverLeavesAScreen();
 };
 
 void ShellTest::startsOnTheLoginScreenInLandscape()
@@ -166,6 +167,12 @@ void ShellTest::logoutReturnsToLoginAndEmptiesTheUsersLists()
     QCOMPARE(model->allCallbacksToAssign()->size(), 1);
     QCOMPARE(model->homeActionCollection()->size(), 1);
 
+    // The callback refresh stops with the sign-out.
+    VelquorUtility::createCallBackTimer();
+    QVERIFY(VelquorUtility::timer());
+    VelquorUtility::logout();
+    QVERIFY(!VelquorUtility::timer());
+
     // Signing out with nothing loaded is harmless.
     VelquorUtility::logout();
     QCOMPARE(f.navigator()->length(), 1);
@@ -182,6 +189,20 @@ void ShellTest::closeCallout()
     QVERIFY(callout.isOpen());
     VelquorUtility::closeCallout(&callout);
     QVERIFY(!callout.isOpen());
+}
+
+void ShellTest::backKeyNeverLeavesAScreen()
+{
+    ScreenFixture f;
+    for (int depth = 1; depth <= 2; ++depth) {
+        QWidget *target = f.active()->focusWidget() ? f.active()->focusWidget() : f.active();
+        QTest::keyClick(target, Qt::Key_Back);
+        QTest::keyClick(f.app->window(), Qt::Key_Back);
+        QCOMPARE(f.navigator()->length(), depth);
+        f.navigator()->pushView<CompanySuperAccount>();
+        f.settle();
+    }
+    QVERIFY(f.app->window()->isVisible());
 }
 
 QTEST_MAIN(ShellTest)
