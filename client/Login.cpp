@@ -3,19 +3,22 @@
 #include "ResetAccountInfo.h"
 #include "Velquor.h"
 #include "VelquorUtility.h"
+#include "events/VelquorEvent.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/BusyIndicator.h"
+#include "toolkit/EmailValidator.h"
+#include "toolkit/FormRow.h"
 #include "toolkit/SlideViewTransition.h"
+#include "toolkit/StringValidator.h"
 #include "toolkit/ViewNavigator.h"
+#include "util/PlaceholderLineEdit.h"
 #include "view/CompanySuperAccount.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 Login::Login()
@@ -67,16 +70,25 @@ void Login::createChildren()
     heading->setProperty("role", u"heading"_qs);
     form->addWidget(heading);
 
-    userName = new QLineEdit;
+    // The placeholders are the fields' own texts; the password field masks what is typed.
+    userName = new PlaceholderLineEdit(userIdPlaceholder());
     userName->setObjectName(u"userName"_qs);
-    password = new QLineEdit;
+    password = new PlaceholderLineEdit(passwordPlaceholder(), true);
     password->setObjectName(u"password"_qs);
     for (QLineEdit *field : {userName, password}) {
-        showPlaceholder(field, true);
-        field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, &Login::login);
-        form->addWidget(field);
+        form->addWidget(new FormRow({}, field));
     }
+    // The validators read what was entered, so a field that shows only its placeholder
+    // counts as empty.
+    userIDValid = new StringValidator(this);
+    userIDValid->setSource(userName, "entry");
+    userIDValid->setRequiredFieldError(u"Please enter your user ID."_qs);
+    passowordValid = new StringValidator(this);
+    passowordValid->setSource(password, "entry");
+    passowordValid->setRequiredFieldError(u"Please enter your password."_qs);
+    emailValid = new EmailValidator(this);
+    emailValid->setRequiredFieldError(u"Please enter the e-mail address of your account."_qs);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
@@ -113,60 +125,24 @@ void Login::createChildren()
     accountInfo = new ResetAccountInfo(this);
 }
 
-QString Login::placeholderOf(const QLineEdit *field) const
+void Login::login()
 {
-    return field == password ? passwordPlaceholder() : userIdPlaceholder();
+    if (!Validator::validateAll({userIDValid, passowordValid}))
+        return;
+    isBusyVisible() = true;
+    VelquorEvent event(VelquorEvent::LOGIN_EVENT);
+    event.userId = userName->entry().trimmed();
+    event.password = password->entry().trimmed();
+    event.dispatch();
+    if (Velquor *app = Velquor::instance())
+        app->requestLandscape();
 }
-
-// The placeholder is the field's own text, shown in a muted colour; the password field
-// masks what is typed but not its placeholder.
-void Login::showPlaceholder(QLineEdit *field, bool shown)
-{
-    if (shown)
-        field->setText(placeholderOf(field));
-    field->setProperty("placeholderShown", shown);
-    if (field == password)
-        field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-}
-
-void Login::fieldFocusIn(QLineEdit *field)
-{
-    if (field->text() == placeholderOf(field))
-        field->clear();
-    showPlaceholder(field, false);
-}
-
-void Login::fieldFocusOut(QLineEdit *field)
-{
-    if (field->text().isEmpty())
-        showPlaceholder(field, true);
-}
-
-bool Login::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == userName || watched == password) {
-        auto *field = static_cast<QLineEdit *>(watched);
-        if (event->type() == QEvent::FocusIn)
-            fieldFocusIn(field);
-        else if (event->type() == QEvent::FocusOut)
-            fieldFocusOut(field);
-    }
-    return View::eventFilter(watched, event);
-}
-
-void Login::login() { }
 
 void Login::resetLogin()
 {
+    // The placeholders return as each field loses the focus.
     userName->clear();
     password->clear();
-    // Emptied fields mask again; the placeholders return as each field loses the focus.
-    for (QLineEdit *field : {userName, password}) {
-        if (!field->hasFocus())
-            showPlaceholder(field, false);
-    }
 }
 
 void Login::resetLoginCredentials()
@@ -185,7 +161,9 @@ void Login::createAccountHandler()
     navigator()->pushView<CompanySuperAccount>({}, VelquorUtility::getSlideViewTransition());
 }
 
-bool Login::validateEmail(QLineEdit *)
+bool Login::validateEmail(QLineEdit *emailField)
 {
-    return true;
+    if (emailValid->source() != emailField)
+        emailValid->setSource(emailField);
+    return emailValid->validate();
 }

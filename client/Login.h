@@ -7,7 +7,10 @@
 #include <QPointer>
 
 class BusyIndicator;
+class EmailValidator;
+class StringValidator;
 class QLabel;
+class PlaceholderLineEdit;
 class QLineEdit;
 class QPushButton;
 class ResetAccountInfo;
@@ -41,18 +44,15 @@ public Q_SLOTS:
 
 protected:
     void createChildren() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fieldFocusIn(QLineEdit *field);
-    void fieldFocusOut(QLineEdit *field);
-    void showPlaceholder(QLineEdit *field, bool shown);
-    QString placeholderOf(const QLineEdit *field) const;
-
-    QLineEdit *userName = nullptr;
-    QLineEdit *password = nullptr;
+    PlaceholderLineEdit *userName = nullptr;
+    PlaceholderLineEdit *password = nullptr;
     QLabel *loginImage = nullptr;
     QLabel *messageLabel = nullptr;
     BusyIndicator *busyDisplay = nullptr;
+    StringValidator *userIDValid = nullptr;
+    StringValidator *passowordValid = nullptr;
+    EmailValidator *emailValid = nullptr;
     QPointer<ResetAccountInfo> accountInfo;
 };

@@ -1,6 +1,8 @@
 #include "ResetAccountInfo.h"
 
 #include "Login.h"
+#include "events/VelquorEvent.h"
+#include "toolkit/FormRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +46,7 @@ ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
     layout->setSpacing(14);
     layout->addWidget(heading);
     layout->addWidget(hint);
-    layout->addWidget(emailID);
+    layout->addWidget(new FormRow({}, emailID));
     layout->addStretch(1);
     layout->addLayout(buttons);
 }
@@ -53,5 +55,8 @@ void ResetAccountInfo::sendInfo()
 {
     if (!log->validateEmail(emailID))
         return;
+    VelquorEvent event(VelquorEvent::SEND_ACCOUNT_INFO_EVENT);
+    event.accountInfoEmail = emailID->text(); // as typed: the server decides what it matches
+    event.dispatch();
     closePopUp(true);
 }

@@ -1,8 +1,11 @@
 #include "Velquor.h"
 
 #include "Login.h"
+#include "controller/VelquorController.h"
+#include "model/VelquorModel.h"
 #include "resources/VelquorResources.h"
 #include "services/ClientSettings.h"
+#include "services/VelquorServiceLocator.h"
 #include "toolkit/ViewNavigator.h"
 
 #include <QApplication>
@@ -75,6 +78,8 @@ Velquor::Velquor(QObject *parent) : QObject(parent), m_state(u"landscape"_qs)
 
 Velquor::~Velquor()
 {
+    if (VelquorModel::getInstance()->currentView() == m_navigator)
+        VelquorModel::getInstance()->setCurrentView(nullptr);
     delete m_window;
     if (current() == this)
         current() = nullptr;
@@ -121,7 +126,13 @@ bool Velquor::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void Velquor::createServices() { }
+void Velquor::createServices()
+{
+    // The event-to-command table and the registry of server operations exist before any
+    // screen; the registry reads the settings applied above (again, if it already existed).
+    VelquorController::getInstance();
+    VelquorServiceLocator::getInstance()->reload();
+}
 
 bool Velquor::preinitialize()
 {
@@ -129,4 +140,7 @@ bool Velquor::preinitialize()
     return true;
 }
 
-void Velquor::creationComplete() { }
+void Velquor::creationComplete()
+{
+    VelquorModel::getInstance()->setCurrentView(m_navigator);
+}

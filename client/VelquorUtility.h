@@ -12,6 +12,7 @@ class CompanyVo;
 class EmployeeVo;
 class ProductVo;
 class UserVO;
+class Callout;
 class SlideViewTransition;
 
 // Shared, class-level operations of the client. Each group below has its own section;
@@ -30,8 +31,27 @@ public:
     // Signs the user out: stops the callback refresh, returns to the login screen in one
     // step, empties the lists that belong to the signed-in user and forgets the user.
     static void logout();
+    // Closes the callout when there is one; harmless for none.
+    static void closeCallout(Callout *callout);
 
     // ---- Lookups by identifier and by relation -----------------------------------------
+    //
+    // They read the model's lists and never change them. The records found are the
+    // model's own; a returned list is the caller's. Empty entries are passed over and
+    // isActive is not looked at, so deleted records are found like the others.
+
+    // The users whose role is exactly "MANAGER", in the order of the users list.
+    static QList<std::shared_ptr<UserVO>> getAllManagers();
+    // The contacts of one company, in the order of the contacts list.
+    static QList<std::shared_ptr<EmployeeVo>> getEmployeesForCompany(int companyID);
+    // The users who report to the signed-in user, then the signed-in user's own record
+    // (logedInUserInfo) last; empty while nobody is signed in.
+    static QList<std::shared_ptr<UserVO>> getAllReporties();
+    // The first record with that identifier; none (nullptr) when no record has it.
+    static std::shared_ptr<EmployeeVo> getEmployeeByID(int employeeID);
+    static std::shared_ptr<ProductVo> getProductByID(int productID);
+    static std::shared_ptr<UserVO> getUserByID(int userID);
+    static std::shared_ptr<CompanyVo> getCompanyByID(int companyID);
 
     // ---- Dates: the wire text, comparisons, urgency colours ----------------------------
 
@@ -70,6 +90,21 @@ public:
     static QTimer *timer();
 
     // ---- Customer message texts and the documentation page -----------------------------
+    //
+    // Composed from the callback's contact and product (looked up by identifier), the
+    // signed-in user and the group details. A value that is none (a missing user, group
+    // key, description or price) is written as nothing; a price is written in its
+    // shortest decimal form (12.5, 100).
+
+    // Six lines, each ended by a line feed: greeting, user name, company|group, phone,
+    // e-mail and web site.
+    static QString getEmailSignature();
+    // The e-mail body for a callback's contact; it ends without a line feed.
+    static QString getEmailBody(const CallBackVo &callback);
+    // The SMS text for a callback's contact; it ends with a line feed.
+    static QString getSMSMessage(const CallBackVo &callback);
+    // Hands the documentation page (the documentation/url setting) to the device.
+    static void showVelquorDocumentation();
 
     VelquorUtility() = delete;
 };

@@ -1,3 +1,4 @@
+#include "ScreenshotTour.h"
 #include "Velquor.h"
 #include "util/CustomRuntimeDPIProvider.h"
 
@@ -10,12 +11,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Velquor"_qs);
 
+    const QStringList arguments = QApplication::arguments();
     QString error;
-    if (!Velquor::applyArguments(QApplication::arguments(), &error)) {
+    if (!Velquor::applyArguments(arguments, &error)) {
         QTextStream(stderr) << "velquor: " << error << '\n';
         return 2;
     }
     Velquor velquor;
     velquor.show();
+    if (arguments.contains(u"--screenshots"_qs))
+        return ScreenshotTour::runFromArguments(velquor, arguments);
     return QApplication::exec();
 }

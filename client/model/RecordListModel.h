@@ -52,7 +52,7 @@ public:
     void append(Record record) { insert(m_records.size(), std::move(record)); }
 
     // Adds all in one notification.
-    void append(const QList<Record> &records)
+    void appendRecords(const QList<Record> &records)
     {
         if (records.isEmpty())
             return;

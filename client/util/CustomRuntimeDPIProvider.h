@@ -1,15 +1,15 @@
 #pragma once
 
-// The display density the program lays itself out for, whatever the device reports:
-// layouts are authored for 160 and never scaled by the device's own density.
+// The display density the program lays itself out for. It is the density the screens
+// were drawn at, whatever the device reports, so layouts are never scaled by density.
 class CustomRuntimeDPIProvider
 {
 public:
-    static constexpr int runtimeDPI = 160;
+    static constexpr int density = 160;
 
-    // Fixes the density for this process. Must run before the application object exists,
-    // because the toolkit reads it once at start.
+    int runtimeDPI() const { return density; }
+
+    // Turns off Qt's scaling by the screen's density. Call before the application
+    // object exists.
     static void apply();
-
-    CustomRuntimeDPIProvider() = delete;
 };

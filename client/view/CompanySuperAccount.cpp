@@ -1,7 +1,12 @@
 #include "view/CompanySuperAccount.h"
 
 #include "VelquorUtility.h"
+#include "events/VelquorEvent.h"
 #include "toolkit/BusyIndicator.h"
+#include "toolkit/EmailValidator.h"
+#include "toolkit/FormRow.h"
+#include "toolkit/PhoneNumberValidator.h"
+#include "toolkit/StringValidator.h"
 #include "toolkit/core/Clock.h"
 
 #include <QFrame>
@@ -37,12 +42,9 @@ void CompanySuperAccount::createChildren()
     auto field = [&](QLineEdit *&edit, const char *name, const QString &label, int row, int column) {
         edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(name));
-        auto *caption = new QLabel(label);
-        caption->setProperty("role", u"fieldLabel"_qs);
-        caption->setBuddy(edit);
-        grid->addWidget(caption, row * 2, column);
-        grid->addWidget(edit, row * 2 + 1, column);
-        grid->setRowMinimumHeight(row * 2 + 1, 64);
+        auto *formRow = new FormRow(label, edit);
+        formRow->setRequired(true);
+        grid->addWidget(formRow, row, column, Qt::AlignTop);
     };
     field(groupName, "groupName", u"Group Name"_qs, 0, 0);
     field(ownerName, "ownerName", u"Owner Name"_qs, 0, 1);
@@ -50,11 +52,21 @@ void CompanySuperAccount::createChildren()
     field(website, "website", u"Website"_qs, 1, 1);
     field(primaryEMail, "primaryEMail", u"Primary E-mail"_qs, 2, 0);
     field(contactNo, "contactNo", u"Contact No."_qs, 2, 1);
-    setTabOrder(groupName, ownerName);
-    setTabOrder(ownerName, companyName);
-    setTabOrder(companyName, primaryEMail);
-    setTabOrder(primaryEMail, contactNo);
-    setTabOrder(contactNo, website);
+
+    auto validator = [this](auto *check, QLineEdit *field, const QString &missing) {
+        check->setSource(field);
+        check->setRequiredFieldError(missing);
+        return check;
+    };
+    groupNameValid = validator(new StringValidator(this), groupName, u"Please enter the group name."_qs);
+    ownerValid = validator(new StringValidator(this), ownerName, u"Please enter the owner's name."_qs);
+    companyNameValid
+        = validator(new StringValidator(this), companyName, u"Please enter the company name."_qs);
+    primaryEmailValid
+        = validator(new EmailValidator(this), primaryEMail, u"Please enter the primary e-mail address."_qs);
+    contactValid
+        = validator(new PhoneNumberValidator(this), contactNo, u"Please enter a contact phone number."_qs);
+    websiteValid = validator(new StringValidator(this), website, u"Please enter the website."_qs);
 
     busyDisplay = new BusyIndicator;
     busyDisplay->setObjectName(u"busyDisplay"_qs);
@@ -92,6 +104,13 @@ void CompanySuperAccount::createChildren()
     layout->addStretch(1);
     layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch(2);
+
+    // Tab through the entries in the order the validators check them.
+    setTabOrder(groupName, ownerName);
+    setTabOrder(ownerName, companyName);
+    setTabOrder(companyName, primaryEMail);
+    setTabOrder(primaryEMail, contactNo);
+    setTabOrder(contactNo, website);
 }
 
 GroupVo CompanySuperAccount::groupFromEntries() const
@@ -108,16 +127,14 @@ GroupVo CompanySuperAccount::groupFromEntries() const
     return group;
 }
 
-bool CompanySuperAccount::validateEntries()
-{
-    return true;
-}
-
 void CompanySuperAccount::createSuperUser()
 {
-    if (!validateEntries())
+    // All six run, in the order of the form, so that every refused field is marked.
+    if (!Validator::validateAll(
+            {groupNameValid, ownerValid, companyNameValid, primaryEmailValid, contactValid, websiteValid}))
         return;
     isBusyVisible() = true;
-    const GroupVo group = groupFromEntries();
-    Q_UNUSED(group);
+    VelquorEvent event(VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT);
+    event.newGroupVo = std::make_shared<GroupVo>(groupFromEntries());
+    event.dispatch();
 }

@@ -5,6 +5,7 @@
 #include "toolkit/core/ObservableFlag.h"
 
 class BusyIndicator;
+class Validator;
 class QLineEdit;
 class QPushButton;
 
@@ -30,8 +31,6 @@ protected:
     void createChildren() override;
 
 private:
-    bool validateEntries();
-
     QLineEdit *groupName = nullptr;
     QLineEdit *ownerName = nullptr;
     QLineEdit *companyName = nullptr;
@@ -41,4 +40,10 @@ private:
     QPushButton *createAccountBtn = nullptr;
     QPushButton *cancelBtn = nullptr;
     BusyIndicator *busyDisplay = nullptr;
+    Validator *groupNameValid = nullptr;
+    Validator *ownerValid = nullptr;
+    Validator *companyNameValid = nullptr;
+    Validator *primaryEmailValid = nullptr;
+    Validator *contactValid = nullptr;
+    Validator *websiteValid = nullptr;
 };

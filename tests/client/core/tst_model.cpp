@@ -71,7 +71,7 @@ void ModelTest::recordListNotifiesEveryChange()
     auto b = std::make_shared<CallBackVo>();
     auto c = std::make_shared<CallBackVo>();
     list.append(a);
-    list.append({b, c}); // one notice for both
+    list.appendRecords({b, c}); // one notice for both
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(inserted.last().at(1).toInt(), 1);
     QCOMPARE(inserted.last().at(2).toInt(), 2);

@@ -1,0 +1,238 @@
+#include "AccountOperations.h"
+
+#include "Crypto.h"
+#include "Database.h"
+#include "GroupAccess.h"
+#include "Mailer.h"
+#include "OperationError.h"
+#include "RecordXml.h"
+#include "ReplyWriter.h"
+#include "RequestFields.h"
+#include "Roles.h"
+#include "SessionStore.h"
+#include "SignInThrottle.h"
+#include "Transaction.h"
+#include "WireDate.h"
+
+#include "toolkit/core/Clock.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+const QString invalidSignIn = QStringLiteral("Invalid User ID and Password !");
+
+void sendOrFail(Mailer &mailer, const MailMessage &message)
+{
+    QString error;
+    if (!mailer.send(message, &error)) {
+        qWarning().noquote() << "velquor-server: mail to" << message.to << "failed:" << error;
+        throw OperationError::internal(QStringLiteral("The e-mail could not be sent; nothing was changed. "
+                                                      "Please try again later."));
+    }
+}
+
+QString storedDate(const RequestFields &fields, const QString &key)
+{
+    return WireDate::toStorage(fields.date(key).value_or(WireDate::now()));
+}
+
+} // namespace
+
+AccountOperations::AccountOperations(
+    Database &database, Mailer &mailer, SessionStore &sessions, SignInThrottle &throttle)
+    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_throttle(throttle)
+{ }
+
+OperationReply AccountOperations::login(const RequestFields &fields)
+{
+    const QString userName = fields.trimmed(QStringLiteral("userID")).value_or(QString());
+    const QString password = fields.text(QStringLiteral("password")).value_or(QString());
+    if (userName.isEmpty() || password.isEmpty())
+        return OperationReply::text(invalidSignIn);
+    const QString key = userName.toLower();
+    if (m_throttle.isHeldBack(key)) {
+        return OperationReply::text(QStringLiteral(
+            "Too many failed sign-ins for this user ID. Please wait a few minutes and try again."));
+    }
+
+    QSqlQuery query = m_database.run(
+        QStringLiteral("SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
+                       "u.is_active, g.is_active FROM users u JOIN company_groups g ON g.id = u.group_id "
+                       "WHERE u.user_name_key = ?"),
+        {key});
+    if (!query.next()) {
+        Crypto::verifyDummy(password);
+        m_throttle.recordFailure(key);
+        return OperationReply::text(invalidSignIn);
+    }
+    const qint64 userId = query.value(0).toLongLong();
+    const QString hash = query.value(1).toString();
+    const QString tempHash = query.value(2).toString();
+    const qint64 tempExpires = query.value(3).toLongLong();
+    const bool active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
+    query.finish();
+
+    bool ok = Crypto::verifyPassword(hash, password);
+    if (!ok && !tempHash.isEmpty() && Clock::now().toSecsSinceEpoch() < tempExpires
+        && Crypto::verifyPassword(tempHash, password)) {
+        // The temporary password is used once: it becomes the password.
+        m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
+                                      "temp_password_expires = NULL WHERE id = ?"),
+            {tempHash, userId});
+        ok = true;
+    }
+    if (!ok) {
+        m_throttle.recordFailure(key);
+        return OperationReply::text(invalidSignIn);
+    }
+    if (!active)
+        return OperationReply::text(
+            QStringLiteral("This account is not active. Please ask your administrator."));
+
+    m_throttle.clear(key);
+    const QByteArray token = m_sessions.create(userId);
+    QSqlQuery user = m_database.run(
+        QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(RecordXml::userColumns), {userId});
+    user.next();
+    ReplyWriter writer(QStringLiteral("login"));
+    RecordXml::writeUser(writer, user);
+    OperationReply reply = OperationReply::xml(writer.finish());
+    reply.cookies.append("velquor_session=" + token + "; HttpOnly; SameSite=Strict; Path=/velquor");
+    return reply;
+}
+
+OperationReply AccountOperations::createGroup(const RequestFields &fields)
+{
+    const auto groupName = fields.trimmed(QStringLiteral("GROUP_NAME"));
+    const auto company = fields.trimmed(QStringLiteral("COMPANY"));
+    const auto owner = fields.trimmed(QStringLiteral("GROUP_OWNER"));
+    const auto email = fields.trimmed(QStringLiteral("PRIMARY_EMAIL"));
+    const auto contact = fields.trimmed(QStringLiteral("CONTACT_NO"));
+    const auto website = fields.trimmed(QStringLiteral("WEBSITE"));
+    const QString createdOn = storedDate(fields, QStringLiteral("CREATED_ON"));
+    if (!groupName)
+        return OperationReply::text(QStringLiteral("Please enter the group name."));
+    if (!owner)
+        return OperationReply::text(QStringLiteral("Please enter the group owner's name."));
+    if (!company)
+        return OperationReply::text(QStringLiteral("Please enter the company name."));
+    if (!email || !MailMessage::isPlausibleAddress(*email))
+        return OperationReply::text(QStringLiteral("Please enter a valid primary e-mail address."));
+
+    // The super user signs in with the primary e-mail address.
+    const QString userName = *email;
+    if (m_database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName.toLower()})
+            .next()) {
+        return OperationReply::text(
+            QStringLiteral("An account for %1 already exists. Please use another "
+                           "primary e-mail address, or recover the account's password.")
+                .arg(userName));
+    }
+    const QString password = Crypto::generatePassword();
+    const QString hash = Crypto::hashPassword(password);
+    if (hash.isEmpty())
+        throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+
+    Transaction transaction(m_database);
+    const qint64 groupId = m_database.insert(
+        QStringLiteral(
+            "INSERT INTO company_groups (group_name, company, contact_no, group_owner, primary_email, "
+            "website, is_active, created_by, created_on, modified_by, modified_on) "
+            "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
+        {*groupName, *company, contact.value_or(QString()), *owner, *email, website.value_or(QString()),
+            createdOn, createdOn});
+    const qint64 userId = m_database.insert(
+        QStringLiteral(
+            "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
+            "phone_no, is_active, created_by, created_on, modified_by, modified_on) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
+        {groupId, *owner, userName, userName.toLower(), hash, *email, Roles::admin,
+            contact.value_or(QString()), createdOn, createdOn});
+    m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
+        {userId, userId, groupId});
+    sendOrFail(m_mailer,
+        {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
+            QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
+                           "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
+                .arg(*owner, *groupName, userName, password)});
+    transaction.commit();
+    return OperationReply::text(QStringLiteral("Saved sucessfully"));
+}
+
+OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
+{
+    const QString notFound = QStringLiteral("Account information could not be found for the given email ID.");
+    const auto email = fields.trimmed(QStringLiteral("EMAIL"));
+    if (!email)
+        return OperationReply::text(notFound);
+
+    QSqlQuery query = m_database.run(
+        QStringLiteral("SELECT u.id, u.user_name, u.name, u.email FROM users u "
+                       "JOIN company_groups g ON g.id = u.group_id "
+                       "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
+        {email->toLower()});
+    struct Account
+    {
+        qint64 id;
+        QString userName, name, email;
+    };
+    QList<Account> accounts;
+    while (query.next())
+        accounts.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString()});
+    query.finish();
+    if (accounts.isEmpty())
+        return OperationReply::text(notFound);
+
+    const qint64 expires = Clock::now().toSecsSinceEpoch() + temporaryPasswordSeconds;
+    Transaction transaction(m_database);
+    for (const Account &account : accounts) {
+        const QString password = Crypto::generatePassword();
+        const QString hash = Crypto::hashPassword(password);
+        if (hash.isEmpty())
+            throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+        m_database.run(
+            QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? WHERE id = ?"),
+            {hash, expires, account.id});
+        sendOrFail(m_mailer,
+            {account.email, QStringLiteral("Your Velquor account information"),
+                QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
+                               "Temporary password: %3\n\nThe temporary password works once, within one "
+                               "hour, and then becomes your password. Until you use it your old password "
+                               "keeps working; if you did not ask for this mail, ignore it.\n")
+                    .arg(account.name, account.userName, password)});
+    }
+    transaction.commit();
+    return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));
+}
+
+OperationReply AccountOperations::countries()
+{
+    static const QByteArray reply = [] {
+        QFile file(QStringLiteral(":/velquor/countries.txt"));
+        file.open(QIODevice::ReadOnly);
+        ReplyWriter writer(QStringLiteral("countries"));
+        for (const QString &line :
+            QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            writer.item(QStringLiteral("country"), line.trimmed());
+        return writer.finish();
+    }();
+    return OperationReply::xml(reply);
+}
+
+OperationReply AccountOperations::groupMaster(const RequestFields &fields, const GroupAccess &access)
+{
+    access.requireOwnGroup(fields.requiredInteger(QStringLiteral("GROUP_ID")));
+    QSqlQuery query = m_database.run(
+        QStringLiteral("SELECT %1 FROM company_groups WHERE id = ?").arg(RecordXml::groupColumns),
+        {access.session().groupId});
+    ReplyWriter writer(QStringLiteral("group_data"));
+    if (query.next()) {
+        writer.beginRecord(QStringLiteral("Group"));
+        RecordXml::writeGroup(writer, query);
+        writer.endRecord();
+    }
+    return OperationReply::xml(writer.finish());
+}

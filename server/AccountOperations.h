@@ -1,0 +1,33 @@
+#pragma once
+
+#include "OperationReply.h"
+
+class Database;
+class GroupAccess;
+class Mailer;
+class RequestFields;
+class SessionStore;
+class SignInThrottle;
+
+// Sign-in, registration of a group, account recovery, the country list and the group's own
+// record.
+class AccountOperations
+{
+public:
+    AccountOperations(Database &database, Mailer &mailer, SessionStore &sessions, SignInThrottle &throttle);
+
+    OperationReply login(const RequestFields &fields);
+    OperationReply createGroup(const RequestFields &fields);
+    OperationReply sendAccountInfo(const RequestFields &fields);
+    OperationReply countries();
+    OperationReply groupMaster(const RequestFields &fields, const GroupAccess &access);
+
+    // How long a temporary password from account recovery works.
+    static constexpr qint64 temporaryPasswordSeconds = 3600;
+
+private:
+    Database &m_database;
+    Mailer &m_mailer;
+    SessionStore &m_sessions;
+    SignInThrottle &m_throttle;
+};

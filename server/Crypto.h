@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The server's few cryptographic steps, all through libsodium.
+class Crypto
+{
+public:
+    // An Argon2id hash string (interactive limits) of the password; empty when hashing failed.
+    static QString hashPassword(const QString &password);
+    static bool verifyPassword(const QString &hash, const QString &password);
+    // Burns the same time as a verification, so an unknown user name answers no faster.
+    static void verifyDummy(const QString &password);
+
+    // A password for a mail: 12 characters from an alphabet without look-alikes (about 70 bits).
+    static QString generatePassword();
+    // 128 random bits as 32 hex digits: the session cookie's value.
+    static QByteArray newSessionToken();
+    // What the server stores for a token: its SHA-256, hex encoded.
+    static QByteArray tokenHash(const QByteArray &token);
+};

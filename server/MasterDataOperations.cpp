@@ -1,0 +1,353 @@
+#include "MasterDataOperations.h"
+
+#include "Crypto.h"
+#include "Database.h"
+#include "GroupAccess.h"
+#include "Mailer.h"
+#include "OperationError.h"
+#include "RecordXml.h"
+#include "ReplyWriter.h"
+#include "RequestFields.h"
+#include "Roles.h"
+#include "SessionStore.h"
+#include "Transaction.h"
+#include "WireDate.h"
+
+namespace {
+
+const QString saved = QStringLiteral("Saved sucessfully");
+
+QVariant textOrNull(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : Database::nullText();
+}
+
+QVariant realOrNull(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : Database::nullReal();
+}
+
+QVariant idOrNull(qint64 id)
+{
+    return id > 0 ? QVariant(id) : Database::nullInteger();
+}
+
+int flag(std::optional<bool> value, bool fallback)
+{
+    return value.value_or(fallback) ? 1 : 0;
+}
+
+} // namespace
+
+MasterDataOperations::MasterDataOperations(Database &database, Mailer &mailer, SessionStore &sessions,
+    const RequestFields &fields, const GroupAccess &access)
+    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_fields(fields), m_access(access)
+{ }
+
+QString MasterDataOperations::auditDate(const QString &key) const
+{
+    return WireDate::toStorage(m_fields.date(key).value_or(WireDate::now()));
+}
+
+OperationReply MasterDataOperations::load(const QString &sql, const QString &element, RowWriter write)
+{
+    m_access.requireOwnGroup(m_fields.requiredInteger(QStringLiteral("GROUP_ID")));
+    QSqlQuery query = m_database.run(sql, {m_access.session().groupId});
+    ReplyWriter writer(QStringLiteral("group_data"));
+    while (query.next()) {
+        writer.beginRecord(element);
+        write(writer, query);
+        writer.endRecord();
+    }
+    return OperationReply::xml(writer.finish());
+}
+
+OperationReply MasterDataOperations::loadUsers()
+{
+    return load(
+        QStringLiteral("SELECT %1 FROM users WHERE group_id = ? ORDER BY id").arg(RecordXml::userColumns),
+        QStringLiteral("User"), &RecordXml::writeUser);
+}
+
+OperationReply MasterDataOperations::loadCompanies()
+{
+    return load(QStringLiteral("SELECT %1 FROM companies WHERE group_id = ? ORDER BY id")
+                    .arg(RecordXml::companyColumns),
+        QStringLiteral("COMPANY"), &RecordXml::writeCompany);
+}
+
+OperationReply MasterDataOperations::loadEmployees()
+{
+    return load(QStringLiteral("SELECT %1 FROM employees WHERE group_id = ? ORDER BY id")
+                    .arg(RecordXml::employeeColumns),
+        QStringLiteral("EMPLOYEE"), &RecordXml::writeEmployee);
+}
+
+OperationReply MasterDataOperations::loadProducts()
+{
+    return load(QStringLiteral("SELECT %1 FROM products WHERE group_id = ? ORDER BY id")
+                    .arg(RecordXml::productColumns),
+        QStringLiteral("PRODUCT"), &RecordXml::writeProduct);
+}
+
+qint64 MasterDataOperations::reportingManager(qint64 userId) const
+{
+    const qint64 manager = m_fields.integer(QStringLiteral("REPORTING_MANAGER_ID")).value_or(0);
+    if (manager == 0)
+        return 0;
+    if (manager == userId)
+        throw OperationError::refusal(QStringLiteral("A user cannot report to themselves."));
+    m_access.requireUser(manager);
+    return manager;
+}
+
+OperationReply MasterDataOperations::saveUser()
+{
+    m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
+    const auto name = m_fields.trimmed(QStringLiteral("NAME"));
+    const auto userName = m_fields.trimmed(QStringLiteral("USER_NAME"));
+    const auto email = m_fields.trimmed(QStringLiteral("EMAIL"));
+    const QString role = m_fields.trimmed(QStringLiteral("ROLE")).value_or(QString());
+    const auto phone = m_fields.text(QStringLiteral("PHONE_NO"));
+    const QString password = m_fields.text(QStringLiteral("PASSWORD")).value_or(QString());
+    const bool active = m_fields.truth(QStringLiteral("IS_ACTIVE")).value_or(true);
+    const QString createdOn = auditDate(QStringLiteral("CREATED_ON"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const qint64 manager = reportingManager(0);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the user's name."));
+    if (!userName)
+        return OperationReply::text(QStringLiteral("Please enter a user name."));
+    if (!Roles::isRole(role))
+        return OperationReply::text(QStringLiteral("Please choose the user's role."));
+    if (email && !MailMessage::isPlausibleAddress(*email))
+        return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
+    if (password.isEmpty() && !email)
+        return OperationReply::text(
+            QStringLiteral("Please enter an e-mail address: the new user's password is sent there."));
+    if (m_database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName->toLower()})
+            .next())
+        return OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
+
+    // Without a password from the form the server makes one and mails it.
+    const QString effective = password.isEmpty() ? Crypto::generatePassword() : password;
+    const QString hash = Crypto::hashPassword(effective);
+    if (hash.isEmpty())
+        throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+
+    const qint64 me = m_access.session().userId;
+    Transaction transaction(m_database);
+    m_database.insert(
+        QStringLiteral(
+            "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
+            "phone_no, reporting_manager_id, is_active, created_by, created_on, modified_by, "
+            "modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {m_access.session().groupId, *name, *userName, userName->toLower(), hash, textOrNull(email), role,
+            textOrNull(phone), idOrNull(manager), active ? 1 : 0, me, createdOn, me, modifiedOn});
+    if (password.isEmpty()) {
+        QString error;
+        const MailMessage mail{*email, QStringLiteral("Your Velquor account"),
+            QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
+                           "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
+                .arg(*name, m_access.session().name, *userName, effective)};
+        if (!m_mailer.send(mail, &error)) {
+            qWarning().noquote() << "velquor-server: mail to" << mail.to << "failed:" << error;
+            throw OperationError::internal(QStringLiteral(
+                "The e-mail could not be sent; the user was not created. Please try again later."));
+        }
+    }
+    transaction.commit();
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::editUser()
+{
+    m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
+    const qint64 id = m_fields.requiredInteger(QStringLiteral("ID"));
+    const GroupAccess::User before = m_access.requireUser(id);
+    const auto name = m_fields.trimmed(QStringLiteral("NAME"));
+    const auto userName = m_fields.trimmed(QStringLiteral("USER_NAME"));
+    const auto email = m_fields.trimmed(QStringLiteral("EMAIL"));
+    const QString role = m_fields.trimmed(QStringLiteral("ROLE")).value_or(QString());
+    const auto phone = m_fields.text(QStringLiteral("PHONE_NO"));
+    const bool active = m_fields.truth(QStringLiteral("IS_ACTIVE")).value_or(true);
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const qint64 manager = reportingManager(id);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the user's name."));
+    if (!userName)
+        return OperationReply::text(QStringLiteral("Please enter a user name."));
+    if (!Roles::isRole(role))
+        return OperationReply::text(QStringLiteral("Please choose the user's role."));
+    if (email && !MailMessage::isPlausibleAddress(*email))
+        return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
+    if (m_database
+            .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ? AND id <> ?"),
+                {userName->toLower(), id})
+            .next())
+        return OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
+
+    // A group keeps at least one active admin, or nobody could manage its users any more.
+    if (before.role == Roles::admin && before.active && (role != Roles::admin || !active)) {
+        QSqlQuery others = m_database.run(QStringLiteral("SELECT COUNT(*) FROM users WHERE group_id = ? AND "
+                                                         "role = ? AND is_active = 1 AND id <> ?"),
+            {m_access.session().groupId, Roles::admin, id});
+        if (!others.next() || others.value(0).toInt() == 0)
+            return OperationReply::text(QStringLiteral("The group needs at least one active administrator."));
+    }
+
+    Transaction transaction(m_database);
+    m_database.run(QStringLiteral("UPDATE users SET name = ?, user_name = ?, user_name_key = ?, email = ?, "
+                                  "role = ?, phone_no = ?, reporting_manager_id = ?, is_active = ?, "
+                                  "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
+        {*name, *userName, userName->toLower(), textOrNull(email), role, textOrNull(phone), idOrNull(manager),
+            active ? 1 : 0, m_access.session().userId, modifiedOn, id, m_access.session().groupId});
+    if (!active)
+        m_sessions.endAllFor(id);
+    transaction.commit();
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::saveCompany()
+{
+    m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
+    const auto name = m_fields.trimmed(QStringLiteral("COMPANY_NAME"));
+    const QString createdOn = auditDate(QStringLiteral("CREATED_ON"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const int active = flag(m_fields.truth(QStringLiteral("IS_ACTIVE")), true);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the company name."));
+    const qint64 me = m_access.session().userId;
+    m_database.insert(
+        QStringLiteral(
+            "INSERT INTO companies (group_id, company_name, address, website, registration_no, country, "
+            "primary_email, primary_phone, category, is_active, created_by, created_on, modified_by, "
+            "modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {m_access.session().groupId, *name, textOrNull(m_fields.text(QStringLiteral("ADDRESS"))),
+            textOrNull(m_fields.text(QStringLiteral("WEBSITE"))),
+            textOrNull(m_fields.text(QStringLiteral("REGISTRATION_NO"))),
+            textOrNull(m_fields.text(QStringLiteral("COUNTRY"))),
+            textOrNull(m_fields.text(QStringLiteral("PRIMARY_EMAIL"))),
+            textOrNull(m_fields.text(QStringLiteral("PRIMARY_PHONE"))),
+            textOrNull(m_fields.text(QStringLiteral("CATEGORY"))), active, me, createdOn, me, modifiedOn});
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::editCompany()
+{
+    m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
+    const qint64 id = m_fields.requiredInteger(QStringLiteral("COMPANY_ID"));
+    m_access.requireCompany(id);
+    const auto name = m_fields.trimmed(QStringLiteral("COMPANY_NAME"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const int active = flag(m_fields.truth(QStringLiteral("IS_ACTIVE")), true);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the company name."));
+    m_database.run(
+        QStringLiteral(
+            "UPDATE companies SET company_name = ?, address = ?, website = ?, registration_no = ?, "
+            "country = ?, primary_email = ?, primary_phone = ?, category = ?, is_active = ?, "
+            "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
+        {*name, textOrNull(m_fields.text(QStringLiteral("ADDRESS"))),
+            textOrNull(m_fields.text(QStringLiteral("WEBSITE"))),
+            textOrNull(m_fields.text(QStringLiteral("REGISTRATION_NO"))),
+            textOrNull(m_fields.text(QStringLiteral("COUNTRY"))),
+            textOrNull(m_fields.text(QStringLiteral("PRIMARY_EMAIL"))),
+            textOrNull(m_fields.text(QStringLiteral("PRIMARY_PHONE"))),
+            textOrNull(m_fields.text(QStringLiteral("CATEGORY"))), active, m_access.session().userId,
+            modifiedOn, id, m_access.session().groupId});
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::saveEmployee()
+{
+    const auto company = m_fields.integer(QStringLiteral("COMPANY_ID"));
+    const auto name = m_fields.trimmed(QStringLiteral("NAME"));
+    const QString createdOn = auditDate(QStringLiteral("CREATED_ON"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const int dnd = flag(m_fields.truth(QStringLiteral("IS_DND_ACTIVE")), false);
+    const int active = flag(m_fields.truth(QStringLiteral("IS_ACTIVE")), true);
+    if (!company || *company == 0)
+        return OperationReply::text(QStringLiteral("Please choose the contact's company."));
+    m_access.requireCompany(*company);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the contact's name."));
+    const qint64 me = m_access.session().userId;
+    m_database.insert(
+        QStringLiteral("INSERT INTO employees (group_id, company_id, name, email, phone_no, position, "
+                       "is_dnd_active, is_active, created_by, created_on, modified_by, modified_on) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {m_access.session().groupId, *company, *name, textOrNull(m_fields.text(QStringLiteral("EMAIL"))),
+            textOrNull(m_fields.text(QStringLiteral("PHONE_NO"))),
+            textOrNull(m_fields.text(QStringLiteral("POSITION"))), dnd, active, me, createdOn, me,
+            modifiedOn});
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::editEmployee()
+{
+    const qint64 id = m_fields.requiredInteger(QStringLiteral("EMPLOYEE_ID"));
+    m_access.requireEmployee(id);
+    const auto company = m_fields.integer(QStringLiteral("COMPANY_ID"));
+    const auto name = m_fields.trimmed(QStringLiteral("NAME"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const int dnd = flag(m_fields.truth(QStringLiteral("IS_DND_ACTIVE")), false);
+    const int active = flag(m_fields.truth(QStringLiteral("IS_ACTIVE")), true);
+    if (!company || *company == 0)
+        return OperationReply::text(QStringLiteral("Please choose the contact's company."));
+    m_access.requireCompany(*company);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the contact's name."));
+    m_database.run(QStringLiteral("UPDATE employees SET company_id = ?, name = ?, email = ?, phone_no = ?, "
+                                  "position = ?, is_dnd_active = ?, is_active = ?, modified_by = ?, "
+                                  "modified_on = ? WHERE id = ? AND group_id = ?"),
+        {*company, *name, textOrNull(m_fields.text(QStringLiteral("EMAIL"))),
+            textOrNull(m_fields.text(QStringLiteral("PHONE_NO"))),
+            textOrNull(m_fields.text(QStringLiteral("POSITION"))), dnd, active, m_access.session().userId,
+            modifiedOn, id, m_access.session().groupId});
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::saveProduct()
+{
+    m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
+    const auto name = m_fields.trimmed(QStringLiteral("PRODUCT_NAME"));
+    const auto price = m_fields.real(QStringLiteral("PRICE_PER_UNIT_KG"));
+    const QString createdOn = auditDate(QStringLiteral("CREATED_ON"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const int forSale = flag(m_fields.truth(QStringLiteral("IS_OPEN_FOR_SALE")), true);
+    const int active = flag(m_fields.truth(QStringLiteral("IS_ACTIVE")), true);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the product name."));
+    const qint64 me = m_access.session().userId;
+    m_database.insert(
+        QStringLiteral(
+            "INSERT INTO products (group_id, product_name, description, comments, is_open_for_sale, "
+            "price_per_unit, is_active, created_by, created_on, modified_by, modified_on) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {m_access.session().groupId, *name, textOrNull(m_fields.text(QStringLiteral("DESCRIPTION"))),
+            textOrNull(m_fields.text(QStringLiteral("COMMENTS"))), forSale, realOrNull(price), active, me,
+            createdOn, me, modifiedOn});
+    return OperationReply::text(saved);
+}
+
+OperationReply MasterDataOperations::editProduct()
+{
+    m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
+    const qint64 id = m_fields.requiredInteger(QStringLiteral("PRODUCT_ID"));
+    m_access.requireProduct(id);
+    const auto name = m_fields.trimmed(QStringLiteral("PRODUCT_NAME"));
+    const auto price = m_fields.real(QStringLiteral("PRICE_PER_UNIT_KG"));
+    const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
+    const int forSale = flag(m_fields.truth(QStringLiteral("IS_OPEN_FOR_SALE")), true);
+    const int active = flag(m_fields.truth(QStringLiteral("IS_ACTIVE")), true);
+    if (!name)
+        return OperationReply::text(QStringLiteral("Please enter the product name."));
+    m_database.run(QStringLiteral("UPDATE products SET product_name = ?, description = ?, comments = ?, "
+                                  "is_open_for_sale = ?, price_per_unit = ?, is_active = ?, modified_by = ?, "
+                                  "modified_on = ? WHERE id = ? AND group_id = ?"),
+        {*name, textOrNull(m_fields.text(QStringLiteral("DESCRIPTION"))),
+            textOrNull(m_fields.text(QStringLiteral("COMMENTS"))), forSale, realOrNull(price), active,
+            m_access.session().userId, modifiedOn, id, m_access.session().groupId});
+    return OperationReply::text(saved);
+}

@@ -1,0 +1,110 @@
+#include "Schema.h"
+
+#include "Database.h"
+#include "OperationError.h"
+#include "Transaction.h"
+
+#include <QDebug>
+#include <QStringList>
+
+namespace {
+
+// Date-times are stored as "yyyy-MM-dd HH:mm:ss" text (the group's wall-clock time, which
+// sorts as it reads); truth values as 0/1; instants of the server's own bookkeeping (sessions,
+// sign-in failures, temporary passwords) as seconds since the epoch.
+QStringList versionOne()
+{
+    const QString audit = QStringLiteral("created_by INTEGER NOT NULL DEFAULT 0, created_on TEXT, "
+                                         "modified_by INTEGER NOT NULL DEFAULT 0, modified_on TEXT");
+    return {
+        QStringLiteral("CREATE TABLE company_groups (id %PK%, group_name TEXT NOT NULL, company TEXT, "
+                       "contact_no TEXT, group_owner TEXT, primary_email TEXT, website TEXT, "
+                       "is_active INTEGER NOT NULL DEFAULT 1, %1)")
+            .arg(audit),
+        QStringLiteral(
+            "CREATE TABLE users (id %PK%, group_id INTEGER NOT NULL REFERENCES company_groups(id), "
+            "name TEXT NOT NULL, user_name TEXT NOT NULL, user_name_key TEXT NOT NULL UNIQUE, "
+            "password_hash TEXT NOT NULL, temp_password_hash TEXT, temp_password_expires BIGINT, "
+            "email TEXT, role TEXT NOT NULL, phone_no TEXT, "
+            "reporting_manager_id INTEGER REFERENCES users(id), "
+            "is_active INTEGER NOT NULL DEFAULT 1, %1)")
+            .arg(audit),
+        QStringLiteral("CREATE INDEX users_group ON users(group_id)"),
+        QStringLiteral("CREATE INDEX users_email ON users(email)"),
+        QStringLiteral(
+            "CREATE TABLE companies (id %PK%, group_id INTEGER NOT NULL REFERENCES company_groups(id), "
+            "company_name TEXT NOT NULL, address TEXT, website TEXT, registration_no TEXT, country TEXT, "
+            "primary_email TEXT, primary_phone TEXT, category TEXT, "
+            "is_active INTEGER NOT NULL DEFAULT 1, %1)")
+            .arg(audit),
+        QStringLiteral("CREATE INDEX companies_group ON companies(group_id)"),
+        QStringLiteral(
+            "CREATE TABLE employees (id %PK%, group_id INTEGER NOT NULL REFERENCES company_groups(id), "
+            "company_id INTEGER NOT NULL REFERENCES companies(id), name TEXT NOT NULL, email TEXT, "
+            "phone_no TEXT, position TEXT, is_dnd_active INTEGER NOT NULL DEFAULT 0, "
+            "is_active INTEGER NOT NULL DEFAULT 1, %1)")
+            .arg(audit),
+        QStringLiteral("CREATE INDEX employees_group ON employees(group_id)"),
+        QStringLiteral(
+            "CREATE TABLE products (id %PK%, group_id INTEGER NOT NULL REFERENCES company_groups(id), "
+            "product_name TEXT NOT NULL, description TEXT, comments TEXT, "
+            "is_open_for_sale INTEGER NOT NULL DEFAULT 1, price_per_unit %REAL%, "
+            "is_active INTEGER NOT NULL DEFAULT 1, %1)")
+            .arg(audit),
+        QStringLiteral("CREATE INDEX products_group ON products(group_id)"),
+        QStringLiteral(
+            "CREATE TABLE callbacks (id %PK%, group_id INTEGER NOT NULL REFERENCES company_groups(id), "
+            "employee_id INTEGER NOT NULL REFERENCES employees(id), "
+            "product_id INTEGER REFERENCES products(id), callback_date TEXT NOT NULL, "
+            "potential INTEGER NOT NULL DEFAULT 0, action TEXT, details TEXT, comments TEXT, "
+            "assigned_to INTEGER REFERENCES users(id), assigned_on TEXT, "
+            "caller_id INTEGER REFERENCES users(id), status TEXT, "
+            "is_active INTEGER NOT NULL DEFAULT 1, %1)")
+            .arg(audit),
+        QStringLiteral("CREATE INDEX callbacks_assignee ON callbacks(group_id, assigned_to, callback_date)"),
+        QStringLiteral("CREATE INDEX callbacks_employee ON callbacks(employee_id)"),
+        QStringLiteral("CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, "
+                       "user_id INTEGER NOT NULL REFERENCES users(id), created_at BIGINT NOT NULL, "
+                       "last_seen_at BIGINT NOT NULL)"),
+        QStringLiteral("CREATE INDEX sessions_user ON sessions(user_id)"),
+        QStringLiteral(
+            "CREATE TABLE sign_in_failures (id %PK%, account_key TEXT NOT NULL, failed_at BIGINT NOT NULL)"),
+        QStringLiteral("CREATE INDEX sign_in_failures_account ON sign_in_failures(account_key, failed_at)"),
+    };
+}
+
+QString dialect(const Database &database, QString sql)
+{
+    const bool pg = database.kind() == Database::Kind::Postgres;
+    sql.replace(QLatin1String("%PK%"),
+        pg ? QLatin1String("SERIAL PRIMARY KEY") : QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT"));
+    sql.replace(QLatin1String("%REAL%"), pg ? QLatin1String("DOUBLE PRECISION") : QLatin1String("REAL"));
+    return sql;
+}
+
+} // namespace
+
+int Schema::version(Database &database)
+{
+    database.run(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+    QSqlQuery query = database.run(QStringLiteral("SELECT MAX(version) FROM schema_version"));
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+void Schema::upgrade(Database &database)
+{
+    const QList<QStringList> steps{versionOne()};
+    const int from = version(database);
+    if (from > currentVersion) {
+        qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"
+                   << currentVersion;
+        throw OperationError::internal(QStringLiteral("The database is newer than this server."));
+    }
+    for (int v = from + 1; v <= currentVersion; ++v) {
+        Transaction transaction(database);
+        for (const QString &statement : steps.at(v - 1))
+            database.run(dialect(database, statement));
+        database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {v});
+        transaction.commit();
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "VelquorService.h"
+
+#include <QHostAddress>
+#include <QString>
+
+// Everything a server instance needs to run.
+struct ServerConfig
+{
+    // "sqlite:PATH" or "postgresql://user@host:port/database[?schema=NAME]".
+    QString databaseUrl;
+    // Mail goes to this folder as .eml files unless smtpUrl is set.
+    QString outboxDir;
+    // "smtp://host:port" (or smtps://, with user:password@ when the relay wants them).
+    QString smtpUrl;
+    QString mailFrom = QStringLiteral("Velquor <velquor@localhost>");
+    QHostAddress address = QHostAddress::LocalHost;
+    // 0 picks a free port.
+    quint16 port = 0;
+    VelquorService::Limits limits;
+};

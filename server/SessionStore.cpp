@@ -1,0 +1,69 @@
+#include "SessionStore.h"
+
+#include "Crypto.h"
+#include "Database.h"
+
+#include "toolkit/core/Clock.h"
+
+namespace {
+
+// A session's last use is written at most this often, so reads do not turn into writes.
+constexpr qint64 touchInterval = 60;
+
+} // namespace
+
+SessionStore::SessionStore(Database &database, qint64 idleSeconds, qint64 absoluteSeconds)
+    : m_database(database), m_idleSeconds(idleSeconds), m_absoluteSeconds(absoluteSeconds)
+{ }
+
+QByteArray SessionStore::create(qint64 userId)
+{
+    const qint64 now = Clock::now().toSecsSinceEpoch();
+    m_database.run(QStringLiteral("DELETE FROM sessions WHERE last_seen_at < ? OR created_at < ?"),
+        {now - m_idleSeconds, now - m_absoluteSeconds});
+    const QByteArray token = Crypto::newSessionToken();
+    m_database.run(QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) "
+                                  "VALUES (?, ?, ?, ?)"),
+        {QString::fromLatin1(Crypto::tokenHash(token)), userId, now, now});
+    return token;
+}
+
+std::optional<Session> SessionStore::find(const QByteArray &token)
+{
+    if (token.size() != 32)
+        return std::nullopt;
+    const QString hash = QString::fromLatin1(Crypto::tokenHash(token));
+    QSqlQuery query = m_database.run(
+        QStringLiteral("SELECT s.created_at, s.last_seen_at, u.id, u.group_id, u.role, u.name, "
+                       "u.reporting_manager_id, u.is_active, g.is_active "
+                       "FROM sessions s JOIN users u ON u.id = s.user_id "
+                       "JOIN company_groups g ON g.id = u.group_id WHERE s.token_hash = ?"),
+        {hash});
+    if (!query.next())
+        return std::nullopt;
+    const qint64 now = Clock::now().toSecsSinceEpoch();
+    const qint64 created = query.value(0).toLongLong();
+    const qint64 lastSeen = query.value(1).toLongLong();
+    const bool active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
+    if (!active || now - lastSeen > m_idleSeconds || now - created > m_absoluteSeconds) {
+        query.finish();
+        m_database.run(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
+        return std::nullopt;
+    }
+    Session session;
+    session.userId = query.value(2).toLongLong();
+    session.groupId = query.value(3).toLongLong();
+    session.role = query.value(4).toString();
+    session.name = query.value(5).toString();
+    session.reportingManagerId = query.value(6).toLongLong();
+    query.finish();
+    if (now - lastSeen >= touchInterval)
+        m_database.run(
+            QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"), {now, hash});
+    return session;
+}
+
+void SessionStore::endAllFor(qint64 userId)
+{
+    m_database.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+}

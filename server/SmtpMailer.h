@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Mailer.h"
+
+// Sends each message to an SMTP relay through libcurl ("smtp://host:port" or "smtps://...",
+// with user and password in the URL when the relay asks for them).
+class SmtpMailer : public Mailer
+{
+public:
+    SmtpMailer(QString url, QString from);
+
+    bool send(const MailMessage &message, QString *error) override;
+    QString description() const override;
+
+private:
+    QString m_url;
+    QString m_from;
+};

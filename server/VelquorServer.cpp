@@ -1,0 +1,73 @@
+#include "VelquorServer.h"
+
+#include "Database.h"
+#include "HttpTransport.h"
+#include "OutboxMailer.h"
+#include "SmtpMailer.h"
+#include "VelquorService.h"
+
+VelquorServer::VelquorServer(ServerConfig config, QObject *parent)
+    : QObject(parent), m_config(std::move(config))
+{ }
+
+VelquorServer::~VelquorServer()
+{
+    stop();
+}
+
+quint16 VelquorServer::start(QString *error)
+{
+    stop();
+    QString reason;
+    auto database = std::make_unique<Database>();
+    if (!database->open(m_config.databaseUrl, &reason)) {
+        if (error)
+            *error = reason;
+        return 0;
+    }
+    if (!m_config.smtpUrl.isEmpty())
+        m_mailer = std::make_unique<SmtpMailer>(m_config.smtpUrl, m_config.mailFrom);
+    else
+        m_mailer = std::make_unique<OutboxMailer>(m_config.outboxDir, m_config.mailFrom);
+    m_database = std::move(database);
+    m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits);
+    m_transport = new HttpTransport(*m_service, this);
+    m_port = m_transport->listen(m_config.address, m_config.port);
+    if (m_port == 0) {
+        if (error)
+            *error = QStringLiteral("Cannot listen on %1:%2.")
+                         .arg(m_config.address.toString())
+                         .arg(m_config.port);
+        stop();
+    }
+    return m_port;
+}
+
+void VelquorServer::stop()
+{
+    delete m_transport;
+    m_transport = nullptr;
+    m_service.reset();
+    m_mailer.reset();
+    m_database.reset();
+    m_port = 0;
+}
+
+QUrl VelquorServer::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(m_config.address.toString());
+    url.setPort(m_port);
+    return url;
+}
+
+QString VelquorServer::mailDescription() const
+{
+    return m_mailer ? m_mailer->description() : QString();
+}
+
+QString VelquorServer::databaseDescription() const
+{
+    return m_database ? m_database->description() : QString();
+}

@@ -1,0 +1,199 @@
+#include "VelquorService.h"
+
+#include "AccountOperations.h"
+#include "CallbackOperations.h"
+#include "Database.h"
+#include "GroupAccess.h"
+#include "MasterDataOperations.h"
+#include "OperationError.h"
+#include "RequestFields.h"
+#include "Roles.h"
+
+#include <QDebug>
+
+#include <exception>
+
+static void initServerResources()
+{
+    Q_INIT_RESOURCE(server);
+}
+
+namespace {
+
+enum class Access {
+    Public, // no session: sign-in, registration, recovery, countries
+    AnyRole, // every signed-in user
+    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
+    AdminOnly, // "User Management" and "Company Management"
+};
+
+struct Rule
+{
+    const char *name;
+    Access access;
+};
+
+// The role rules follow each role's home actions: a team member works on callbacks, reports
+// and contacts; a manager also assigns callbacks and keeps products; an admin does all.
+const Rule rules[] = {
+    {"loginService", Access::Public},
+    {"AccountInfoService", Access::Public},
+    {"GroupMasterService", Access::AnyRole},
+    {"loadAllGroupUsersService", Access::AnyRole},
+    {"loadAllGroupCompaniesService", Access::AnyRole},
+    {"loadAllGroupEmployeesService", Access::AnyRole},
+    {"loadAllGroupProductsService", Access::AnyRole},
+    {"productSaveService", Access::AdminManager},
+    {"productEditService", Access::AdminManager},
+    {"employeeSaveService", Access::AnyRole},
+    {"employeeEditService", Access::AnyRole},
+    {"CreateCompanyGroup", Access::Public},
+    {"UserSaveService", Access::AdminOnly},
+    {"UserEditService", Access::AdminOnly},
+    {"companySaveService", Access::AdminOnly},
+    {"companyEditService", Access::AdminOnly},
+    {"CallBackUpdateService", Access::AdminManager},
+    {"FeedbackService", Access::AnyRole},
+    {"CallBackSaveService", Access::AnyRole},
+    {"countryList", Access::Public},
+    {"myCallBacksService", Access::AnyRole},
+    {"EmployeeCallBackHistoryService", Access::AnyRole},
+    {"CallBackAssigneService", Access::AdminManager},
+    {"CallBacksReportService", Access::AnyRole},
+};
+
+const Rule *findRule(const QString &name)
+{
+    for (const Rule &rule : rules) {
+        if (name == QLatin1String(rule.name))
+            return &rule;
+    }
+    return nullptr;
+}
+
+bool roleMay(Access access, const QString &role)
+{
+    switch (access) {
+    case Access::Public:
+        return true;
+    case Access::AnyRole:
+        return Roles::isRole(role);
+    case Access::AdminManager:
+        return role == Roles::admin || role == Roles::manager;
+    case Access::AdminOnly:
+        return role == Roles::admin;
+    }
+    return false;
+}
+
+} // namespace
+
+VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits)
+    : m_database(database),
+      m_mailer(mailer),
+      m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
+      m_throttle(database)
+{
+    initServerResources();
+}
+
+const QStringList &VelquorService::operationNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Rule &rule : rules)
+            list.append(QLatin1String(rule.name));
+        return list;
+    }();
+    return names;
+}
+
+bool VelquorService::isOperation(const QString &name)
+{
+    return findRule(name) != nullptr;
+}
+
+OperationReply VelquorService::handle(
+    const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
+{
+    try {
+        return dispatch(operation, fields, sessionToken);
+    } catch (const OperationError &error) {
+        return OperationReply::text(error.message(), error.status());
+    } catch (const std::exception &error) {
+        qWarning() << "velquor-server:" << operation << "failed:" << error.what();
+        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
+}
+
+OperationReply VelquorService::dispatch(
+    const QString &operation, const QHash<QString, QString> &values, const QByteArray &sessionToken)
+{
+    const Rule *rule = findRule(operation);
+    if (!rule)
+        return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
+    const RequestFields fields(values);
+    AccountOperations account(m_database, m_mailer, m_sessions, m_throttle);
+
+    if (rule->access == Access::Public) {
+        if (operation == QLatin1String("loginService"))
+            return account.login(fields);
+        if (operation == QLatin1String("CreateCompanyGroup"))
+            return account.createGroup(fields);
+        if (operation == QLatin1String("AccountInfoService"))
+            return account.sendAccountInfo(fields);
+        return account.countries();
+    }
+
+    const auto session = m_sessions.find(sessionToken);
+    if (!session)
+        return OperationReply::text(
+            QStringLiteral("Please sign in: there is no session or it has expired."), 401);
+    if (!roleMay(rule->access, session->role))
+        return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
+    const GroupAccess access(m_database, *session);
+
+    if (operation == QLatin1String("GroupMasterService"))
+        return account.groupMaster(fields, access);
+
+    MasterDataOperations master(m_database, m_mailer, m_sessions, fields, access);
+    if (operation == QLatin1String("loadAllGroupUsersService"))
+        return master.loadUsers();
+    if (operation == QLatin1String("loadAllGroupCompaniesService"))
+        return master.loadCompanies();
+    if (operation == QLatin1String("loadAllGroupEmployeesService"))
+        return master.loadEmployees();
+    if (operation == QLatin1String("loadAllGroupProductsService"))
+        return master.loadProducts();
+    if (operation == QLatin1String("UserSaveService"))
+        return master.saveUser();
+    if (operation == QLatin1String("UserEditService"))
+        return master.editUser();
+    if (operation == QLatin1String("companySaveService"))
+        return master.saveCompany();
+    if (operation == QLatin1String("companyEditService"))
+        return master.editCompany();
+    if (operation == QLatin1String("employeeSaveService"))
+        return master.saveEmployee();
+    if (operation == QLatin1String("employeeEditService"))
+        return master.editEmployee();
+    if (operation == QLatin1String("productSaveService"))
+        return master.saveProduct();
+    if (operation == QLatin1String("productEditService"))
+        return master.editProduct();
+
+    CallbackOperations callbacks(m_database, fields, access);
+    if (operation == QLatin1String("myCallBacksService"))
+        return callbacks.myCallbacks();
+    if (operation == QLatin1String("CallBackAssigneService"))
+        return callbacks.callbacksToAssign();
+    if (operation == QLatin1String("EmployeeCallBackHistoryService"))
+        return callbacks.employeeHistory();
+    if (operation == QLatin1String("CallBacksReportService"))
+        return callbacks.report();
+    if (operation == QLatin1String("CallBackSaveService"))
+        return callbacks.save();
+    if (operation == QLatin1String("CallBackUpdateService"))
+        return callbacks.update();
+    return callbacks.feedback();
+}

@@ -1,0 +1,137 @@
+#include "DemoSeed.h"
+#include "VelquorServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+void print(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+int fail(const QString &message)
+{
+    std::fputs(qPrintable(QStringLiteral("velquor-server: ") + message + QLatin1Char('\n')), stderr);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velquor-server"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+
+    const QString dataDir
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velquor");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Velquor group server."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+        QStringLiteral("INI file with the settings below (keys: listen, database, "
+                       "outbox, smtp, mail_from, session_idle_minutes, "
+                       "session_absolute_hours, demo)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+        QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; "
+                       "port 0 picks a free one)."),
+        QStringLiteral("ADDRESS:PORT"));
+    const QCommandLineOption database(QStringLiteral("database"),
+        QStringLiteral(
+            "sqlite:PATH or postgresql://user@host:port/database (default sqlite:%1/velquor.sqlite).")
+            .arg(dataDir),
+        QStringLiteral("URL"));
+    const QCommandLineOption outbox(QStringLiteral("outbox"),
+        QStringLiteral("Folder for outgoing mail as .eml files (default %1/outbox).").arg(dataDir),
+        QStringLiteral("DIR"));
+    const QCommandLineOption smtp(QStringLiteral("smtp"),
+        QStringLiteral("Send mail through this SMTP relay instead of the outbox "
+                       "(smtp://host:port or smtps://user:password@host:port)."),
+        QStringLiteral("URL"));
+    const QCommandLineOption mailFrom(
+        QStringLiteral("mail-from"), QStringLiteral("Sender of outgoing mail."), QStringLiteral("ADDRESS"));
+    const QCommandLineOption idle(QStringLiteral("session-idle-minutes"),
+        QStringLiteral("Minutes of inactivity that end a session (default 30)."), QStringLiteral("N"));
+    const QCommandLineOption absolute(QStringLiteral("session-absolute-hours"),
+        QStringLiteral("Hours after sign-in that end a session (default 12)."), QStringLiteral("N"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+        QStringLiteral("Seed a demo group into an empty database and print its "
+                       "sign-in names and passwords."));
+    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, idle, absolute, demo});
+    parser.process(app);
+
+    // The command line wins over the INI file, which wins over the defaults.
+    std::unique_ptr<QSettings> ini;
+    if (parser.isSet(config)) {
+        if (!QFile::exists(parser.value(config)))
+            return fail(QStringLiteral("no such config file: %1").arg(parser.value(config)));
+        ini = std::make_unique<QSettings>(parser.value(config), QSettings::IniFormat);
+    }
+    auto setting = [&](const QCommandLineOption &option, const QString &key, const QString &fallback) {
+        if (parser.isSet(option))
+            return parser.value(option);
+        if (ini && ini->contains(key))
+            return ini->value(key).toString();
+        return fallback;
+    };
+
+    ServerConfig settings;
+    const QString listenText = setting(listen, QStringLiteral("listen"), QStringLiteral("127.0.0.1:8080"));
+    const qsizetype colon = listenText.lastIndexOf(QLatin1Char(':'));
+    bool portOk = false;
+    const uint port = colon > 0 ? listenText.mid(colon + 1).toUInt(&portOk) : 0;
+    QString host = colon > 0 ? listenText.left(colon) : QString();
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    if (!portOk || port > 65535 || !settings.address.setAddress(host))
+        return fail(QStringLiteral("--listen wants ADDRESS:PORT, for example 127.0.0.1:8080"));
+    settings.port = quint16(port);
+    settings.databaseUrl = setting(database, QStringLiteral("database"),
+        QStringLiteral("sqlite:") + dataDir + QStringLiteral("/velquor.sqlite"));
+    settings.outboxDir = setting(outbox, QStringLiteral("outbox"), dataDir + QStringLiteral("/outbox"));
+    settings.smtpUrl = setting(smtp, QStringLiteral("smtp"), QString());
+    settings.mailFrom = setting(mailFrom, QStringLiteral("mail_from"), settings.mailFrom);
+    bool ok = true;
+    settings.limits.sessionIdleSeconds
+        = setting(idle, QStringLiteral("session_idle_minutes"), QStringLiteral("30")).toLongLong(&ok) * 60;
+    if (!ok || settings.limits.sessionIdleSeconds <= 0)
+        return fail(QStringLiteral("--session-idle-minutes wants a positive whole number"));
+    settings.limits.sessionAbsoluteSeconds
+        = setting(absolute, QStringLiteral("session_absolute_hours"), QStringLiteral("12")).toLongLong(&ok)
+        * 3600;
+    if (!ok || settings.limits.sessionAbsoluteSeconds <= 0)
+        return fail(QStringLiteral("--session-absolute-hours wants a positive whole number"));
+    const bool seedDemo = parser.isSet(demo) || (ini && ini->value(QStringLiteral("demo")).toBool());
+
+    VelquorServer server(settings);
+    QString error;
+    if (server.start(&error) == 0)
+        return fail(error);
+
+    print(QStringLiteral("listening on http://%1:%2").arg(settings.address.toString()).arg(server.port()));
+    print(QStringLiteral("database: %1").arg(server.databaseDescription()));
+    print(QStringLiteral("mail: %1").arg(server.mailDescription()));
+    if (settings.smtpUrl.isEmpty())
+        print(QStringLiteral("outbox: %1").arg(QDir(settings.outboxDir).absolutePath()));
+    if (seedDemo) {
+        bool seeded = false;
+        if (!DemoSeed::seedIfEmpty(*server.database(), &seeded, &error))
+            return fail(QStringLiteral("demo seed failed: %1").arg(error));
+        print(seeded ? QStringLiteral("demo group seeded; sign in as:")
+                     : QStringLiteral("the database already holds data, nothing seeded; demo sign-ins:"));
+        for (const DemoSeed::SignIn &signIn : DemoSeed::signIns())
+            print(QStringLiteral("  %1 / %2 (%3)").arg(signIn.userName, signIn.password, signIn.role));
+    }
+    return app.exec();
+}

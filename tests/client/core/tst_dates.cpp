@@ -1,0 +1,211 @@
+#include "VelquorUtility.h"
+#include "toolkit/core/Clock.h"
+
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimeZone>
+
+#include <stdexcept>
+
+namespace {
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+} // namespace
+
+class DatesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { Clock::reset(); }
+
+    void dateParser_data();
+    void dateParser();
+    void parsingIgnoresToday();
+    void timeSkippedByDaylightSavingMovesForward();
+    void getDateString_data();
+    void getDateString();
+    void wireTextRoundTrips();
+    void compareAndValidity_data();
+    void compareAndValidity();
+    void noneCannotBeCompared();
+    void getDateColorCode_data();
+    void getDateColorCode();
+};
+
+void DatesTest::dateParser_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+
+    QTest::newRow("plain") << u"2013-2-5 9:5:0"_qs << at(2013, 2, 5, 9, 5, 0);
+    QTest::newRow("leading zeros") << u"2013-02-05 09:05:00"_qs << at(2013, 2, 5, 9, 5, 0);
+    QTest::newRow("end of month") << u"2013-01-31 23:59:59"_qs << at(2013, 1, 31, 23, 59, 59);
+    QTest::newRow("day 31 of April") << u"2013-04-31 10:00:00"_qs << at(2013, 5, 1, 10);
+    QTest::newRow("day 0") << u"2013-03-00 10:00:00"_qs << at(2013, 2, 28, 10);
+    QTest::newRow("month 13") << u"2013-13-05 10:00:00"_qs << at(2014, 1, 5, 10);
+    QTest::newRow("month 0") << u"2013-0-05 10:00:00"_qs << at(2012, 12, 5, 10);
+    QTest::newRow("leap day") << u"2012-2-29 1:2:3"_qs << at(2012, 2, 29, 1, 2, 3);
+    QTest::newRow("no leap day") << u"2013-2-29 1:2:3"_qs << at(2013, 3, 1, 1, 2, 3);
+    QTest::newRow("hour 24") << u"2013-12-31 24:00:00"_qs << at(2014, 1, 1, 0);
+    QTest::newRow("minute 60") << u"2013-2-5 9:60:0"_qs << at(2013, 2, 5, 10, 0, 0);
+    QTest::newRow("negative second") << u"2013-2-5 9:5:-1"_qs << at(2013, 2, 5, 9, 4, 59);
+    QTest::newRow("no seconds") << u"2013-02-15 10:20"_qs << at(2013, 2, 15, 10, 20, 0);
+    QTest::newRow("fraction cut") << u"2013-02-15 10:20:30.9"_qs << at(2013, 2, 15, 10, 20, 30);
+    QTest::newRow("letters read 0") << u"2013-02-15 10:xx:30"_qs << at(2013, 2, 15, 10, 0, 30);
+    QTest::newRow("extra pieces ignored") << u"2013-02-15 10:20:30 GMT"_qs << at(2013, 2, 15, 10, 20, 30);
+    QTest::newRow("no day") << u"2013-02 10:20:30"_qs << at(2013, 1, 31, 10, 20, 30);
+    QTest::newRow("no time part") << u"2013-02-15"_qs << QDateTime();
+    QTest::newRow("empty") << u""_qs << QDateTime();
+    QTest::newRow("none") << QString() << QDateTime();
+    QTest::newRow("no year") << u"x-02-15 10:20:30"_qs << QDateTime();
+}
+
+void DatesTest::dateParser()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const QDateTime parsed = VelquorUtility::dateParser(text);
+    QCOMPARE(parsed.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(parsed, expected);
+        QCOMPARE(parsed.timeSpec(), Qt::LocalTime);
+        QCOMPARE(parsed.time().msec(), 0);
+    }
+}
+
+// Reading on the 31st of a month must not borrow today's day for a shorter month.
+void DatesTest::parsingIgnoresToday()
+{
+    for (const QDateTime &today : {at(2013, 1, 30, 12), at(2013, 1, 31, 12), at(2013, 3, 31, 12)}) {
+        Clock::setFixed(today);
+        QCOMPARE(VelquorUtility::dateParser(u"2013-02-15 10:20:30"_qs), at(2013, 2, 15, 10, 20, 30));
+    }
+}
+
+// 2:30 does not exist on the night Berlin puts its clocks forward; the reading must
+// still give that night's moment (3:30 summer time), not none.
+void DatesTest::timeSkippedByDaylightSavingMovesForward()
+{
+    if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+        QSKIP("no time zone data");
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    auto restore = qScopeGuard([&] {
+        if (hadTz)
+            qputenv("TZ", oldTz);
+        else
+            qunsetenv("TZ");
+    });
+    const QDateTime parsed = VelquorUtility::dateParser(u"2024-3-31 2:30:0"_qs);
+    QVERIFY(parsed.isValid());
+    QCOMPARE(parsed.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+    QCOMPARE(parsed.time(), QTime(3, 30));
+    // Either side of the gap reads as written.
+    QCOMPARE(VelquorUtility::dateParser(u"2024-3-31 1:59:59"_qs).time(), QTime(1, 59, 59));
+    QCOMPARE(VelquorUtility::dateParser(u"2024-3-31 3:0:0"_qs).toUTC().time(), QTime(1, 0));
+}
+
+void DatesTest::getDateString_data()
+{
+    QTest::addColumn<QDateTime>("date");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no leading zeros") << at(2013, 3, 5, 9, 5, 0) << u"2013-3-5 9:5:0"_qs;
+    QTest::newRow("milliseconds dropped") << at(2024, 12, 31, 23, 59, 59, 999) << u"2024-12-31 23:59:59"_qs;
+    QTest::newRow("midnight") << at(2024, 1, 1) << u"2024-1-1 0:0:0"_qs;
+    QTest::newRow("none") << QDateTime() << QString();
+}
+
+void DatesTest::getDateString()
+{
+    QFETCH(QDateTime, date);
+    QFETCH(QString, expected);
+    const QString text = VelquorUtility::getDateString(date);
+    QCOMPARE(text, expected);
+    QCOMPARE(text.isNull(), expected.isNull());
+}
+
+void DatesTest::wireTextRoundTrips()
+{
+    const QDateTime moment = at(2026, 7, 4, 18, 3, 9);
+    QCOMPARE(VelquorUtility::dateParser(VelquorUtility::getDateString(moment)), moment);
+}
+
+void DatesTest::compareAndValidity_data()
+{
+    QTest::addColumn<qint64>("offsetMs"); // of the first date-time from "now"
+    QTest::addColumn<int>("comparison");
+
+    QTest::newRow("same millisecond") << qint64(0) << 0;
+    QTest::newRow("a millisecond later") << qint64(1) << 1;
+    QTest::newRow("a second later") << qint64(1000) << 1;
+    QTest::newRow("a millisecond earlier") << qint64(-1) << -1;
+    QTest::newRow("a year earlier") << qint64(-365) * 86400000 << -1;
+}
+
+void DatesTest::compareAndValidity()
+{
+    QFETCH(qint64, offsetMs);
+    QFETCH(int, comparison);
+    const QDateTime now = at(2024, 3, 5, 9, 7, 3, 250);
+    Clock::setFixed(now);
+    const QDateTime due = now.addMSecs(offsetMs);
+    QCOMPARE(VelquorUtility::compare(due, now), comparison);
+    QCOMPARE(VelquorUtility::compare(now, due), -comparison);
+    QCOMPARE(VelquorUtility::isValidCallBack(due), comparison == 1);
+}
+
+void DatesTest::noneCannotBeCompared()
+{
+    const QDateTime some = at(2024, 3, 5);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, VelquorUtility::compare(QDateTime(), some));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, VelquorUtility::compare(some, QDateTime()));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, VelquorUtility::isValidCallBack(QDateTime()));
+}
+
+void DatesTest::getDateColorCode_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<qint64>("dueInMs"); // from now
+    QTest::addColumn<QString>("expected");
+
+    const QString red = u"#f61b1b"_qs;
+    const QString green = u"#2fe112"_qs;
+    const QString black = u"#000000"_qs;
+    const QDateTime morning = at(2024, 3, 5, 9, 7, 3, 250);
+    const qint64 hour = 3600 * 1000;
+    const qint64 day = 24 * hour;
+    QTest::newRow("yesterday") << morning << -day << red;
+    QTest::newRow("now") << morning << qint64(0) << red;
+    QTest::newRow("in 1 h 59 min") << morning << 2 * hour - 60000 << red;
+    QTest::newRow("in exactly 2 h") << morning << 2 * hour << red;
+    QTest::newRow("in 2 h and 1 ms") << morning << 2 * hour + 1 << green;
+    QTest::newRow("in 2 h and 1 s") << morning << 2 * hour + 1000 << green;
+    QTest::newRow("this time tomorrow") << morning << day << green;
+    QTest::newRow("a second after tomorrow") << morning << day + 1000 << black;
+    // Two hours from late evening carry into the next day.
+    const QDateTime lateEvening = at(2024, 3, 5, 23, 30);
+    QTest::newRow("past midnight, within 2 h") << lateEvening << 2 * hour << red;
+    QTest::newRow("past midnight, after 2 h") << lateEvening << 2 * hour + 1000 << green;
+    // Tomorrow carries into the next month.
+    const QDateTime endOfMonth = at(2024, 2, 29, 12);
+    QTest::newRow("into March, tomorrow") << endOfMonth << day << green;
+    QTest::newRow("into March, after tomorrow") << endOfMonth << day + 1 << black;
+}
+
+void DatesTest::getDateColorCode()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(qint64, dueInMs);
+    QFETCH(QString, expected);
+    Clock::setFixed(now);
+    QCOMPARE(VelquorUtility::getDateColorCode(now.addMSecs(dueInMs)), expected);
+    QVERIFY(VelquorUtility::getDateColorCode(QDateTime()).isNull());
+}
+
+QTEST_GUILESS_MAIN(DatesTest)
+#include "tst_dates.moc"
