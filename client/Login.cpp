@@ -5,13 +5,13 @@
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
 #include "resources/VelquorResources.h"
-#include "toolkit/BusyIndicator.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/StringValidator.h"
 #include "toolkit/ViewNavigator.h"
 #include "util/PlaceholderLineEdit.h"
+#include "view/BusyDisplay.h"
 #include "view/CompanySuperAccount.h"
 
 #include <QFrame>
@@ -111,9 +111,7 @@ void Login::createChildren()
     connect(&message(), &ObservableText::valueChanged, messageLabel, &QLabel::setText);
     form->addWidget(messageLabel);
 
-    busyDisplay = new BusyIndicator;
-    busyDisplay->setObjectName(u"busyDisplay"_qs);
-    busyDisplay->bindTo(isBusyVisible());
+    busyDisplay = new BusyDisplay(isBusyVisible());
     form->addWidget(busyDisplay, 0, Qt::AlignHCenter);
 
     auto *layout = new QVBoxLayout(content());

@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-class BusyIndicator;
+class BusyDisplay;
 class EmailValidator;
 class StringValidator;
 class QLabel;
@@ -50,7 +50,7 @@ private:
     PlaceholderLineEdit *password = nullptr;
     QLabel *loginImage = nullptr;
     QLabel *messageLabel = nullptr;
-    BusyIndicator *busyDisplay = nullptr;
+    BusyDisplay *busyDisplay = nullptr;
     StringValidator *userIDValid = nullptr;
     StringValidator *passowordValid = nullptr;
     EmailValidator *emailValid = nullptr;

@@ -2,12 +2,12 @@
 
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
-#include "toolkit/BusyIndicator.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/PhoneNumberValidator.h"
 #include "toolkit/StringValidator.h"
 #include "toolkit/core/Clock.h"
+#include "view/BusyDisplay.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -68,9 +68,7 @@ void CompanySuperAccount::createChildren()
         = validator(new PhoneNumberValidator(this), contactNo, u"Please enter a contact phone number."_qs);
     websiteValid = validator(new StringValidator(this), website, u"Please enter the website."_qs);
 
-    busyDisplay = new BusyIndicator;
-    busyDisplay->setObjectName(u"busyDisplay"_qs);
-    busyDisplay->bindTo(isBusyVisible());
+    busyDisplay = new BusyDisplay(isBusyVisible());
 
     cancelBtn = new QPushButton(u"Cancel"_qs);
     cancelBtn->setObjectName(u"cancelBtn"_qs);

@@ -4,7 +4,7 @@
 #include "toolkit/View.h"
 #include "toolkit/core/ObservableFlag.h"
 
-class BusyIndicator;
+class BusyDisplay;
 class Validator;
 class QLineEdit;
 class QPushButton;
@@ -39,7 +39,7 @@ private:
     QLineEdit *website = nullptr;
     QPushButton *createAccountBtn = nullptr;
     QPushButton *cancelBtn = nullptr;
-    BusyIndicator *busyDisplay = nullptr;
+    BusyDisplay *busyDisplay = nullptr;
     Validator *groupNameValid = nullptr;
     Validator *ownerValid = nullptr;
     Validator *companyNameValid = nullptr;

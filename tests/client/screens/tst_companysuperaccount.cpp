@@ -1,8 +1,8 @@
 #include "ScreenFixture.h"
 
 #include "security/vo/GroupVo.h"
-#include "toolkit/BusyIndicator.h"
 #include "toolkit/core/Clock.h"
+#include "view/BusyDisplay.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -137,7 +137,7 @@ void CompanySuperAccountTest::cancelReturnsWithoutARequest()
 
 void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
 {
-    auto *busy = f->find<BusyIndicator>(u"busyDisplay"_qs);
+    auto *busy = f->find<BusyDisplay>(u"busyDisplay"_qs);
     QVERIFY(!busy->isVisible());
     CompanySuperAccount::isBusyVisible() = true;
     QVERIFY(busy->isVisible());

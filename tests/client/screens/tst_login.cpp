@@ -2,8 +2,8 @@
 
 #include "ResetAccountInfo.h"
 #include "VelquorUtility.h"
-#include "toolkit/BusyIndicator.h"
 #include "toolkit/SlideViewTransition.h"
+#include "view/BusyDisplay.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -143,7 +143,7 @@ void LoginTest::busyDisplayFollowsTheClassLevelFlag()
 {
     Login::isBusyVisible() = false;
     ScreenFixture f;
-    auto *busy = f.find<BusyIndicator>(u"busyDisplay"_qs);
+    auto *busy = f.find<BusyDisplay>(u"busyDisplay"_qs);
     QVERIFY(!busy->isVisible());
     Login::isBusyVisible() = true;
     QVERIFY(busy->isVisible());
