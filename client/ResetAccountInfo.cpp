@@ -17,8 +17,7 @@ ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
 
     auto *heading = new QLabel(u"Forgot your account?"_qs);
     heading->setProperty("role", u"heading"_qs);
-    auto *hint = new QLabel(u"Enter the e-mail address of your account. Your user name and a temporary "
-                            u"password will be sent to it."_qs);
+    auto *hint = new QLabel(u"Your user ID and a temporary password will be mailed to this address."_qs);
     hint->setWordWrap(true);
     hint->setProperty("role", u"fieldLabel"_qs);
 
@@ -42,8 +41,8 @@ ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
     buttons->addWidget(sendInfoBtn);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 26, 32, 26);
-    layout->setSpacing(14);
+    layout->setContentsMargins(28, 20, 28, 20);
+    layout->setSpacing(10);
     layout->addWidget(heading);
     layout->addWidget(hint);
     layout->addWidget(new FormRow({}, emailID));

@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
 #include "toolkit/EmailValidator.h"
+#include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/PhoneNumberValidator.h"
 #include "toolkit/StringValidator.h"
@@ -10,7 +11,6 @@
 #include "view/BusyDisplay.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,24 +34,22 @@ void CompanySuperAccount::createChildren()
 {
     auto *card = new QFrame;
     card->setProperty("role", u"card"_qs);
-    card->setMaximumWidth(1040);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(32);
-    grid->setVerticalSpacing(6);
+    card->setObjectName(u"registrationCard"_qs);
+    card->setFixedWidth(900);
 
-    auto field = [&](QLineEdit *&edit, const char *name, const QString &label, int row, int column) {
+    // One column, in the order the validators check the entries.
+    auto *form = new Form;
+    auto field = [form](QLineEdit *&edit, const char *name, const QString &label) {
         edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(name));
-        auto *formRow = new FormRow(label, edit);
-        formRow->setRequired(true);
-        grid->addWidget(formRow, row, column, Qt::AlignTop);
+        form->addRow(label, edit)->setRequired(true);
     };
-    field(groupName, "groupName", u"Group Name"_qs, 0, 0);
-    field(ownerName, "ownerName", u"Owner Name"_qs, 0, 1);
-    field(companyName, "companyName", u"Company Name"_qs, 1, 0);
-    field(website, "website", u"Website"_qs, 1, 1);
-    field(primaryEMail, "primaryEMail", u"Primary E-mail"_qs, 2, 0);
-    field(contactNo, "contactNo", u"Contact No."_qs, 2, 1);
+    field(groupName, "groupName", u"Group Name"_qs);
+    field(ownerName, "ownerName", u"Owner Name"_qs);
+    field(companyName, "companyName", u"Company Name"_qs);
+    field(primaryEMail, "primaryEMail", u"Primary E-mail"_qs);
+    field(contactNo, "contactNo", u"Contact No."_qs);
+    field(website, "website", u"Website"_qs);
 
     auto validator = [this](auto *check, QLineEdit *field, const QString &missing) {
         check->setSource(field);
@@ -80,28 +78,33 @@ void CompanySuperAccount::createChildren()
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
-    buttons->addWidget(busyDisplay);
+    // In a holder of its own, so the display keeps its place in the row.
+    auto *busyHolder = new QWidget;
+    auto *busyLayout = new QHBoxLayout(busyHolder);
+    busyLayout->setContentsMargins(0, 0, 0, 0);
+    busyLayout->addWidget(busyDisplay);
+    buttons->addWidget(busyHolder);
     buttons->addStretch(1);
     buttons->addWidget(cancelBtn);
     buttons->addWidget(createAccountBtn);
 
-    auto *intro = new QLabel(u"Register your company. The super user's sign-in details are sent to the "
-                             u"primary e-mail address."_qs);
+    auto *intro
+        = new QLabel(u"The super user's sign-in details are mailed to the primary e-mail address."_qs);
     intro->setWordWrap(true);
     intro->setProperty("role", u"fieldLabel"_qs);
 
-    auto *form = new QVBoxLayout(card);
-    form->setContentsMargins(40, 32, 40, 32);
-    form->setSpacing(20);
-    form->addWidget(intro);
-    form->addLayout(grid);
-    form->addLayout(buttons);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(40, 24, 48, 24);
+    column->setSpacing(12);
+    column->addWidget(intro);
+    column->addWidget(form);
+    column->addLayout(buttons);
 
     auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(24, 16, 24, 16);
     layout->addStretch(1);
     layout->addWidget(card, 0, Qt::AlignHCenter);
-    layout->addStretch(2);
+    layout->addStretch(1);
 
     // Tab through the entries in the order the validators check them.
     setTabOrder(groupName, ownerName);

@@ -25,7 +25,7 @@ void HomeActionDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter->fillPath(shape, pressed ? QColor(0xdb, 0xe8, 0xf3) : QColor(0xf7, 0xf9, 0xfb));
+    painter->fillPath(shape, pressed ? QColor(0xdb, 0xe8, 0xf3) : QColor(0xff, 0xff, 0xff));
     painter->setPen(QPen(QColor(0xd6, 0xde, 0xe7), 1));
     painter->drawPath(shape);
 

@@ -138,6 +138,7 @@ void VelquorHome::createChildren()
     homeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     homeList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     homeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    homeList->setFrameShape(QFrame::NoFrame);
     homeList->setFlow(QListView::LeftToRight);
     homeList->setWrapping(true);
     homeList->setResizeMode(QListView::Adjust);
@@ -191,7 +192,8 @@ bool VelquorHome::eventFilter(QObject *watched, QEvent *event)
     }
     if (homeList && watched == homeList->viewport() && type == QEvent::Resize) {
         const int width = homeList->viewport()->width();
-        const int tileWidth = width >= 900 ? width / 2 : width;
+        // A pixel less than half, or the list wraps the second tile onto the next line.
+        const int tileWidth = width >= 900 ? width / 2 - 1 : width - 1;
         static_cast<HomeActionDelegate *>(homeList->itemDelegate())->setTileWidth(tileWidth);
         homeList->setGridSize({tileWidth, HomeActionDelegate::rowHeight});
     }
