@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -101,3 +102,5 @@ private:
     QList<int> m_heldOrder;
     int m_nextId = 1;
 };
+
+Q_DECLARE_METATYPE(ScriptedHttpPeer::Reply)

@@ -29,8 +29,6 @@ std::shared_ptr<Probe> call(const QString &service, const QUrlQuery &params = {}
 }
 } // namespace
 
-Q_DECLARE_METATYPE(ScriptedHttpPeer::Reply)
-
 class TestHttpService : public QObject
 {
     Q_OBJECT
