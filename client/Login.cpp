@@ -61,9 +61,9 @@ void Login::createChildren()
     // Content: one card in the middle of the screen.
     auto *card = new QFrame;
     card->setProperty("role", u"card"_qs);
-    card->setFixedWidth(560);
+    card->setFixedWidth(cardWidth);
     auto *form = new QVBoxLayout(card);
-    form->setContentsMargins(40, 36, 40, 32);
+    form->setContentsMargins(cardMargin, 32, cardMargin, 28);
     form->setSpacing(18);
 
     auto *heading = new QLabel(u"Sign in"_qs);
@@ -103,12 +103,19 @@ void Login::createChildren()
     buttons->addWidget(submit, 1);
     form->addLayout(buttons);
 
-    messageLabel = new QLabel(message().value());
+    messageLabel = new QLabel;
     messageLabel->setObjectName(u"message"_qs);
     messageLabel->setProperty("role", u"message"_qs);
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignCenter);
-    connect(&message(), &ObservableText::valueChanged, messageLabel, &QLabel::setText);
+    // A wrapped text does not make its card taller by itself: size the line to its text.
+    auto fitMessage = [this](const QString &text) {
+        messageLabel->setText(text);
+        const int width = cardWidth - 2 * cardMargin;
+        messageLabel->setFixedSize(width, text.isEmpty() ? 0 : messageLabel->heightForWidth(width));
+    };
+    fitMessage(message().value());
+    connect(&message(), &ObservableText::valueChanged, messageLabel, fitMessage);
     form->addWidget(messageLabel);
 
     busyDisplay = new BusyDisplay(isBusyVisible());

@@ -46,6 +46,9 @@ protected:
     void createChildren() override;
 
 private:
+    static constexpr int cardWidth = 600;
+    static constexpr int cardMargin = 40;
+
     PlaceholderLineEdit *userName = nullptr;
     PlaceholderLineEdit *password = nullptr;
     QLabel *loginImage = nullptr;

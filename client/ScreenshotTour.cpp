@@ -108,8 +108,13 @@ bool ScreenshotTour::shoot(const QString &name)
     return true;
 }
 
+// The active screen first: a screen that is leaving may still exist for a moment.
 QWidget *ScreenshotTour::find(const QString &objectName) const
 {
+    if (View *screen = m_app->navigator()->activeView()) {
+        if (auto *widget = screen->findChild<QWidget *>(objectName))
+            return widget;
+    }
     return m_app->window()->findChild<QWidget *>(objectName);
 }
 
@@ -165,9 +170,14 @@ bool ScreenshotTour::run(QString *error)
     if (!QDir().mkpath(m_folder))
         return fail(u"cannot create "_qs + m_folder, error);
     ViewNavigator *navigator = m_app->navigator();
+    // A screen that has arrived is let to settle at once: a user could not touch it while
+    // it slides in, and an alert opened over it centres on its final place.
     auto activeIs = [navigator](const char *className) {
         return [navigator, className] {
-            return navigator->activeView() && navigator->activeView()->inherits(className);
+            if (!navigator->activeView() || !navigator->activeView()->inherits(className))
+                return false;
+            navigator->finishTransition();
+            return true;
         };
     };
     auto messageShown = [this] {
