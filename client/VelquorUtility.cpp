@@ -3,10 +3,15 @@
 #include "Constants.h"
 #include "model/VelquorModel.h"
 #include "services/ClientSettings.h"
+#include "services/VelquorServiceLocator.h"
+#include "toolkit/Callout.h"
+#include "toolkit/SlideViewTransition.h"
+#include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
 #include "vo/DecimalText.h"
 
 #include <QDesktopServices>
+#include <QEasingCurve>
 #include <QLocale>
 #include <QStringTokenizer>
 #include <QUrl>
@@ -16,6 +21,50 @@
 #include <stdexcept>
 
 // ---- Navigation: the view stack and signing out ----------------------------------------
+
+SlideViewTransition *VelquorUtility::getSlideViewTransition()
+{
+    static SlideViewTransition *const slide = new SlideViewTransition;
+    slide->setDuration(1500);
+    slide->setDirection(SlideViewTransition::Down);
+    slide->setEasingCurve(QEasingCurve::OutBounce);
+    slide->setMode(SlideViewTransition::Push);
+    slide->setSuspendBackgroundProcessing(true);
+    return slide;
+}
+
+void VelquorUtility::goBack()
+{
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+        navigator->popView();
+}
+
+void VelquorUtility::logout()
+{
+    stopCallBackTimer();
+    VelquorModel *model = VelquorModel::getInstance();
+    if (ViewNavigator *navigator = model->currentView())
+        navigator->popToFirstView();
+    auto empty = [](auto *list) {
+        if (list)
+            list->clear();
+    };
+    empty(model->allCountriesList());
+    empty(model->allGroupCompnies());
+    empty(model->allGroupEmployees());
+    empty(model->allGroupUsersCollection());
+    empty(model->allmyCallBacks());
+    empty(model->reportCallBacks());
+    model->setLogedInUserInfo(nullptr);
+    // The server session ends with the sign-out: the next request carries no cookie.
+    VelquorServiceLocator::getInstance()->clearSession();
+}
+
+void VelquorUtility::closeCallout(Callout *callout)
+{
+    if (callout)
+        callout->closePopUp();
+}
 
 // ---- Lookups by identifier and by relation ---------------------------------------------
 
@@ -214,6 +263,51 @@ QString VelquorUtility::getDateColorCode(const QDateTime &due)
 }
 
 // ---- Callback refresh timer and reminders ----------------------------------------------
+
+#include "events/VelquorEvent.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QPointer<QTimer> &refreshTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+} // namespace
+
+void VelquorUtility::createCallBackTimer()
+{
+    stopCallBackTimer();
+    auto *timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(CALLBACK_REFRESH_MS);
+    timer->setSingleShot(false);
+    QObject::connect(timer, &QTimer::timeout, timer, &VelquorUtility::callTimerExpireEvent);
+    refreshTimer() = timer;
+    timer->start();
+}
+
+void VelquorUtility::callTimerExpireEvent()
+{
+    VelquorEvent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).dispatch();
+}
+
+void VelquorUtility::stopCallBackTimer()
+{
+    if (QTimer *timer = refreshTimer()) {
+        timer->stop();
+        timer->disconnect();
+        timer->deleteLater();
+    }
+    refreshTimer() = nullptr;
+}
+
+QTimer *VelquorUtility::timer()
+{
+    return refreshTimer();
+}
 
 // ---- Customer message texts and the documentation page ---------------------------------
 

@@ -7,10 +7,13 @@
 #include <memory>
 
 class CallBackVo;
+class QTimer;
 class CompanyVo;
 class EmployeeVo;
 class ProductVo;
 class UserVO;
+class Callout;
+class SlideViewTransition;
 
 // Shared, class-level operations of the client. Each group below has its own section;
 // keep additions inside the section they belong to.
@@ -18,6 +21,18 @@ class VelquorUtility
 {
 public:
     // ---- Navigation: the view stack and signing out ------------------------------------
+
+    // The one slide of the program, set again on every call (1.5 s down with a bounce,
+    // pushing the old view out, input held while it plays). Every push passes it except
+    // the home screen's at sign-in.
+    static SlideViewTransition *getSlideViewTransition();
+    // Pops the top screen with the stack's default transition.
+    static void goBack();
+    // Signs the user out: stops the callback refresh, returns to the login screen in one
+    // step, empties the lists that belong to the signed-in user and forgets the user.
+    static void logout();
+    // Closes the callout when there is one; harmless for none.
+    static void closeCallout(Callout *callout);
 
     // ---- Lookups by identifier and by relation -----------------------------------------
     //
@@ -61,6 +76,18 @@ public:
     static QString getDateColorCode(const QDateTime &due);
 
     // ---- Callback refresh timer and reminders ------------------------------------------
+
+    // The refresh period of the signed-in user's callbacks: 10 minutes.
+    static constexpr int CALLBACK_REFRESH_MS = 600000;
+    // Creates the repeating refresh timer and starts it; its first tick comes one period
+    // later. A timer left from an earlier sign-in is stopped first, so one runs at most.
+    static void createCallBackTimer();
+    // Each tick: asks for the signed-in user's callbacks again.
+    static void callTimerExpireEvent();
+    // Stops the refresh timer and detaches its tick (logout).
+    static void stopCallBackTimer();
+    // The running refresh timer; nullptr while signed out.
+    static QTimer *timer();
 
     // ---- Customer message texts and the documentation page -----------------------------
     //

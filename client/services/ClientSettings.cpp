@@ -21,7 +21,8 @@ QString ClientSettings::path()
 {
     if (!configuredPath().isEmpty())
         return configuredPath();
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(u"velquor.ini"_qs);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(u"velquor.ini"_qs);
 }
 
 QVariant ClientSettings::value(const QString &key, const QVariant &fallback)
@@ -43,6 +44,20 @@ int ClientSettings::timeoutMs()
     bool ok = false;
     const int ms = value(u"server/timeoutMs"_qs, 30000).toInt(&ok);
     return ok && ms > 0 ? ms : 30000;
+}
+
+qint64 ClientSettings::maxReplyBytes()
+{
+    bool ok = false;
+    const qint64 bytes = value(u"server/maxReplyBytes"_qs, Q_INT64_C(64) * 1024 * 1024).toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : Q_INT64_C(64) * 1024 * 1024;
+}
+
+int ClientSettings::maxReplyDepth()
+{
+    bool ok = false;
+    const int depth = value(u"server/maxReplyDepth"_qs, 64).toInt(&ok);
+    return ok && depth > 0 ? depth : 64;
 }
 
 QString ClientSettings::documentationUrl()

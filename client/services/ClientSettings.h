@@ -11,7 +11,10 @@
 // Keys:
 //   server/baseUrl          http://127.0.0.1:8080
 //   server/timeoutMs        30000
-//   services/<Name>/endpoint, services/<Name>/method, services/<Name>/resultFormat
+//   server/maxReplyBytes    67108864 (64 MiB; larger replies are refused)
+//   server/maxReplyDepth    64 (deeper XML nesting is refused)
+//   services/<Name>/endpoint, services/<Name>/method, services/<Name>/resultFormat,
+//   services/<Name>/timeoutMs, services/<Name>/parameters
 //   documentation/url       <server/baseUrl>/help
 class ClientSettings
 {
@@ -24,6 +27,8 @@ public:
 
     static QString baseUrl();
     static int timeoutMs();
+    static qint64 maxReplyBytes();
+    static int maxReplyDepth();
     static QString documentationUrl();
 
     ClientSettings() = delete;

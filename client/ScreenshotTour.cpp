@@ -1,0 +1,238 @@
+#include "ScreenshotTour.h"
+
+#include "Login.h"
+#include "ResetAccountInfo.h"
+#include "Velquor.h"
+#include "model/VelquorModel.h"
+#include "toolkit/PopUp.h"
+#include "toolkit/ViewNavigator.h"
+#include "view/CompanySuperAccount.h"
+#include "view/VelquorHome.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QTimer>
+
+QList<ScreenshotTour::SignIn> ScreenshotTour::readSignIns(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (error)
+            *error = u"cannot read "_qs + path;
+        return {};
+    }
+    QList<SignIn> signIns;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(u'\t');
+        if (parts.size() == 3)
+            signIns.append({parts.at(0), parts.at(1), parts.at(2)});
+    }
+    return signIns;
+}
+
+int ScreenshotTour::runFromArguments(Velquor &app, const QStringList &arguments)
+{
+    auto option = [&arguments](const QString &name) {
+        const qsizetype at = arguments.indexOf(name);
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    };
+    QTextStream err(stderr);
+    const QString folder = option(u"--screenshots"_qs);
+    if (folder.isEmpty()) {
+        err << "velquor: --screenshots needs a folder\n";
+        return 2;
+    }
+    ScreenshotTour tour(&app, folder);
+    if (const QString file = option(u"--sign-ins"_qs); !file.isEmpty()) {
+        QString error;
+        const QList<SignIn> signIns = readSignIns(file, &error);
+        if (!error.isEmpty()) {
+            err << "velquor: " << error << '\n';
+            return 2;
+        }
+        tour.setSignIns(signIns);
+    }
+    int status = 0;
+    QTimer::singleShot(0, &app, [&] {
+        QString error;
+        if (!tour.run(&error)) {
+            err << "velquor: the screenshot tour stopped at " << error << '\n';
+            status = 1;
+        }
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return status;
+}
+
+ScreenshotTour::ScreenshotTour(Velquor *app, const QString &folder) : m_app(app), m_folder(folder) { }
+
+void ScreenshotTour::setRegistration(const QString &groupName, const QString &email)
+{
+    m_groupName = groupName;
+    m_email = email;
+}
+
+bool ScreenshotTour::waitFor(const std::function<bool()> &done, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+bool ScreenshotTour::shoot(const QString &name)
+{
+    // Pictures show screens at rest, not halfway through a slide.
+    m_app->navigator()->finishTransition();
+    QCoreApplication::processEvents();
+    const QString path
+        = QDir(m_folder).filePath(u"%1-%2.png"_qs.arg(++m_count, 2, 10, QLatin1Char('0')).arg(name));
+    if (!m_app->window()->grab().save(path))
+        return false;
+    m_saved.append(path);
+    return true;
+}
+
+// The active screen first: a screen that is leaving may still exist for a moment.
+QWidget *ScreenshotTour::find(const QString &objectName) const
+{
+    if (View *screen = m_app->navigator()->activeView()) {
+        if (auto *widget = screen->findChild<QWidget *>(objectName))
+            return widget;
+    }
+    return m_app->window()->findChild<QWidget *>(objectName);
+}
+
+bool ScreenshotTour::type(const QString &objectName, const QString &text)
+{
+    auto *field = qobject_cast<QLineEdit *>(find(objectName));
+    if (!field)
+        return false;
+    field->setText(text);
+    return true;
+}
+
+bool ScreenshotTour::click(const QString &objectName)
+{
+    auto *button = qobject_cast<QAbstractButton *>(find(objectName));
+    if (!button || !button->isVisible())
+        return false;
+    button->click();
+    return true;
+}
+
+bool ScreenshotTour::fail(const QString &step, QString *error) const
+{
+    if (error)
+        *error = step;
+    return false;
+}
+
+QWidget *ScreenshotTour::openAlert() const
+{
+    const QList<PopUp *> popUps = m_app->window()->findChildren<PopUp *>();
+    for (PopUp *popUp : popUps) {
+        if (popUp->isOpen() && !qobject_cast<ResetAccountInfo *>(popUp))
+            return popUp;
+    }
+    return nullptr;
+}
+
+bool ScreenshotTour::signIn(const QString &userName, const QString &password)
+{
+    return type(u"userName"_qs, userName) && type(u"password"_qs, password) && click(u"login"_qs);
+}
+
+bool ScreenshotTour::fillRegistration()
+{
+    return type(u"groupName"_qs, m_groupName) && type(u"ownerName"_qs, u"Nora Lind"_qs)
+        && type(u"companyName"_qs, m_groupName + u" Ltd"_qs) && type(u"primaryEMail"_qs, m_email)
+        && type(u"contactNo"_qs, u"+44 20 7946 0321"_qs) && type(u"website"_qs, u"www.northwind.example"_qs);
+}
+
+bool ScreenshotTour::run(QString *error)
+{
+    if (!QDir().mkpath(m_folder))
+        return fail(u"cannot create "_qs + m_folder, error);
+    ViewNavigator *navigator = m_app->navigator();
+    // A screen that has arrived is let to settle at once: a user could not touch it while
+    // it slides in, and an alert opened over it centres on its final place.
+    auto activeIs = [navigator](const char *className) {
+        return [navigator, className] {
+            if (!navigator->activeView() || !navigator->activeView()->inherits(className))
+                return false;
+            navigator->finishTransition();
+            return true;
+        };
+    };
+    auto messageShown = [this] {
+        auto *label = qobject_cast<QLabel *>(find(u"message"_qs));
+        return label && !label->text().isEmpty() && !Login::isBusyVisible();
+    };
+
+    if (!waitFor(activeIs("Login")) || !shoot(u"login"_qs))
+        return fail(u"the login screen"_qs, error);
+
+    // A sign-in the server refuses: the message under the form.
+    if (!signIn(u"nobody"_qs, u"not-a-password"_qs) || !waitFor(messageShown) || !shoot(u"login-refused"_qs))
+        return fail(u"a refused sign-in"_qs, error);
+
+    if (!click(u"resetLoginCredentialsButton"_qs) || !type(u"emailID"_qs, m_email)
+        || !shoot(u"account-info"_qs) || !click(u"cancelBtn"_qs))
+        return fail(u"the account-info pop-up"_qs, error);
+
+    if (!click(u"createAccountButton"_qs) || !waitFor(activeIs("CompanySuperAccount")) || !fillRegistration()
+        || !shoot(u"registration"_qs))
+        return fail(u"the registration form"_qs, error);
+    if (!click(u"createAccountBtn"_qs) || !waitFor(activeIs("Login")) || !waitFor(messageShown)
+        || !shoot(u"registration-done"_qs))
+        return fail(u"a registration"_qs, error);
+
+    // The same address again: the server refuses it and the form shows why in an alert.
+    if (!click(u"createAccountButton"_qs) || !waitFor(activeIs("CompanySuperAccount")) || !fillRegistration()
+        || !click(u"createAccountBtn"_qs) || !waitFor([this] { return openAlert() != nullptr; })
+        || !shoot(u"alert"_qs))
+        return fail(u"the alert of a refused registration"_qs, error);
+    static_cast<PopUp *>(openAlert())->closePopUp();
+    if (!click(u"cancelBtn"_qs) || !waitFor(activeIs("Login")))
+        return fail(u"leaving the registration form"_qs, error);
+
+    QStringList rolesShown;
+    for (const SignIn &user : std::as_const(m_signIns)) {
+        if (rolesShown.contains(user.role))
+            continue;
+        rolesShown.append(user.role);
+        const QString role = user.role.toLower().replace(u' ', u'-');
+        auto homeFilled = [this, activeIs] {
+            auto *list = qobject_cast<QAbstractItemView *>(find(u"homeList"_qs));
+            return activeIs("VelquorHome")() && list && list->model() && list->model()->rowCount() > 0;
+        };
+        if (!signIn(user.userName, user.password) || !waitFor(homeFilled))
+            return fail(u"signing in as "_qs + user.userName, error);
+        // The group's details are among the loads that follow sign-in; once they are in, the
+        // picture shows the home screen as the user meets it.
+        waitFor([] { return !VelquorModel::getInstance()->groupDetails().isAbsent(); }, 5000);
+        if (!shoot(u"home-"_qs + role))
+            return fail(u"the home screen of "_qs + user.role, error);
+        if (QWidget *alert = openAlert())
+            static_cast<PopUp *>(alert)->closePopUp();
+        if (!click(u"logoutButton"_qs) || !waitFor(activeIs("Login")))
+            return fail(u"signing out "_qs + user.userName, error);
+    }
+    return true;
+}

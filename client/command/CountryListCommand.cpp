@@ -1,0 +1,31 @@
+#include "command/CountryListCommand.h"
+
+#include "Login.h"
+#include "deligate/VelquorDeligate.h"
+#include "model/StringListModel.h"
+#include "model/VelquorModel.h"
+
+void CountryListCommand::execute(const VelquorEvent &)
+{
+    VelquorDeligate(self()).loadCountriesList();
+}
+
+void CountryListCommand::result(const ServiceReply &reply)
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    if (StringListModel *countries = model->allCountriesList())
+        countries->clear();
+    const ReplyValue &countries = reply.result[u"countries"];
+    if (!countries)
+        return;
+    QStringList names;
+    for (const ReplyValue &country : countries[u"country"].items())
+        names << country.text();
+    model->setAllCountriesList(new StringListModel(names));
+}
+
+void CountryListCommand::fault(const ServiceFault &)
+{
+    // Shown on the login screen, so it is seen after signing out.
+    Login::message() = CONNECTION_FAILED;
+}

@@ -1,0 +1,22 @@
+#include "command/LoadGroupAllCompaniesCommand.h"
+
+#include "deligate/VelquorDeligate.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "vo/CompanyVo.h"
+
+void LoadGroupAllCompaniesCommand::execute(const VelquorEvent &event)
+{
+    VelquorDeligate(self()).loadAllGroupCompanies(event.groupID);
+}
+
+void LoadGroupAllCompaniesCommand::result(const ServiceReply &reply)
+{
+    refill<CompanyVo>(reply.result, VelquorModel::getInstance()->allGroupCompnies(), u"COMPANY",
+        u"No Company data found !"_qs);
+}
+
+void LoadGroupAllCompaniesCommand::fault(const ServiceFault &)
+{
+    showAlert(CONNECTION_FAILED_BANG);
+}

@@ -1,0 +1,22 @@
+#include "command/LoadGroupAllEmployeeCommand.h"
+
+#include "deligate/VelquorDeligate.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "vo/EmployeeVo.h"
+
+void LoadGroupAllEmployeeCommand::execute(const VelquorEvent &event)
+{
+    VelquorDeligate(self()).loadAllGroupEmployees(event.groupID);
+}
+
+void LoadGroupAllEmployeeCommand::result(const ServiceReply &reply)
+{
+    refill<EmployeeVo>(reply.result, VelquorModel::getInstance()->allGroupEmployees(), u"EMPLOYEE",
+        u"No Employee data found !"_qs);
+}
+
+void LoadGroupAllEmployeeCommand::fault(const ServiceFault &)
+{
+    showAlert(CONNECTION_FAILED_BANG);
+}

@@ -1,0 +1,22 @@
+#include "command/LoadGroupAllProductsCommand.h"
+
+#include "deligate/VelquorDeligate.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "vo/ProductVo.h"
+
+void LoadGroupAllProductsCommand::execute(const VelquorEvent &event)
+{
+    VelquorDeligate(self()).loadAllGroupProducts(event.groupID);
+}
+
+void LoadGroupAllProductsCommand::result(const ServiceReply &reply)
+{
+    refill<ProductVo>(reply.result, VelquorModel::getInstance()->allGroupProducts(), u"PRODUCT",
+        u"No Product data found !"_qs);
+}
+
+void LoadGroupAllProductsCommand::fault(const ServiceFault &)
+{
+    showAlert(CONNECTION_FAILED_BANG);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "command/GroupListReading.h"
+
+// Replaces allGroupProducts of the model with the group's records from the server.
+class LoadGroupAllProductsCommand : public GroupListReading
+{
+public:
+    void execute(const VelquorEvent &event) override;
+    void result(const ServiceReply &reply) override;
+    void fault(const ServiceFault &info) override;
+};

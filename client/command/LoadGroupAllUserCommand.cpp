@@ -1,0 +1,22 @@
+#include "command/LoadGroupAllUserCommand.h"
+
+#include "deligate/VelquorDeligate.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "security/vo/UserVO.h"
+
+void LoadGroupAllUserCommand::execute(const VelquorEvent &event)
+{
+    VelquorDeligate(self()).loadAllGroupUsersMasterData(event.groupID);
+}
+
+void LoadGroupAllUserCommand::result(const ServiceReply &reply)
+{
+    refill<UserVO>(reply.result, VelquorModel::getInstance()->allGroupUsersCollection(), u"User",
+        u"No User data found !"_qs);
+}
+
+void LoadGroupAllUserCommand::fault(const ServiceFault &)
+{
+    showAlert(CONNECTION_FAILED_BANG);
+}

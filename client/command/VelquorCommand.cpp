@@ -1,0 +1,31 @@
+#include "command/VelquorCommand.h"
+
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "services/ReplyValue.h"
+#include "toolkit/ViewNavigator.h"
+#include "util/MobileAlert.h"
+
+QString VelquorCommand::replyText(const ReplyValue &result)
+{
+    return result.isText() ? result.text() : u""_qs;
+}
+
+void VelquorCommand::showAlert(const QString &message)
+{
+    MobileAlert::openAlertBox(message);
+}
+
+void VelquorCommand::popTopView()
+{
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+        navigator->popView();
+}
+
+void VelquorCommand::reloadGroupList(const QString &eventType)
+{
+    VelquorEvent event(eventType);
+    if (const auto &user = VelquorModel::getInstance()->logedInUserInfo())
+        event.groupID = user->groupID();
+    event.dispatch();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "services/Responder.h"
+
+#include <QString>
+
+#include <memory>
+
+class ReplyValue;
+class VelquorEvent;
+
+// What every command meets: execute sends one request through a VelquorDeligate with
+// the command as its responder; then result or fault runs once. The pending call holds
+// the command, so it lives exactly until its result or fault has run.
+class VelquorCommand : public Responder, public std::enable_shared_from_this<VelquorCommand>
+{
+public:
+    virtual void execute(const VelquorEvent &event) = 0;
+
+    // The connection texts: they differ only at their end, and each command quotes its own.
+    static inline const QString CONNECTION_FAILED
+        = u"Unable to connect to the server! Please check your internet connection"_qs;
+    static inline const QString CONNECTION_FAILED_STOP = CONNECTION_FAILED + u"."_qs;
+    static inline const QString CONNECTION_FAILED_BANG = CONNECTION_FAILED + u" !"_qs;
+    // The success reply of every save and edit, misspelling included.
+    static inline const QString SAVED = u"Saved sucessfully"_qs;
+
+protected:
+    std::shared_ptr<Responder> self() { return shared_from_this(); }
+
+    // A reply's bare text, or the empty text when the reply is none (an XML document,
+    // nothing): what an alert that shows "the reply's text" shows.
+    static QString replyText(const ReplyValue &result);
+    static void showAlert(const QString &message);
+    // Pops the top view of the stack with the default transition.
+    static void popTopView();
+    // Dispatches a load of one master-data kind for the signed-in user's group.
+    static void reloadGroupList(const QString &eventType);
+};

@@ -1,0 +1,102 @@
+#include "components/mobile/MobileComboPopUp.h"
+
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/MobileComboItemDelegate.h"
+#include "components/mobile/skins/ComoboxSkin.h"
+
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QScroller>
+#include <QVBoxLayout>
+
+MobileComboPopUp::MobileComboPopUp(QWidget *parent) : PopUp(parent), m_displayList(new QListView(this))
+{
+    setObjectName(QStringLiteral("mobileComboPopUp"));
+    resize(400, 300);
+    m_displayList->setObjectName(QStringLiteral("displayList"));
+    m_displayList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_displayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_displayList->setUniformItemSizes(true);
+    m_displayList->setItemDelegate(new MobileComboItemDelegate(m_displayList));
+    QScroller::grabGesture(m_displayList->viewport(), QScroller::LeftMouseButtonGesture);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_displayList);
+    setFocusProxy(m_displayList);
+}
+
+void MobileComboPopUp::openFor(MobileComboBox *combo)
+{
+    m_mobileComboRef = combo;
+    static_cast<MobileComboItemDelegate *>(m_displayList->itemDelegate())->setCombo(combo);
+    ComoboxSkin *box = combo->inputBox();
+    resize(box->width(), 200);
+    openAt(combo, box->mapToGlobal(QPoint(0, box->height())), false);
+
+    // The combo's own list, not a copy: later changes show while the list is open.
+    if (m_displayList->model() != combo->dataProvider()) {
+        QItemSelectionModel *previous = m_displayList->selectionModel();
+        m_displayList->setModel(combo->dataProvider());
+        delete previous; // the view leaves it behind; its model may be gone or replaced
+        connect(m_displayList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MobileComboPopUp::selectionChanged);
+    }
+    // The list shows the present choice, so what it marks is what the box says.
+    QModelIndex current;
+    for (int i = 0; combo->selectedItem().isValid() && i < combo->dataProvider()->rowCount(); ++i) {
+        if (combo->itemAt(i) == combo->selectedItem()) {
+            current = combo->dataProvider()->index(i, 0);
+            break;
+        }
+    }
+    m_selected = current;
+    {
+        const QSignalBlocker quiet(m_displayList->selectionModel());
+        if (current.isValid())
+            m_displayList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+        else
+            m_displayList->selectionModel()->clearSelection();
+        m_displayList->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    if (current.isValid())
+        m_displayList->scrollTo(current);
+    m_displayList->viewport()->update();
+}
+
+void MobileComboPopUp::selectionChanged()
+{
+    const QModelIndexList rows = m_displayList->selectionModel()->selectedRows();
+    const QPersistentModelIndex now
+        = rows.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(rows.first());
+    // A persistent index follows its row when rows are added or removed above it.
+    const int old = m_selected.isValid() ? m_selected.row() : -1;
+    const bool picked = now.isValid() && now != m_selected;
+    m_selected = now;
+    if (picked)
+        displayList_changeHandler(old, now.row());
+}
+
+void MobileComboPopUp::displayList_changeHandler(int oldIndex, int newIndex)
+{
+    if (m_mobileComboRef)
+        m_mobileComboRef->picked(oldIndex, newIndex);
+    userDisplayClickHandler();
+}
+
+void MobileComboPopUp::userDisplayClickHandler()
+{
+    const QModelIndexList rows = m_displayList->selectionModel()
+        ? m_displayList->selectionModel()->selectedRows()
+        : QModelIndexList();
+    if (rows.isEmpty())
+        return;
+    if (m_mobileComboRef)
+        m_mobileComboRef->inputBox()->setText(
+            m_mobileComboRef->itemLabel(m_mobileComboRef->itemAt(rows.first().row())));
+    closePopUp(true);
+}
+
+void MobileComboPopUp::focusLost()
+{
+    userDisplayClickHandler();
+}

@@ -1,0 +1,235 @@
+#include "components/mobile/skins/ComoboxSkin.h"
+
+#include "components/mobile/events/MobileComboEvent.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int arrowWidth = 40;
+
+QPixmap arrowPixmap(const QColor &colour)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath chevron;
+    chevron.moveTo(5, 9);
+    chevron.lineTo(12, 16);
+    chevron.lineTo(19, 9);
+    painter.drawPath(chevron);
+    return pixmap;
+}
+} // namespace
+
+ComoboxSkin::ComoboxSkin(QWidget *parent)
+    : QWidget(parent), m_textDisplay(new QLineEdit(this)), m_arrowImage(new QLabel(this))
+{
+    setObjectName(QStringLiteral("inputBox"));
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+
+    m_textDisplay->setObjectName(QStringLiteral("textDisplay"));
+    m_textDisplay->setFrame(false);
+    m_textDisplay->setReadOnly(true);
+    m_textDisplay->setFocusPolicy(Qt::NoFocus);
+    m_textDisplay->setContextMenuPolicy(Qt::NoContextMenu);
+    m_textDisplay->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_textDisplay->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    m_textDisplay->installEventFilter(this);
+    // Taps go to the box itself, wherever they land on it.
+    m_textDisplay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_textDisplay, &QLineEdit::textChanged, this, [this](const QString &text) {
+        updateState();
+        Q_EMIT textChanged(text);
+    });
+
+    m_arrowImage->setObjectName(QStringLiteral("arrowImage"));
+    m_arrowImage->setAlignment(Qt::AlignCenter);
+    m_arrowImage->setPixmap(arrowPixmap(palette().color(QPalette::WindowText)));
+    m_arrowImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_styles = {{QStringLiteral("borderVisible"), true},
+        {QStringLiteral("borderColor"), QColor(0x69, 0x69, 0x69)}, {QStringLiteral("borderAlpha"), 1.0},
+        {QStringLiteral("paddingLeft"), 8}, {QStringLiteral("paddingTop"), 4},
+        {QStringLiteral("paddingRight"), 8}, {QStringLiteral("paddingBottom"), 4}};
+    m_paddingChanged = true;
+    commitProperties();
+    updateState();
+}
+
+QString ComoboxSkin::text() const
+{
+    return m_textDisplay->text();
+}
+
+void ComoboxSkin::setText(const QString &text)
+{
+    m_textDisplay->setText(text);
+    m_textDisplay->setCursorPosition(0);
+}
+
+void ComoboxSkin::setPrompt(const QString &prompt)
+{
+    m_prompt = prompt;
+    if (m_promptDisplay)
+        m_promptDisplay->setText(prompt);
+    updateState();
+}
+
+void ComoboxSkin::setStyle(const QString &name, const QVariant &value)
+{
+    m_styles.insert(name, value);
+    if (name.isEmpty() || name == QStringLiteral("styleName") || name.startsWith(QStringLiteral("padding")))
+        m_paddingChanged = true;
+    layoutParts();
+    update();
+    if (m_paddingChanged && !m_commitPending) {
+        m_commitPending = true;
+        QMetaObject::invokeMethod(this, &ComoboxSkin::commitProperties, Qt::QueuedConnection);
+    }
+}
+
+void ComoboxSkin::commitProperties()
+{
+    m_commitPending = false;
+    if (!m_paddingChanged)
+        return;
+    m_paddingChanged = false;
+    const QMargins padding(m_styles.value(QStringLiteral("paddingLeft")).toInt(),
+        m_styles.value(QStringLiteral("paddingTop")).toInt(),
+        m_styles.value(QStringLiteral("paddingRight")).toInt(),
+        m_styles.value(QStringLiteral("paddingBottom")).toInt());
+    if (m_textDisplay->textMargins() != padding)
+        m_textDisplay->setTextMargins(padding);
+    if (m_promptDisplay && m_promptDisplay->contentsMargins() != padding)
+        m_promptDisplay->setContentsMargins(padding);
+}
+
+bool ComoboxSkin::borderVisible() const
+{
+    return m_styles.value(QStringLiteral("borderVisible")).toBool();
+}
+
+void ComoboxSkin::updateState()
+{
+    const bool withPrompt = !m_prompt.isEmpty() && m_textDisplay->text().isEmpty();
+    QString state = isEnabled() ? QStringLiteral("normal") : QStringLiteral("disabled");
+    if (withPrompt)
+        state += QStringLiteral("WithPrompt");
+
+    if (withPrompt && !m_promptDisplay) {
+        // Made after the text display and raised, so it is drawn above it.
+        m_promptDisplay = new QLabel(m_prompt, this);
+        m_promptDisplay->setObjectName(QStringLiteral("promptDisplay"));
+        m_promptDisplay->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_promptDisplay->setContentsMargins(m_textDisplay->textMargins());
+        m_promptDisplay->raise();
+        m_arrowImage->raise();
+        m_promptDisplay->show();
+    } else if (!withPrompt && m_promptDisplay) {
+        delete m_promptDisplay;
+        m_promptDisplay = nullptr;
+    }
+
+    // The disabled states ("disabledStates") draw everything at half opacity.
+    if (!isEnabled()) {
+        if (!graphicsEffect()) {
+            auto *effect = new QGraphicsOpacityEffect(this);
+            effect->setOpacity(0.5);
+            setGraphicsEffect(effect);
+        }
+    } else if (graphicsEffect()) {
+        setGraphicsEffect(nullptr);
+    }
+
+    layoutParts();
+    if (state != m_state) {
+        m_state = state;
+        Q_EMIT currentStateChanged(m_state);
+    }
+}
+
+void ComoboxSkin::layoutParts()
+{
+    const int inset = borderVisible() ? 1 : 0;
+    const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
+    m_textDisplay->setGeometry(inner.adjusted(0, 0, -arrowWidth, 0));
+    m_arrowImage->setGeometry(inner.right() - arrowWidth + 1, inner.top(), arrowWidth, inner.height());
+    if (m_promptDisplay)
+        m_promptDisplay->setGeometry(inner.adjusted(0, 0, -arrowWidth, 0));
+}
+
+void ComoboxSkin::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void ComoboxSkin::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateState();
+}
+
+void ComoboxSkin::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int inset = borderVisible() ? 1 : 0;
+    painter.fillRect(rect().adjusted(inset, inset, -inset, -inset), palette().color(QPalette::Base));
+    if (!borderVisible())
+        return;
+    QColor border = m_styles.value(QStringLiteral("borderColor")).value<QColor>();
+    border.setAlphaF(qBound(0.0, m_styles.value(QStringLiteral("borderAlpha")).toDouble(), 1.0));
+    // The shadow: a faint line inside the top edge, as if the box were pressed in.
+    QColor shadow(0, 0, 0, int(40 * border.alphaF()));
+    painter.setPen(shadow);
+    painter.drawLine(1, 1, width() - 2, 1);
+    painter.setPen(border);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool ComoboxSkin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textDisplay && event->type() == QEvent::RequestSoftwareInputPanel)
+        return true; // the box is a tap target, never a place to type
+    return QWidget::eventFilter(watched, event);
+}
+
+void ComoboxSkin::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(isEnabled() && event->button() == Qt::LeftButton);
+}
+
+void ComoboxSkin::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !rect().contains(at) || !isEnabled())
+        return QWidget::mouseReleaseEvent(event);
+    if (m_arrowImage->geometry().contains(at)) {
+        MobileComboEvent display(MobileComboEvent::ListDisplayEvent);
+        MobileComboEvent::dispatch(this, display);
+        Q_EMIT listDisplayEvent(&display);
+    }
+    // A tap on the arrow is also an ordinary tap on the box.
+    Q_EMIT tapped();
+}
+
+QSize ComoboxSkin::sizeHint() const
+{
+    return {240, qMax(48, m_textDisplay->sizeHint().height() + 2)};
+}
+
+QSize ComoboxSkin::minimumSizeHint() const
+{
+    return {arrowWidth * 2, 48};
+}

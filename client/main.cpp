@@ -1,0 +1,25 @@
+#include "ScreenshotTour.h"
+#include "Velquor.h"
+#include "util/CustomRuntimeDPIProvider.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    CustomRuntimeDPIProvider::apply();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Velquor"_qs);
+
+    const QStringList arguments = QApplication::arguments();
+    QString error;
+    if (!Velquor::applyArguments(arguments, &error)) {
+        QTextStream(stderr) << "velquor: " << error << '\n';
+        return 2;
+    }
+    Velquor velquor;
+    velquor.show();
+    if (arguments.contains(u"--screenshots"_qs))
+        return ScreenshotTour::runFromArguments(velquor, arguments);
+    return QApplication::exec();
+}

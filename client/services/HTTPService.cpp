@@ -1,0 +1,62 @@
+#include "services/HTTPService.h"
+
+#include "services/PendingCall.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+HTTPService::HTTPService(const QString &name, QNetworkAccessManager *manager, QObject *parent)
+    : QObject(parent), m_name(name), m_manager(manager)
+{ }
+
+void HTTPService::setMethod(const QByteArray &method)
+{
+    m_method = method.trimmed().toUpper() == "GET" ? QByteArray("GET") : QByteArray("POST");
+}
+
+void HTTPService::addParameter(QUrlQuery &parameters, const QString &key, const QString &value)
+{
+    const auto escaped = [](QString text) { return text.replace(u'%', u"%25"_qs); };
+    parameters.addQueryItem(escaped(key), value.isNull() ? QString() : escaped(value));
+}
+
+QByteArray HTTPService::formEncode(const QUrlQuery &parameters)
+{
+    QByteArray out;
+    for (const auto &[key, value] : parameters.queryItems(QUrl::FullyDecoded)) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(key);
+        out += '=';
+        out += QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+PendingCall *HTTPService::send(const QUrlQuery &parameters)
+{
+    QUrlQuery all = m_fixed;
+    for (const auto &[key, value] : parameters.queryItems(QUrl::FullyDecoded))
+        addParameter(all, key, value);
+    const QByteArray body = formEncode(all);
+
+    QUrl url = m_endpoint;
+    if (m_method == "GET" && !body.isEmpty())
+        url.setQuery(QString::fromLatin1(body), QUrl::StrictMode);
+
+    QNetworkRequest request(url);
+    request.setRawHeader(clientHeaderName, clientHeaderValue);
+    request.setTransferTimeout(m_timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    QNetworkReply *reply = nullptr;
+    if (m_method == "GET") {
+        reply = m_manager->get(request);
+    } else {
+        request.setHeader(
+            QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded; charset=utf-8");
+        reply = m_manager->post(request, body);
+    }
+    return new PendingCall(reply, m_format, m_limits, this);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "services/ReplyDecoder.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+class PendingCall;
+class QNetworkAccessManager;
+
+// One named server operation: its endpoint, method, reply format and limits. One object
+// serves every request to its name; each send is a call of its own.
+class HTTPService : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The header the server requires on every request (it refuses requests without it, so a
+    // web page cannot post on a user's behalf).
+    static constexpr const char *clientHeaderName = "X-Velquor-Client";
+    static constexpr const char *clientHeaderValue = "Velquor/0.1";
+
+    HTTPService(const QString &name, QNetworkAccessManager *manager, QObject *parent = nullptr);
+
+    QString name() const { return m_name; }
+    QUrl endpoint() const { return m_endpoint; }
+    void setEndpoint(const QUrl &url) { m_endpoint = url; }
+    // "POST" (the default: form-encoded body) or "GET" (parameters in the query string).
+    QByteArray method() const { return m_method; }
+    void setMethod(const QByteArray &method);
+    ReplyDecoder::Format resultFormat() const { return m_format; }
+    void setResultFormat(ReplyDecoder::Format format) { m_format = format; }
+    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    ReplyDecoder::Limits limits() const { return m_limits; }
+    void setLimits(const ReplyDecoder::Limits &limits) { m_limits = limits; }
+    // Parameters this service sends with every request, ahead of the operation's own.
+    QUrlQuery fixedParameters() const { return m_fixed; }
+    void setFixedParameters(const QUrlQuery &parameters) { m_fixed = parameters; }
+
+    // Sends one parameter set; returns at once with the call under way.
+    PendingCall *send(const QUrlQuery &parameters = {});
+
+    // Adds one field to a parameter set with its text kept exactly: QUrlQuery would read a
+    // "%41" in the text as an escape, so "%" goes in escaped.
+    static void addParameter(QUrlQuery &parameters, const QString &key, const QString &value);
+
+    // application/x-www-form-urlencoded, UTF-8; every reserved character escaped ("+" too,
+    // which a form decoder would read as a blank).
+    static QByteArray formEncode(const QUrlQuery &parameters);
+
+private:
+    QString m_name;
+    QNetworkAccessManager *m_manager;
+    QUrl m_endpoint;
+    QByteArray m_method = "POST";
+    ReplyDecoder::Format m_format = ReplyDecoder::Format::Auto;
+    int m_timeoutMs = 30000;
+    ReplyDecoder::Limits m_limits;
+    QUrlQuery m_fixed;
+};

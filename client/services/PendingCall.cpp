@@ -1,0 +1,120 @@
+#include "services/PendingCall.h"
+
+#include <QLoggingCategory>
+#include <QNetworkReply>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcCall, "velquor.gateway")
+
+PendingCall::PendingCall(
+    QNetworkReply *reply, ReplyDecoder::Format format, const ReplyDecoder::Limits &limits, QObject *parent)
+    : QObject(parent), m_reply(reply), m_format(format), m_limits(limits)
+{
+    connect(reply, &QNetworkReply::downloadProgress, this, &PendingCall::onProgress);
+    connect(reply, &QNetworkReply::finished, this, &PendingCall::onFinished);
+}
+
+PendingCall::~PendingCall()
+{
+    if (m_reply)
+        m_reply->deleteLater();
+}
+
+void PendingCall::addResponder(std::shared_ptr<Responder> responder)
+{
+    if (responder && !m_finished)
+        m_responders.push_back(std::move(responder));
+}
+
+void PendingCall::onProgress(qint64 received, qint64 total)
+{
+    // Stop reading a body that could never be decoded instead of buffering all of it.
+    if (!m_tooLarge && (received > m_limits.maxBytes || total > m_limits.maxBytes)) {
+        m_tooLarge = true;
+        m_reply->abort();
+    }
+}
+
+void PendingCall::onFinished()
+{
+    if (m_finished || !m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+
+    ServiceFault fault;
+    fault.httpStatus = status;
+    if (m_tooLarge) {
+        fault.kind = ServiceFault::Kind::TooLarge;
+        fault.message = u"reply over the limit of %1 bytes"_qs.arg(m_limits.maxBytes);
+        complete(nullptr, &fault);
+        return;
+    }
+    if (status == 0 || reply->error() == QNetworkReply::OperationCanceledError
+        || reply->error() == QNetworkReply::TimeoutError) {
+        // No status line: the request never got an answer. Qt reports a transfer timeout
+        // as a cancelled operation.
+        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+            || reply->error() == QNetworkReply::TimeoutError;
+        fault.kind = timedOut ? ServiceFault::Kind::Timeout : ServiceFault::Kind::Transport;
+        fault.message = reply->errorString();
+        complete(nullptr, &fault);
+        return;
+    }
+
+    const QByteArray body = reply->readAll();
+    if (status < 200 || status > 299) {
+        fault.kind = ServiceFault::Kind::HttpStatus;
+        fault.message = u"HTTP status %1"_qs.arg(status);
+        fault.body = QString::fromUtf8(body.left(512));
+        complete(nullptr, &fault);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fault.kind = ServiceFault::Kind::Transport;
+        fault.message = reply->errorString();
+        complete(nullptr, &fault);
+        return;
+    }
+
+    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    ReplyDecoder::Result decoded = ReplyDecoder::decode(body, contentType, m_format, m_limits);
+    if (!decoded.ok) {
+        fault.kind = ServiceFault::Kind::Unreadable;
+        fault.message = decoded.error;
+        complete(nullptr, &fault);
+        return;
+    }
+    ServiceReply ok;
+    ok.result = std::move(decoded.value);
+    ok.httpStatus = status;
+    ok.contentType = contentType;
+    complete(&ok, nullptr);
+}
+
+void PendingCall::complete(const ServiceReply *reply, const ServiceFault *fault)
+{
+    m_finished = true;
+    if (fault)
+        qCInfo(lcCall) << m_reply->url().path() << "failed:" << fault->message;
+    // Released before the responders run would be too early: they may still read their
+    // own fields. Released right after, so a command lives exactly as long as its call.
+    std::vector<std::shared_ptr<Responder>> responders;
+    responders.swap(m_responders);
+    for (const auto &responder : responders) {
+        try {
+            if (reply)
+                responder->result(*reply);
+            else
+                responder->fault(*fault);
+        } catch (const std::exception &e) {
+            qCWarning(lcCall) << "responder failed:" << e.what();
+        } catch (...) {
+            qCWarning(lcCall) << "responder failed";
+        }
+    }
+    responders.clear();
+    Q_EMIT completed();
+    deleteLater();
+}

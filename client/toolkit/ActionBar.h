@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+class ViewMenu;
+
+// The bar across the top of a view: navigation controls on the left, the title in the
+// middle, action controls on the right, and a menu button when the view has a menu.
+class ActionBar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit ActionBar(QWidget *parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString &title);
+
+    // Containers with a horizontal layout; add buttons to them.
+    QWidget *navigationContent() const { return m_navigationContent; }
+    QWidget *actionContent() const { return m_actionContent; }
+
+    // The menu that the menu button opens; the button shows only while it has entries.
+    void setViewMenu(ViewMenu *menu);
+
+private:
+    void updateMenuButton();
+
+    QWidget *m_navigationContent;
+    QLabel *m_titleLabel;
+    QWidget *m_actionContent;
+    QToolButton *m_menuButton;
+    ViewMenu *m_menu = nullptr;
+};

@@ -1,0 +1,190 @@
+#include "toolkit/DateSpinner.h"
+
+#include "toolkit/core/Clock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMetaEnum>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString partName(DateSpinner::Part part)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<DateSpinner::Part>().valueToKey(part)).toLower();
+}
+
+int wrap(int value, int low, int high)
+{
+    const int span = high - low + 1;
+    return low + (((value - low) % span) + span) % span;
+}
+} // namespace
+
+DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("dateSpinner"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (Part part : {Day, Month, Year, Hour, Minute}) {
+        auto *box = new QWidget(this);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        const QString name = partName(part);
+        auto *up = new QToolButton(box);
+        up->setObjectName(name + QStringLiteral("Up"));
+        up->setText(QStringLiteral("\u25B2"));
+        up->setAutoRepeat(true);
+        auto *value = new QLabel(box);
+        value->setObjectName(name + QStringLiteral("Value"));
+        value->setAlignment(Qt::AlignCenter);
+        value->setMinimumWidth(part == Year ? 72 : 56);
+        auto *down = new QToolButton(box);
+        down->setObjectName(name + QStringLiteral("Down"));
+        down->setText(QStringLiteral("\u25BC"));
+        down->setAutoRepeat(true);
+        for (QToolButton *b : {up, down})
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column->addWidget(up);
+        column->addWidget(value);
+        column->addWidget(down);
+        connect(up, &QToolButton::clicked, this, [this, part] { step(part, 1); });
+        connect(down, &QToolButton::clicked, this, [this, part] { step(part, -1); });
+        layout->addWidget(box);
+        if (part == Year)
+            layout->addSpacing(12);
+        m_columns.insert(part, {box, value});
+    }
+    m_clear->setObjectName(QStringLiteral("clearButton"));
+    m_clear->setText(tr("No date"));
+    connect(m_clear, &QToolButton::clicked, this, &DateSpinner::clear);
+    layout->addWidget(m_clear, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    refresh();
+}
+
+void DateSpinner::setDisplayMode(DisplayMode mode)
+{
+    m_mode = mode;
+    refresh();
+}
+
+void DateSpinner::setSelectedDate(const QDateTime &moment)
+{
+    QDateTime next = moment.isValid() ? clamped(moment) : QDateTime();
+    if (!next.isValid() && !m_allowNoDate)
+        next = startingPoint();
+    if (next == m_date && next.isValid() == m_date.isValid())
+        return;
+    m_date = next;
+    refresh();
+    Q_EMIT selectedDateChanged(m_date);
+}
+
+void DateSpinner::setMinDate(const QDateTime &moment)
+{
+    m_min = moment;
+    if (hasDate())
+        setSelectedDate(m_date);
+}
+
+void DateSpinner::setMaxDate(const QDateTime &moment)
+{
+    m_max = moment;
+    if (hasDate())
+        setSelectedDate(m_date);
+}
+
+void DateSpinner::setMinuteStepSize(int minutes)
+{
+    m_minuteStep = qBound(1, minutes, 30);
+}
+
+void DateSpinner::setAllowNoDate(bool allow)
+{
+    m_allowNoDate = allow;
+    if (!allow && !hasDate())
+        setSelectedDate(startingPoint());
+    refresh();
+}
+
+QDateTime DateSpinner::clamped(QDateTime moment) const
+{
+    if (m_min.isValid() && moment < m_min)
+        moment = m_min;
+    if (m_max.isValid() && moment > m_max)
+        moment = m_max;
+    return moment;
+}
+
+QDateTime DateSpinner::startingPoint() const
+{
+    QDateTime now = Clock::now();
+    const QTime t = now.time();
+    now.setTime(m_mode == Date ? QTime(0, 0) : QTime(t.hour(), t.minute() - t.minute() % m_minuteStep));
+    return clamped(now);
+}
+
+void DateSpinner::step(Part part, int steps)
+{
+    if (!hasDate()) {
+        // The first tap shows where the choice starts.
+        setSelectedDate(startingPoint());
+        return;
+    }
+    QDate date = m_date.date();
+    QTime time = m_date.time();
+    int year = date.year();
+    int month = date.month();
+    int day = date.day();
+    switch (part) {
+    case Day:
+        day = wrap(day + steps, 1, date.daysInMonth());
+        break;
+    case Month:
+        month = wrap(month + steps, 1, 12);
+        break;
+    case Year:
+        year = qBound(1, year + steps, 9999);
+        break;
+    case Hour:
+        time = QTime(wrap(time.hour() + steps, 0, 23), time.minute(), time.second());
+        break;
+    case Minute: {
+        // Wrap over the slots of the step: 0, 15, 30, 45 for steps of 15.
+        const int slots = (59 / m_minuteStep) + 1;
+        const int slot = wrap(time.minute() / m_minuteStep + steps, 0, slots - 1);
+        time = QTime(time.hour(), slot * m_minuteStep);
+        break;
+    }
+    }
+    day = qMin(day, QDate(year, month, 1).daysInMonth());
+    setSelectedDate(QDateTime(QDate(year, month, day), time));
+}
+
+void DateSpinner::refresh()
+{
+    const bool date = m_mode != Time;
+    const bool time = m_mode != Date;
+    m_columns[Day].box->setVisible(date);
+    m_columns[Month].box->setVisible(date);
+    m_columns[Year].box->setVisible(date);
+    m_columns[Hour].box->setVisible(time);
+    m_columns[Minute].box->setVisible(time);
+    m_clear->setVisible(m_allowNoDate);
+    m_clear->setEnabled(hasDate());
+
+    const QString none = QStringLiteral("--");
+    const QLocale c = QLocale::c();
+    m_columns[Day].value->setText(hasDate() ? QString::number(m_date.date().day()) : none);
+    m_columns[Month].value->setText(
+        hasDate() ? c.monthName(m_date.date().month(), QLocale::ShortFormat) : none);
+    m_columns[Year].value->setText(hasDate() ? QString::number(m_date.date().year()) : none);
+    m_columns[Hour].value->setText(
+        hasDate() ? QStringLiteral("%1").arg(m_date.time().hour(), 2, 10, QChar(u'0')) : none);
+    m_columns[Minute].value->setText(
+        hasDate() ? QStringLiteral("%1").arg(m_date.time().minute(), 2, 10, QChar(u'0')) : none);
+}

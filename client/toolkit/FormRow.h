@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class Form;
+class QLabel;
+
+// One row of a Form: a label, the field, and under the field the reason it was refused
+// (set by validators, hidden while empty).
+class FormRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FormRow(const QString &label = {}, QWidget *field = nullptr, QWidget *parent = nullptr);
+
+    QString label() const;
+    void setLabel(const QString &label);
+
+    QWidget *field() const { return m_field; }
+    // Puts a field in the row (the row takes it over; a previous field is deleted).
+    void setField(QWidget *field);
+
+    // Shows a required mark after the label.
+    bool isRequired() const { return m_required; }
+    void setRequired(bool required);
+
+    QString errorText() const;
+    void setErrorText(const QString &text);
+
+    // The form the row belongs to, also while it is taken out of it.
+    Form *form() const { return m_form; }
+    bool isInForm() const;
+
+private:
+    friend class Form;
+    void updateLabel();
+
+    QLabel *m_label;
+    QLabel *m_error;
+    QWidget *m_field = nullptr;
+    QString m_labelText;
+    bool m_required = false;
+    Form *m_form = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What one local notification says and how it alerts. The manager sends it to the
+// desktop's notification service; `data` stays with the manager and comes back when
+// the user opens the notification, so it may be anything a QVariant holds (a
+// std::shared_ptr keeps a record alive until then).
+struct LocalNotification
+{
+    // How a notification alerts while another one under the same code is still shown.
+    enum AlertPolicy { AlertEachTime, AlertFirstOnly };
+
+    QString title;
+    QString body;
+    QString tickerText; // short text for status lines; sent as the "x-ticker-text" hint
+    QString actionLabel = QStringLiteral("Open");
+    bool hasAction = true;
+    QString iconKind = QStringLiteral("dialog-information"); // a freedesktop icon name or a file
+    AlertPolicy alertPolicy = AlertEachTime;
+    bool playSound = true;
+    bool vibrate = false;
+    bool ongoing = false; // stays until the program removes it
+    bool repeatAlertUntilAcknowledged = false; // shown as critical: stays until the user acts
+    bool cancelOnSelect = true; // leaves the list once opened
+    int numberAnnotation = 0; // a count to show on the notification; 0: none
+    QVariant data;
+};

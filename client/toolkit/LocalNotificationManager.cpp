@@ -1,0 +1,134 @@
+#include "toolkit/LocalNotificationManager.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace {
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+const QString defaultAction = QStringLiteral("default");
+} // namespace
+
+LocalNotificationManager::LocalNotificationManager(QObject *parent)
+    : LocalNotificationManager(QDBusConnection::sessionBus(), parent)
+{ }
+
+LocalNotificationManager::LocalNotificationManager(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent), m_bus(bus)
+{
+    if (!m_bus.isConnected())
+        return;
+    m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+        SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+        SLOT(onNotificationClosed(uint, uint)));
+}
+
+bool LocalNotificationManager::isSupported() const
+{
+    return m_bus.isConnected() && m_bus.interface() && m_bus.interface()->isServiceRegistered(serviceName);
+}
+
+int LocalNotificationManager::shownCount(const QString &code) const
+{
+    int count = m_pending.value(code);
+    for (const Shown &shown : m_shown) {
+        if (shown.code == code)
+            ++count;
+    }
+    return count;
+}
+
+bool LocalNotificationManager::notify(const QString &code, const LocalNotification &n)
+{
+    if (!isSupported())
+        return false;
+
+    // Later notifications under a code that alerts once come in quietly.
+    const bool alert = n.alertPolicy == LocalNotification::AlertEachTime || shownCount(code) == 0;
+
+    QVariantMap hints;
+    hints.insert(
+        QStringLiteral("urgency"), QVariant::fromValue<uchar>(n.repeatAlertUntilAcknowledged ? 2 : 1));
+    if (n.ongoing)
+        hints.insert(QStringLiteral("resident"), true);
+    if (alert && n.playSound)
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    else
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    hints.insert(QStringLiteral("x-vibrate"), alert && n.vibrate);
+    if (!n.tickerText.isEmpty())
+        hints.insert(QStringLiteral("x-ticker-text"), n.tickerText);
+    if (n.numberAnnotation > 0)
+        hints.insert(QStringLiteral("x-number"), n.numberAnnotation);
+    hints.insert(QStringLiteral("x-code"), code);
+
+    QStringList actions;
+    if (n.hasAction)
+        actions << defaultAction << n.actionLabel;
+
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Notify"));
+    call << QCoreApplication::applicationName() << uint(0) << n.iconKind << n.title << n.body << actions
+         << hints << int(n.ongoing || n.repeatAlertUntilAcknowledged ? 0 : -1);
+
+    // Asynchronous: the service may live on this very thread (it does in tests).
+    ++m_pending[code];
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    const Shown shown{code, n.data, n.cancelOnSelect};
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, shown] {
+        watcher->deleteLater();
+        if (--m_pending[shown.code] <= 0)
+            m_pending.remove(shown.code);
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError()) {
+            qWarning("Notification not shown: %s", qPrintable(reply.error().message()));
+            return;
+        }
+        m_shown.insert(reply.value(), shown);
+    });
+    return true;
+}
+
+void LocalNotificationManager::cancel(const QString &code)
+{
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (it->code == code) {
+            m_bus.asyncCall(QDBusMessage::createMethodCall(
+                                serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
+                << it.key());
+            it = m_shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void LocalNotificationManager::onActionInvoked(uint id, const QString &actionKey)
+{
+    const auto it = m_shown.constFind(id);
+    if (it == m_shown.cend() || actionKey != defaultAction)
+        return;
+    const Shown shown = *it;
+    if (shown.cancelOnSelect) {
+        m_shown.remove(id);
+        m_bus.asyncCall(QDBusMessage::createMethodCall(
+                            serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
+            << id);
+    }
+    Q_EMIT notificationAction(shown.code, shown.data);
+}
+
+void LocalNotificationManager::onNotificationClosed(uint id, uint reason)
+{
+    const auto it = m_shown.constFind(id);
+    if (it == m_shown.cend())
+        return;
+    const QString code = it->code;
+    m_shown.erase(it);
+    static const QStringList reasons{QStringLiteral("undefined"), QStringLiteral("expired"),
+        QStringLiteral("dismissed"), QStringLiteral("closed")};
+    Q_EMIT notificationStatus(code, reason < uint(reasons.size()) ? reasons.at(reason) : reasons.first());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/LocalNotification.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+
+// Local notifications through the freedesktop notification service
+// (org.freedesktop.Notifications on the session bus). Every notification is raised
+// under a text code; several may be shown under the same code. When the user opens one,
+// notificationAction() brings back its code and attached data.
+class LocalNotificationManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+
+    explicit LocalNotificationManager(QObject *parent = nullptr);
+    // For tests and other buses.
+    explicit LocalNotificationManager(const QDBusConnection &bus, QObject *parent = nullptr);
+
+    // Whether the device can show notifications: the service is on the bus now.
+    bool isSupported() const;
+
+    // Raises a notification; false when the service is missing (nothing is shown then).
+    // The service answers later; until then the notification counts as shown.
+    bool notify(const QString &code, const LocalNotification &notification);
+
+    // Removes every shown notification raised under `code`.
+    void cancel(const QString &code);
+
+    // Notifications raised under `code` that are still shown.
+    int shownCount(const QString &code) const;
+
+Q_SIGNALS:
+    // The user opened a notification.
+    void notificationAction(const QString &code, const QVariant &data);
+    // A notification went away: "expired", "dismissed", "closed" or "undefined".
+    void notificationStatus(const QString &code, const QString &status);
+
+private Q_SLOTS:
+    void onActionInvoked(uint id, const QString &actionKey);
+    void onNotificationClosed(uint id, uint reason);
+
+private:
+    struct Shown
+    {
+        QString code;
+        QVariant data;
+        bool cancelOnSelect = true;
+    };
+
+    QDBusConnection m_bus;
+    QHash<uint, Shown> m_shown;
+    QHash<QString, int> m_pending; // sent, no id yet
+};

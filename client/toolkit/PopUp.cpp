@@ -1,0 +1,204 @@
+#include "toolkit/PopUp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+PopUp::PopUp(QWidget *parent) : QFrame(parent), m_home(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("popUp", true);
+    QWidget::hide();
+    if (parent) {
+        // The creator owns the pop-up even while it floats in another widget.
+        connect(parent, &QObject::destroyed, this, [this, parent] {
+            if (parentWidget() != parent)
+                delete this;
+        });
+    }
+}
+
+PopUp::~PopUp()
+{
+    if (m_open)
+        qApp->removeEventFilter(this);
+    delete m_scrim;
+}
+
+void PopUp::open(QWidget *owner, bool modal)
+{
+    show(owner, modal, Placement::AsIs);
+}
+
+void PopUp::openCentered(QWidget *over, bool modal)
+{
+    show(over, modal, Placement::Centered);
+}
+
+void PopUp::openAt(QWidget *owner, const QPoint &globalPos, bool modal)
+{
+    m_globalPos = globalPos;
+    show(owner, modal, Placement::AtPoint);
+}
+
+void PopUp::show(QWidget *owner, bool modal, Placement placement)
+{
+    if (!owner)
+        return;
+    QWidget *window = owner->window();
+    if (m_open && (parentWidget() != window || modal != m_modal))
+        closePopUp();
+
+    const bool wasOpen = m_open;
+    m_owner = owner;
+    m_placement = placement;
+    m_modal = modal;
+    if (!wasOpen) {
+        const QPoint keep = pos();
+        setParent(window);
+        move(keep);
+        if (modal) {
+            m_scrim = new QWidget(window);
+            m_scrim->setObjectName(QStringLiteral("popUpScrim"));
+            m_scrim->setAttribute(Qt::WA_StyledBackground);
+            m_scrim->setGeometry(window->rect());
+            m_scrim->show();
+        }
+        window->installEventFilter(this);
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
+        m_open = true;
+    }
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    QWidget::show();
+    if (m_scrim)
+        m_scrim->raise();
+    raise();
+    place();
+    if (!wasOpen) {
+        setFocus(Qt::PopupFocusReason);
+        Q_EMIT opened();
+    }
+}
+
+void PopUp::closePopUp(bool commit, const QVariant &data)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    disconnect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
+    qApp->removeEventFilter(this);
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    delete m_scrim;
+    QWidget::hide();
+    if (m_home && parentWidget() != m_home)
+        setParent(m_home);
+    Q_EMIT closed(commit, data);
+}
+
+void PopUp::place()
+{
+    QWidget *window = host();
+    if (!window)
+        return;
+    switch (m_placement) {
+    case Placement::AsIs:
+        moveWithinHost(pos());
+        break;
+    case Placement::Centered:
+        if (m_owner) {
+            const QPoint topLeft = m_owner->mapTo(window, QPoint(0, 0));
+            moveWithinHost(
+                topLeft + QPoint((m_owner->width() - width()) / 2, (m_owner->height() - height()) / 2));
+        }
+        break;
+    case Placement::AtPoint:
+        moveWithinHost(window->mapFromGlobal(m_globalPos));
+        break;
+    }
+}
+
+void PopUp::moveWithinHost(QPoint topLeft)
+{
+    if (const QWidget *window = host()) {
+        topLeft.setX(qMax(0, qMin(topLeft.x(), window->width() - width())));
+        topLeft.setY(qMax(0, qMin(topLeft.y(), window->height() - height())));
+    }
+    move(topLeft);
+}
+
+void PopUp::focusLost()
+{
+    if (m_closeOnFocusLoss)
+        closePopUp();
+}
+
+bool PopUp::contains(const QObject *object) const
+{
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (o == this)
+            return true;
+    }
+    return false;
+}
+
+void PopUp::onFocusChanged(QWidget *, QWidget *now)
+{
+    if (m_open && now && !contains(now))
+        focusLost();
+}
+
+bool PopUp::isInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PopUp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_open)
+        return false;
+    if (watched == host() && event->type() == QEvent::Resize) {
+        if (m_scrim)
+            m_scrim->setGeometry(host()->rect());
+        place();
+        return false;
+    }
+    if (!watched->isWidgetType() || contains(watched))
+        return false;
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin;
+    QPointer<PopUp> self(this);
+    if (press)
+        focusLost();
+    // A modal pop-up keeps input from the rest of its window, however it is delivered.
+    if (self && m_modal && isInput(event)) {
+        auto *widget = static_cast<QWidget *>(watched);
+        return widget->window() == host();
+    }
+    return false;
+}
+
+void PopUp::closeEvent(QCloseEvent *event)
+{
+    // A plain close() of the widget ends the pop-up like a dismissal.
+    event->ignore();
+    closePopUp();
+}

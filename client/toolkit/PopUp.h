@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QVariant>
+
+// A container shown above the screens of a window: the alert, the combo's list, the
+// callouts. It floats inside its owner's window (so it is clipped to the device screen
+// and moves with it) and is either modal (a scrim behind it takes every tap meant for
+// the rest of the window) or not.
+//
+// While closed, a pop-up rests hidden under the parent it was created with, so it lives
+// as long as that parent. Subclasses give it a layout and content like any widget; its
+// size is the one set with resize(), or its size hint.
+class PopUp : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(bool closeOnFocusLoss READ closeOnFocusLoss WRITE setCloseOnFocusLoss)
+
+public:
+    explicit PopUp(QWidget *parent = nullptr);
+    ~PopUp() override;
+
+    // Shows the pop-up over the window of `owner`, where it was last placed.
+    void open(QWidget *owner, bool modal = false);
+    // Shows it centred over `over` (which is also its owner).
+    void openCentered(QWidget *over, bool modal = false);
+    // Shows it with its top-left corner at a screen position.
+    void openAt(QWidget *owner, const QPoint &globalPos, bool modal = false);
+
+    // Hides the pop-up; `commit` and `data` say how it ended (a choice made, or not).
+    void closePopUp(bool commit = false, const QVariant &data = {});
+
+    bool isOpen() const { return m_open; }
+    bool isModal() const { return m_modal; }
+    QWidget *owner() const { return m_owner; }
+
+    // When true, focus moving out of the pop-up or a tap outside it closes it.
+    bool closeOnFocusLoss() const { return m_closeOnFocusLoss; }
+    void setCloseOnFocusLoss(bool close) { m_closeOnFocusLoss = close; }
+
+Q_SIGNALS:
+    void opened();
+    void closed(bool commit, const QVariant &data);
+
+protected:
+    // Focus went to a widget outside the pop-up, or a tap landed outside it. Closes the
+    // pop-up when closeOnFocusLoss is set; subclasses may decide otherwise.
+    virtual void focusLost();
+    // Positions the open pop-up inside host(); called on opening and when the window
+    // changes size. The default follows the placement asked for by the open call.
+    virtual void place();
+
+    // The window the open pop-up floats in.
+    QWidget *host() const { return parentWidget(); }
+    // Moves the pop-up so that it stays within the host, as far as it fits.
+    void moveWithinHost(QPoint topLeft);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class Placement { AsIs, Centered, AtPoint };
+    void show(QWidget *owner, bool modal, Placement placement);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool contains(const QObject *object) const;
+    static bool isInput(const QEvent *event);
+
+    QPointer<QWidget> m_home;
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_scrim;
+    Placement m_placement = Placement::AsIs;
+    QPoint m_globalPos;
+    bool m_open = false;
+    bool m_modal = false;
+    bool m_closeOnFocusLoss = false;
+};

@@ -1,0 +1,173 @@
+#include "toolkit/ViewNavigator.h"
+
+#include "toolkit/SlideViewTransition.h"
+
+#include <QApplication>
+#include <QEvent>
+
+ViewNavigator::ViewNavigator(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("viewNavigator"));
+    auto *slide = new SlideViewTransition(this);
+    slide->setDirection(SlideViewTransition::Left);
+    slide->setMode(SlideViewTransition::Push);
+    slide->setDuration(250);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setSuspendBackgroundProcessing(true);
+    m_defaultTransition = slide;
+}
+
+ViewNavigator::~ViewNavigator()
+{
+    disconnect(m_transitionConnection);
+    if (m_transition)
+        m_transition->end();
+    setInputSuspended(false);
+}
+
+void ViewNavigator::pushFactory(std::function<View *()> create, const QString &className,
+    const QVariant &data, ViewTransition *transition)
+{
+    finishTransition();
+    if (m_active && !m_entries.isEmpty())
+        m_entries.last().data = m_active->data(); // the view may have changed its data
+    m_entries.append({std::move(create), className, data});
+    change(build(m_entries.last()), transition, ViewTransition::Push);
+}
+
+void ViewNavigator::popView(ViewTransition *transition)
+{
+    if (m_entries.size() < 2)
+        return;
+    finishTransition();
+    m_entries.removeLast();
+    change(build(m_entries.last()), transition, ViewTransition::Pop);
+}
+
+void ViewNavigator::popToFirstView(ViewTransition *transition)
+{
+    if (m_entries.size() < 2)
+        return;
+    finishTransition();
+    m_entries.resize(1);
+    change(build(m_entries.first()), transition, ViewTransition::Pop);
+}
+
+QStringList ViewNavigator::viewClassNames() const
+{
+    QStringList names;
+    for (const Entry &entry : m_entries)
+        names << entry.className;
+    return names;
+}
+
+View *ViewNavigator::build(const Entry &entry)
+{
+    View *view = entry.create();
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->setData(entry.data);
+    view->create(this);
+    return view;
+}
+
+void ViewNavigator::change(View *incoming, ViewTransition *transition, ViewTransition::Navigation navigation)
+{
+    View *outgoing = m_active;
+    m_active = incoming;
+    incoming->show();
+
+    if (!transition)
+        transition = m_defaultTransition;
+    if (outgoing) {
+        m_leaving = outgoing;
+        m_transition = transition;
+        if (transition->suspendBackgroundProcessing() && transition->duration() > 0)
+            setInputSuspended(true);
+        m_transitionConnection
+            = connect(transition, &ViewTransition::finished, this, &ViewNavigator::transitionFinished);
+        transition->play(this, outgoing, incoming, navigation);
+    }
+    if (m_active == incoming)
+        Q_EMIT activeViewChanged(incoming);
+}
+
+void ViewNavigator::finishTransition()
+{
+    if (m_transition)
+        m_transition->end();
+    // A transition deleted mid-play has already reported its end; this covers the rest.
+    if (m_leaving || m_inputSuspended)
+        transitionFinished();
+}
+
+void ViewNavigator::transitionFinished()
+{
+    disconnect(m_transitionConnection);
+    m_transition = nullptr;
+    discard(m_leaving);
+    m_leaving = nullptr;
+    if (m_active)
+        m_active->setGeometry(rect());
+    setInputSuspended(false);
+}
+
+void ViewNavigator::discard(View *view)
+{
+    if (!view)
+        return;
+    view->hide();
+    // Later, not now: the view may be the sender of the tap that navigated away.
+    view->deleteLater();
+}
+
+void ViewNavigator::setInputSuspended(bool suspended)
+{
+    if (suspended == m_inputSuspended)
+        return;
+    m_inputSuspended = suspended;
+    if (suspended)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool ViewNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_inputSuspended || !watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::ContextMenu: {
+        auto *widget = static_cast<QWidget *>(watched);
+        return widget == this || isAncestorOf(widget);
+    }
+    default:
+        return false;
+    }
+}
+
+QSize ViewNavigator::sizeHint() const
+{
+    return m_active ? m_active->sizeHint() : QWidget::sizeHint();
+}
+
+void ViewNavigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // An animation in flight would keep the old size; show the end state instead.
+    finishTransition();
+    if (m_active)
+        m_active->setGeometry(rect());
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "toolkit/View.h"
+#include "toolkit/ViewTransition.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <type_traits>
+
+// The stack of views. Only the top view exists as a widget: the stack keeps, for every
+// view below it, only its class and data, and builds it anew (createChildren() runs
+// again) when it comes back to the top.
+//
+// The stack changes at once: right after pushView/popView returns, activeView() is the
+// new top. A transition only animates that change; while one that suspends background
+// processing plays, input to the views is ignored. A covered or popped view is hidden
+// and destroyed (deleteLater) once its transition is over.
+class ViewNavigator : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ViewNavigator(QWidget *parent = nullptr);
+    ~ViewNavigator() override;
+
+    // Puts a new view of class V, built with `data`, on top of the stack.
+    // nullptr as transition means defaultTransition().
+    template <class V> void pushView(const QVariant &data = {}, ViewTransition *transition = nullptr)
+    {
+        static_assert(std::is_base_of_v<View, V>, "pushView needs a View subclass");
+        static_assert(std::is_default_constructible_v<V>, "views are built from their class alone");
+        pushFactory([] { return new V; }, V::staticMetaObject.className(), data, transition);
+    }
+
+    // Removes the top view and rebuilds the one below. Does nothing on the first view:
+    // the stack never empties itself.
+    void popView(ViewTransition *transition = nullptr);
+    // Removes every view above the first and rebuilds the first, in one step.
+    void popToFirstView(ViewTransition *transition = nullptr);
+
+    View *activeView() const { return m_active; }
+    int length() const { return int(m_entries.size()); }
+    // Class names of the stacked views, bottom first (for diagnostics and tests).
+    QStringList viewClassNames() const;
+
+    // Used by pops and by pushes that pass no transition: a short slide from the right.
+    ViewTransition *defaultTransition() const { return m_defaultTransition; }
+
+    bool isTransitionPlaying() const { return m_transition != nullptr; }
+    bool isInputSuspended() const { return m_inputSuspended; }
+    // Cuts a playing transition short (the new view is shown at rest at once).
+    void finishTransition();
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void activeViewChanged(View *view);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Entry
+    {
+        std::function<View *()> create;
+        QString className;
+        QVariant data;
+    };
+
+    void pushFactory(std::function<View *()> create, const QString &className, const QVariant &data,
+        ViewTransition *transition);
+    View *build(const Entry &entry);
+    void change(View *incoming, ViewTransition *transition, ViewTransition::Navigation navigation);
+    void transitionFinished();
+    void discard(View *view);
+    void setInputSuspended(bool suspended);
+
+    QList<Entry> m_entries;
+    QPointer<View> m_active;
+    QPointer<View> m_leaving;
+    QPointer<ViewTransition> m_transition;
+    QMetaObject::Connection m_transitionConnection;
+    ViewTransition *m_defaultTransition;
+    bool m_inputSuspended = false;
+};

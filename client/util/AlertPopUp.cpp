@@ -1,0 +1,52 @@
+#include "util/AlertPopUp.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent), m_text(new QLabel(this))
+{
+    setObjectName(QStringLiteral("alertPopUp"));
+
+    auto *titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("alertTitleBar"));
+    auto *title = new QLabel(tr("Velquor"), titleBar);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    auto *close = new QToolButton(titleBar);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setText(QStringLiteral("\u2715"));
+    close->setAccessibleName(tr("Close"));
+    auto *titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(12, 4, 4, 4);
+    titleLayout->addWidget(title, 1);
+    titleLayout->addWidget(close);
+
+    m_text->setObjectName(QStringLiteral("alertText"));
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(titleBar);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+
+    connect(close, &QToolButton::clicked, this, [this] { closePopUp(); });
+    connect(ok, &QPushButton::clicked, this, [this] { closePopUp(true); });
+}
+
+void AlertPopUp::setAlertMessage(const QString &message)
+{
+    if (message == m_alertMessage)
+        return;
+    m_alertMessage = message;
+    m_text->setText(message);
+    Q_EMIT alertMessageChanged(message);
+}

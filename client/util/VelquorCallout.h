@@ -1,0 +1,29 @@
+#pragma once
+
+#include "toolkit/Callout.h"
+
+class QLabel;
+
+// A message bubble next to a control (a warning by a field). It closes as soon as it
+// loses the focus.
+class VelquorCallout : public Callout
+{
+    Q_OBJECT
+    Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
+
+public:
+    explicit VelquorCallout(QWidget *parent = nullptr);
+
+    QString message() const { return m_message; }
+    void setMessage(const QString &message);
+
+    // The text area; callers may restyle it (a red warning, say).
+    QLabel *displayArea() const { return m_displayArea; }
+
+Q_SIGNALS:
+    void messageChanged(const QString &message);
+
+private:
+    QString m_message;
+    QLabel *m_displayArea;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Draws one home action as a touch-sized tile: its icon, its label as the title and its
+// message beneath.
+class HomeActionDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 112;
+    static constexpr int iconSize = 64;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The width of one tile; the home list sets it when its width changes.
+    void setTileWidth(int width) { m_tileWidth = width; }
+
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int m_tileWidth = 560;
+};

@@ -1,0 +1,380 @@
+#include "CommandBench.h"
+
+#include "command/VelquorCommand.h"
+#include "events/VelquorEvent.h"
+#include "toolkit/View.h"
+
+#include <QApplication>
+
+#include <functional>
+
+namespace {
+// Stand-ins for a management list and the form opened over it.
+class ListScreen : public View
+{
+protected:
+    void createChildren() override { setTitle(u"list"_qs); }
+};
+class FormScreen : public View
+{
+protected:
+    void createChildren() override { setTitle(u"form"_qs); }
+};
+
+struct Loader
+{
+    QString event;
+    QString service;
+    QString element;
+    QString idKey;
+    QString noData;
+    std::function<QList<int>()> ids;
+    std::function<void()> addStale; // one record with the identifier 99
+};
+
+template <class List, class Id> QList<int> idsOf(List *list, Id id)
+{
+    QList<int> out;
+    for (const auto &record : *list)
+        out << (record.get()->*id)();
+    return out;
+}
+
+const QList<Loader> &loaders()
+{
+    static const QList<Loader> all = {
+        {VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT, u"loadAllGroupCompaniesService"_qs, u"COMPANY"_qs,
+            u"COMPANY_ID"_qs, u"No Company data found !"_qs,
+            [] { return idsOf(VelquorModel::getInstance()->allGroupCompnies(), &CompanyVo::companyID); },
+            [] {
+                auto c = std::make_shared<CompanyVo>();
+                c->setCompanyID(99);
+                VelquorModel::getInstance()->allGroupCompnies()->append(c);
+            }},
+        {VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT, u"loadAllGroupEmployeesService"_qs, u"EMPLOYEE"_qs,
+            u"EMPLOYEE_ID"_qs, u"No Employee data found !"_qs,
+            [] { return idsOf(VelquorModel::getInstance()->allGroupEmployees(), &EmployeeVo::employeeID); },
+            [] {
+                auto e = std::make_shared<EmployeeVo>();
+                e->setEmployeeID(99);
+                VelquorModel::getInstance()->allGroupEmployees()->append(e);
+            }},
+        {VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT, u"loadAllGroupProductsService"_qs, u"PRODUCT"_qs,
+            u"PRODUCT_ID"_qs, u"No Product data found !"_qs,
+            [] { return idsOf(VelquorModel::getInstance()->allGroupProducts(), &ProductVo::productID); },
+            [] {
+                auto p = std::make_shared<ProductVo>();
+                p->setProductID(99);
+                VelquorModel::getInstance()->allGroupProducts()->append(p);
+            }},
+        {VelquorEvent::LOAD_GROUP_USERS_DATA_EVENT, u"loadAllGroupUsersService"_qs, u"User"_qs, u"ID"_qs,
+            u"No User data found !"_qs,
+            [] { return idsOf(VelquorModel::getInstance()->allGroupUsersCollection(), &UserVO::userID); },
+            [] {
+                auto u = std::make_shared<UserVO>();
+                u->setUserID(99);
+                VelquorModel::getInstance()->allGroupUsersCollection()->append(u);
+            }},
+    };
+    return all;
+}
+
+QByteArray records(const Loader &loader, const QList<int> &ids)
+{
+    QByteArray out;
+    for (int id : ids) {
+        out += u"<%1><%2>%3</%2><PASSWORD>x</PASSWORD></%1>"_qs.arg(loader.element, loader.idKey)
+                   .arg(id)
+                   .toUtf8();
+    }
+    return out;
+}
+
+enum class Kind { Save, Edit, UserSave, UserEdit };
+
+struct Saver
+{
+    QString event;
+    QString service;
+    QString reloadService; // empty: no reload
+    Kind kind;
+    std::function<void(VelquorEvent &)> fill;
+};
+
+const QList<Saver> &savers()
+{
+    static const QList<Saver> all = {
+        {VelquorEvent::ADD_PRODUCT_EVENT, u"productSaveService"_qs, u"loadAllGroupProductsService"_qs,
+            Kind::Save, [](VelquorEvent &e) { e.newProductVo = std::make_shared<ProductVo>(); }},
+        {VelquorEvent::EDIT_PRODUCT_EVENT, u"productEditService"_qs, u"loadAllGroupProductsService"_qs,
+            Kind::Edit, [](VelquorEvent &e) { e.newProductVo = std::make_shared<ProductVo>(); }},
+        {VelquorEvent::ADD_EMPLOYEE_EVENT, u"employeeSaveService"_qs, u"loadAllGroupEmployeesService"_qs,
+            Kind::Save, [](VelquorEvent &e) { e.newEmployeeVo = std::make_shared<EmployeeVo>(); }},
+        {VelquorEvent::EDIT_EMPLOYEE_EVENT, u"employeeEditService"_qs, u"loadAllGroupEmployeesService"_qs,
+            Kind::Edit, [](VelquorEvent &e) { e.newEmployeeVo = std::make_shared<EmployeeVo>(); }},
+        {VelquorEvent::ADD_NEWCOMPANY_EVENT, u"companySaveService"_qs, u"loadAllGroupCompaniesService"_qs,
+            Kind::Save, [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
+        {VelquorEvent::EDIT_COMPANY_EVENT, u"companyEditService"_qs, u"loadAllGroupCompaniesService"_qs,
+            Kind::Edit, [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
+        {VelquorEvent::ADD_NEWUSER_EVENT, u"UserSaveService"_qs, QString(), Kind::UserSave,
+            [](VelquorEvent &e) { e.newUserVo = std::make_shared<UserVO>(); }},
+        {VelquorEvent::EDIT_USER_EVENT, u"UserEditService"_qs, u"loadAllGroupUsersService"_qs, Kind::UserEdit,
+            [](VelquorEvent &e) { e.newUserVo = std::make_shared<UserVO>(); }},
+    };
+    return all;
+}
+} // namespace
+
+class TestMasterDataCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { bench.setUp(); }
+    void init();
+    void cleanup() { bench.tearDown(); }
+
+    void loaderReplies_data();
+    void loaderReplies();
+    void loaderFaults_data();
+    void loaderFaults();
+    void overlappingLoadsLastHandledWins();
+
+    void saveReplies_data();
+    void saveReplies();
+    void saveFaults_data();
+    void saveFaults();
+    void savedCompanyArrivesWithTheReload();
+    void deleteFromAListPopsTheList();
+
+private:
+    void dispatchLoad(const Loader &loader);
+    CommandBench bench;
+};
+
+void TestMasterDataCommands::init()
+{
+    bench.reset();
+    CommandBench::signedIn(8, 2);
+    bench.navigator->pushView<ListScreen>();
+    bench.navigator->pushView<FormScreen>();
+}
+
+void TestMasterDataCommands::dispatchLoad(const Loader &loader)
+{
+    VelquorEvent event(loader.event);
+    event.groupID = 2;
+    event.dispatch();
+}
+
+void TestMasterDataCommands::loaderReplies_data()
+{
+    QTest::addColumn<int>("loader");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<bool>("noDataAlert");
+    for (int i = 0; i < loaders().size(); ++i) {
+        const Loader &l = loaders()[i];
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::addRow("%s, %s", qPrintable(l.element), what);
+        };
+        row("three in document order")
+            << i << ScriptedHttpPeer::Reply::xml("<group_data>" + records(l, {3, 1, 2}) + "</group_data>")
+            << QList<int>{3, 1, 2} << false;
+        row("one") << i << ScriptedHttpPeer::Reply::xml("<group_data>" + records(l, {5}) + "</group_data>")
+                   << QList<int>{5} << false;
+        row("group_data without records")
+            << i << ScriptedHttpPeer::Reply::xml("<group_data><Group/></group_data>") << QList<int>{}
+            << false;
+        row("no group_data") << i << ScriptedHttpPeer::Reply::xml("<CallBacks/>") << QList<int>{} << true;
+        row("empty reply") << i << ScriptedHttpPeer::Reply::text(u""_qs) << QList<int>{} << true;
+    }
+}
+
+void TestMasterDataCommands::loaderReplies()
+{
+    QFETCH(int, loader);
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    QFETCH(QList<int>, ids);
+    QFETCH(bool, noDataAlert);
+    const Loader &l = loaders()[loader];
+    l.addStale();
+    bench.peer->enqueue(l.service, reply);
+    dispatchLoad(l);
+    SETTLE();
+    QCOMPARE(bench.peer->requests().size(), 1);
+    QCOMPARE(bench.peer->requests()[0].value(u"GROUP_ID"_qs), u"2"_qs);
+    QCOMPARE(l.ids(), ids);
+    QCOMPARE(CommandBench::alertText(), noDataAlert ? l.noData : QString());
+    QCOMPARE(bench.navigator->length(), 3);
+}
+
+void TestMasterDataCommands::loaderFaults_data()
+{
+    QTest::addColumn<int>("loader");
+    QTest::addColumn<CommandBench::Failure>("failure");
+    for (int i = 0; i < loaders().size(); ++i) {
+        const QString e = loaders()[i].element;
+        QTest::addRow("%s, server down", qPrintable(e)) << i << CommandBench::Failure::ServerDown;
+        QTest::addRow("%s, HTTP 500", qPrintable(e)) << i << CommandBench::Failure::Http500;
+        QTest::addRow("%s, garbage", qPrintable(e)) << i << CommandBench::Failure::GarbageBody;
+        QTest::addRow("%s, timeout", qPrintable(e)) << i << CommandBench::Failure::Timeout;
+    }
+}
+
+void TestMasterDataCommands::loaderFaults()
+{
+    QFETCH(int, loader);
+    QFETCH(CommandBench::Failure, failure);
+    const Loader &l = loaders()[loader];
+    l.addStale();
+    bench.fail(l.service, failure);
+    dispatchLoad(l);
+    QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED_BANG);
+    SETTLE();
+    QCOMPARE(l.ids(), QList<int>{99}); // the list stays as it was
+}
+
+void TestMasterDataCommands::overlappingLoadsLastHandledWins()
+{
+    const Loader &companies = loaders()[0];
+    bench.peer->enqueue(companies.service, ScriptedHttpPeer::Reply::hold());
+    bench.peer->enqueue(companies.service, ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(companies);
+    dispatchLoad(companies);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
+    const QList<int> held = bench.peer->heldRequests();
+
+    bench.peer->answerHeld(
+        held[1], ScriptedHttpPeer::Reply::xml("<group_data>" + records(companies, {1, 2}) + "</group_data>"));
+    QTRY_COMPARE(companies.ids(), (QList<int>{1, 2}));
+    bench.peer->answerHeld(
+        held[0], ScriptedHttpPeer::Reply::xml("<group_data>" + records(companies, {7}) + "</group_data>"));
+    QTRY_COMPARE(companies.ids(), QList<int>{7});
+    SETTLE();
+    QCOMPARE(companies.ids(), QList<int>{7});
+}
+
+void TestMasterDataCommands::saveReplies_data()
+{
+    QTest::addColumn<int>("saver");
+    QTest::addColumn<QString>("reply");
+    for (int i = 0; i < savers().size(); ++i) {
+        const QString s = savers()[i].service;
+        QTest::addRow("%s, saved", qPrintable(s)) << i << u"Saved sucessfully"_qs;
+        QTest::addRow("%s, refused", qPrintable(s)) << i << u"The name is missing."_qs;
+        QTest::addRow("%s, correct spelling", qPrintable(s)) << i << u"Saved successfully"_qs;
+        QTest::addRow("%s, empty reply", qPrintable(s)) << i << u""_qs;
+    }
+}
+
+void TestMasterDataCommands::saveReplies()
+{
+    QFETCH(int, saver);
+    QFETCH(QString, reply);
+    const Saver &s = savers()[saver];
+    const bool saved = reply == u"Saved sucessfully"_qs;
+    bench.peer->enqueue(s.service, ScriptedHttpPeer::Reply::text(reply));
+    if (!s.reloadService.isEmpty())
+        bench.peer->enqueue(s.reloadService, ScriptedHttpPeer::Reply::xml("<group_data/>"));
+
+    VelquorEvent event(s.event);
+    s.fill(event);
+    event.dispatch();
+    SETTLE();
+
+    QStringList sent = {s.service};
+    if (saved && !s.reloadService.isEmpty())
+        sent << s.reloadService;
+    QCOMPARE(bench.sent.services, sent);
+    if (sent.size() > 1)
+        QCOMPARE(bench.peer->requestsFor(s.reloadService).first().value(u"GROUP_ID"_qs), u"2"_qs);
+
+    // Popped on success; otherwise the form stays on top with its entries.
+    QCOMPARE(bench.navigator->activeView()->title(), saved ? u"list"_qs : u"form"_qs);
+
+    QString alert;
+    if (saved && s.kind == Kind::UserEdit)
+        alert = u"Record updated sucessfully !"_qs;
+    else if (!saved && (s.kind == Kind::Edit || s.kind == Kind::UserEdit))
+        alert = reply; // the server's words, the empty text included
+    QCOMPARE(CommandBench::alertText(), alert);
+    QVERIFY(Login::message().value().isNull());
+}
+
+void TestMasterDataCommands::saveFaults_data()
+{
+    QTest::addColumn<int>("saver");
+    QTest::addColumn<CommandBench::Failure>("failure");
+    for (int i = 0; i < savers().size(); ++i) {
+        const QString s = savers()[i].service;
+        QTest::addRow("%s, server down", qPrintable(s)) << i << CommandBench::Failure::ServerDown;
+        QTest::addRow("%s, HTTP 500", qPrintable(s)) << i << CommandBench::Failure::Http500;
+        QTest::addRow("%s, garbage", qPrintable(s)) << i << CommandBench::Failure::GarbageBody;
+        QTest::addRow("%s, timeout", qPrintable(s)) << i << CommandBench::Failure::Timeout;
+    }
+}
+
+void TestMasterDataCommands::saveFaults()
+{
+    QFETCH(int, saver);
+    QFETCH(CommandBench::Failure, failure);
+    const Saver &s = savers()[saver];
+    bench.fail(s.service, failure);
+    VelquorEvent event(s.event);
+    s.fill(event);
+    event.dispatch();
+    SETTLE();
+    QCOMPARE(bench.navigator->activeView()->title(), u"form"_qs);
+    QCOMPARE(bench.sent.services, QStringList{s.service}); // nothing reloaded, nothing retried
+    switch (s.kind) {
+    case Kind::Save:
+    case Kind::Edit:
+        QCOMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
+        break;
+    case Kind::UserEdit:
+        QCOMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED_STOP);
+        break;
+    case Kind::UserSave:
+        QVERIFY(CommandBench::alertText().isNull());
+        QCOMPARE(Login::message().value(), VelquorCommand::CONNECTION_FAILED_STOP);
+        break;
+    }
+}
+
+void TestMasterDataCommands::savedCompanyArrivesWithTheReload()
+{
+    const Loader &companies = loaders()[0];
+    companies.addStale();
+    bench.peer->enqueue(u"companySaveService"_qs, ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs));
+    bench.peer->enqueue(companies.service, ScriptedHttpPeer::Reply::hold());
+    VelquorEvent event(VelquorEvent::ADD_NEWCOMPANY_EVENT);
+    event.newCompanyVo = std::make_shared<CompanyVo>();
+    event.newCompanyVo->setCompanyName(u"New"_qs);
+    event.dispatch();
+
+    // Popped at once; the list keeps its content until the reload's reply.
+    QTRY_COMPARE(bench.navigator->activeView()->title(), u"list"_qs);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    QCOMPARE(companies.ids(), QList<int>{99});
+    bench.peer->answerHeld(bench.peer->heldRequests()[0],
+        ScriptedHttpPeer::Reply::xml("<group_data>" + records(companies, {99, 77}) + "</group_data>"));
+    QTRY_COMPARE(companies.ids(), (QList<int>{99, 77}));
+}
+
+void TestMasterDataCommands::deleteFromAListPopsTheList()
+{
+    // A delete is an edit sent from the management list itself: the pop leaves it.
+    bench.navigator->popView();
+    bench.peer->enqueue(u"productEditService"_qs, ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs));
+    VelquorEvent event(VelquorEvent::EDIT_PRODUCT_EVENT);
+    event.newProductVo = std::make_shared<ProductVo>();
+    event.newProductVo->setIsActive(false);
+    event.dispatch();
+    SETTLE();
+    QCOMPARE(bench.navigator->length(), 1);
+    QCOMPARE(bench.peer->requestsFor(u"productEditService"_qs).first().value(u"IS_ACTIVE"_qs), u"false"_qs);
+}
+
+QTEST_MAIN(TestMasterDataCommands)
+#include "tst_masterdatacommands.moc"

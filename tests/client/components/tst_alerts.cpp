@@ -1,0 +1,234 @@
+#include "model/VelquorModel.h"
+#include "toolkit/BusyIndicator.h"
+#include "toolkit/View.h"
+#include "toolkit/ViewNavigator.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "util/AlertPopUp.h"
+#include "util/MobileAlert.h"
+#include "util/VelquorCallout.h"
+#include "util/VelquorConfirmationCallout.h"
+#include "view/BusyDisplay.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// A screen with a field, a pick list stand-in and a button, like the forms.
+class FormView : public View
+{
+    Q_OBJECT
+public:
+    static inline ObservableFlag isBusyVisible{false};
+    int taps = 0;
+
+protected:
+    void createChildren() override
+    {
+        setTitle(QStringLiteral("Form"));
+        auto *layout = new QVBoxLayout(content());
+        auto *field = new QLineEdit(content());
+        field->setObjectName(QStringLiteral("field"));
+        auto *contact = new QLineEdit(content());
+        contact->setObjectName(QStringLiteral("contact"));
+        auto *button = new QPushButton(QStringLiteral("Save"), content());
+        button->setObjectName(QStringLiteral("save"));
+        connect(button, &QPushButton::clicked, this, [this] { ++taps; });
+        layout->addWidget(field);
+        layout->addWidget(contact);
+        layout->addWidget(button);
+        layout->addStretch();
+        new BusyDisplay(isBusyVisible, this);
+    }
+};
+
+template <class T> T *find(QWidget *in, const char *name)
+{
+    return in->findChild<T *>(QString::fromLatin1(name));
+}
+} // namespace
+
+class TestAlerts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        VelquorModel::getInstance()->resetToInitialState();
+        FormView::isBusyVisible = false;
+        navigator = new ViewNavigator;
+        navigator->resize(1024, 600);
+        navigator->pushView<FormView>();
+        navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navigator));
+        VelquorModel::getInstance()->setCurrentView(navigator);
+        view = static_cast<FormView *>(navigator->activeView());
+    }
+    void cleanup()
+    {
+        VelquorModel::getInstance()->setCurrentView(nullptr);
+        delete navigator;
+    }
+
+    void oneAlertAtATime()
+    {
+        MobileAlert::openAlertBox(QStringLiteral("Saved sucessfully"));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        QVERIFY(alert->isVisible());
+        QCOMPARE(alert->size(), QSize(300, 200));
+        const QRect screen(view->mapTo(navigator, QPoint(0, 0)), view->size());
+        QCOMPARE(alert->geometry().center(), screen.center());
+        QCOMPARE(find<QLabel>(alert, "alertText")->text(), QStringLiteral("Saved sucessfully"));
+
+        MobileAlert::openAlertBox(QStringLiteral("Unable to connect to the server!"));
+        QCOMPARE(alert->alertMessage(), QStringLiteral("Saved sucessfully")); // dropped
+
+        // Not modal: the screen still takes taps.
+        QTest::mouseClick(find<QPushButton>(view, "save"), Qt::LeftButton);
+        QCOMPARE(view->taps, 1);
+        QVERIFY(alert->isOpen());
+
+        QTest::mouseClick(find<QPushButton>(alert, "okButton"), Qt::LeftButton);
+        QVERIFY(!alert->isVisible());
+        MobileAlert::openAlertBox(QStringLiteral("Updated sucessfully"));
+        QCOMPARE(find<QLabel>(alert, "alertText")->text(), QStringLiteral("Updated sucessfully"));
+        QTest::mouseClick(find<QToolButton>(alert, "closeButton"), Qt::LeftButton);
+        QVERIFY(!alert->isOpen());
+    }
+
+    void alertFollowsTheActiveScreen()
+    {
+        navigator->pushView<FormView>();
+        navigator->finishTransition();
+        MobileAlert::openAlertBox(QStringLiteral("First"));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        QCOMPARE(alert->owner(), navigator->activeView());
+        // The screen underneath goes; the alert stays until the user closes it.
+        navigator->popView();
+        navigator->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alert->isVisible());
+        alert->closePopUp();
+
+        // A window that goes takes its alert along; the next message gets a new one.
+        delete navigator;
+        navigator = nullptr;
+        auto *again = new ViewNavigator;
+        again->resize(800, 480);
+        again->pushView<FormView>();
+        again->show();
+        VelquorModel::getInstance()->setCurrentView(again);
+        navigator = again;
+        MobileAlert::openAlertBox(QStringLiteral("Second"));
+        QVERIFY(MobileAlert::alertPopUp()->isVisible());
+        QCOMPARE(MobileAlert::alertPopUp()->alertMessage(), QStringLiteral("Second"));
+        MobileAlert::alertPopUp()->closePopUp();
+    }
+
+    void calloutWarnsNextToItsControlUntilFocusLeaves()
+    {
+        VelquorCallout callout(view);
+        auto *contact = find<QLineEdit>(view, "contact");
+        callout.openOn(contact);
+        callout.setMessage(QStringLiteral("Anna Berg is registred for do not disturb !"));
+        callout.displayArea()->setStyleSheet(QStringLiteral("color: red;"));
+        QVERIFY(callout.isVisible());
+        QCOMPARE(
+            callout.displayArea()->text(), QStringLiteral("Anna Berg is registred for do not disturb !"));
+        QCOMPARE(callout.arrowDirection(), Callout::ArrowUp);
+        const QPoint tip = callout.mapTo(navigator, callout.arrowTip());
+        QCOMPARE(tip.y(), contact->mapTo(navigator, QPoint(0, contact->height())).y());
+
+        find<QLineEdit>(view, "field")->setFocus();
+        QVERIFY(!callout.isOpen());
+    }
+
+    void onlyYesIsConsent_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("yes") << "yesButton"
+                             << "Yes" << true;
+        QTest::newRow("no") << "noButton"
+                            << "No" << true;
+        QTest::newRow("tap outside") << "outside" << QString() << false;
+        QTest::newRow("focus elsewhere") << "focus" << QString() << false;
+    }
+    void onlyYesIsConsent()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, answer);
+        QFETCH(bool, commit);
+        VelquorConfirmationCallout confirm(view);
+        int deletes = 0;
+        connect(&confirm, &PopUp::closed, this, [&] {
+            if (confirm.isConfirmed() == QStringLiteral("Yes"))
+                ++deletes;
+        });
+        QSignalSpy closed(&confirm, &PopUp::closed);
+        confirm.openOn(view);
+        confirm.setMessage(QStringLiteral("Are you sure want to delete  user -Anna ?"));
+        QCOMPARE(confirm.size(), QSize(300, 200));
+        QCOMPARE(find<QLabel>(&confirm, "confirmationText")->text(), confirm.message());
+        QCOMPARE(confirm.geometry().center().x(), view->mapTo(navigator, view->rect().center()).x());
+
+        if (how == "outside")
+            QTest::mouseClick(find<QPushButton>(view, "save"), Qt::LeftButton);
+        else if (how == "focus")
+            find<QLineEdit>(view, "field")->setFocus();
+        else
+            QTest::mouseClick(find<QPushButton>(&confirm, how.toLatin1().constData()), Qt::LeftButton);
+
+        QVERIFY(!confirm.isOpen());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.first().at(0).toBool(), commit);
+        QCOMPARE(confirm.isConfirmed(), answer);
+        QCOMPARE(confirm.isConfirmed().isNull(), answer.isNull());
+        QCOMPARE(confirm.isConsent(), answer == "Yes");
+        QCOMPARE(deletes, answer == "Yes" ? 1 : 0);
+    }
+
+    void anAnswerBelongsToOneOpening()
+    {
+        VelquorConfirmationCallout confirm(view);
+        int deletes = 0;
+        connect(&confirm, &PopUp::closed, this, [&] { deletes += confirm.isConsent(); });
+        confirm.openOn(view);
+        QTest::mouseClick(find<QPushButton>(&confirm, "yesButton"), Qt::LeftButton);
+        QCOMPARE(deletes, 1);
+        confirm.openOn(view);
+        QVERIFY(confirm.isConfirmed().isNull());
+        QTest::mouseClick(find<QPushButton>(view, "save"), Qt::LeftButton); // tap outside
+        QCOMPARE(deletes, 1);
+        QVERIFY(confirm.isConfirmed().isNull());
+    }
+
+    void busyDisplayFollowsTheScreensFlag()
+    {
+        FormView::isBusyVisible = true;
+        navigator->pushView<FormView>(); // a screen whose flag is already up
+        navigator->finishTransition();
+        auto *busy = find<BusyDisplay>(navigator->activeView(), "busyDisplay");
+        QVERIFY(busy->isVisible());
+        QVERIFY(busy->indicator()->isSpinning());
+        QCOMPARE(busy->geometry().center(), navigator->activeView()->rect().center());
+        FormView::isBusyVisible = false;
+        QVERIFY(!busy->isVisible());
+        FormView::isBusyVisible = true;
+        QVERIFY(busy->isVisible());
+        FormView::isBusyVisible = false;
+    }
+
+private:
+    ViewNavigator *navigator = nullptr;
+    FormView *view = nullptr;
+};
+
+QTEST_MAIN(TestAlerts)
+#include "tst_alerts.moc"

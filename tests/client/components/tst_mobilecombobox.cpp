@@ -1,0 +1,389 @@
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/MobileComboPopUp.h"
+#include "components/mobile/events/MobileComboEvent.h"
+#include "components/mobile/skins/ComoboxSkin.h"
+#include "model/RecordListModel.h"
+#include "model/StringListModel.h"
+#include "toolkit/StringValidator.h"
+#include "vo/CompanyVo.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+using CompanyVoList = RecordListModel<CompanyVo>;
+
+namespace {
+// A form area that records every combo event reaching it.
+class Container : public QWidget
+{
+public:
+    QStringList seen;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == MobileComboEvent::eventKind())
+            seen << static_cast<MobileComboEvent *>(event)->eventType();
+        return QWidget::event(event);
+    }
+};
+
+std::shared_ptr<CompanyVo> company(const QString &name)
+{
+    auto record = std::make_shared<CompanyVo>();
+    record->setCompanyName(name);
+    return record;
+}
+} // namespace
+
+class TestMobileComboBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        window = new QWidget;
+        window->resize(800, 480);
+        container = new Container;
+        container->setParent(window);
+        container->setGeometry(0, 0, 800, 480);
+        combo = new MobileComboBox(container);
+        combo->setGeometry(100, 50, 300, 48);
+        other = new QLineEdit(container);
+        other->setGeometry(500, 50, 200, 48);
+        outcomes = new StringListModel({"Call Rescheduled", "No Answer", "Request Meeting"}, window);
+        combo->setDataProvider(outcomes);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void cleanup() { delete window; }
+
+    void listHangsBelowTheBoxAtItsWidth()
+    {
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+        MobileComboPopUp *popUp = combo->displayComboPopup();
+        QVERIFY(popUp->isOpen());
+        QVERIFY(!popUp->isModal());
+        QCOMPARE(popUp->mobileComboRef(), combo);
+        QCOMPARE(popUp->geometry(), QRect(100, 98, 300, 200));
+        QCOMPARE(popUp->displayList()->model(), outcomes); // the same list, not a copy
+        outcomes->append(QStringLiteral("Not Interested"));
+        QCOMPARE(popUp->displayList()->model()->rowCount(), 4);
+        // A second tap while open opens it again, in place.
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+        QVERIFY(popUp->isOpen());
+        QCOMPARE(popUp->geometry(), QRect(100, 98, 300, 200));
+    }
+
+    void emptyListOpensAndStaysOpenOnFocusLoss()
+    {
+        StringListModel empty;
+        combo->setDataProvider(&empty);
+        combo->displayDropDown();
+        MobileComboPopUp *popUp = combo->displayComboPopup();
+        QCOMPARE(popUp->height(), 200);
+        QCOMPARE(popUp->displayList()->model()->rowCount(), 0);
+        other->setFocus();
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(popUp->isOpen()); // nothing selected: it waits for a pick
+    }
+
+    void pickIsAnnouncedBeforeTheBoxChangesAndTheListCloses()
+    {
+        MobileComboBox contacts(container);
+        QStringList order;
+        int oldIndex = -2;
+        int newIndex = -2;
+        connect(combo, &MobileComboBox::mobileComboChangeEvent, this, [&](MobileComboEvent *event) {
+            QVERIFY(event->bubbles());
+            QVERIFY(!event->cancelable());
+            QCOMPARE(event->eventType(), MobileComboEvent::MobileComboChangeEvent);
+            oldIndex = event->oldIndex;
+            newIndex = event->newIndex;
+            order << QStringLiteral("listener: %1, open %2, box '%3'")
+                         .arg(event->selectedItem.toString())
+                         .arg(combo->displayComboPopup()->isOpen())
+                         .arg(combo->inputBox()->text());
+            // A dependent picker is refilled before the list closes.
+            contacts.setDataProvider(new StringListModel({event->selectedItem.toString()}, &contacts));
+        });
+        connect(combo->displayComboPopup(), &PopUp::closed, this, [&] {
+            order << QStringLiteral("closed, box '%1', contacts %2")
+                         .arg(combo->inputBox()->text())
+                         .arg(contacts.dataProvider()->rowCount());
+        });
+
+        pick(2);
+        QCOMPARE(order,
+            QStringList(
+                {"listener: Request Meeting, open 1, box ''", "closed, box 'Request Meeting', contacts 1"}));
+        QCOMPARE(container->seen, QStringList({"mobileComboChangeEvent"})); // it bubbled
+        QCOMPARE(oldIndex, -1);
+        QCOMPARE(newIndex, 2);
+        QCOMPARE(combo->selectedItem(), QVariant(QStringLiteral("Request Meeting")));
+        QVERIFY(!combo->displayComboPopup()->isVisible());
+
+        pick(0);
+        QCOMPARE(oldIndex, 2);
+        QCOMPARE(newIndex, 0);
+        QCOMPARE(combo->inputBox()->text(), QStringLiteral("Call Rescheduled"));
+    }
+
+    void tappingTheChosenItemWaitsForFocusToLeave()
+    {
+        pick(1);
+        QSignalSpy picks(combo, &MobileComboBox::mobileComboChangeEvent);
+        combo->displayDropDown();
+        QListView *list = combo->displayComboPopup()->displayList();
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), 1); // the list marks the choice
+        clickRow(1);
+        QCOMPARE(picks.count(), 0);
+        QVERIFY(combo->displayComboPopup()->isOpen());
+        combo->inputBox()->setText(QString()); // whatever the box showed meanwhile
+        other->setFocus();
+        QVERIFY(!combo->displayComboPopup()->isOpen());
+        QCOMPARE(combo->inputBox()->text(), QStringLiteral("No Answer"));
+    }
+
+    void listFollowsAChoiceTheFormMade()
+    {
+        pick(1);
+        combo->setSelectedItem(QVariant()); // the form resets the field
+        QCOMPARE(combo->inputBox()->text(), QString());
+        combo->displayDropDown();
+        QVERIFY(combo->displayComboPopup()->displayList()->selectionModel()->selectedRows().isEmpty());
+        other->setFocus();
+        QVERIFY(combo->displayComboPopup()->isOpen()); // no choice to confirm
+        QSignalSpy picks(combo, &MobileComboBox::mobileComboChangeEvent);
+        clickRow(1); // the earlier choice can be picked again
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(combo->inputBox()->text(), QStringLiteral("No Answer"));
+    }
+
+    void boxShowsTheLabelOfTheChoice_data()
+    {
+        QTest::addColumn<QString>("labelField");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("string without label field") << ""
+                                                    << "string"
+                                                    << "Asia";
+        QTest::newRow("record by its field") << "companyName"
+                                             << "record"
+                                             << "Orvendal Ltd";
+        QTest::newRow("record without label field") << ""
+                                                    << "record"
+                                                    << "";
+        QTest::newRow("record lacking the field") << "industry"
+                                                  << "record"
+                                                  << "CompanyVo";
+        QTest::newRow("record whose field holds nothing") << "companyName"
+                                                          << "unnamed"
+                                                          << "CompanyVo";
+        QTest::newRow("record not in the list") << "companyName"
+                                                << "stranger"
+                                                << "Somewhere Else";
+        QTest::newRow("none") << "companyName"
+                              << "none"
+                              << "";
+    }
+    void boxShowsTheLabelOfTheChoice()
+    {
+        QFETCH(QString, labelField);
+        QFETCH(QString, choice);
+        CompanyVoList companies;
+        companies.append(company(QStringLiteral("Orvendal Ltd")));
+        companies.append(std::make_shared<CompanyVo>());
+        const auto stranger = company(QStringLiteral("Somewhere Else"));
+        combo->setDataProvider(&companies);
+        combo->setLabelField(labelField);
+        combo->setSelectedItem(QStringLiteral("placeholder"));
+        if (choice == "string")
+            combo->setSelectedItem(QStringLiteral("Asia"));
+        else if (choice == "record")
+            combo->setSelectedItem(companies.at(0).get());
+        else if (choice == "unnamed")
+            combo->setSelectedItem(companies.at(1).get());
+        else if (choice == "stranger")
+            combo->setSelectedItem(stranger.get());
+        else
+            combo->setSelectedItem(QVariant());
+        QTEST(combo->inputBox()->text(), "shown");
+        if (choice == "record")
+            QCOMPARE(combo->selectedRecord<CompanyVo>(), companies.at(0).get());
+    }
+
+    void recordsArePickedAsRecords()
+    {
+        CompanyVoList companies;
+        companies.append(company(QStringLiteral("Orvendal Ltd")));
+        companies.append(company(QStringLiteral("Brightwater")));
+        combo->setDataProvider(&companies);
+        pick(1);
+        QCOMPARE(combo->selectedRecord<CompanyVo>(), companies.at(1).get());
+        QCOMPARE(combo->inputBox()->text(), QString()); // no label field: an empty box
+        combo->setLabelField(QStringLiteral("companyName"));
+        QCOMPARE(combo->inputBox()->text(), QStringLiteral("Brightwater"));
+        QCOMPARE(combo->displayComboPopup()->displayList()->visualRect(companies.index(0)).isValid(), true);
+    }
+
+    void validatorMarksTheBoxUntilAPick()
+    {
+        CompanyVoList companies;
+        companies.append(company(QStringLiteral("Orvendal Ltd")));
+        combo->setDataProvider(&companies);
+        StringValidator required;
+        required.setSource(combo);
+        QVERIFY(!required.validate());
+        QVERIFY(combo->property("invalid").toBool());
+        pick(0);
+        QVERIFY(!combo->property("invalid").toBool());
+        combo->setSelectedItem(QVariant());
+        QVERIFY(!required.validate());
+    }
+
+    void replacedListShowsAtTheNextOpening()
+    {
+        pick(0);
+        StringListModel roles({"ADMIN", "MANAGER", "TEAM MEMBER"});
+        combo->setDataProvider(&roles);
+        combo->displayDropDown();
+        QListView *list = combo->displayComboPopup()->displayList();
+        QCOMPARE(list->model(), &roles);
+        QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+        clickRow(2);
+        QCOMPARE(combo->selectedItem(), QVariant(QStringLiteral("TEAM MEMBER")));
+    }
+
+    void typedTextChangesNothing()
+    {
+        pick(1);
+        QLineEdit *display = combo->inputBox()->textDisplay();
+        QTest::keyClicks(combo->inputBox(), QStringLiteral("Req"));
+        QCOMPARE(display->text(), QStringLiteral("No Answer"));
+        display->setText(QStringLiteral("Req"));
+        QCOMPARE(combo->selectedItem(), QVariant(QStringLiteral("No Answer")));
+        combo->displayDropDown();
+        QCOMPARE(combo->displayComboPopup()->displayList()->model()->rowCount(), 3);
+        // The on-screen keyboard is refused whenever the box would raise it.
+        QEvent request(QEvent::RequestSoftwareInputPanel);
+        QCoreApplication::sendEvent(display, &request);
+        QVERIFY(!QGuiApplication::inputMethod()->isVisible());
+        QVERIFY(!display->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(!combo->inputBox()->testAttribute(Qt::WA_InputMethodEnabled));
+    }
+
+    void arrowTapAnnouncesItselfAndOpensTheList()
+    {
+        QSignalSpy arrow(combo->inputBox(), &ComoboxSkin::listDisplayEvent);
+        QLabel *image = combo->inputBox()->arrowImage();
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton, {}, image->geometry().center());
+        QCOMPARE(arrow.count(), 1);
+        QVERIFY(combo->displayComboPopup()->isOpen());
+        QVERIFY(container->seen.isEmpty()); // it does not bubble
+    }
+
+    void skinStates_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("normal") << true << ""
+                                << ""
+                                << "normal";
+        QTest::newRow("prompt in the empty box") << true << "Select outcome"
+                                                 << ""
+                                                 << "normalWithPrompt";
+        QTest::newRow("prompt gives way to a choice") << true << "Select outcome"
+                                                      << "No Answer"
+                                                      << "normal";
+        QTest::newRow("disabled") << false << ""
+                                  << "No Answer"
+                                  << "disabled";
+        QTest::newRow("disabled with prompt") << false << "Select outcome"
+                                              << ""
+                                              << "disabledWithPrompt";
+    }
+    void skinStates()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, prompt);
+        QFETCH(QString, choice);
+        QFETCH(QString, state);
+        combo->setPrompt(prompt);
+        if (!choice.isEmpty())
+            combo->setSelectedItem(choice);
+        combo->setEnabled(enabled);
+        ComoboxSkin *skin = combo->inputBox();
+        QCOMPARE(skin->currentState(), state);
+        const bool withPrompt = state.endsWith(QStringLiteral("WithPrompt"));
+        QCOMPARE(skin->promptDisplay() != nullptr, withPrompt);
+        if (withPrompt) {
+            QCOMPARE(skin->promptDisplay()->text(), prompt);
+            // Drawn above the text: later among the box's children.
+            const QObjectList children = skin->children();
+            QVERIFY(children.indexOf(skin->promptDisplay()) > children.indexOf(skin->textDisplay()));
+        }
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(skin->graphicsEffect());
+        QCOMPARE(effect != nullptr, !enabled);
+        if (effect)
+            QCOMPARE(effect->opacity(), 0.5);
+        if (!enabled) {
+            QTest::mouseClick(skin, Qt::LeftButton);
+            QVERIFY(!combo->displayComboPopup()->isOpen());
+        }
+    }
+
+    void borderAndPaddingStyles()
+    {
+        ComoboxSkin *skin = combo->inputBox();
+        combo->setPrompt(QStringLiteral("Pick one"));
+        skin->setStyle(QStringLiteral("borderColor"), QColor(Qt::red));
+        QCOMPARE(skin->textDisplay()->geometry().topLeft(), QPoint(1, 1));
+        QCOMPARE(skin->textDisplay()->height(), skin->height() - 2);
+        QCOMPARE(skin->promptDisplay()->geometry().topLeft(), QPoint(1, 1));
+        QCOMPARE(skin->grab().toImage().pixelColor(0, skin->height() / 2), QColor(Qt::red));
+
+        skin->setStyle(QStringLiteral("borderVisible"), false);
+        QCOMPARE(skin->textDisplay()->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(skin->promptDisplay()->geometry().height(), skin->height());
+        QVERIFY(skin->grab().toImage().pixelColor(0, skin->height() / 2) != QColor(Qt::red));
+
+        skin->setStyle(QStringLiteral("paddingLeft"), 20);
+        QVERIFY(skin->textDisplay()->textMargins().left() != 20); // applied in the next pass
+        QTRY_COMPARE(skin->textDisplay()->textMargins().left(), 20);
+        QCOMPARE(skin->promptDisplay()->contentsMargins().left(), 20);
+    }
+
+private:
+    void clickRow(int row)
+    {
+        QListView *list = combo->displayComboPopup()->displayList();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QVERIFY(rect.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void pick(int row)
+    {
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+        QVERIFY(combo->displayComboPopup()->isOpen());
+        clickRow(row);
+        QVERIFY(!combo->displayComboPopup()->isOpen());
+    }
+
+    QWidget *window = nullptr;
+    Container *container = nullptr;
+    MobileComboBox *combo = nullptr;
+    QLineEdit *other = nullptr;
+    StringListModel *outcomes = nullptr;
+};
+
+QTEST_MAIN(TestMobileComboBox)
+#include "tst_mobilecombobox.moc"

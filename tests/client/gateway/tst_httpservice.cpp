@@ -1,0 +1,274 @@
+#include "services/ClientSettings.h"
+#include "services/HTTPService.h"
+#include "services/PendingCall.h"
+#include "services/VelquorServiceLocator.h"
+#include "support/ScriptedHttpPeer.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Probe : Responder
+{
+    QList<ServiceReply> results;
+    QList<ServiceFault> faults;
+    void result(const ServiceReply &reply) override { results << reply; }
+    void fault(const ServiceFault &info) override { faults << info; }
+    bool done() const { return results.size() + faults.size() > 0; }
+};
+
+std::shared_ptr<Probe> call(const QString &service, const QUrlQuery &params = {})
+{
+    auto probe = std::make_shared<Probe>();
+    VelquorServiceLocator::getInstance()->getHTTPService(service)->send(params)->addResponder(probe);
+    return probe;
+}
+} // namespace
+
+class TestHttpService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyServiceHasItsEndpoint();
+    void overridesFromSettings();
+    void requestIsFormEncodedPost();
+    void decodedReplyReachesResult();
+    void faults_data();
+    void faults();
+    void serverDown();
+    void pendingCallsCompleteToTheirOwnResponders();
+    void sessionCookieIsKeptUntilCleared();
+
+private:
+    void writeSettings(const QMap<QString, QVariant> &values);
+
+    QTemporaryDir m_dir;
+    ScriptedHttpPeer *m_peer = nullptr;
+};
+
+void TestHttpService::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    ClientSettings::setPath(m_dir.filePath(u"velquor.ini"_qs));
+}
+
+void TestHttpService::writeSettings(const QMap<QString, QVariant> &values)
+{
+    QSettings s(ClientSettings::path(), QSettings::IniFormat);
+    s.clear();
+    s.setValue(u"server/baseUrl"_qs, m_peer->baseUrl());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        s.setValue(it.key(), it.value());
+    s.sync();
+    VelquorServiceLocator::getInstance()->reload();
+}
+
+void TestHttpService::init()
+{
+    m_peer = new ScriptedHttpPeer(this);
+    QVERIFY(m_peer->listen());
+    writeSettings({});
+    VelquorServiceLocator::getInstance()->clearSession();
+}
+
+void TestHttpService::cleanup()
+{
+    delete m_peer;
+    m_peer = nullptr;
+}
+
+void TestHttpService::everyServiceHasItsEndpoint()
+{
+    const QStringList names = VelquorServiceLocator::serviceNames();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 24);
+    for (const QString &name : names) {
+        HTTPService *service = VelquorServiceLocator::getInstance()->getHTTPService(name);
+        QVERIFY2(service, qPrintable(name));
+        QCOMPARE(service->name(), name);
+        QCOMPARE(service->endpoint().toString(), m_peer->baseUrl() + u"/velquor/"_qs + name);
+        QCOMPARE(service->method(), QByteArray("POST"));
+        QCOMPARE(service->timeoutMs(), 30000);
+    }
+    QVERIFY(!VelquorServiceLocator::getInstance()->getHTTPService(u"loginservice"_qs));
+}
+
+void TestHttpService::overridesFromSettings()
+{
+    writeSettings({{u"server/timeoutMs"_qs, 1234}, {u"services/loginService/endpoint"_qs, u"signin"_qs},
+        {u"services/countryList/endpoint"_qs, u"http://example.invalid/c"_qs},
+        {u"services/countryList/method"_qs, u"get"_qs}, {u"services/countryList/timeoutMs"_qs, 99},
+        {u"services/countryList/parameters"_qs, u"lang=en"_qs}});
+    auto *locator = VelquorServiceLocator::getInstance();
+    QCOMPARE(locator->getHTTPService(u"loginService"_qs)->endpoint().toString(),
+        m_peer->baseUrl() + u"/velquor/signin"_qs);
+    QCOMPARE(locator->getHTTPService(u"loginService"_qs)->timeoutMs(), 1234);
+    HTTPService *countries = locator->getHTTPService(u"countryList"_qs);
+    QCOMPARE(countries->endpoint().toString(), u"http://example.invalid/c"_qs);
+    QCOMPARE(countries->method(), QByteArray("GET"));
+    QCOMPARE(countries->timeoutMs(), 99);
+
+    // A GET service sends its fixed parameters in the query string.
+    writeSettings({{u"services/countryList/method"_qs, u"GET"_qs},
+        {u"services/countryList/parameters"_qs, u"lang=en"_qs}});
+    m_peer->enqueue(u"countryList"_qs, ScriptedHttpPeer::Reply::xml("<countries/>"));
+    auto probe = call(u"countryList"_qs);
+    QTRY_VERIFY(probe->done());
+    QCOMPARE(m_peer->requests().size(), 1);
+    QCOMPARE(m_peer->requests()[0].method, QByteArray("GET"));
+    QCOMPARE(m_peer->requests()[0].value(u"lang"_qs), u"en"_qs);
+}
+
+void TestHttpService::requestIsFormEncodedPost()
+{
+    m_peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::text(u"ok"_qs));
+    QUrlQuery params;
+    const QString tricky = u" a+b & c=d %41 \u00e9 "_qs;
+    HTTPService::addParameter(params, u"userID"_qs, tricky);
+    HTTPService::addParameter(params, u"password"_qs, u""_qs);
+    HTTPService::addParameter(params, u"K&=%y"_qs, u"1"_qs);
+    auto probe = call(u"loginService"_qs, params);
+    QTRY_VERIFY(probe->done());
+
+    QCOMPARE(m_peer->requests().size(), 1);
+    const ScriptedHttpPeer::Request &r = m_peer->requests()[0];
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.path, QByteArray("/velquor/loginService"));
+    QVERIFY(r.header("content-type").startsWith("application/x-www-form-urlencoded"));
+    QCOMPARE(r.header("x-velquor-client"), QByteArray("Velquor/0.1"));
+    QCOMPARE(r.keys(), QStringList({u"userID"_qs, u"password"_qs, u"K&=%y"_qs}));
+    QCOMPARE(r.value(u"userID"_qs), tricky);
+    QCOMPARE(r.value(u"password"_qs), u""_qs);
+}
+
+void TestHttpService::decodedReplyReachesResult()
+{
+    m_peer->enqueue(u"GroupMasterService"_qs,
+        ScriptedHttpPeer::Reply::xml("<group_data><Group><COMPANY>Acme</COMPANY></Group></group_data>"));
+    m_peer->enqueue(u"GroupMasterService"_qs, ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs));
+    auto xml = call(u"GroupMasterService"_qs);
+    QTRY_VERIFY(xml->done());
+    QCOMPARE(xml->results.size(), 1);
+    QCOMPARE(xml->results[0].result[u"group_data"][u"Group"][u"COMPANY"].text(), u"Acme"_qs);
+
+    auto text = call(u"GroupMasterService"_qs);
+    QTRY_VERIFY(text->done());
+    QCOMPARE(text->results.size(), 1);
+    QCOMPARE(text->results[0].result.text(), u"Saved sucessfully"_qs);
+}
+
+void TestHttpService::faults_data()
+{
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("HTTP 500") << ScriptedHttpPeer::Reply::text(u"internal error"_qs, 500)
+                              << int(ServiceFault::Kind::HttpStatus);
+    QTest::newRow("HTTP 401") << ScriptedHttpPeer::Reply::text(u"no session"_qs, 401)
+                              << int(ServiceFault::Kind::HttpStatus);
+    QTest::newRow("redirect is not followed")
+        << ScriptedHttpPeer::Reply::text(u""_qs, 302).withHeader("Location", "http://example.invalid/")
+        << int(ServiceFault::Kind::HttpStatus);
+    QTest::newRow("garbage XML") << ScriptedHttpPeer::Reply::xml("<login><ID>1</login>")
+                                 << int(ServiceFault::Kind::Unreadable);
+    QTest::newRow("hostile XML") << ScriptedHttpPeer::Reply::xml("<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>")
+                                 << int(ServiceFault::Kind::Unreadable);
+    QTest::newRow("binary text") << ScriptedHttpPeer::Reply::raw(200, "text/plain", "\xFF\xFE\x00\x01")
+                                 << int(ServiceFault::Kind::Unreadable);
+    QTest::newRow("body over the limit")
+        << ScriptedHttpPeer::Reply::xml("<a>" + QByteArray(5000, 'x') + "</a>")
+        << int(ServiceFault::Kind::TooLarge);
+    QTest::newRow("connection dropped")
+        << ScriptedHttpPeer::Reply::drop() << int(ServiceFault::Kind::Transport);
+    QTest::newRow("no answer in time") << ScriptedHttpPeer::Reply::hold() << int(ServiceFault::Kind::Timeout);
+}
+
+void TestHttpService::faults()
+{
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    QFETCH(int, kind);
+    writeSettings({{u"server/timeoutMs"_qs, 200}, {u"server/maxReplyBytes"_qs, 1000}});
+    // Twice: the network layer resends a request once when the connection closes unanswered.
+    m_peer->enqueue(u"loginService"_qs, reply);
+    m_peer->enqueue(u"loginService"_qs, reply);
+    auto probe = call(u"loginService"_qs);
+    QTRY_VERIFY(probe->done());
+    QCOMPARE(probe->results.size(), 0);
+    QCOMPARE(probe->faults.size(), 1);
+    QCOMPARE(int(probe->faults[0].kind), kind);
+}
+
+void TestHttpService::serverDown()
+{
+    QTcpServer probePort;
+    QVERIFY(probePort.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probePort.serverPort();
+    probePort.close();
+    writeSettings({{u"server/baseUrl"_qs, u"http://127.0.0.1:%1"_qs.arg(port)}});
+    auto probe = call(u"loginService"_qs);
+    QTRY_VERIFY(probe->done());
+    QCOMPARE(probe->faults.size(), 1);
+    QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Transport);
+}
+
+void TestHttpService::pendingCallsCompleteToTheirOwnResponders()
+{
+    for (int i = 0; i < 3; ++i)
+        m_peer->enqueue(u"loadAllGroupUsersService"_qs, ScriptedHttpPeer::Reply::hold());
+    QList<std::shared_ptr<Probe>> probes;
+    QList<std::weak_ptr<Probe>> watch;
+    for (int i = 0; i < 3; ++i) {
+        QUrlQuery q;
+        HTTPService::addParameter(q, u"GROUP_ID"_qs, QString::number(i));
+        probes << call(u"loadAllGroupUsersService"_qs, q);
+        watch << probes.last();
+    }
+    QTRY_COMPARE(m_peer->heldRequests().size(), 3);
+    // Answer in reverse order; each answer names the request it belongs to.
+    const QList<int> held = m_peer->heldRequests();
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        const QString group = m_peer->requests()[i].value(u"GROUP_ID"_qs);
+        m_peer->answerHeld(held[i], ScriptedHttpPeer::Reply::text(u"for "_qs + group));
+    }
+    for (int i = 0; i < 3; ++i) {
+        QTRY_VERIFY(probes[i]->done());
+        QCOMPARE(probes[i]->results.size(), 1);
+        QCOMPARE(probes[i]->results[0].result.text(), u"for %1"_qs.arg(i));
+    }
+    // The calls let go of their responders once they have run.
+    probes.clear();
+    for (const auto &w : watch)
+        QVERIFY(w.expired());
+}
+
+void TestHttpService::sessionCookieIsKeptUntilCleared()
+{
+    m_peer->enqueue(u"loginService"_qs,
+        ScriptedHttpPeer::Reply::xml("<login><ID>1</ID></login>")
+            .withHeader("Set-Cookie", "velquor_session=abc123; HttpOnly; SameSite=Strict; Path=/velquor"));
+    m_peer->setFallback(ScriptedHttpPeer::Reply::text(u"ok"_qs));
+    auto login = call(u"loginService"_qs);
+    QTRY_VERIFY(login->done());
+    QCOMPARE(m_peer->requests()[0].header("cookie"), QByteArray());
+
+    auto next = call(u"GroupMasterService"_qs);
+    QTRY_VERIFY(next->done());
+    QCOMPARE(m_peer->requests()[1].header("cookie"), QByteArray("velquor_session=abc123"));
+
+    VelquorServiceLocator::getInstance()->clearSession();
+    auto after = call(u"GroupMasterService"_qs);
+    QTRY_VERIFY(after->done());
+    QCOMPARE(m_peer->requests()[2].header("cookie"), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestHttpService)
+#include "tst_httpservice.moc"

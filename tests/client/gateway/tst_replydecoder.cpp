@@ -1,0 +1,188 @@
+#include "services/ReplyDecoder.h"
+
+#include <QTest>
+
+class TestReplyDecoder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordsListsAndLeaves();
+    void leafTexts_data();
+    void leafTexts();
+    void bareText_data();
+    void bareText();
+    void refusals_data();
+    void refusals();
+    void depthAtTheLimitIsAccepted();
+};
+
+void TestReplyDecoder::recordsListsAndLeaves()
+{
+    const QByteArray body
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<group_data>\n"
+          "  <Group><GROUP_NAME>North</GROUP_NAME></Group>\n"
+          "  <COMPANY id=\"ignored\"><COMPANY_ID>1</COMPANY_ID><COMPANY_NAME>A</COMPANY_NAME></COMPANY>\n"
+          "  <COMPANY><COMPANY_ID>2</COMPANY_ID></COMPANY>\n"
+          "  <EMPLOYEE><NAME>Only</NAME></EMPLOYEE>\n"
+          "  <COMPANY><COMPANY_ID>3</COMPANY_ID></COMPANY>\n"
+          "</group_data>\n";
+    const auto r = ReplyDecoder::decode(body, "text/xml; charset=utf-8");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.value.isRecord());
+    QCOMPARE(r.value.members().size(), 1);
+    const ReplyValue &data = r.value[u"group_data"];
+    QVERIFY(data.isRecord());
+    QCOMPARE(data[u"Group"][u"GROUP_NAME"].text(), u"North"_qs);
+
+    // A repeated name is one list in document order, even when other names come between.
+    const ReplyValue &companies = data[u"COMPANY"];
+    QVERIFY(companies.isList());
+    QCOMPARE(companies.count(), 3);
+    QStringList ids;
+    for (const ReplyValue &c : companies.items())
+        ids << c[u"COMPANY_ID"].text();
+    QCOMPARE(ids, QStringList({u"1"_qs, u"2"_qs, u"3"_qs}));
+    QCOMPARE(companies.items().first()[u"COMPANY_NAME"].text(), u"A"_qs);
+    QVERIFY(!companies.items().first().has(u"id")); // attributes carry nothing
+
+    // A single child stands alone.
+    QVERIFY(data[u"EMPLOYEE"].isRecord());
+    QCOMPARE(data[u"EMPLOYEE"].count(), 1);
+    QVERIFY(data[u"PRODUCT"].isAbsent());
+}
+
+void TestReplyDecoder::leafTexts_data()
+{
+    QTest::addColumn<QByteArray>("leaf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain") << QByteArray("<N>Ann Lee</N>") << u"Ann Lee"_qs;
+    QTest::newRow("empty") << QByteArray("<N></N>") << u""_qs;
+    QTest::newRow("self-closing") << QByteArray("<N/>") << u""_qs;
+    QTest::newRow("untrimmed") << QByteArray("<N>  a b </N>") << u"  a b "_qs;
+    QTest::newRow("predefined entities")
+        << QByteArray("<N>R&amp;D &lt;1&gt; &quot;x&apos;</N>") << u"R&D <1> \"x'"_qs;
+    QTest::newRow("character reference") << QByteArray("<N>caf&#233;</N>") << u"caf\u00e9"_qs;
+    QTest::newRow("cdata") << QByteArray("<N><![CDATA[<b>&amp;</b>]]></N>") << u"<b>&amp;</b>"_qs;
+    QTest::newRow("utf-8") << QByteArray("<N>M\xC3\xBCller</N>") << u"M\u00fcller"_qs;
+    QTest::newRow("comment between texts") << QByteArray("<N>a<!-- x -->b</N>") << u"ab"_qs;
+}
+
+void TestReplyDecoder::leafTexts()
+{
+    QFETCH(QByteArray, leaf);
+    QFETCH(QString, text);
+    const auto r = ReplyDecoder::decode("<login>" + leaf + "</login>", "text/xml");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const ReplyValue &n = r.value[u"login"][u"N"];
+    QVERIFY(n.isText());
+    QCOMPARE(n.text(), text);
+    QVERIFY(!n.text().isNull());
+}
+
+void TestReplyDecoder::bareText_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("outcome") << QByteArray("Saved sucessfully") << QByteArray("text/plain; charset=utf-8")
+                             << u"Saved sucessfully"_qs;
+    QTest::newRow("refusal kept whole") << QByteArray(" Invalid User ID and Password ! ") << QByteArray()
+                                        << u" Invalid User ID and Password ! "_qs;
+    QTest::newRow("empty body") << QByteArray() << QByteArray("text/plain") << u""_qs;
+    QTest::newRow("plain text that opens with markup")
+        << QByteArray("<name> is missing") << QByteArray("text/plain") << u"<name> is missing"_qs;
+    QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QByteArray()
+                                    << u"\u00e9t\u00e9"_qs;
+}
+
+void TestReplyDecoder::bareText()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, text);
+    const auto r = ReplyDecoder::decode(body, contentType);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.value.isText());
+    QCOMPARE(r.value.text(), text);
+    QVERIFY(!r.value.has(u"login"));
+}
+
+void TestReplyDecoder::refusals_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("unclosed element")
+        << QByteArray("<login><ID>4</ID>") << QByteArray("text/xml") << u"malformed"_qs;
+    QTest::newRow("mismatched tags") << QByteArray("<login><ID>4</NAME></login>") << QByteArray()
+                                     << u"malformed"_qs;
+    QTest::newRow("two roots") << QByteArray("<login/><login/>") << QByteArray("text/xml") << u"malformed"_qs;
+    QTest::newRow("text after the root")
+        << QByteArray("<login/>trailing") << QByteArray("text/xml") << u"malformed"_qs;
+    QTest::newRow("xml type without a document")
+        << QByteArray("Saved sucessfully") << QByteArray("text/xml") << u"malformed"_qs;
+    QTest::newRow("undeclared entity")
+        << QByteArray("<login><N>&boom;</N></login>") << QByteArray() << u"not declared"_qs;
+    QTest::newRow("entity expansion")
+        << QByteArray("<?xml version=\"1.0\"?>\n"
+                      "<!DOCTYPE lolz [\n"
+                      " <!ENTITY lol \"lol\">\n"
+                      " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                      " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+                      " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+                      "]>\n<login><N>&lol3;</N></login>")
+        << QByteArray("text/xml") << u"document type"_qs;
+    QTest::newRow("external entity") << QByteArray("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                                   "<login><N>&e;</N></login>")
+                                     << QByteArray() << u"document type"_qs;
+    QTest::newRow("bare doctype") << QByteArray("<!DOCTYPE login><login/>") << QByteArray("text/xml")
+                                  << u"document type"_qs;
+    QTest::newRow("nesting past the limit")
+        << (QByteArray("<a>").repeated(65) + QByteArray("</a>").repeated(65)) << QByteArray("text/xml")
+        << u"nested deeper"_qs;
+    // Deep enough to overflow a recursive reader's stack; must be refused quickly.
+    QTest::newRow("hostile nesting") << QByteArray("<a>").repeated(500000) << QByteArray("text/xml")
+                                     << u"nested deeper"_qs;
+    QTest::newRow("over the size limit")
+        << (QByteArray("<login><N>") + QByteArray(64 * 1024 * 1024, 'x') + QByteArray("</N></login>"))
+        << QByteArray("text/xml") << u"over the limit"_qs;
+    QTest::newRow("text that is not utf-8")
+        << QByteArray("Saved \xFF\xFE sucessfully") << QByteArray("text/plain") << u"UTF-8"_qs;
+}
+
+void TestReplyDecoder::refusals()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    const auto r = ReplyDecoder::decode(body, contentType);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QFETCH(QString, reason);
+    QVERIFY2(r.error.contains(reason, Qt::CaseInsensitive), qPrintable(r.error));
+    QVERIFY(r.value.isAbsent());
+}
+
+void TestReplyDecoder::depthAtTheLimitIsAccepted()
+{
+    ReplyDecoder::Limits limits;
+    limits.maxDepth = 5;
+    const QByteArray five = "<a><b><c><d><e>deep</e></d></c></b></a>";
+    const auto ok = ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits);
+    QVERIFY2(ok.ok, qPrintable(ok.error));
+    QCOMPARE(ok.value[u"a"][u"b"][u"c"][u"d"][u"e"].text(), u"deep"_qs);
+
+    limits.maxDepth = 4;
+    QVERIFY(!ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits).ok);
+
+    limits.maxBytes = five.size() - 1;
+    limits.maxDepth = 64;
+    QVERIFY(!ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits).ok);
+}
+
+QTEST_GUILESS_MAIN(TestReplyDecoder)
+#include "tst_replydecoder.moc"

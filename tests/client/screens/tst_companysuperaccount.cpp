@@ -1,0 +1,149 @@
+#include "ScreenFixture.h"
+
+#include "security/vo/GroupVo.h"
+#include "toolkit/core/Clock.h"
+#include "view/BusyDisplay.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QStringList fieldNames = {
+    u"groupName"_qs, u"ownerName"_qs, u"companyName"_qs, u"primaryEMail"_qs, u"contactNo"_qs, u"website"_qs};
+
+QStringList goodEntries()
+{
+    return {u" Acme Group "_qs, u"Ada Lind"_qs, u"Acme Ltd"_qs, u"ada@acme.example"_qs, u"+47 22 33 44 55"_qs,
+        u"www.acme.example"_qs};
+}
+} // namespace
+
+class CompanySuperAccountTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { Clock::reset(); }
+    void registrationSendsTheEntriesAsTyped();
+    void refusedEntriesStopTheRegistration_data();
+    void refusedEntriesStopTheRegistration();
+    void cancelReturnsWithoutARequest();
+    void busyDisplayFollowsTheClassLevelFlag();
+
+private:
+    void openForm();
+    void fill(const QStringList &entries);
+
+    std::unique_ptr<ScreenFixture> f;
+};
+
+void CompanySuperAccountTest::init()
+{
+    f = std::make_unique<ScreenFixture>();
+    openForm();
+}
+
+void CompanySuperAccountTest::openForm()
+{
+    QTest::mouseClick(f->find(u"createAccountButton"_qs), Qt::LeftButton);
+    f->settle();
+    QVERIFY(qobject_cast<CompanySuperAccount *>(f->active()));
+    QCOMPARE(f->active()->title(), u"Company Super Account"_qs);
+}
+
+void CompanySuperAccountTest::fill(const QStringList &entries)
+{
+    for (qsizetype i = 0; i < fieldNames.size(); ++i) {
+        auto *edit = f->find<QLineEdit>(fieldNames.at(i));
+        edit->setFocus();
+        QTest::keyClicks(edit, entries.at(i));
+    }
+}
+
+void CompanySuperAccountTest::registrationSendsTheEntriesAsTyped()
+{
+    const QDateTime now(QDate(2024, 3, 5), QTime(9, 7, 3));
+    Clock::setFixed(now);
+    fill(goodEntries());
+    QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
+
+    QCOMPARE(RecordingCommand::events().size(), 1);
+    const VelquorEvent &event = RecordingCommand::events().first();
+    QCOMPARE(event.type(), VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT);
+    QVERIFY(event.newGroupVo);
+    const GroupVo &group = *event.newGroupVo;
+    QCOMPARE(group.groupName, u" Acme Group "_qs); // not trimmed
+    QCOMPARE(group.owner, u"Ada Lind"_qs);
+    QCOMPARE(group.companyName, u"Acme Ltd"_qs);
+    QCOMPARE(group.primaryEMail, u"ada@acme.example"_qs);
+    QCOMPARE(group.contactNo, u"+47 22 33 44 55"_qs);
+    QCOMPARE(group.website, u"www.acme.example"_qs);
+    QCOMPARE(group.createdOn, now);
+    QVERIFY(group.isActive);
+    QCOMPARE(group.group_id, 0);
+    QCOMPARE(group.createdBy, 0);
+    QCOMPARE(group.modifiedBy, 0);
+    QVERIFY(!group.modifiedOn.isValid());
+    QVERIFY(CompanySuperAccount::isBusyVisible());
+    // The form stays as it is until the reply decides.
+    QVERIFY(qobject_cast<CompanySuperAccount *>(f->active()));
+    QCOMPARE(f->find<QLineEdit>(u"groupName"_qs)->text(), u" Acme Group "_qs);
+}
+
+void CompanySuperAccountTest::refusedEntriesStopTheRegistration_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("no group name") << 0 << QString();
+    QTest::newRow("blank owner") << 1 << u"   "_qs;
+    QTest::newRow("no company name") << 2 << QString();
+    QTest::newRow("not an e-mail address") << 3 << u"ada-at-acme"_qs;
+    QTest::newRow("a phone number in words") << 4 << u"call the office"_qs;
+    QTest::newRow("too few digits") << 4 << u"12"_qs;
+    QTest::newRow("no website") << 5 << QString();
+}
+
+void CompanySuperAccountTest::refusedEntriesStopTheRegistration()
+{
+    QFETCH(int, field);
+    QFETCH(QString, entry);
+    QStringList entries = goodEntries();
+    entries[field] = entry;
+    fill(entries);
+    QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
+
+    QVERIFY(RecordingCommand::events().isEmpty());
+    QVERIFY(!CompanySuperAccount::isBusyVisible());
+    for (qsizetype i = 0; i < fieldNames.size(); ++i)
+        QCOMPARE(f->find<QLineEdit>(fieldNames.at(i))->property("invalid").toBool(), i == field);
+
+    // Corrected, the mark goes and the registration is sent.
+    auto *edit = f->find<QLineEdit>(fieldNames.at(field));
+    edit->setText(goodEntries().at(field));
+    QVERIFY(!edit->property("invalid").toBool());
+    QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
+    QCOMPARE(RecordingCommand::events().size(), 1);
+}
+
+void CompanySuperAccountTest::cancelReturnsWithoutARequest()
+{
+    fill(goodEntries());
+    QTest::mouseClick(f->find(u"cancelBtn"_qs), Qt::LeftButton);
+    QVERIFY(qobject_cast<Login *>(f->active()));
+    QCOMPARE(f->navigator()->length(), 1);
+    QVERIFY(RecordingCommand::events().isEmpty());
+}
+
+void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
+{
+    auto *busy = f->find<BusyDisplay>(u"busyDisplay"_qs);
+    QVERIFY(!busy->isVisible());
+    CompanySuperAccount::isBusyVisible() = true;
+    QVERIFY(busy->isVisible());
+    CompanySuperAccount::isBusyVisible() = false;
+    QVERIFY(!busy->isVisible());
+}
+
+QTEST_MAIN(CompanySuperAccountTest)
+#include "tst_companysuperaccount.moc"

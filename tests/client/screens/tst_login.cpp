@@ -1,0 +1,261 @@
+#include "ScreenFixture.h"
+
+#include "ResetAccountInfo.h"
+#include "VelquorUtility.h"
+#include "toolkit/SlideViewTransition.h"
+#include "view/BusyDisplay.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QtTest>
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void placeholders_data();
+    void placeholders();
+    void passwordIsMaskedButItsPlaceholderIsReadable();
+    void signInSendsTrimmedEntries();
+    void signInStopsAtTheValidators_data();
+    void signInStopsAtTheValidators();
+    void busyDisplayFollowsTheClassLevelFlag();
+    void messageOutlivesTheScreen();
+    void resetEmptiesBothFields();
+    void registrationSlidesIn();
+    void accountInfoPopUp();
+    void accountInfoSend_data();
+    void accountInfoSend();
+
+private:
+    static void clickOn(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+};
+
+void LoginTest::placeholders_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("user ID") << u"userName"_qs << u"UserID"_qs;
+    QTest::newRow("password") << u"password"_qs << u"Password"_qs;
+}
+
+void LoginTest::placeholders()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, placeholder);
+    ScreenFixture f;
+    auto *edit = f.find<QLineEdit>(field);
+    auto *other = f.find<QLineEdit>(field == u"userName"_qs ? u"password"_qs : u"userName"_qs);
+    QCOMPARE(edit->text(), placeholder);
+
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), QString());
+    other->setFocus();
+    QTRY_COMPARE(edit->text(), placeholder); // left empty: the placeholder returns
+
+    edit->setFocus();
+    QTest::keyClicks(edit, u"ab"_qs);
+    other->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->text(), u"ab"_qs);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), u"ab"_qs); // an entry is not a placeholder
+}
+
+void LoginTest::passwordIsMaskedButItsPlaceholderIsReadable()
+{
+    ScreenFixture f;
+    auto *password = f.find<QLineEdit>(u"password"_qs);
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    password->setFocus();
+    QTest::keyClicks(password, u"s3cret"_qs);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(password->displayText(),
+        QString(6, QChar(char16_t(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter)))));
+    password->clear();
+    f.find<QLineEdit>(u"userName"_qs)->setFocus();
+    QTRY_COMPARE(password->text(), u"Password"_qs);
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+}
+
+void LoginTest::signInSendsTrimmedEntries()
+{
+    ScreenFixture f;
+    auto *user = f.find<QLineEdit>(u"userName"_qs);
+    auto *password = f.find<QLineEdit>(u"password"_qs);
+    user->setFocus();
+    QTest::keyClicks(user, u"  ada.admin  "_qs);
+    password->setFocus();
+    QTest::keyClicks(password, u" pass word  "_qs);
+    clickOn(f.find(u"login"_qs));
+
+    QCOMPARE(RecordingCommand::events().size(), 1);
+    const VelquorEvent &event = RecordingCommand::events().first();
+    QCOMPARE(event.type(), VelquorEvent::LOGIN_EVENT);
+    QCOMPARE(event.userId, u"ada.admin"_qs);
+    QCOMPARE(event.password, u"pass word"_qs);
+    QVERIFY(Login::isBusyVisible());
+    // What was typed stays in the fields while the request is under way.
+    QCOMPARE(user->text(), u"  ada.admin  "_qs);
+}
+
+void LoginTest::signInStopsAtTheValidators_data()
+{
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("markedField");
+    // Empty means "left untouched": the field shows only its placeholder.
+    QTest::newRow("nothing entered") << QString() << QString() << u"userName"_qs;
+    QTest::newRow("no user ID") << QString() << u"secret"_qs << u"userName"_qs;
+    QTest::newRow("no password") << u"ada"_qs << QString() << u"password"_qs;
+    QTest::newRow("blank user ID") << u"   "_qs << u"secret"_qs << u"userName"_qs;
+}
+
+void LoginTest::signInStopsAtTheValidators()
+{
+    QFETCH(QString, userId);
+    QFETCH(QString, password);
+    QFETCH(QString, markedField);
+    ScreenFixture f;
+    for (const auto &[name, text] :
+        {std::pair{u"userName"_qs, userId}, std::pair{u"password"_qs, password}}) {
+        if (text.isEmpty())
+            continue;
+        auto *edit = f.find<QLineEdit>(name);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    clickOn(f.find(u"login"_qs));
+
+    QVERIFY(RecordingCommand::events().isEmpty());
+    QVERIFY(!Login::isBusyVisible());
+    auto *marked = f.find<QLineEdit>(markedField);
+    QVERIFY(marked->property("invalid").toBool());
+    QVERIFY(!marked->toolTip().isEmpty());
+}
+
+void LoginTest::busyDisplayFollowsTheClassLevelFlag()
+{
+    Login::isBusyVisible() = false;
+    ScreenFixture f;
+    auto *busy = f.find<BusyDisplay>(u"busyDisplay"_qs);
+    QVERIFY(!busy->isVisible());
+    Login::isBusyVisible() = true;
+    QVERIFY(busy->isVisible());
+    Login::isBusyVisible() = false; // what the sign-in command does on a reply or a failure
+    QVERIFY(!busy->isVisible());
+}
+
+void LoginTest::messageOutlivesTheScreen()
+{
+    ScreenFixture f;
+    f.navigator()->pushView<CompanySuperAccount>();
+    // A command leaves its text while the login screen is covered (and so destroyed).
+    Login::message() = u"Unable to connect to the server! Please check your internet connection"_qs;
+    f.navigator()->popToFirstView();
+    QTRY_COMPARE(f.find<QLabel>(u"message"_qs)->text(),
+        u"Unable to connect to the server! Please check your internet connection"_qs);
+    Login::message() = u"Invalid User ID and Password !"_qs;
+    QCOMPARE(f.find<QLabel>(u"message"_qs)->text(), u"Invalid User ID and Password !"_qs);
+}
+
+void LoginTest::resetEmptiesBothFields()
+{
+    ScreenFixture f;
+    auto *user = f.find<QLineEdit>(u"userName"_qs);
+    auto *password = f.find<QLineEdit>(u"password"_qs);
+    user->setFocus();
+    QTest::keyClicks(user, u"ada"_qs);
+    password->setFocus();
+    QTest::keyClicks(password, u"secret"_qs);
+    clickOn(f.find(u"resetLogin"_qs));
+    QCOMPARE(user->text(), QString());
+    QCOMPARE(password->text(), QString());
+    user->setFocus();
+    password->setFocus();
+    QTRY_COMPARE(user->text(), u"UserID"_qs);
+}
+
+void LoginTest::registrationSlidesIn()
+{
+    ScreenFixture f;
+    clickOn(f.find(u"createAccountButton"_qs));
+    QVERIFY(qobject_cast<CompanySuperAccount *>(f.active()));
+    QVERIFY(f.active()->data().isNull());
+    QVERIFY(VelquorUtility::getSlideViewTransition()->isPlaying());
+    QVERIFY(f.navigator()->isInputSuspended());
+}
+
+void LoginTest::accountInfoPopUp()
+{
+    ScreenFixture f;
+    Login::message() = u"Invalid User ID and Password !"_qs;
+    clickOn(f.find(u"resetLoginCredentialsButton"_qs));
+
+    auto *popUp = f.app->window()->findChild<ResetAccountInfo *>();
+    QVERIFY(popUp && popUp->isOpen());
+    QVERIFY(popUp->isModal());
+    QCOMPARE(Login::message().value(), QString());
+    QCOMPARE(popUp->size(), QSize(523, 300));
+    const QPoint topLeft = popUp->mapToGlobal(QPoint(0, 0)) - f.active()->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(topLeft.y(), 50);
+    // At the logo's horizontal position, as far as the screen's width allows.
+    const int logoX = f.find(u"loginImage"_qs)->mapTo(f.active(), QPoint(0, 0)).x();
+    QCOMPARE(topLeft.x(), qMin(logoX, f.active()->width() - 523));
+
+    // Pressed again while open: nothing happens, the address typed so far stays.
+    auto *email = popUp->findChild<QLineEdit *>(u"emailID"_qs);
+    email->setFocus();
+    QTest::keyClicks(email, u"ada@"_qs);
+    QMetaObject::invokeMethod(f.active(), "resetLoginCredentials");
+    QCOMPARE(email->text(), u"ada@"_qs);
+
+    clickOn(popUp->findChild<QPushButton *>(u"cancelBtn"_qs));
+    QVERIFY(!popUp->isOpen());
+    QVERIFY(RecordingCommand::events().isEmpty());
+
+    // Opened again: an empty address field.
+    clickOn(f.find(u"resetLoginCredentialsButton"_qs));
+    QVERIFY(popUp->isOpen());
+    QCOMPARE(email->text(), QString());
+}
+
+void LoginTest::accountInfoSend_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("address kept as typed") << u" ada@example.com "_qs << true;
+    QTest::newRow("no address") << QString() << false;
+    QTest::newRow("not an address") << u"ada.example.com"_qs << false;
+}
+
+void LoginTest::accountInfoSend()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, sent);
+    ScreenFixture f;
+    clickOn(f.find(u"resetLoginCredentialsButton"_qs));
+    auto *popUp = f.app->window()->findChild<ResetAccountInfo *>();
+    auto *email = popUp->findChild<QLineEdit *>(u"emailID"_qs);
+    email->setFocus();
+    QTest::keyClicks(email, typed);
+    clickOn(popUp->findChild<QPushButton *>(u"sendInfoBtn"_qs));
+
+    QCOMPARE(popUp->isOpen(), !sent);
+    QCOMPARE(RecordingCommand::events().size(), sent ? 1 : 0);
+    if (sent) {
+        QCOMPARE(RecordingCommand::events().first().type(), VelquorEvent::SEND_ACCOUNT_INFO_EVENT);
+        QCOMPARE(RecordingCommand::events().first().accountInfoEmail, typed);
+    } else {
+        QVERIFY(email->property("invalid").toBool());
+    }
+    QVERIFY(!Login::isBusyVisible()); // no busy display for this request
+}
+
+QTEST_MAIN(LoginTest)
+#include "tst_login.moc"

@@ -1,0 +1,209 @@
+#include "ScreenFixture.h"
+
+#include "VelquorUtility.h"
+#include "services/ClientSettings.h"
+#include "toolkit/Callout.h"
+#include "toolkit/SlideViewTransition.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A signed-in screen to stack above the login screen.
+class PlainScreen : public View
+{
+    Q_OBJECT
+};
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsOnTheLoginScreenInLandscape();
+    void configOption_data();
+    void configOption();
+    void orientationStates();
+    void slideTransitionIsSharedAndResetOnEveryCall();
+    void goBackPopsOneScreen();
+    void logoutReturnsToLoginAndEmptiesTheUsersLists();
+    void closeCallout();
+    void backKeyNeverLeavesAScreen();
+};
+
+void ShellTest::startsOnTheLoginScreenInLandscape()
+{
+    ScreenFixture f;
+    QCOMPARE(VelquorModel::getInstance()->currentView(), f.navigator());
+    QCOMPARE(f.navigator()->length(), 1);
+    QVERIFY(qobject_cast<Login *>(f.active()));
+    QCOMPARE(f.active()->title(), u"Velquor"_qs);
+    QCOMPARE(f.app->currentState(), u"landscape"_qs);
+    QCOMPARE(f.app->window()->size(), QSize(Velquor::landscapeWidth, Velquor::landscapeHeight));
+    QVERIFY(f.app->window()->width() > f.app->window()->height());
+}
+
+void ShellTest::configOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("usesFile");
+
+    QTest::newRow("separate value") << QStringList{u"velquor"_qs, u"--config"_qs, u"@FILE"_qs} << true
+                                    << true;
+    QTest::newRow("joined value") << QStringList{u"velquor"_qs, u"--config=@FILE"_qs} << true << true;
+    QTest::newRow("other options pass")
+        << QStringList{u"velquor"_qs, u"--screenshots"_qs, u"x"_qs} << true << false;
+    QTest::newRow("value missing") << QStringList{u"velquor"_qs, u"--config"_qs} << false << false;
+    QTest::newRow("no such file") << QStringList{u"velquor"_qs, u"--config"_qs, u"@DIR/missing.ini"_qs}
+                                  << false << false;
+}
+
+void ShellTest::configOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    QFETCH(bool, usesFile);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"client.ini"_qs);
+    {
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[server]\nbaseUrl=http://127.0.0.1:4711/\n");
+    }
+    for (QString &arg : arguments)
+        arg.replace(u"@FILE"_qs, file).replace(u"@DIR"_qs, dir.path());
+
+    ClientSettings::setPath({});
+    const QString defaultPath = ClientSettings::path();
+    QString error;
+    QCOMPARE(Velquor::applyArguments(arguments, &error), accepted);
+    QCOMPARE(error.isEmpty(), accepted);
+    QCOMPARE(ClientSettings::path(), usesFile ? file : defaultPath);
+    if (usesFile)
+        QCOMPARE(ClientSettings::baseUrl(), u"http://127.0.0.1:4711"_qs);
+    ClientSettings::setPath({});
+}
+
+void ShellTest::orientationStates()
+{
+    ScreenFixture f;
+    QSignalSpy changes(f.app.get(), &Velquor::currentStateChanged);
+    f.app->window()->resize(800, 1280);
+    QTRY_COMPARE(f.app->currentState(), u"portrait"_qs);
+    // The login screen asks for landscape on submit: the window turns back.
+    f.app->requestLandscape();
+    QTRY_COMPARE(f.app->currentState(), u"landscape"_qs);
+    QCOMPARE(f.app->window()->size(), QSize(1280, 800));
+    QCOMPARE(changes.count(), 2);
+}
+
+void ShellTest::slideTransitionIsSharedAndResetOnEveryCall()
+{
+    SlideViewTransition *slide = VelquorUtility::getSlideViewTransition();
+    slide->setDuration(10);
+    slide->setDirection(SlideViewTransition::Left);
+    slide->setMode(SlideViewTransition::Cover);
+    slide->setEasingCurve(QEasingCurve::Linear);
+    slide->setSuspendBackgroundProcessing(false);
+
+    QCOMPARE(VelquorUtility::getSlideViewTransition(), slide);
+    QCOMPARE(slide->duration(), 1500);
+    QCOMPARE(slide->direction(), SlideViewTransition::Down);
+    QCOMPARE(slide->mode(), SlideViewTransition::Push);
+    QCOMPARE(slide->easingCurve().type(), QEasingCurve::OutBounce);
+    QVERIFY(slide->suspendBackgroundProcessing());
+}
+
+void ShellTest::goBackPopsOneScreen()
+{
+    ScreenFixture f;
+    f.navigator()->pushView<PlainScreen>();
+    f.navigator()->pushView<PlainScreen>();
+    VelquorUtility::goBack();
+    QCOMPARE(f.navigator()->length(), 2);
+    VelquorUtility::goBack();
+    VelquorUtility::goBack(); // the login screen stays
+    QCOMPARE(f.navigator()->length(), 1);
+    QVERIFY(qobject_cast<Login *>(f.active()));
+}
+
+void ShellTest::logoutReturnsToLoginAndEmptiesTheUsersLists()
+{
+    ScreenFixture f;
+    VelquorModel *model = VelquorModel::getInstance();
+    auto user = std::make_shared<UserVO>();
+    user->setName(u"Ada"_qs);
+    model->setLogedInUserInfo(user);
+    model->allCountriesList()->append(u"Norway"_qs);
+    model->allGroupCompnies()->append(std::make_shared<CompanyVo>());
+    model->allGroupEmployees()->append(std::make_shared<EmployeeVo>());
+    model->allGroupUsersCollection()->append(std::make_shared<UserVO>());
+    model->allmyCallBacks()->append(std::make_shared<CallBackVo>());
+    model->reportCallBacks()->append(std::make_shared<ReportVo>());
+    model->allGroupProducts()->append(std::make_shared<ProductVo>());
+    model->allCallbacksToAssign()->append(std::make_shared<CallBackVo>());
+    model->homeActionCollection()->append(std::make_shared<HomeAction>());
+
+    // Home, a list and a form above the login screen.
+    for (int i = 0; i < 3; ++i)
+        f.navigator()->pushView<PlainScreen>(i, VelquorUtility::getSlideViewTransition());
+    QSignalSpy shown(f.navigator(), &ViewNavigator::activeViewChanged);
+
+    VelquorUtility::logout();
+
+    QCOMPARE(f.navigator()->length(), 1);
+    QVERIFY(qobject_cast<Login *>(f.active()));
+    QCOMPARE(shown.count(), 1); // straight to the login screen, no screen in between
+    QVERIFY(!model->logedInUserInfo());
+    QCOMPARE(model->allCountriesList()->size(), 0);
+    QCOMPARE(model->allGroupCompnies()->size(), 0);
+    QCOMPARE(model->allGroupEmployees()->size(), 0);
+    QCOMPARE(model->allGroupUsersCollection()->size(), 0);
+    QCOMPARE(model->allmyCallBacks()->size(), 0);
+    QCOMPARE(model->reportCallBacks()->size(), 0);
+    // Kept until the next sign-in replaces them.
+    QCOMPARE(model->allGroupProducts()->size(), 1);
+    QCOMPARE(model->allCallbacksToAssign()->size(), 1);
+    QCOMPARE(model->homeActionCollection()->size(), 1);
+
+    // The callback refresh stops with the sign-out.
+    VelquorUtility::createCallBackTimer();
+    QVERIFY(VelquorUtility::timer());
+    VelquorUtility::logout();
+    QVERIFY(!VelquorUtility::timer());
+
+    // Signing out with nothing loaded is harmless.
+    VelquorUtility::logout();
+    QCOMPARE(f.navigator()->length(), 1);
+}
+
+void ShellTest::closeCallout()
+{
+    ScreenFixture f;
+    VelquorUtility::closeCallout(nullptr);
+
+    Callout callout(f.active());
+    callout.resize(200, 100);
+    callout.openOn(f.find(u"login"_qs));
+    QVERIFY(callout.isOpen());
+    VelquorUtility::closeCallout(&callout);
+    QVERIFY(!callout.isOpen());
+}
+
+void ShellTest::backKeyNeverLeavesAScreen()
+{
+    ScreenFixture f;
+    for (int depth = 1; depth <= 2; ++depth) {
+        QWidget *target = f.active()->focusWidget() ? f.active()->focusWidget() : f.active();
+        QTest::keyClick(target, Qt::Key_Back);
+        QTest::keyClick(f.app->window(), Qt::Key_Back);
+        QCOMPARE(f.navigator()->length(), depth);
+        f.navigator()->pushView<CompanySuperAccount>();
+        f.settle();
+    }
+    QVERIFY(f.app->window()->isVisible());
+}
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

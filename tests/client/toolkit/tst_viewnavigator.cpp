@@ -1,0 +1,335 @@
+#include "toolkit/ActionBar.h"
+#include "toolkit/SlideViewTransition.h"
+#include "toolkit/View.h"
+#include "toolkit/ViewMenu.h"
+#include "toolkit/ViewNavigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Counts its creations and the taps on its one button, so tests see rebuilds and input.
+class CountingView : public View
+{
+    Q_OBJECT
+public:
+    static inline int creations = 0;
+    int taps = 0;
+
+protected:
+    void createChildren() override
+    {
+        ++creations;
+        setTitle(data().toString());
+        auto *layout = new QVBoxLayout(content());
+        auto *button = new QPushButton(QStringLiteral("Tap"), content());
+        button->setObjectName(QStringLiteral("viewButton"));
+        connect(button, &QPushButton::clicked, this, [this] { ++taps; });
+        layout->addWidget(button);
+    }
+};
+
+class OtherView : public CountingView
+{
+    Q_OBJECT
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QPushButton *button(View *view)
+{
+    return view->findChild<QPushButton *>(QStringLiteral("viewButton"));
+}
+} // namespace
+
+class TestViewNavigator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        CountingView::creations = 0;
+        navigator = new ViewNavigator;
+        navigator->resize(800, 480);
+        navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navigator));
+    }
+    void cleanup() { delete navigator; }
+
+    void coveredViewIsDestroyedAndRebuiltWithItsData()
+    {
+        QSignalSpy changed(navigator, &ViewNavigator::activeViewChanged);
+        navigator->pushView<CountingView>(QStringLiteral("first"));
+        QPointer<View> first = navigator->activeView();
+        QCOMPARE(first->title(), QStringLiteral("first"));
+        QCOMPARE(first->navigator(), navigator);
+
+        navigator->pushView<OtherView>(QStringLiteral("second"));
+        // The stack changes at once; the transition only animates.
+        QCOMPARE(navigator->length(), 2);
+        QVERIFY(qobject_cast<OtherView *>(navigator->activeView()));
+        QCOMPARE(navigator->activeView()->data(), QVariant(QStringLiteral("second")));
+        navigator->finishTransition();
+        flushDeletes();
+        QVERIFY(first.isNull());
+        QCOMPARE(CountingView::creations, 2);
+
+        navigator->popView();
+        navigator->finishTransition();
+        QCOMPARE(navigator->length(), 1);
+        View *rebuilt = navigator->activeView();
+        QCOMPARE(rebuilt->metaObject(), &CountingView::staticMetaObject);
+        QCOMPARE(rebuilt->data(), QVariant(QStringLiteral("first")));
+        QCOMPARE(rebuilt->title(), QStringLiteral("first"));
+        QCOMPARE(CountingView::creations, 3);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.last().first().value<View *>(), rebuilt);
+    }
+
+    void dataChangedByTheViewIsKeptForItsRebuild()
+    {
+        navigator->pushView<CountingView>(1);
+        navigator->activeView()->setData(2);
+        navigator->pushView<CountingView>(3);
+        navigator->popView();
+        QCOMPARE(navigator->activeView()->data(), QVariant(2));
+    }
+
+    void popToFirstViewBuildsOnlyTheFirst()
+    {
+        navigator->pushView<CountingView>(QStringLiteral("login"));
+        navigator->pushView<OtherView>(QStringLiteral("home"));
+        navigator->pushView<OtherView>(QStringLiteral("list"));
+        navigator->pushView<OtherView>(QStringLiteral("form"));
+        QCOMPARE(navigator->viewClassNames(),
+            QStringList({"CountingView", "OtherView", "OtherView", "OtherView"}));
+        CountingView::creations = 0;
+        QSignalSpy changed(navigator, &ViewNavigator::activeViewChanged);
+
+        navigator->popToFirstView();
+        QCOMPARE(navigator->length(), 1);
+        QCOMPARE(CountingView::creations, 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(navigator->activeView()->title(), QStringLiteral("login"));
+        navigator->finishTransition();
+        flushDeletes();
+        QCOMPARE(navigator->findChildren<View *>().size(), 1);
+    }
+
+    void popOnTheFirstViewKeepsIt()
+    {
+        navigator->pushView<CountingView>();
+        View *only = navigator->activeView();
+        navigator->popView();
+        navigator->popToFirstView();
+        QCOMPARE(navigator->length(), 1);
+        QCOMPARE(navigator->activeView(), only);
+        QCOMPARE(CountingView::creations, 1);
+    }
+
+    void popsAndPlainPushesUseTheDefaultTransition()
+    {
+        SlideViewTransition slide;
+        QSignalSpy defaultStarted(navigator->defaultTransition(), &ViewTransition::started);
+        QSignalSpy slideStarted(&slide, &ViewTransition::started);
+        navigator->pushView<CountingView>(); // first view: nothing to animate
+        QCOMPARE(defaultStarted.count(), 0);
+
+        navigator->pushView<CountingView>({}, &slide);
+        QCOMPARE(slideStarted.count(), 1);
+        QCOMPARE(defaultStarted.count(), 0);
+        navigator->pushView<CountingView>();
+        QCOMPARE(defaultStarted.count(), 1);
+        navigator->popView();
+        QCOMPARE(defaultStarted.count(), 2);
+        navigator->popToFirstView();
+        QCOMPARE(defaultStarted.count(), 3);
+        QCOMPARE(slideStarted.count(), 1);
+        QVERIFY(QSignalSpy(navigator->defaultTransition(), &ViewTransition::finished).wait(2000));
+        QVERIFY(!navigator->isTransitionPlaying());
+    }
+
+    void slideStartsFromTheOppositeEdge_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("pop");
+        QTest::addColumn<QPoint>("incomingStart");
+        QTest::addColumn<QPoint>("outgoingEnd");
+        const QPoint still(0, 0);
+        QTest::newRow("down push") << int(SlideViewTransition::Down) << int(SlideViewTransition::Push)
+                                   << false << QPoint(0, -480) << QPoint(0, 480);
+        QTest::newRow("down push, popped") << int(SlideViewTransition::Down) << int(SlideViewTransition::Push)
+                                           << true << QPoint(0, 480) << QPoint(0, -480);
+        QTest::newRow("left push") << int(SlideViewTransition::Left) << int(SlideViewTransition::Push)
+                                   << false << QPoint(800, 0) << QPoint(-800, 0);
+        QTest::newRow("right cover") << int(SlideViewTransition::Right) << int(SlideViewTransition::Cover)
+                                     << false << QPoint(-800, 0) << still;
+        QTest::newRow("up uncover") << int(SlideViewTransition::Up) << int(SlideViewTransition::Uncover)
+                                    << false << still << QPoint(0, -480);
+        QTest::newRow("right cover, popped uncovers")
+            << int(SlideViewTransition::Right) << int(SlideViewTransition::Cover) << true << still
+            << QPoint(-800, 0);
+    }
+    void slideStartsFromTheOppositeEdge()
+    {
+        QFETCH(int, direction);
+        QFETCH(int, mode);
+        QFETCH(bool, pop);
+        QFETCH(QPoint, incomingStart);
+        QFETCH(QPoint, outgoingEnd);
+        SlideViewTransition slide;
+        slide.setDirection(SlideViewTransition::Direction(direction));
+        slide.setMode(SlideViewTransition::Mode(mode));
+        slide.setDuration(60000);
+
+        navigator->pushView<CountingView>();
+        if (pop) {
+            navigator->pushView<CountingView>();
+            navigator->finishTransition();
+        }
+        QPointer<View> outgoing = navigator->activeView();
+        if (pop)
+            navigator->popView(&slide);
+        else
+            navigator->pushView<CountingView>({}, &slide);
+        View *incoming = navigator->activeView();
+        QVERIFY(slide.isPlaying());
+        QCOMPARE(incoming->pos(), incomingStart);
+        QCOMPARE(outgoing->pos(), QPoint(0, 0));
+        QVERIFY(outgoing->isVisible());
+
+        slide.end();
+        QCOMPARE(incoming->pos(), QPoint(0, 0));
+        QCOMPARE(incoming->size(), navigator->size());
+        QCOMPARE(outgoing->pos(), outgoingEnd);
+        QVERIFY(!outgoing->isVisible());
+        flushDeletes();
+        QVERIFY(outgoing.isNull());
+    }
+
+    void inputIsSuspendedOnlyWhileATransitionPlays()
+    {
+        SlideViewTransition slide;
+        slide.setDuration(60000);
+        slide.setEasingCurve(QEasingCurve::OutBounce);
+        navigator->pushView<CountingView>();
+        navigator->pushView<CountingView>({}, &slide);
+        auto *view = static_cast<CountingView *>(navigator->activeView());
+        slide.end(); // the view now rests in place: taps land on the button
+        QTest::mouseClick(button(view), Qt::LeftButton);
+        QCOMPARE(view->taps, 1);
+
+        navigator->pushView<CountingView>({}, &slide);
+        view = static_cast<CountingView *>(navigator->activeView());
+        QVERIFY(navigator->isInputSuspended());
+        QTest::mouseClick(button(view), Qt::LeftButton);
+        button(view)->setFocus();
+        QTest::keyClick(button(view), Qt::Key_Space);
+        QCOMPARE(view->taps, 0);
+
+        QSignalSpy finished(&slide, &ViewTransition::finished);
+        slide.setDuration(50); // a later play of the same object finishes on its own
+        navigator->pushView<CountingView>({}, &slide);
+        view = static_cast<CountingView *>(navigator->activeView());
+        QVERIFY(finished.wait(2000));
+        QVERIFY(!navigator->isInputSuspended());
+        QTest::mouseClick(button(view), Qt::LeftButton);
+        QCOMPARE(view->taps, 1);
+    }
+
+    void aTransitionThatEndsEarlyLeavesNoViewBlocked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("next push") << "push";
+        QTest::newRow("pop") << "pop";
+        QTest::newRow("transition deleted") << "delete";
+        QTest::newRow("resize") << "resize";
+    }
+    void aTransitionThatEndsEarlyLeavesNoViewBlocked()
+    {
+        QFETCH(QString, how);
+        auto *slide = new SlideViewTransition;
+        slide->setDuration(60000);
+        navigator->pushView<CountingView>();
+        navigator->pushView<CountingView>({}, slide);
+        QVERIFY(navigator->isInputSuspended());
+        if (how == "push") {
+            SlideViewTransition instant;
+            instant.setDuration(0);
+            navigator->pushView<CountingView>({}, &instant);
+        } else if (how == "pop") {
+            navigator->defaultTransition()->setDuration(0);
+            navigator->popView();
+        } else if (how == "delete") {
+            delete slide;
+            slide = nullptr;
+        } else {
+            navigator->resize(640, 400);
+        }
+        delete slide;
+        QVERIFY(!navigator->isInputSuspended());
+        QVERIFY(!navigator->isTransitionPlaying());
+        auto *view = static_cast<CountingView *>(navigator->activeView());
+        QCOMPARE(view->geometry(), navigator->rect());
+        QTest::mouseClick(button(view), Qt::LeftButton);
+        QCOMPARE(view->taps, 1);
+        flushDeletes();
+        QCOMPARE(navigator->findChildren<View *>().size(), 1);
+    }
+
+    void transitionWithoutSuspensionLetsInputThrough()
+    {
+        SlideViewTransition slide;
+        slide.setDuration(60000);
+        slide.setSuspendBackgroundProcessing(false);
+        navigator->pushView<CountingView>();
+        navigator->pushView<CountingView>({}, &slide);
+        QVERIFY(!navigator->isInputSuspended());
+        auto *view = static_cast<CountingView *>(navigator->activeView());
+        view->move(0, 0); // bring the button under the pointer mid-slide
+        QTest::mouseClick(button(view), Qt::LeftButton);
+        QCOMPARE(view->taps, 1);
+    }
+
+    void actionBarShowsTitleControlsAndMenu()
+    {
+        navigator->pushView<CountingView>(QStringLiteral("Home"));
+        View *view = navigator->activeView();
+        auto *title = view->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QCOMPARE(title->text(), QStringLiteral("Home"));
+        auto *back = new QPushButton(QStringLiteral("Back"));
+        view->addNavigationControl(back);
+        view->addActionControl(new QPushButton(QStringLiteral("Logout")));
+        QTRY_VERIFY(back->isVisible());
+        QVERIFY(back->x() < title->x());
+
+        auto *menuButton = view->findChild<QToolButton *>(QStringLiteral("viewMenuButton"));
+        QVERIFY(!menuButton->isVisible());
+        QStringList ran;
+        view->viewMenu()->addItem(QStringLiteral("Help"), [&] { ran << "Help"; });
+        view->viewMenu()->addItem(QStringLiteral("About"), [&] { ran << "About"; });
+        QVERIFY(menuButton->isVisible());
+        QCOMPARE(view->viewMenu()->labels(), QStringList({"Help", "About"}));
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        QTRY_VERIFY(view->viewMenu()->isVisible());
+        view->viewMenu()->actions().at(1)->trigger();
+        QVERIFY(view->viewMenu()->trigger(QStringLiteral("Help")));
+        QVERIFY(!view->viewMenu()->trigger(QStringLiteral("Missing")));
+        QCOMPARE(ran, QStringList({"About", "Help"}));
+    }
+
+private:
+    ViewNavigator *navigator = nullptr;
+};
+
+QTEST_MAIN(TestViewNavigator)
+#include "tst_viewnavigator.moc"
