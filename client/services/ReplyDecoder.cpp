@@ -159,6 +159,10 @@ ReplyDecoder::Result ReplyDecoder::decode(
 
     if (format == Format::Text)
         return decodedText(body);
+    // An empty body is the empty reply whatever its type claims; the commands tell it from
+    // a document that lacks their element.
+    if (format == Format::Auto && body.trimmed().isEmpty())
+        return decodedText(body);
     if (format == Format::Xml || isXmlContentType(contentType))
         return decodedXml(body, limits.maxDepth);
     if (isPlainContentType(contentType) || !looksLikeXml(body))

@@ -254,22 +254,24 @@ void TestSignInCommands::twoLoginsAreTwoCommands()
 
 void TestSignInCommands::refreshTimer()
 {
-    int ticks = 0;
-    // Stands in for the callbacks loader to see what each tick dispatches.
+    // A tick is seen as the request for my callbacks, or, while that loader is not
+    // registered, as a stand-in command that only counts.
+    static int probed; // outlives the test: the registration stays with the controller
+    probed = 0;
     struct Probe : VelquorCommand
     {
-        int *ticks;
-        explicit Probe(int *t) : ticks(t) { }
-        void execute(const VelquorEvent &) override { ++*ticks; }
+        int *count;
+        explicit Probe(int *c) : count(c) { }
+        void execute(const VelquorEvent &) override { ++*count; }
         void result(const ServiceReply &) override { }
         void fault(const ServiceFault &) override { }
     };
     auto *controller = VelquorController::getInstance();
-    const bool hadLoader = controller->hasCommand(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
-    if (hadLoader)
-        QSKIP("the callbacks loader is registered; its own tests cover the tick");
-    controller->addCommand(
-        VelquorEvent::LOAD_MY_CALLBACK_EVENT, [&ticks] { return std::make_shared<Probe>(&ticks); });
+    if (!controller->hasCommand(VelquorEvent::LOAD_MY_CALLBACK_EVENT))
+        controller->addCommand(
+            VelquorEvent::LOAD_MY_CALLBACK_EVENT, [] { return std::make_shared<Probe>(&probed); });
+    const auto ticks = [&] { return probed + int(bench.sent.services.count(u"myCallBacksService"_qs)); };
+    bench.peer->setFallback(ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
 
     VelquorUtility::createCallBackTimer();
     QTimer *first = VelquorUtility::timer();
@@ -277,10 +279,10 @@ void TestSignInCommands::refreshTimer()
     QCOMPARE(first->interval(), 600000);
     QVERIFY(!first->isSingleShot());
     QVERIFY(first->isActive());
-    QCOMPARE(ticks, 0); // no tick at once
+    QCOMPARE(ticks(), 0); // no tick at once
 
     QMetaObject::invokeMethod(first, "timeout");
-    QCOMPARE(ticks, 1);
+    QCOMPARE(ticks(), 1);
 
     // A second sign-in leaves one timer running.
     const QPointer<QTimer> firstGuard(first);
@@ -295,7 +297,8 @@ void TestSignInCommands::refreshTimer()
     QVERIFY(!second || !second->isActive());
     if (second)
         QMetaObject::invokeMethod(second, "timeout");
-    QCOMPARE(ticks, 1);
+    QCOMPARE(ticks(), 1);
+    SETTLE();
 }
 
 void TestSignInCommands::groupMaster_data()

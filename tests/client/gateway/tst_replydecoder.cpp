@@ -93,6 +93,7 @@ void TestReplyDecoder::bareText_data()
     QTest::newRow("refusal kept whole") << QByteArray(" Invalid User ID and Password ! ") << QByteArray()
                                         << u" Invalid User ID and Password ! "_qs;
     QTest::newRow("empty body") << QByteArray() << QByteArray("text/plain") << u""_qs;
+    QTest::newRow("empty body typed as XML") << QByteArray() << QByteArray("text/xml") << u""_qs;
     QTest::newRow("plain text that opens with markup")
         << QByteArray("<name> is missing") << QByteArray("text/plain") << u"<name> is missing"_qs;
     QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QByteArray()
