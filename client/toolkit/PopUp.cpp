@@ -21,6 +21,8 @@ PopUp::PopUp(QWidget *parent) : QFrame(parent), m_home(parent)
 
 PopUp::~PopUp()
 {
+    // Gone while open: the focus changes of our own teardown must not reach us.
+    disconnect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
     if (m_open)
         qApp->removeEventFilter(this);
     delete m_scrim;
@@ -70,7 +72,12 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
         connect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
         m_open = true;
     }
-    if (!testAttribute(Qt::WA_Resized))
+    // A pop-up nobody sized before its first opening follows its content from then on.
+    if (!m_sizeDecided) {
+        m_sizeDecided = true;
+        m_autoSized = !testAttribute(Qt::WA_Resized);
+    }
+    if (m_autoSized)
         adjustSize();
     QWidget::show();
     if (m_scrim)

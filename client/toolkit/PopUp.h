@@ -32,6 +32,9 @@ public:
     void closePopUp(bool commit = false, const QVariant &data = {});
 
     bool isOpen() const { return m_open; }
+    // Whether the pop-up takes the size of its content (it was not sized before it first
+    // opened) rather than a size set with resize().
+    bool isAutoSized() const { return m_autoSized; }
     bool isModal() const { return m_modal; }
     QWidget *owner() const { return m_owner; }
 
@@ -74,4 +77,6 @@ private:
     bool m_open = false;
     bool m_modal = false;
     bool m_closeOnFocusLoss = false;
+    bool m_sizeDecided = false;
+    bool m_autoSized = false;
 };
