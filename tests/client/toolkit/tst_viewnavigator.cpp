@@ -38,6 +38,18 @@ class OtherView : public CountingView
     Q_OBJECT
 };
 
+// Moves straight on to another screen while it is being built.
+class RedirectingView : public CountingView
+{
+    Q_OBJECT
+protected:
+    void createChildren() override
+    {
+        CountingView::createChildren();
+        navigator()->pushView<OtherView>(QStringLiteral("next"));
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -122,6 +134,16 @@ private Q_SLOTS:
         navigator->finishTransition();
         flushDeletes();
         QCOMPARE(navigator->findChildren<View *>().size(), 1);
+    }
+
+    void viewNavigatingWhileBuiltIsFinishedFirst()
+    {
+        navigator->pushView<CountingView>();
+        navigator->pushView<RedirectingView>();
+        QVERIFY(qobject_cast<RedirectingView *>(navigator->activeView()));
+        QTRY_VERIFY(qobject_cast<OtherView *>(navigator->activeView()));
+        QCOMPARE(navigator->viewClassNames(), QStringList({"CountingView", "RedirectingView", "OtherView"}));
+        QCOMPARE(navigator->activeView()->data(), QVariant(QStringLiteral("next")));
     }
 
     void popOnTheFirstViewKeepsIt()
