@@ -19,9 +19,9 @@ QString Theme::styleSheet()
     return QString::fromUtf8(file.readAll());
 }
 
-void Theme::apply(QApplication &application)
+void Theme::apply(QApplication &application, const QString &applicationStyleSheet)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         application.setStyle(fusion);
-    application.setStyleSheet(styleSheet());
+    application.setStyleSheet(styleSheet() + QLatin1Char('\n') + applicationStyleSheet);
 }

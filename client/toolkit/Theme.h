@@ -1,15 +1,16 @@
 #pragma once
 
-class QApplication;
-class QString;
+#include <QString>
 
-// The one look of the program: the Fusion style with the touch style sheet
-// (resources/touch.qss: large targets, readable type, one set of colours). Screens
-// take it as they are; they style only what is their own.
+class QApplication;
+
+// The one look of the program: the Fusion style with the toolkit's touch style sheet
+// (resources/touch.qss: large targets, readable type, the toolkit's own parts),
+// followed by the application's own sheet, whose rules win where both speak.
 class Theme
 {
 public:
-    static void apply(QApplication &application);
+    static void apply(QApplication &application, const QString &applicationStyleSheet = {});
     // The touch style sheet's text.
     static QString styleSheet();
 
