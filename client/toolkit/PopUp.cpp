@@ -195,9 +195,14 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
     QPointer<PopUp> self(this);
     if (press)
         focusLost();
-    // A modal pop-up keeps input from the rest of its window, however it is delivered.
+    // A modal pop-up keeps input from the rest of its window, however it is delivered;
+    // other open pop-ups (an alert raised meanwhile) stay usable.
     if (self && m_modal && isInput(event)) {
         auto *widget = static_cast<QWidget *>(watched);
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (auto *other = qobject_cast<PopUp *>(w); other && other->isOpen())
+                return false;
+        }
         return widget->window() == host();
     }
     return false;

@@ -58,6 +58,24 @@ private Q_SLOTS:
         QCOMPARE(clicks, modal ? 1 : 2);
     }
 
+    void popUpOverAModalOneStaysUsable()
+    {
+        PopUp modal;
+        modal.resize(300, 200);
+        modal.openCentered(window, true);
+        PopUp alert;
+        auto *ok = new QPushButton(QStringLiteral("OK"), &alert);
+        new QVBoxLayout(&alert);
+        alert.layout()->addWidget(ok);
+        connect(ok, &QPushButton::clicked, &alert, [&] { alert.closePopUp(true); });
+        alert.openCentered(window);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!alert.isOpen());
+        QVERIFY(modal.isOpen());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+    }
+
     void placement_data()
     {
         QTest::addColumn<QString>("how");
