@@ -100,6 +100,7 @@ void ViewNavigator::change(View *incoming, ViewTransition *transition, ViewTrans
     if (!transition)
         transition = m_defaultTransition;
     if (outgoing) {
+        transition->end(); // still playing elsewhere: its end is not ours to hear
         m_leaving = outgoing;
         m_transition = transition;
         if (transition->suspendBackgroundProcessing() && transition->duration() > 0)

@@ -308,6 +308,24 @@ private Q_SLOTS:
         QCOMPARE(navigator->findChildren<View *>().size(), 1);
     }
 
+    void oneTransitionSharedByTwoStacks()
+    {
+        SlideViewTransition shared;
+        shared.setDuration(60000);
+        ViewNavigator other;
+        other.resize(400, 300);
+        other.pushView<CountingView>();
+        navigator->pushView<CountingView>();
+        navigator->pushView<CountingView>({}, &shared);
+        QVERIFY(navigator->isInputSuspended());
+        other.pushView<CountingView>({}, &shared); // takes the transition over
+        QVERIFY(!navigator->isInputSuspended());
+        QVERIFY(!navigator->isTransitionPlaying());
+        QVERIFY(other.isInputSuspended());
+        shared.end();
+        QVERIFY(!other.isInputSuspended());
+    }
+
     void transitionWithoutSuspensionLetsInputThrough()
     {
         SlideViewTransition slide;
