@@ -78,7 +78,7 @@ void Callout::place()
     setArrow(arrow);
     if (isAutoSized()) {
         // The arrow takes room from the content; grow to keep the content whole.
-        adjustSize();
+        fitToContent();
         size = this->size();
     }
 

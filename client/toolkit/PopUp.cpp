@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 PopUp::PopUp(QWidget *parent) : QFrame(parent), m_home(parent)
 {
@@ -78,7 +79,7 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
         m_autoSized = !testAttribute(Qt::WA_Resized);
     }
     if (m_autoSized)
-        adjustSize();
+        fitToContent();
     QWidget::show();
     if (m_scrim)
         m_scrim->raise();
@@ -126,6 +127,22 @@ void PopUp::place()
         moveWithinHost(window->mapFromGlobal(m_globalPos));
         break;
     }
+}
+
+void PopUp::fitToContent()
+{
+    m_fitting = true;
+    adjustSize();
+    m_fitting = false;
+    m_fittedSize = size();
+}
+
+void PopUp::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // Sized by hand after all: keep that size from now on.
+    if (m_sizeDecided && !m_fitting && event->size() != m_fittedSize)
+        m_autoSized = false;
 }
 
 void PopUp::moveWithinHost(QPoint topLeft)

@@ -76,6 +76,24 @@ private Q_SLOTS:
         QCOMPARE(clicks, 0);
     }
 
+    void sizeFollowsContentUntilSetByHand()
+    {
+        PopUp popUp;
+        auto *text = new QLabel(QStringLiteral("short"), &popUp);
+        new QVBoxLayout(&popUp);
+        popUp.layout()->addWidget(text);
+        popUp.openCentered(window);
+        const QSize first = popUp.size();
+        popUp.closePopUp();
+        text->setText(QStringLiteral("a much longer text than before, to need more room"));
+        popUp.openCentered(window);
+        QVERIFY(popUp.width() > first.width());
+        popUp.resize(150, 90);
+        popUp.closePopUp();
+        popUp.openCentered(window);
+        QCOMPARE(popUp.size(), QSize(150, 90));
+    }
+
     void placement_data()
     {
         QTest::addColumn<QString>("how");
