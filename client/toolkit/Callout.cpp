@@ -29,6 +29,7 @@ Callout::Callout(QWidget *parent) : PopUp(parent)
 {
     setCloseOnFocusLoss(true);
     setProperty("callout", true);
+    setProperty("popUp", false); // draws its own bubble, not the pop-up card
     setAttribute(Qt::WA_StyledBackground, false);
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -45,7 +46,7 @@ void Callout::place()
     if (!window || !anchor)
         return;
     const QRect a(anchor->mapTo(window, QPoint(0, 0)), anchor->size());
-    const QSize size = this->size();
+    QSize size = this->size();
 
     Position vertical = m_vertical;
     Position horizontal = m_horizontal;
@@ -75,6 +76,11 @@ void Callout::place()
     else if (horizontal == Before)
         arrow = ArrowRight;
     setArrow(arrow);
+    if (isAutoSized()) {
+        // The arrow takes room from the content; grow to keep the content whole.
+        fitToContent();
+        size = this->size();
+    }
 
     moveWithinHost({along(horizontal, a.x(), a.width(), size.width(), 0),
         along(vertical, a.y(), a.height(), size.height(), 0)});
@@ -163,6 +169,6 @@ void Callout::paintEvent(QPaintEvent *)
         path = path.united(arrowPath);
     }
     painter.setPen(QPen(palette().color(QPalette::Mid), 1.5));
-    painter.setBrush(palette().color(QPalette::Window));
+    painter.setBrush(palette().color(QPalette::Base));
     painter.drawPath(path);
 }

@@ -25,6 +25,7 @@ int wrap(int value, int low, int high)
 DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolButton(this))
 {
     setObjectName(QStringLiteral("dateSpinner"));
+    setAttribute(Qt::WA_StyledBackground); // so a validator's mark shows as a border
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 PopUp::PopUp(QWidget *parent) : QFrame(parent), m_home(parent)
 {
@@ -21,6 +22,8 @@ PopUp::PopUp(QWidget *parent) : QFrame(parent), m_home(parent)
 
 PopUp::~PopUp()
 {
+    // Gone while open: the focus changes of our own teardown must not reach us.
+    disconnect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
     if (m_open)
         qApp->removeEventFilter(this);
     delete m_scrim;
@@ -70,8 +73,13 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
         connect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
         m_open = true;
     }
-    if (!testAttribute(Qt::WA_Resized))
-        adjustSize();
+    // A pop-up nobody sized before its first opening follows its content from then on.
+    if (!m_sizeDecided) {
+        m_sizeDecided = true;
+        m_autoSized = !testAttribute(Qt::WA_Resized);
+    }
+    if (m_autoSized)
+        fitToContent();
     QWidget::show();
     if (m_scrim)
         m_scrim->raise();
@@ -119,6 +127,22 @@ void PopUp::place()
         moveWithinHost(window->mapFromGlobal(m_globalPos));
         break;
     }
+}
+
+void PopUp::fitToContent()
+{
+    m_fitting = true;
+    adjustSize();
+    m_fitting = false;
+    m_fittedSize = size();
+}
+
+void PopUp::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // Sized by hand after all: keep that size from now on.
+    if (m_sizeDecided && !m_fitting && event->size() != m_fittedSize)
+        m_autoSized = false;
 }
 
 void PopUp::moveWithinHost(QPoint topLeft)
@@ -188,9 +212,14 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
     QPointer<PopUp> self(this);
     if (press)
         focusLost();
-    // A modal pop-up keeps input from the rest of its window, however it is delivered.
+    // A modal pop-up keeps input from the rest of its window, however it is delivered;
+    // other open pop-ups (an alert raised meanwhile) stay usable.
     if (self && m_modal && isInput(event)) {
         auto *widget = static_cast<QWidget *>(watched);
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (auto *other = qobject_cast<PopUp *>(w); other && other->isOpen())
+                return false;
+        }
         return widget->window() == host();
     }
     return false;

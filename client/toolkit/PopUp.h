@@ -32,6 +32,9 @@ public:
     void closePopUp(bool commit = false, const QVariant &data = {});
 
     bool isOpen() const { return m_open; }
+    // Whether the pop-up takes the size of its content (it was not sized before it first
+    // opened, nor since) rather than a size set with resize().
+    bool isAutoSized() const { return m_autoSized; }
     bool isModal() const { return m_modal; }
     QWidget *owner() const { return m_owner; }
 
@@ -55,9 +58,12 @@ protected:
     QWidget *host() const { return parentWidget(); }
     // Moves the pop-up so that it stays within the host, as far as it fits.
     void moveWithinHost(QPoint topLeft);
+    // Takes the size of the content (for auto-sized pop-ups).
+    void fitToContent();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     enum class Placement { AsIs, Centered, AtPoint };
@@ -74,4 +80,8 @@ private:
     bool m_open = false;
     bool m_modal = false;
     bool m_closeOnFocusLoss = false;
+    bool m_sizeDecided = false;
+    bool m_autoSized = false;
+    bool m_fitting = false;
+    QSize m_fittedSize;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "toolkit/ViewMenu.h"
+
 #include <QVariant>
 #include <QWidget>
 
 class ActionBar;
-class ViewMenu;
 class ViewNavigator;
 
 // One screen of the view stack. A screen is a default-constructible subclass that

@@ -25,9 +25,21 @@ ViewNavigator::~ViewNavigator()
     setInputSuspended(false);
 }
 
+bool ViewNavigator::deferWhileBuilding(std::function<void()> navigation)
+{
+    if (!m_building)
+        return false;
+    // A screen that navigates while it is being built: let its build finish first.
+    QMetaObject::invokeMethod(this, std::move(navigation), Qt::QueuedConnection);
+    return true;
+}
+
 void ViewNavigator::pushFactory(std::function<View *()> create, const QString &className,
     const QVariant &data, ViewTransition *transition)
 {
+    QPointer<ViewTransition> t(transition);
+    if (deferWhileBuilding([=, this] { pushFactory(create, className, data, t); }))
+        return;
     finishTransition();
     if (m_active && !m_entries.isEmpty())
         m_entries.last().data = m_active->data(); // the view may have changed its data
@@ -37,6 +49,9 @@ void ViewNavigator::pushFactory(std::function<View *()> create, const QString &c
 
 void ViewNavigator::popView(ViewTransition *transition)
 {
+    QPointer<ViewTransition> t(transition);
+    if (deferWhileBuilding([=, this] { popView(t); }))
+        return;
     if (m_entries.size() < 2)
         return;
     finishTransition();
@@ -46,6 +61,9 @@ void ViewNavigator::popView(ViewTransition *transition)
 
 void ViewNavigator::popToFirstView(ViewTransition *transition)
 {
+    QPointer<ViewTransition> t(transition);
+    if (deferWhileBuilding([=, this] { popToFirstView(t); }))
+        return;
     if (m_entries.size() < 2)
         return;
     finishTransition();
@@ -67,7 +85,9 @@ View *ViewNavigator::build(const Entry &entry)
     view->setParent(this);
     view->setGeometry(rect());
     view->setData(entry.data);
+    m_building = true;
     view->create(this);
+    m_building = false;
     return view;
 }
 
@@ -80,6 +100,7 @@ void ViewNavigator::change(View *incoming, ViewTransition *transition, ViewTrans
     if (!transition)
         transition = m_defaultTransition;
     if (outgoing) {
+        transition->end(); // still playing elsewhere: its end is not ours to hear
         m_leaving = outgoing;
         m_transition = transition;
         if (transition->suspendBackgroundProcessing() && transition->duration() > 0)

@@ -18,7 +18,9 @@
 // The stack changes at once: right after pushView/popView returns, activeView() is the
 // new top. A transition only animates that change; while one that suspends background
 // processing plays, input to the views is ignored. A covered or popped view is hidden
-// and destroyed (deleteLater) once its transition is over.
+// and destroyed (deleteLater) once its transition is over. (One exception to "at once":
+// a view that navigates from its own createChildren() is built first; its navigation
+// follows from the event loop.)
 class ViewNavigator : public QWidget
 {
     Q_OBJECT
@@ -79,6 +81,7 @@ private:
     void transitionFinished();
     void discard(View *view);
     void setInputSuspended(bool suspended);
+    bool deferWhileBuilding(std::function<void()> navigation);
 
     QList<Entry> m_entries;
     QPointer<View> m_active;
@@ -87,4 +90,5 @@ private:
     QMetaObject::Connection m_transitionConnection;
     ViewTransition *m_defaultTransition;
     bool m_inputSuspended = false;
+    bool m_building = false;
 };

@@ -6,6 +6,7 @@
 #include "model/ObservableListModel.h"
 #include "model/StringListModel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 MobileComboBox::MobileComboBox(QWidget *parent)
@@ -114,6 +115,17 @@ void MobileComboBox::displayDropDown()
 void MobileComboBox::changeSelectedValue()
 {
     m_inputBox->setText(itemLabel(m_selectedItem));
+}
+
+bool MobileComboBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "invalid") {
+        // A validator's mark on the combo is drawn by its box.
+        m_inputBox->setProperty("invalid", property("invalid"));
+        m_inputBox->update();
+    }
+    return QWidget::event(event);
 }
 
 void MobileComboBox::picked(int oldIndex, int newIndex)

@@ -74,6 +74,9 @@ Q_SIGNALS:
     // A pick from the list, while the event is dispatched (listeners run synchronously).
     void mobileComboChangeEvent(MobileComboEvent *event);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     friend class MobileComboPopUp;
     // Called by the pop-up when the user picks an item.

@@ -271,12 +271,15 @@ private Q_SLOTS:
         QCOMPARE(combo->selectedItem(), QVariant(QStringLiteral("No Answer")));
         combo->displayDropDown();
         QCOMPARE(combo->displayComboPopup()->displayList()->model()->rowCount(), 3);
-        // The on-screen keyboard is refused whenever the box would raise it.
-        QEvent request(QEvent::RequestSoftwareInputPanel);
-        QCoreApplication::sendEvent(display, &request);
-        QVERIFY(!QGuiApplication::inputMethod()->isVisible());
-        QVERIFY(!display->testAttribute(Qt::WA_InputMethodEnabled));
+        // The on-screen keyboard is refused whenever the box would raise it, even after a
+        // change of the field's settings turned input-method text back on.
+        combo->displayComboPopup()->closePopUp();
+        display->setReadOnly(false);
+        combo->inputBox()->setAttribute(Qt::WA_InputMethodEnabled, true);
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
         QVERIFY(!combo->inputBox()->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(!combo->inputBox()->inputMethodQuery(Qt::ImEnabled).toBool());
+        QVERIFY(!QGuiApplication::inputMethod()->isVisible());
     }
 
     void arrowTapAnnouncesItselfAndOpensTheList()

@@ -5,7 +5,9 @@
 #include "toolkit/NumberValidator.h"
 #include "toolkit/PhoneNumberValidator.h"
 #include "toolkit/StringValidator.h"
+#include "toolkit/Theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -221,6 +223,25 @@ private Q_SLOTS:
         QVERIFY(!email->property("invalid").toBool());
         QVERIFY(!error->isVisible());
         QVERIFY(email->toolTip().isEmpty());
+    }
+
+    void markIsDrawnUnderTheTheme()
+    {
+        qApp->setStyleSheet(Theme::styleSheet());
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(10, 10, 300, 48);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Validator required;
+        required.setSource(field);
+        const auto edge = [field] { return field->grab().toImage().pixelColor(1, field->height() / 2); };
+        const QColor before = edge();
+        QVERIFY(!required.validate());
+        QCOMPARE(edge(), QColor(0xc6, 0x28, 0x28));
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QCOMPARE(edge(), before);
+        qApp->setStyleSheet(QString());
     }
 
     void oneValidatorPassingLeavesAnothersMark()

@@ -58,6 +58,42 @@ private Q_SLOTS:
         QCOMPARE(clicks, modal ? 1 : 2);
     }
 
+    void popUpOverAModalOneStaysUsable()
+    {
+        PopUp modal;
+        modal.resize(300, 200);
+        modal.openCentered(window, true);
+        PopUp alert;
+        auto *ok = new QPushButton(QStringLiteral("OK"), &alert);
+        new QVBoxLayout(&alert);
+        alert.layout()->addWidget(ok);
+        connect(ok, &QPushButton::clicked, &alert, [&] { alert.closePopUp(true); });
+        alert.openCentered(window);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!alert.isOpen());
+        QVERIFY(modal.isOpen());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+    }
+
+    void sizeFollowsContentUntilSetByHand()
+    {
+        PopUp popUp;
+        auto *text = new QLabel(QStringLiteral("short"), &popUp);
+        new QVBoxLayout(&popUp);
+        popUp.layout()->addWidget(text);
+        popUp.openCentered(window);
+        const QSize first = popUp.size();
+        popUp.closePopUp();
+        text->setText(QStringLiteral("a much longer text than before, to need more room"));
+        popUp.openCentered(window);
+        QVERIFY(popUp.width() > first.width());
+        popUp.resize(150, 90);
+        popUp.closePopUp();
+        popUp.openCentered(window);
+        QCOMPARE(popUp.size(), QSize(150, 90));
+    }
+
     void placement_data()
     {
         QTest::addColumn<QString>("how");

@@ -38,6 +38,18 @@ class OtherView : public CountingView
     Q_OBJECT
 };
 
+// Moves straight on to another screen while it is being built.
+class RedirectingView : public CountingView
+{
+    Q_OBJECT
+protected:
+    void createChildren() override
+    {
+        CountingView::createChildren();
+        navigator()->pushView<OtherView>(QStringLiteral("next"));
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -122,6 +134,16 @@ private Q_SLOTS:
         navigator->finishTransition();
         flushDeletes();
         QCOMPARE(navigator->findChildren<View *>().size(), 1);
+    }
+
+    void viewNavigatingWhileBuiltIsFinishedFirst()
+    {
+        navigator->pushView<CountingView>();
+        navigator->pushView<RedirectingView>();
+        QVERIFY(qobject_cast<RedirectingView *>(navigator->activeView()));
+        QTRY_VERIFY(qobject_cast<OtherView *>(navigator->activeView()));
+        QCOMPARE(navigator->viewClassNames(), QStringList({"CountingView", "RedirectingView", "OtherView"}));
+        QCOMPARE(navigator->activeView()->data(), QVariant(QStringLiteral("next")));
     }
 
     void popOnTheFirstViewKeepsIt()
@@ -284,6 +306,24 @@ private Q_SLOTS:
         QCOMPARE(view->taps, 1);
         flushDeletes();
         QCOMPARE(navigator->findChildren<View *>().size(), 1);
+    }
+
+    void oneTransitionSharedByTwoStacks()
+    {
+        SlideViewTransition shared;
+        shared.setDuration(60000);
+        ViewNavigator other;
+        other.resize(400, 300);
+        other.pushView<CountingView>();
+        navigator->pushView<CountingView>();
+        navigator->pushView<CountingView>({}, &shared);
+        QVERIFY(navigator->isInputSuspended());
+        other.pushView<CountingView>({}, &shared); // takes the transition over
+        QVERIFY(!navigator->isInputSuspended());
+        QVERIFY(!navigator->isTransitionPlaying());
+        QVERIFY(other.isInputSuspended());
+        shared.end();
+        QVERIFY(!other.isInputSuspended());
     }
 
     void transitionWithoutSuspensionLetsInputThrough()

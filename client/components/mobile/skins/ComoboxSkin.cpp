@@ -1,6 +1,7 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 
 #include "components/mobile/events/MobileComboEvent.h"
+#include "toolkit/SoftKeyboard.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -33,18 +34,20 @@ ComoboxSkin::ComoboxSkin(QWidget *parent)
     : QWidget(parent), m_textDisplay(new QLineEdit(this)), m_arrowImage(new QLabel(this))
 {
     setObjectName(QStringLiteral("inputBox"));
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    SoftKeyboard::setSuppressed(this);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 
     m_textDisplay->setObjectName(QStringLiteral("textDisplay"));
     m_textDisplay->setFrame(false);
+    // The skin draws the box; the text display is only the text.
+    m_textDisplay->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; }"));
     m_textDisplay->setReadOnly(true);
     m_textDisplay->setFocusPolicy(Qt::NoFocus);
     m_textDisplay->setContextMenuPolicy(Qt::NoContextMenu);
-    m_textDisplay->setAttribute(Qt::WA_InputMethodEnabled, false);
+    SoftKeyboard::setSuppressed(m_textDisplay);
     m_textDisplay->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    m_textDisplay->installEventFilter(this);
     // Taps go to the box itself, wherever they land on it.
     m_textDisplay->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_textDisplay, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -186,6 +189,12 @@ void ComoboxSkin::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const int inset = borderVisible() ? 1 : 0;
     painter.fillRect(rect().adjusted(inset, inset, -inset, -inset), palette().color(QPalette::Base));
+    if (property("invalid").toBool()) {
+        // Refused by a validator: a red border whatever the border styles say.
+        painter.setPen(QPen(QColor(0xc6, 0x28, 0x28), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        return;
+    }
     if (!borderVisible())
         return;
     QColor border = m_styles.value(QStringLiteral("borderColor")).value<QColor>();
@@ -196,13 +205,6 @@ void ComoboxSkin::paintEvent(QPaintEvent *)
     painter.drawLine(1, 1, width() - 2, 1);
     painter.setPen(border);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-bool ComoboxSkin::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_textDisplay && event->type() == QEvent::RequestSoftwareInputPanel)
-        return true; // the box is a tap target, never a place to type
-    return QWidget::eventFilter(watched, event);
 }
 
 void ComoboxSkin::mousePressEvent(QMouseEvent *event)

@@ -1,0 +1,27 @@
+#include "toolkit/Theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStyleFactory>
+
+static void initResources()
+{
+    // The resources live in a static library; make sure they are linked in.
+    Q_INIT_RESOURCE(toolkit);
+}
+
+QString Theme::styleSheet()
+{
+    initResources();
+    QFile file(QStringLiteral(":/toolkit/touch.qss"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void Theme::apply(QApplication &application, const QString &applicationStyleSheet)
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        application.setStyle(fusion);
+    application.setStyleSheet(styleSheet() + QLatin1Char('\n') + applicationStyleSheet);
+}

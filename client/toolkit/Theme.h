@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+// The one look of the program: the Fusion style with the toolkit's touch style sheet
+// (resources/touch.qss: large targets, readable type, the toolkit's own parts),
+// followed by the application's own sheet, whose rules win where both speak.
+class Theme
+{
+public:
+    static void apply(QApplication &application, const QString &applicationStyleSheet = {});
+    // The touch style sheet's text.
+    static QString styleSheet();
+
+    Theme() = delete;
+};
