@@ -99,7 +99,10 @@ bool ScreenshotTour::shoot(const QString &name)
 {
     // Pictures show screens at rest, not halfway through a slide.
     m_app->navigator()->finishTransition();
-    QCoreApplication::processEvents();
+    // Item views lay themselves out again a moment after a resize; let that happen first.
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
     const QString path
         = QDir(m_folder).filePath(u"%1-%2.png"_qs.arg(++m_count, 2, 10, QLatin1Char('0')).arg(name));
     if (!m_app->window()->grab().save(path))

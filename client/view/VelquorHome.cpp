@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScroller>
 #include <QVBoxLayout>
 
@@ -149,7 +150,7 @@ void VelquorHome::createChildren()
     connect(VelquorModel::getInstance(), &VelquorModel::homeActionCollectionChanged, this,
         &VelquorHome::showActions);
     // Two tiles side by side when there is room for them, one otherwise.
-    homeList->viewport()->installEventFilter(this);
+    homeList->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(content());
     layout->setContentsMargins(40, 28, 40, 28);
@@ -190,8 +191,10 @@ bool VelquorHome::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (homeList && watched == homeList->viewport() && type == QEvent::Resize) {
-        const int width = homeList->viewport()->width();
+    if (homeList && watched == homeList && type == QEvent::Resize) {
+        // Room for a scroll bar is always kept: were the tiles to follow the viewport, a
+        // scroll bar appearing for one column would make room for two, which need none.
+        const int width = homeList->contentsRect().width() - homeList->verticalScrollBar()->sizeHint().width();
         // A pixel less than half, or the list wraps the second tile onto the next line.
         const int tileWidth = width >= 900 ? width / 2 - 1 : width - 1;
         static_cast<HomeActionDelegate *>(homeList->itemDelegate())->setTileWidth(tileWidth);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void greetsTheUserUnderTheSameTitleForEveryRole_data();
     void greetsTheUserUnderTheSameTitleForEveryRole();
     void listsTheModelsActionsWithTheirIcons();
+    void tilesSitTwoARowInLandscape();
     void followsTheActionList();
     void aRowWithoutItsScreenDoesNothing();
     void startsWithoutSelectionWhenBuiltAgain();
@@ -99,6 +100,20 @@ void VelquorHomeTest::listsTheModelsActionsWithTheirIcons()
         // Each row is a large touch target.
         QVERIFY(homeList()->visualRect(shown->index(row, 0)).height() >= 88);
     }
+}
+
+void VelquorHomeTest::tilesSitTwoARowInLandscape()
+{
+    signIn(u"Ada"_qs, u"ADMIN"_qs);
+    QAbstractItemModel *shown = homeList()->model();
+    QVERIFY(f->app->window()->width() > f->app->window()->height());
+    const QRect first = homeList()->visualRect(shown->index(0, 0));
+    const QRect second = homeList()->visualRect(shown->index(1, 0));
+    QCOMPARE(second.top(), first.top());
+    QVERIFY(second.left() >= first.right());
+    // Every tile is whole within the list, none cut by its right edge.
+    for (int row = 0; row < shown->rowCount(); ++row)
+        QVERIFY(homeList()->visualRect(shown->index(row, 0)).right() < homeList()->viewport()->width());
 }
 
 void VelquorHomeTest::followsTheActionList()
