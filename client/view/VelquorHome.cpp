@@ -19,8 +19,8 @@
 
 #include <functional>
 
-// Screens of later parts of the program join the home list as they are built: a row
-// whose screen is not part of this build does nothing.
+// Each screen joins the home list once it exists in the source tree: until then its row
+// does nothing.
 #if __has_include("view/callbacks/CallBackView.h")
 #include "view/callbacks/CallBackView.h"
 #define VELQUOR_HOME_CALLBACK_VIEW
@@ -194,7 +194,8 @@ bool VelquorHome::eventFilter(QObject *watched, QEvent *event)
     if (homeList && watched == homeList && type == QEvent::Resize) {
         // Room for a scroll bar is always kept: were the tiles to follow the viewport, a
         // scroll bar appearing for one column would make room for two, which need none.
-        const int width = homeList->contentsRect().width() - homeList->verticalScrollBar()->sizeHint().width();
+        const int width
+            = homeList->contentsRect().width() - homeList->verticalScrollBar()->sizeHint().width();
         // A pixel less than half, or the list wraps the second tile onto the next line.
         const int tileWidth = width >= 900 ? width / 2 - 1 : width - 1;
         static_cast<HomeActionDelegate *>(homeList->itemDelegate())->setTileWidth(tileWidth);

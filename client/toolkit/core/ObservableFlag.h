@@ -11,10 +11,8 @@ class ObservableFlag : public QObject
 
 public:
     explicit ObservableFlag(bool initial = false, QObject *parent = nullptr)
-        : QObject(parent)
-        , m_value(initial)
-    {
-    }
+        : QObject(parent), m_value(initial)
+    { }
 
     bool value() const { return m_value; }
     void setValue(bool value)

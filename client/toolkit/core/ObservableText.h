@@ -12,10 +12,8 @@ class ObservableText : public QObject
 
 public:
     explicit ObservableText(QString initial = {}, QObject *parent = nullptr)
-        : QObject(parent)
-        , m_value(std::move(initial))
-    {
-    }
+        : QObject(parent), m_value(std::move(initial))
+    { }
 
     QString value() const { return m_value; }
     void setValue(const QString &value)
