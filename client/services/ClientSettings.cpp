@@ -60,6 +60,13 @@ int ClientSettings::maxReplyDepth()
     return ok && depth > 0 ? depth : 64;
 }
 
+qint64 ClientSettings::maxReplyElements()
+{
+    bool ok = false;
+    const qint64 count = value(u"server/maxReplyElements"_qs, 1000000).toLongLong(&ok);
+    return ok && count > 0 ? count : 1000000;
+}
+
 QString ClientSettings::documentationUrl()
 {
     const QString url = value(u"documentation/url"_qs).toString();

@@ -13,6 +13,7 @@
 //   server/timeoutMs        30000
 //   server/maxReplyBytes    67108864 (64 MiB; larger replies are refused)
 //   server/maxReplyDepth    64 (deeper XML nesting is refused)
+//   server/maxReplyElements 1000000 (a reply with more XML elements is refused)
 //   services/<Name>/endpoint, services/<Name>/method, services/<Name>/resultFormat,
 //   services/<Name>/timeoutMs, services/<Name>/parameters
 //   documentation/url       <server/baseUrl>/help
@@ -29,6 +30,7 @@ public:
     static int timeoutMs();
     static qint64 maxReplyBytes();
     static int maxReplyDepth();
+    static qint64 maxReplyElements();
     static QString documentationUrl();
 
     ClientSettings() = delete;

@@ -59,8 +59,60 @@ private:
     std::vector<QString> m_names;
 };
 
-ReplyDecoder::Result decodedXml(const QByteArray &body, int maxDepth)
+// The most attributes a start tag may carry. Replies carry none, and the XML reader checks
+// each attribute against all earlier ones of its tag, so a tag with a hundred thousand
+// attributes would hold the UI thread for minutes before the first token comes back.
+constexpr int maxAttributesPerTag = 256;
+
+// One pass over the raw bytes, ahead of the reader: false when a start tag has more than
+// `max` attributes. Exact for well-formed documents (markup characters in text must be
+// escaped); on a malformed one it may count wrongly, and the reader refuses it anyway.
+bool attributesWithin(const QByteArray &body, int max)
 {
+    const char *p = body.constData();
+    const qsizetype n = body.size();
+    const auto skipPast = [&](qsizetype from, const char *end) {
+        const qsizetype at = body.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(qstrlen(end));
+    };
+    qsizetype i = 0;
+    while ((i = body.indexOf('<', i)) >= 0) {
+        const QByteArrayView rest(p + i, n - i);
+        if (rest.startsWith("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (rest.startsWith("<!") || rest.startsWith("</")) {
+            i += 2;
+        } else {
+            int attributes = 0;
+            char quote = 0;
+            for (++i; i < n; ++i) {
+                const char c = p[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > max)
+                        return false;
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+ReplyDecoder::Result decodedXml(const QByteArray &body, const ReplyDecoder::Limits &limits)
+{
+    if (!attributesWithin(body, maxAttributesPerTag))
+        return refused(u"an element with more than %1 attributes"_qs.arg(maxAttributesPerTag));
+
     NameTable names;
     QXmlStreamReader xml(body);
     // No DTD is ever accepted below, so entities are never declared; the limit is a second
@@ -71,6 +123,7 @@ ReplyDecoder::Result decodedXml(const QByteArray &body, int maxDepth)
     std::vector<Frame> stack;
     stack.reserve(16);
     bool sawRoot = false;
+    qint64 elements = 0;
 
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -81,8 +134,11 @@ ReplyDecoder::Result decodedXml(const QByteArray &body, int maxDepth)
         case QXmlStreamReader::StartElement:
             if (stack.empty() && sawRoot)
                 return refused(u"more than one root element"_qs);
-            if (static_cast<int>(stack.size()) >= maxDepth)
-                return refused(u"elements nested deeper than %1 levels"_qs.arg(maxDepth));
+            if (static_cast<int>(stack.size()) >= limits.maxDepth)
+                return refused(u"elements nested deeper than %1 levels"_qs.arg(limits.maxDepth));
+            // Each element costs far more in the tree than its few bytes on the wire.
+            if (++elements > limits.maxElements)
+                return refused(u"more than %1 elements"_qs.arg(limits.maxElements));
             sawRoot = true;
             if (!stack.empty()) {
                 Frame &parent = stack.back();
@@ -164,10 +220,10 @@ ReplyDecoder::Result ReplyDecoder::decode(
     if (format == Format::Auto && body.trimmed().isEmpty())
         return decodedText(body);
     if (format == Format::Xml || isXmlContentType(contentType))
-        return decodedXml(body, limits.maxDepth);
+        return decodedXml(body, limits);
     if (isPlainContentType(contentType) || !looksLikeXml(body))
         return decodedText(body);
-    return decodedXml(body, limits.maxDepth);
+    return decodedXml(body, limits);
 }
 
 ReplyDecoder::Result ReplyDecoder::decode(

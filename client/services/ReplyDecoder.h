@@ -11,7 +11,8 @@
 // not an XML document is the bare outcome text. The decoder refuses what a well-behaved
 // server never sends and a hostile one might: bodies over the size limit, document type
 // declarations (and with them every entity declaration, so no entity expansion), nesting
-// deeper than the depth limit, and malformed documents. A refusal is an error, never a
+// deeper than the depth limit, more elements than the element limit, start tags with
+// hundreds of attributes, and malformed documents. A refusal is an error, never a
 // partial tree.
 class ReplyDecoder
 {
@@ -26,6 +27,8 @@ public:
     {
         qint64 maxBytes = 64 * 1024 * 1024;
         int maxDepth = 64;
+        // A 10,000-callback reply has about 160,000.
+        qint64 maxElements = 1000000;
     };
 
     struct Result

@@ -11,26 +11,28 @@ const QList<ReplyValue::Member> &noMembers()
     static const QList<ReplyValue::Member> none;
     return none;
 }
+// Records up to this size are searched; larger ones are indexed by name.
+constexpr qsizetype indexedFrom = 16;
 } // namespace
 
 ReplyValue ReplyValue::fromText(QString text)
 {
     ReplyValue v;
-    v.m_data = std::make_shared<Data>(Data{std::move(text)});
+    v.m_data = std::make_shared<Data>(Data{std::move(text), {}});
     return v;
 }
 
 ReplyValue ReplyValue::makeRecord()
 {
     ReplyValue v;
-    v.m_data = std::make_shared<Data>(Data{QList<Member>{}});
+    v.m_data = std::make_shared<Data>(Data{QList<Member>{}, {}});
     return v;
 }
 
 ReplyValue ReplyValue::makeList()
 {
     ReplyValue v;
-    v.m_data = std::make_shared<Data>(Data{QList<ReplyValue>{}});
+    v.m_data = std::make_shared<Data>(Data{QList<ReplyValue>{}, {}});
     return v;
 }
 
@@ -62,7 +64,12 @@ const ReplyValue &ReplyValue::member(QStringView name) const
 {
     if (!isRecord())
         return absentValue();
-    for (const Member &m : std::get<QList<Member>>(m_data->value)) {
+    const auto &members = std::get<QList<Member>>(m_data->value);
+    if (!m_data->index.isEmpty()) {
+        const auto at = m_data->index.constFind(name.toString());
+        return at == m_data->index.cend() ? absentValue() : members[*at].second;
+    }
+    for (const Member &m : members) {
         if (m.first == name)
             return m.second;
     }
@@ -103,22 +110,40 @@ void ReplyValue::addMember(QString name, ReplyValue value)
 {
     if (!isRecord())
         *this = makeRecord();
-    auto &members = std::get<QList<Member>>(mutableData().value);
-    // Search from the back: repeated children are usually adjacent. An element never
-    // decodes to a list by itself, so a member that is a list came from repetition.
-    for (auto it = members.rbegin(); it != members.rend(); ++it) {
-        if (it->first != name)
-            continue;
-        ReplyValue &existing = it->second;
+    Data &data = mutableData();
+    auto &members = std::get<QList<Member>>(data.value);
+    // An element never decodes to a list by itself, so a member that is a list came from
+    // repetition.
+    const auto addTo = [&value](ReplyValue &existing) {
         if (!existing.isList()) {
             ReplyValue list = makeList();
             list.append(std::move(existing));
             existing = std::move(list);
         }
         existing.append(std::move(value));
+    };
+    if (!data.index.isEmpty()) {
+        const auto at = data.index.constFind(name);
+        if (at != data.index.cend()) {
+            addTo(members[*at].second);
+            return;
+        }
+        data.index.insert(name, members.size());
+        members.append({std::move(name), std::move(value)});
         return;
     }
+    // Search from the back: repeated children are usually adjacent.
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if (it->first == name) {
+            addTo(it->second);
+            return;
+        }
+    }
     members.append({std::move(name), std::move(value)});
+    if (members.size() > indexedFrom) {
+        for (qsizetype i = 0; i < members.size(); ++i)
+            data.index.insert(members[i].first, i);
+    }
 }
 
 void ReplyValue::append(ReplyValue value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -65,4 +66,7 @@ private:
 struct ReplyValue::Data
 {
     std::variant<QString, QList<Member>, QList<ReplyValue>> value;
+    // A record's member positions by name, kept only once it has many members: a reply
+    // with thousands of differently named children would otherwise cost a search per child.
+    QHash<QString, qsizetype> index;
 };

@@ -87,6 +87,7 @@ void VelquorServiceLocator::reload()
     ReplyDecoder::Limits limits;
     limits.maxBytes = ClientSettings::maxReplyBytes();
     limits.maxDepth = ClientSettings::maxReplyDepth();
+    limits.maxElements = ClientSettings::maxReplyElements();
 
     for (auto it = m_services.cbegin(); it != m_services.cend(); ++it) {
         HTTPService *service = it.value();

@@ -14,8 +14,22 @@ private Q_SLOTS:
     void bareText();
     void refusals_data();
     void refusals();
-    void depthAtTheLimitIsAccepted();
+    void limitsAreInclusive();
+    void wideRecords();
+    void attributeCount_data();
+    void attributeCount();
 };
+
+namespace {
+// A start tag with `count` attributes, each value holding what the tag counter must skip.
+QByteArray tagWithAttributes(int count)
+{
+    QByteArray tag = "<login";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"x=y > '\"";
+    return tag + "><ID>1</ID></login>";
+}
+} // namespace
 
 void TestReplyDecoder::recordsListsAndLeaves()
 {
@@ -168,7 +182,7 @@ void TestReplyDecoder::refusals()
     QVERIFY(r.value.isAbsent());
 }
 
-void TestReplyDecoder::depthAtTheLimitIsAccepted()
+void TestReplyDecoder::limitsAreInclusive()
 {
     ReplyDecoder::Limits limits;
     limits.maxDepth = 5;
@@ -180,9 +194,66 @@ void TestReplyDecoder::depthAtTheLimitIsAccepted()
     limits.maxDepth = 4;
     QVERIFY(!ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits).ok);
 
-    limits.maxBytes = five.size() - 1;
     limits.maxDepth = 64;
+    limits.maxElements = 5;
+    QVERIFY(ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits).ok);
+    limits.maxElements = 4;
+    const auto tooMany = ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits);
+    QVERIFY(!tooMany.ok);
+    QVERIFY2(tooMany.error.contains(u"more than 4 elements"_qs), qPrintable(tooMany.error));
+
+    limits.maxElements = 5;
+    limits.maxBytes = five.size() - 1;
     QVERIFY(!ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits).ok);
+}
+
+void TestReplyDecoder::wideRecords()
+{
+    // Many differently named children under one parent: the member names are indexed once
+    // a record grows, so a name that comes back far down still joins its list, in order.
+    const int width = 100000;
+    QByteArray body = "<login>";
+    for (int i = 0; i < width; ++i)
+        body += "<k" + QByteArray::number(i) + ">" + QByteArray::number(i) + "</k" + QByteArray::number(i)
+            + ">";
+    body += "<k3>again</k3><k3>and again</k3></login>";
+    const auto r = ReplyDecoder::decode(body, "text/xml");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const ReplyValue &login = r.value[u"login"];
+    QCOMPARE(login.members().size(), width);
+    QCOMPARE(login.members()[width - 1].first, u"k%1"_qs.arg(width - 1));
+    QCOMPARE(login[u"k77777"].text(), u"77777"_qs);
+    QVERIFY(login[u"k%1"_qs.arg(width)].isAbsent());
+    QStringList threes;
+    for (const ReplyValue &v : login[u"k3"].items())
+        threes << v.text();
+    QCOMPARE(threes, QStringList({u"3"_qs, u"again"_qs, u"and again"_qs}));
+}
+
+void TestReplyDecoder::attributeCount_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("256 attributes") << tagWithAttributes(256) << true;
+    QTest::newRow("257 attributes") << tagWithAttributes(257) << false;
+    // Read in one pass: a reader that compares every attribute with every other one would
+    // take minutes here.
+    QTest::newRow("200,000 attributes") << tagWithAttributes(200000) << false;
+    QTest::newRow("'=' outside tags is no attribute") << ("<login><!-- a=b -->"
+        + QByteArray("<![CDATA[c=d <e f=g>]]>").repeated(300) + "<?pi h=i?><N>j=k</N></login>")
+                                                      << true;
+}
+
+void TestReplyDecoder::attributeCount()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    const auto r = ReplyDecoder::decode(body, "text/xml");
+    QCOMPARE(r.ok, ok);
+    if (ok)
+        QVERIFY(r.value[u"login"].isRecord());
+    else
+        QVERIFY2(r.error.contains(u"attributes"_qs), qPrintable(r.error));
 }
 
 QTEST_GUILESS_MAIN(TestReplyDecoder)
