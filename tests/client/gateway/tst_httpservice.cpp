@@ -1,3 +1,4 @@
+#include "VelquorUtility.h"
 #include "services/ClientSettings.h"
 #include "services/HTTPService.h"
 #include "services/PendingCall.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
     void faults();
     void serverDown();
     void pendingCallsCompleteToTheirOwnResponders();
-    void sessionCookieIsKeptUntilCleared();
+    void sessionCookieIsKeptUntilSignOut();
 
 private:
     void writeSettings(const QMap<QString, QVariant> &values);
@@ -250,7 +251,7 @@ void TestHttpService::pendingCallsCompleteToTheirOwnResponders()
         QVERIFY(w.expired());
 }
 
-void TestHttpService::sessionCookieIsKeptUntilCleared()
+void TestHttpService::sessionCookieIsKeptUntilSignOut()
 {
     m_peer->enqueue(u"loginService"_qs,
         ScriptedHttpPeer::Reply::xml("<login><ID>1</ID></login>")
@@ -264,7 +265,7 @@ void TestHttpService::sessionCookieIsKeptUntilCleared()
     QTRY_VERIFY(next->done());
     QCOMPARE(m_peer->requests()[1].header("cookie"), QByteArray("velquor_session=abc123"));
 
-    VelquorServiceLocator::getInstance()->clearSession();
+    VelquorUtility::logout();
     auto after = call(u"GroupMasterService"_qs);
     QTRY_VERIFY(after->done());
     QCOMPARE(m_peer->requests()[2].header("cookie"), QByteArray());
