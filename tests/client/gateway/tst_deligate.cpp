@@ -146,7 +146,7 @@ std::shared_ptr<CallBackVo> feedback(const QString &action)
 
 const QStringList split
     = {u"DATE=5"_qs, u"MONTH=3"_qs, u"YEAR=2024"_qs, u"HOUR=9"_qs, u"MINUTE=7"_qs, u"SECOND=3"_qs};
-// The fixed "now" of the feedback rows.
+// "now" of the feedback rows: the first reading of the clock.
 const QString nowText = u"2025-11-2 8:4:9"_qs;
 const QStringList feedbackKeys
     = {u"FEEDBACK_ID=40"_qs, u"FEEDBACK_MODIFIED_BY=8"_qs, u"FEEDBACK_MODIFIED_ON="_qs + nowText,
@@ -192,7 +192,13 @@ void TestDeligate::init()
 {
     VelquorModel::getInstance()->resetToInitialState();
     m_peer.clearRequests();
-    Clock::setFixed(QDateTime(QDate(2025, 11, 2), QTime(8, 4, 9)));
+    // Each reading of the clock is a second later than the one before: a request that read
+    // "now" more than once would carry different texts.
+    Clock::setSource([moment = QDateTime(QDate(2025, 11, 2), QTime(8, 4, 9))]() mutable {
+        const QDateTime now = moment;
+        moment = moment.addSecs(1);
+        return now;
+    });
 }
 
 void TestDeligate::cleanup()
