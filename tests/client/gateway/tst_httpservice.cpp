@@ -43,6 +43,8 @@ private Q_SLOTS:
     void overridesFromSettings();
     void requestIsFormEncodedPost();
     void decodedReplyReachesResult();
+    void replyFormatFromSettings_data();
+    void replyFormatFromSettings();
     void faults_data();
     void faults();
     void serverDown();
@@ -165,6 +167,35 @@ void TestHttpService::decodedReplyReachesResult()
     QTRY_VERIFY(text->done());
     QCOMPARE(text->results.size(), 1);
     QCOMPARE(text->results[0].result.text(), u"Saved sucessfully"_qs);
+}
+
+void TestHttpService::replyFormatFromSettings_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    QTest::addColumn<QString>("text"); // none: the call fails as unreadable
+    QTest::newRow("text: a document is its bare text")
+        << u"text"_qs << ScriptedHttpPeer::Reply::xml("<login/>") << u"<login/>"_qs;
+    QTest::newRow("xml: a bare text is unreadable")
+        << u"XML"_qs << ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs) << QString();
+}
+
+void TestHttpService::replyFormatFromSettings()
+{
+    QFETCH(QString, format);
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    QFETCH(QString, text);
+    writeSettings({{u"services/AccountInfoService/resultFormat"_qs, format}});
+    m_peer->enqueue(u"AccountInfoService"_qs, reply);
+    auto probe = call(u"AccountInfoService"_qs);
+    QTRY_VERIFY(probe->done());
+    if (text.isNull()) {
+        QCOMPARE(probe->faults.size(), 1);
+        QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Unreadable);
+    } else {
+        QCOMPARE(probe->results.size(), 1);
+        QCOMPARE(probe->results[0].result.text(), text);
+    }
 }
 
 void TestHttpService::faults_data()
