@@ -62,14 +62,17 @@ private Q_SLOTS:
 
     void groupMaster_data();
     void groupMaster();
+    void groupMasterFault_data() { CommandBench::addFailureRows(); }
     void groupMasterFault();
 
     void countryList_data();
     void countryList();
+    void countryListFault_data() { CommandBench::addFailureRows(); }
     void countryListFault();
 
     void accountInfo_data();
     void accountInfo();
+    void accountInfoFault_data() { CommandBench::addFailureRows(); }
     void accountInfoFault();
 
     void superUserAccount_data();
@@ -339,7 +342,8 @@ void TestSignInCommands::groupMaster()
 
 void TestSignInCommands::groupMasterFault()
 {
-    bench.fail(u"GroupMasterService"_qs, CommandBench::Failure::Http500);
+    QFETCH(CommandBench::Failure, failure);
+    bench.fail(u"GroupMasterService"_qs, failure);
     VelquorEvent(VelquorEvent::GROUP_MASTER_DATA_EVENT).dispatch();
     QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED_BANG);
     QVERIFY(VelquorModel::getInstance()->groupDetails().isAbsent());
@@ -374,10 +378,13 @@ void TestSignInCommands::countryList()
 
 void TestSignInCommands::countryListFault()
 {
-    bench.fail(u"countryList"_qs, CommandBench::Failure::GarbageBody);
+    QFETCH(CommandBench::Failure, failure);
+    VelquorModel::getInstance()->allCountriesList()->append(u"Kept"_qs);
+    bench.fail(u"countryList"_qs, failure);
     VelquorEvent(VelquorEvent::LOAD_COUNTRY_LIST_EVENT).dispatch();
     QTRY_COMPARE(Login::message().value(), VelquorCommand::CONNECTION_FAILED);
     QVERIFY(CommandBench::alertText().isNull());
+    QCOMPARE(VelquorModel::getInstance()->allCountriesList()->strings(), QStringList{u"Kept"_qs});
 }
 
 void TestSignInCommands::accountInfo_data()
@@ -410,7 +417,8 @@ void TestSignInCommands::accountInfo()
 
 void TestSignInCommands::accountInfoFault()
 {
-    bench.fail(u"AccountInfoService"_qs, CommandBench::Failure::Timeout);
+    QFETCH(CommandBench::Failure, failure);
+    bench.fail(u"AccountInfoService"_qs, failure);
     VelquorEvent(VelquorEvent::SEND_ACCOUNT_INFO_EVENT).dispatch();
     QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
     QVERIFY(Login::message().value().isNull());
