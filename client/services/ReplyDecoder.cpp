@@ -77,15 +77,19 @@ bool attributesWithin(const QByteArray &body, int max)
     };
     qsizetype i = 0;
     while ((i = body.indexOf('<', i)) >= 0) {
-        const QByteArrayView rest(p + i, n - i);
-        if (rest.startsWith("<!--")) {
-            i = skipPast(i + 4, "-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            i = skipPast(i + 9, "]]>");
-        } else if (rest.startsWith("<?")) {
-            i = skipPast(i + 2, "?>");
-        } else if (rest.startsWith("<!") || rest.startsWith("</")) {
+        const char next = i + 1 < n ? p[i + 1] : '\0';
+        if (next == '/') {
             i += 2;
+        } else if (next == '?') {
+            i = skipPast(i + 2, "?>");
+        } else if (next == '!') {
+            const QByteArrayView rest(p + i, n - i);
+            if (rest.startsWith("<!--"))
+                i = skipPast(i + 4, "-->");
+            else if (rest.startsWith("<![CDATA["))
+                i = skipPast(i + 9, "]]>");
+            else
+                i += 2;
         } else {
             int attributes = 0;
             char quote = 0;
