@@ -259,12 +259,15 @@ void TestMasterDataCommands::saveReplies_data()
 {
     QTest::addColumn<int>("saver");
     QTest::addColumn<QString>("reply");
+    QTest::addColumn<QByteArray>("document"); // when set, the reply is this XML instead
     for (int i = 0; i < savers().size(); ++i) {
         const QString s = savers()[i].service;
-        QTest::addRow("%s, saved", qPrintable(s)) << i << u"Saved sucessfully"_qs;
-        QTest::addRow("%s, refused", qPrintable(s)) << i << u"The name is missing."_qs;
-        QTest::addRow("%s, correct spelling", qPrintable(s)) << i << u"Saved successfully"_qs;
-        QTest::addRow("%s, empty reply", qPrintable(s)) << i << u""_qs;
+        QTest::addRow("%s, saved", qPrintable(s)) << i << u"Saved sucessfully"_qs << QByteArray();
+        QTest::addRow("%s, refused", qPrintable(s)) << i << u"The name is missing."_qs << QByteArray();
+        QTest::addRow("%s, correct spelling", qPrintable(s)) << i << u"Saved successfully"_qs << QByteArray();
+        QTest::addRow("%s, empty reply", qPrintable(s)) << i << u""_qs << QByteArray();
+        // Not a plain text: an edit's alert is empty.
+        QTest::addRow("%s, a document", qPrintable(s)) << i << u""_qs << QByteArray("<group_data/>");
     }
 }
 
@@ -272,9 +275,11 @@ void TestMasterDataCommands::saveReplies()
 {
     QFETCH(int, saver);
     QFETCH(QString, reply);
+    QFETCH(QByteArray, document);
     const Saver &s = savers()[saver];
     const bool saved = reply == u"Saved sucessfully"_qs;
-    bench.peer->enqueue(s.service, ScriptedHttpPeer::Reply::text(reply));
+    bench.peer->enqueue(s.service,
+        document.isEmpty() ? ScriptedHttpPeer::Reply::text(reply) : ScriptedHttpPeer::Reply::xml(document));
     if (!s.reloadService.isEmpty())
         bench.peer->enqueue(s.reloadService, ScriptedHttpPeer::Reply::xml("<group_data/>"));
 
