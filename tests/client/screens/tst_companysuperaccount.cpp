@@ -30,6 +30,8 @@ private Q_SLOTS:
     void refusedEntriesStopTheRegistration();
     void cancelReturnsWithoutARequest();
     void busyDisplayFollowsTheClassLevelFlag();
+    void formStaysWholeAtTabletSizes_data();
+    void formStaysWholeAtTabletSizes();
 
 private:
     void openForm();
@@ -143,6 +145,42 @@ void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
     QVERIFY(busy->isVisible());
     CompanySuperAccount::isBusyVisible() = false;
     QVERIFY(!busy->isVisible());
+}
+
+void CompanySuperAccountTest::formStaysWholeAtTabletSizes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280 by 800") << QSize(1280, 800);
+    QTest::newRow("portrait") << QSize(800, 1280);
+    QTest::newRow("short landscape") << QSize(960, 600);
+}
+
+void CompanySuperAccountTest::formStaysWholeAtTabletSizes()
+{
+    QFETCH(QSize, window);
+    f->app->window()->resize(window);
+    fill(goodEntries());
+    CompanySuperAccount::isBusyVisible() = true;
+    QTRY_COMPARE(f->active()->width(), window.width());
+    QWidget *card = f->find(u"registrationCard"_qs);
+    QTRY_VERIFY(card->mapTo(f->active(), QPoint(card->width(), 0)).x() <= window.width());
+    // No field cut off or squeezed, no button narrower than its label: a screen too short
+    // for the form scrolls instead.
+    auto whole = [card](QWidget *widget) {
+        for (; widget != card; widget = widget->parentWidget()) {
+            if (!widget->parentWidget()->rect().contains(widget->geometry()))
+                return false;
+        }
+        return true;
+    };
+    for (const QString &name : fieldNames) {
+        auto *edit = f->find<QLineEdit>(name);
+        QTRY_VERIFY2(whole(edit) && edit->height() >= edit->sizeHint().height(), qPrintable(name));
+    }
+    for (const char *name : {"cancelBtn", "createAccountBtn"}) {
+        QWidget *button = f->find(QString::fromLatin1(name));
+        QVERIFY2(whole(button) && button->width() >= button->sizeHint().width(), name);
+    }
 }
 
 QTEST_MAIN(CompanySuperAccountTest)
