@@ -194,6 +194,11 @@ void LoginTest::registrationSlidesIn()
 void LoginTest::accountInfoPopUp()
 {
     ScreenFixture f;
+    for (const char *name : {"userName", "password"}) {
+        auto *edit = f.find<QLineEdit>(QString::fromLatin1(name));
+        edit->setFocus();
+        QTest::keyClicks(edit, u"ada"_qs);
+    }
     Login::message() = u"Invalid User ID and Password !"_qs;
     clickOn(f.find(u"resetLoginCredentialsButton"_qs));
 
@@ -214,6 +219,13 @@ void LoginTest::accountInfoPopUp()
     QTest::keyClicks(email, u"ada@"_qs);
     QMetaObject::invokeMethod(f.active(), "resetLoginCredentials");
     QCOMPARE(email->text(), u"ada@"_qs);
+
+    // Modal: the screen behind takes no tap until the pop-up closes, and no tap closes it.
+    clickOn(f.find(u"login"_qs));
+    clickOn(f.find(u"createAccountButton"_qs));
+    QVERIFY(popUp->isOpen());
+    QVERIFY(RecordingCommand::events().isEmpty());
+    QVERIFY(qobject_cast<Login *>(f.active()));
 
     clickOn(popUp->findChild<QPushButton *>(u"cancelBtn"_qs));
     QVERIFY(!popUp->isOpen());
