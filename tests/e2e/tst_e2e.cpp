@@ -296,7 +296,8 @@ void EndToEndTest::serverDownShowsTheConnectionAlert()
     useServer(address);
 
     signIn(DemoSeed::signIns().first().userName, DemoSeed::signIns().first().password);
-    QTRY_COMPARE_WITH_TIMEOUT(alertText().contains(connectionFailure), true, 15000);
+    // This text exactly: the other commands end theirs with a full stop or " !".
+    QTRY_COMPARE_WITH_TIMEOUT(alertText().split(u'\n').contains(connectionFailure), true, 15000);
     QVERIFY(!Login::isBusyVisible());
     QVERIFY(!find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
     QVERIFY(qobject_cast<Login *>(active()));

@@ -95,35 +95,40 @@ void CompanySuperAccountTest::registrationSendsTheEntriesAsTyped()
 
 void CompanySuperAccountTest::refusedEntriesStopTheRegistration_data()
 {
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QList<int>>("fields");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("no group name") << 0 << QString();
-    QTest::newRow("blank owner") << 1 << u"   "_qs;
-    QTest::newRow("no company name") << 2 << QString();
-    QTest::newRow("not an e-mail address") << 3 << u"ada-at-acme"_qs;
-    QTest::newRow("a phone number in words") << 4 << u"call the office"_qs;
-    QTest::newRow("too few digits") << 4 << u"12"_qs;
-    QTest::newRow("no website") << 5 << QString();
+    QTest::newRow("no group name") << QList<int>{0} << QString();
+    QTest::newRow("blank owner") << QList<int>{1} << u"   "_qs;
+    QTest::newRow("no company name") << QList<int>{2} << QString();
+    QTest::newRow("not an e-mail address") << QList<int>{3} << u"ada-at-acme"_qs;
+    QTest::newRow("a phone number in words") << QList<int>{4} << u"call the office"_qs;
+    QTest::newRow("too few digits") << QList<int>{4} << u"12"_qs;
+    QTest::newRow("no website") << QList<int>{5} << QString();
+    // All six run, so every refused entry is marked at once.
+    QTest::newRow("nothing entered") << QList<int>{0, 1, 2, 3, 4, 5} << QString();
 }
 
 void CompanySuperAccountTest::refusedEntriesStopTheRegistration()
 {
-    QFETCH(int, field);
+    QFETCH(QList<int>, fields);
     QFETCH(QString, entry);
     QStringList entries = goodEntries();
-    entries[field] = entry;
+    for (int field : fields)
+        entries[field] = entry;
     fill(entries);
     QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
 
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(!CompanySuperAccount::isBusyVisible());
     for (qsizetype i = 0; i < fieldNames.size(); ++i)
-        QCOMPARE(f->find<QLineEdit>(fieldNames.at(i))->property("invalid").toBool(), i == field);
+        QCOMPARE(f->find<QLineEdit>(fieldNames.at(i))->property("invalid").toBool(), fields.contains(int(i)));
 
-    // Corrected, the mark goes and the registration is sent.
-    auto *edit = f->find<QLineEdit>(fieldNames.at(field));
-    edit->setText(goodEntries().at(field));
-    QVERIFY(!edit->property("invalid").toBool());
+    // Corrected, the marks go and the registration is sent.
+    for (int field : fields) {
+        auto *edit = f->find<QLineEdit>(fieldNames.at(field));
+        edit->setText(goodEntries().at(field));
+        QVERIFY(!edit->property("invalid").toBool());
+    }
     QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
     QCOMPARE(RecordingCommand::events().size(), 1);
 }

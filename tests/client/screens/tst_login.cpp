@@ -108,19 +108,20 @@ void LoginTest::signInStopsAtTheValidators_data()
 {
     QTest::addColumn<QString>("userId");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("markedField");
-    // Empty means "left untouched": the field shows only its placeholder.
-    QTest::newRow("nothing entered") << QString() << QString() << u"userName"_qs;
-    QTest::newRow("no user ID") << QString() << u"secret"_qs << u"userName"_qs;
-    QTest::newRow("no password") << u"ada"_qs << QString() << u"password"_qs;
-    QTest::newRow("blank user ID") << u"   "_qs << u"secret"_qs << u"userName"_qs;
+    QTest::addColumn<QStringList>("markedFields");
+    // Empty means "left untouched": the field shows only its placeholder. Both validators
+    // run, so both fields are marked when both are refused.
+    QTest::newRow("nothing entered") << QString() << QString() << QStringList{u"userName"_qs, u"password"_qs};
+    QTest::newRow("no user ID") << QString() << u"secret"_qs << QStringList{u"userName"_qs};
+    QTest::newRow("no password") << u"ada"_qs << QString() << QStringList{u"password"_qs};
+    QTest::newRow("blank user ID") << u"   "_qs << u"secret"_qs << QStringList{u"userName"_qs};
 }
 
 void LoginTest::signInStopsAtTheValidators()
 {
     QFETCH(QString, userId);
     QFETCH(QString, password);
-    QFETCH(QString, markedField);
+    QFETCH(QStringList, markedFields);
     ScreenFixture f;
     for (const auto &[name, text] :
         {std::pair{u"userName"_qs, userId}, std::pair{u"password"_qs, password}}) {
@@ -134,9 +135,11 @@ void LoginTest::signInStopsAtTheValidators()
 
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(!Login::isBusyVisible());
-    auto *marked = f.find<QLineEdit>(markedField);
-    QVERIFY(marked->property("invalid").toBool());
-    QVERIFY(!marked->toolTip().isEmpty());
+    for (const QString &name : {u"userName"_qs, u"password"_qs}) {
+        auto *edit = f.find<QLineEdit>(name);
+        QCOMPARE(edit->property("invalid").toBool(), markedFields.contains(name));
+        QCOMPARE(edit->toolTip().isEmpty(), !markedFields.contains(name));
+    }
 }
 
 void LoginTest::busyDisplayFollowsTheClassLevelFlag()
