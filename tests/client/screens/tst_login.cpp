@@ -86,6 +86,8 @@ void LoginTest::passwordIsMaskedButItsPlaceholderIsReadable()
 void LoginTest::signInSendsTrimmedEntries()
 {
     ScreenFixture f;
+    f.app->window()->resize(800, 1280); // the device held upright
+    QTRY_COMPARE(f.app->currentState(), u"portrait"_qs);
     auto *user = f.find<QLineEdit>(u"userName"_qs);
     auto *password = f.find<QLineEdit>(u"password"_qs);
     user->setFocus();
@@ -100,6 +102,8 @@ void LoginTest::signInSendsTrimmedEntries()
     QCOMPARE(event.userId, u"ada.admin"_qs);
     QCOMPARE(event.password, u"pass word"_qs);
     QVERIFY(Login::isBusyVisible());
+    // Submitting turns the display to landscape.
+    QTRY_COMPARE(f.app->currentState(), u"landscape"_qs);
     // What was typed stays in the fields while the request is under way.
     QCOMPARE(user->text(), u"  ada.admin  "_qs);
 }
