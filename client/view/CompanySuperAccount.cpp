@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 CompanySuperAccount::CompanySuperAccount()
@@ -35,7 +37,8 @@ void CompanySuperAccount::createChildren()
     auto *card = new QFrame;
     card->setProperty("role", u"card"_qs);
     card->setObjectName(u"registrationCard"_qs);
-    card->setFixedWidth(900);
+    // As wide as a landscape tablet allows, narrower in portrait.
+    card->setMaximumWidth(900);
 
     // One column, in the order the validators check the entries.
     auto *form = new Form;
@@ -71,7 +74,7 @@ void CompanySuperAccount::createChildren()
     cancelBtn = new QPushButton(u"Cancel"_qs);
     cancelBtn->setObjectName(u"cancelBtn"_qs);
     connect(cancelBtn, &QPushButton::clicked, this, [] { VelquorUtility::goBack(); });
-    createAccountBtn = new QPushButton(u"Create Account"_qs);
+    createAccountBtn = new QPushButton(u"Register"_qs);
     createAccountBtn->setObjectName(u"createAccountBtn"_qs);
     createAccountBtn->setProperty("primary", true);
     connect(createAccountBtn, &QPushButton::clicked, this, &CompanySuperAccount::createSuperUser);
@@ -100,11 +103,32 @@ void CompanySuperAccount::createChildren()
     column->addWidget(form);
     column->addLayout(buttons);
 
+    // The form scrolls when the screen is too short for it, or the soft keyboard covers
+    // part of it, rather than squeezing its fields.
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 100);
+    row->addStretch(1);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, 16, 24, 16);
+    pageLayout->addStretch(1);
+    pageLayout->addLayout(row);
+    pageLayout->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"registrationScroll"_qs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The screen's own background shows through.
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    scroll->setWidget(page);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+
     auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->addStretch(1);
-    layout->addWidget(card, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
 
     // Tab through the entries in the order the validators check them.
     setTabOrder(groupName, ownerName);

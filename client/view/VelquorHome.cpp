@@ -164,7 +164,13 @@ void VelquorHome::createChildren()
 
 void VelquorHome::showActions()
 {
-    homeList->setModel(VelquorModel::getInstance()->homeActionCollection());
+    QAbstractItemModel *actions = VelquorModel::getInstance()->homeActionCollection();
+    if (homeList->model() == actions)
+        return;
+    // A view leaves its old selection model to whoever set the model.
+    QItemSelectionModel *previous = homeList->selectionModel();
+    homeList->setModel(actions);
+    delete previous;
     connect(homeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &VelquorHome::performAction);
 }

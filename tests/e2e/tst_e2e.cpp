@@ -296,7 +296,8 @@ void EndToEndTest::serverDownShowsTheConnectionAlert()
     useServer(address);
 
     signIn(DemoSeed::signIns().first().userName, DemoSeed::signIns().first().password);
-    QTRY_COMPARE_WITH_TIMEOUT(alertText().contains(connectionFailure), true, 15000);
+    // This text exactly: the other commands end theirs with a full stop or " !".
+    QTRY_COMPARE_WITH_TIMEOUT(alertText().split(u'\n').contains(connectionFailure), true, 15000);
     QVERIFY(!Login::isBusyVisible());
     QVERIFY(!find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
     QVERIFY(qobject_cast<Login *>(active()));
@@ -326,8 +327,12 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     registerCompany(u"Fjord Fish Two"_qs, email);
     QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
     QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
-    QCOMPARE(find<QLineEdit>(u"groupName"_qs)->text(), u"Fjord Fish Two"_qs);
-    QCOMPARE(find<QLineEdit>(u"primaryEMail"_qs)->text(), email);
+    const QStringList kept = {u"Fjord Fish Two"_qs, u"Olga Owner"_qs, u"Fjord Fish Two Ltd"_qs, email,
+        u"+47 22 33 44 55"_qs, u"www.example.org"_qs};
+    const QStringList fields = {u"groupName"_qs, u"ownerName"_qs, u"companyName"_qs, u"primaryEMail"_qs,
+        u"contactNo"_qs, u"website"_qs};
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        QCOMPARE(find<QLineEdit>(fields.at(i))->text(), kept.at(i));
     QVERIFY(!CompanySuperAccount::isBusyVisible());
 }
 

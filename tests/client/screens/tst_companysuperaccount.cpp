@@ -30,6 +30,8 @@ private Q_SLOTS:
     void refusedEntriesStopTheRegistration();
     void cancelReturnsWithoutARequest();
     void busyDisplayFollowsTheClassLevelFlag();
+    void formStaysWholeAtTabletSizes_data();
+    void formStaysWholeAtTabletSizes();
 
 private:
     void openForm();
@@ -93,35 +95,40 @@ void CompanySuperAccountTest::registrationSendsTheEntriesAsTyped()
 
 void CompanySuperAccountTest::refusedEntriesStopTheRegistration_data()
 {
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QList<int>>("fields");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("no group name") << 0 << QString();
-    QTest::newRow("blank owner") << 1 << u"   "_qs;
-    QTest::newRow("no company name") << 2 << QString();
-    QTest::newRow("not an e-mail address") << 3 << u"ada-at-acme"_qs;
-    QTest::newRow("a phone number in words") << 4 << u"call the office"_qs;
-    QTest::newRow("too few digits") << 4 << u"12"_qs;
-    QTest::newRow("no website") << 5 << QString();
+    QTest::newRow("no group name") << QList<int>{0} << QString();
+    QTest::newRow("blank owner") << QList<int>{1} << u"   "_qs;
+    QTest::newRow("no company name") << QList<int>{2} << QString();
+    QTest::newRow("not an e-mail address") << QList<int>{3} << u"ada-at-acme"_qs;
+    QTest::newRow("a phone number in words") << QList<int>{4} << u"call the office"_qs;
+    QTest::newRow("too few digits") << QList<int>{4} << u"12"_qs;
+    QTest::newRow("no website") << QList<int>{5} << QString();
+    // All six run, so every refused entry is marked at once.
+    QTest::newRow("nothing entered") << QList<int>{0, 1, 2, 3, 4, 5} << QString();
 }
 
 void CompanySuperAccountTest::refusedEntriesStopTheRegistration()
 {
-    QFETCH(int, field);
+    QFETCH(QList<int>, fields);
     QFETCH(QString, entry);
     QStringList entries = goodEntries();
-    entries[field] = entry;
+    for (int field : fields)
+        entries[field] = entry;
     fill(entries);
     QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
 
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(!CompanySuperAccount::isBusyVisible());
     for (qsizetype i = 0; i < fieldNames.size(); ++i)
-        QCOMPARE(f->find<QLineEdit>(fieldNames.at(i))->property("invalid").toBool(), i == field);
+        QCOMPARE(f->find<QLineEdit>(fieldNames.at(i))->property("invalid").toBool(), fields.contains(int(i)));
 
-    // Corrected, the mark goes and the registration is sent.
-    auto *edit = f->find<QLineEdit>(fieldNames.at(field));
-    edit->setText(goodEntries().at(field));
-    QVERIFY(!edit->property("invalid").toBool());
+    // Corrected, the marks go and the registration is sent.
+    for (int field : fields) {
+        auto *edit = f->find<QLineEdit>(fieldNames.at(field));
+        edit->setText(goodEntries().at(field));
+        QVERIFY(!edit->property("invalid").toBool());
+    }
     QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
     QCOMPARE(RecordingCommand::events().size(), 1);
 }
@@ -143,6 +150,42 @@ void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
     QVERIFY(busy->isVisible());
     CompanySuperAccount::isBusyVisible() = false;
     QVERIFY(!busy->isVisible());
+}
+
+void CompanySuperAccountTest::formStaysWholeAtTabletSizes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280 by 800") << QSize(1280, 800);
+    QTest::newRow("portrait") << QSize(800, 1280);
+    QTest::newRow("short landscape") << QSize(960, 600);
+}
+
+void CompanySuperAccountTest::formStaysWholeAtTabletSizes()
+{
+    QFETCH(QSize, window);
+    f->app->window()->resize(window);
+    fill(goodEntries());
+    CompanySuperAccount::isBusyVisible() = true;
+    QTRY_COMPARE(f->active()->width(), window.width());
+    QWidget *card = f->find(u"registrationCard"_qs);
+    QTRY_VERIFY(card->mapTo(f->active(), QPoint(card->width(), 0)).x() <= window.width());
+    // No field cut off or squeezed, no button narrower than its label: a screen too short
+    // for the form scrolls instead.
+    auto whole = [card](QWidget *widget) {
+        for (; widget != card; widget = widget->parentWidget()) {
+            if (!widget->parentWidget()->rect().contains(widget->geometry()))
+                return false;
+        }
+        return true;
+    };
+    for (const QString &name : fieldNames) {
+        auto *edit = f->find<QLineEdit>(name);
+        QTRY_VERIFY2(whole(edit) && edit->height() >= edit->sizeHint().height(), qPrintable(name));
+    }
+    for (const char *name : {"cancelBtn", "createAccountBtn"}) {
+        QWidget *button = f->find(QString::fromLatin1(name));
+        QVERIFY2(whole(button) && button->width() >= button->sizeHint().width(), name);
+    }
 }
 
 QTEST_MAIN(CompanySuperAccountTest)

@@ -86,6 +86,8 @@ void LoginTest::passwordIsMaskedButItsPlaceholderIsReadable()
 void LoginTest::signInSendsTrimmedEntries()
 {
     ScreenFixture f;
+    f.app->window()->resize(800, 1280); // the device held upright
+    QTRY_COMPARE(f.app->currentState(), u"portrait"_qs);
     auto *user = f.find<QLineEdit>(u"userName"_qs);
     auto *password = f.find<QLineEdit>(u"password"_qs);
     user->setFocus();
@@ -100,6 +102,8 @@ void LoginTest::signInSendsTrimmedEntries()
     QCOMPARE(event.userId, u"ada.admin"_qs);
     QCOMPARE(event.password, u"pass word"_qs);
     QVERIFY(Login::isBusyVisible());
+    // Submitting turns the display to landscape.
+    QTRY_COMPARE(f.app->currentState(), u"landscape"_qs);
     // What was typed stays in the fields while the request is under way.
     QCOMPARE(user->text(), u"  ada.admin  "_qs);
 }
@@ -108,19 +112,20 @@ void LoginTest::signInStopsAtTheValidators_data()
 {
     QTest::addColumn<QString>("userId");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("markedField");
-    // Empty means "left untouched": the field shows only its placeholder.
-    QTest::newRow("nothing entered") << QString() << QString() << u"userName"_qs;
-    QTest::newRow("no user ID") << QString() << u"secret"_qs << u"userName"_qs;
-    QTest::newRow("no password") << u"ada"_qs << QString() << u"password"_qs;
-    QTest::newRow("blank user ID") << u"   "_qs << u"secret"_qs << u"userName"_qs;
+    QTest::addColumn<QStringList>("markedFields");
+    // Empty means "left untouched": the field shows only its placeholder. Both validators
+    // run, so both fields are marked when both are refused.
+    QTest::newRow("nothing entered") << QString() << QString() << QStringList{u"userName"_qs, u"password"_qs};
+    QTest::newRow("no user ID") << QString() << u"secret"_qs << QStringList{u"userName"_qs};
+    QTest::newRow("no password") << u"ada"_qs << QString() << QStringList{u"password"_qs};
+    QTest::newRow("blank user ID") << u"   "_qs << u"secret"_qs << QStringList{u"userName"_qs};
 }
 
 void LoginTest::signInStopsAtTheValidators()
 {
     QFETCH(QString, userId);
     QFETCH(QString, password);
-    QFETCH(QString, markedField);
+    QFETCH(QStringList, markedFields);
     ScreenFixture f;
     for (const auto &[name, text] :
         {std::pair{u"userName"_qs, userId}, std::pair{u"password"_qs, password}}) {
@@ -134,9 +139,11 @@ void LoginTest::signInStopsAtTheValidators()
 
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(!Login::isBusyVisible());
-    auto *marked = f.find<QLineEdit>(markedField);
-    QVERIFY(marked->property("invalid").toBool());
-    QVERIFY(!marked->toolTip().isEmpty());
+    for (const QString &name : {u"userName"_qs, u"password"_qs}) {
+        auto *edit = f.find<QLineEdit>(name);
+        QCOMPARE(edit->property("invalid").toBool(), markedFields.contains(name));
+        QCOMPARE(edit->toolTip().isEmpty(), !markedFields.contains(name));
+    }
 }
 
 void LoginTest::busyDisplayFollowsTheClassLevelFlag()
@@ -194,6 +201,11 @@ void LoginTest::registrationSlidesIn()
 void LoginTest::accountInfoPopUp()
 {
     ScreenFixture f;
+    for (const char *name : {"userName", "password"}) {
+        auto *edit = f.find<QLineEdit>(QString::fromLatin1(name));
+        edit->setFocus();
+        QTest::keyClicks(edit, u"ada"_qs);
+    }
     Login::message() = u"Invalid User ID and Password !"_qs;
     clickOn(f.find(u"resetLoginCredentialsButton"_qs));
 
@@ -214,6 +226,13 @@ void LoginTest::accountInfoPopUp()
     QTest::keyClicks(email, u"ada@"_qs);
     QMetaObject::invokeMethod(f.active(), "resetLoginCredentials");
     QCOMPARE(email->text(), u"ada@"_qs);
+
+    // Modal: the screen behind takes no tap until the pop-up closes, and no tap closes it.
+    clickOn(f.find(u"login"_qs));
+    clickOn(f.find(u"createAccountButton"_qs));
+    QVERIFY(popUp->isOpen());
+    QVERIFY(RecordingCommand::events().isEmpty());
+    QVERIFY(qobject_cast<Login *>(f.active()));
 
     clickOn(popUp->findChild<QPushButton *>(u"cancelBtn"_qs));
     QVERIFY(!popUp->isOpen());

@@ -3,6 +3,7 @@
 #include "model/HomeAction.h"
 #include "resources/VelquorResources.h"
 #include "security/vo/UserVO.h"
+#include "view/HomeActionDelegate.h"
 #include "view/VelquorHome.h"
 
 #include <QLabel>
@@ -39,7 +40,8 @@ private Q_SLOTS:
     void greetsTheUserUnderTheSameTitleForEveryRole_data();
     void greetsTheUserUnderTheSameTitleForEveryRole();
     void listsTheModelsActionsWithTheirIcons();
-    void tilesSitTwoARowInLandscape();
+    void tilesShowTheirWholeTextsAtTabletSizes_data();
+    void tilesShowTheirWholeTextsAtTabletSizes();
     void followsTheActionList();
     void aRowWithoutItsScreenDoesNothing();
     void startsWithoutSelectionWhenBuiltAgain();
@@ -102,18 +104,32 @@ void VelquorHomeTest::listsTheModelsActionsWithTheirIcons()
     }
 }
 
-void VelquorHomeTest::tilesSitTwoARowInLandscape()
+void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes_data()
 {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("1280 by 800") << QSize(1280, 800) << 2;
+    QTest::newRow("1024 by 768") << QSize(1024, 768) << 2;
+    QTest::newRow("portrait") << QSize(800, 1280) << 1;
+}
+
+void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, columns);
+    f->app->window()->resize(window);
     signIn(u"Ada"_qs, u"ADMIN"_qs);
     QAbstractItemModel *shown = homeList()->model();
-    QVERIFY(f->app->window()->width() > f->app->window()->height());
-    const QRect first = homeList()->visualRect(shown->index(0, 0));
-    const QRect second = homeList()->visualRect(shown->index(1, 0));
-    QCOMPARE(second.top(), first.top());
-    QVERIFY(second.left() >= first.right());
-    // Every tile is whole within the list, none cut by its right edge.
-    for (int row = 0; row < shown->rowCount(); ++row)
-        QVERIFY(homeList()->visualRect(shown->index(row, 0)).right() < homeList()->viewport()->width());
+    auto rect = [&](int row) { return homeList()->visualRect(shown->index(row, 0)); };
+    // The list lays its items out a moment after it is sized.
+    QTRY_COMPARE(rect(1).top() == rect(0).top(), columns == 2);
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const auto action = shown->index(row, 0).data(ObservableListModel::RecordRole).value<HomeAction>();
+        // Whole within the list, none cut by its right edge, and neither text cut short.
+        QVERIFY(rect(row).right() < homeList()->viewport()->width());
+        QVERIFY2(HomeActionDelegate::layOut(action, rect(row), homeList()->font()).whole,
+            qPrintable(action.message));
+    }
 }
 
 void VelquorHomeTest::followsTheActionList()
