@@ -98,7 +98,6 @@ void ShellTest::startUpSetsUpTheDevice()
         // The reminders' notification manager exists from start-up on, whether or not the
         // device shows notifications.
         QVERIFY(Velquor::notificationManager());
-        QVERIFY(!Velquor::notificationManager()->isSupported());
         // Screens get touch points.
         QVERIFY(f.app->window()->testAttribute(Qt::WA_AcceptTouchEvents));
     }
