@@ -370,14 +370,16 @@ private Q_SLOTS:
         ComoboxSkin *skin = combo->inputBox();
         combo->setPrompt(QStringLiteral("Pick one"));
         skin->setStyle(QStringLiteral("borderColor"), QColor(Qt::red));
-        QCOMPARE(skin->textDisplay()->geometry().topLeft(), QPoint(1, 1));
-        QCOMPARE(skin->textDisplay()->height(), skin->height() - 2);
-        QCOMPARE(skin->promptDisplay()->geometry().topLeft(), QPoint(1, 1));
+        const QRect inset = skin->rect().adjusted(1, 1, -1, -1);
+        QCOMPARE(skin->textDisplay()->geometry(), inset);
+        QCOMPARE(skin->promptDisplay()->geometry(), inset);
+        // By default the text stops short of the drop arrow.
+        QVERIFY(skin->textDisplay()->textMargins().right() >= skin->arrowImage()->width());
         QCOMPARE(skin->grab().toImage().pixelColor(0, skin->height() / 2), QColor(Qt::red));
 
         skin->setStyle(QStringLiteral("borderVisible"), false);
-        QCOMPARE(skin->textDisplay()->geometry().topLeft(), QPoint(0, 0));
-        QCOMPARE(skin->promptDisplay()->geometry().height(), skin->height());
+        QCOMPARE(skin->textDisplay()->geometry(), skin->rect());
+        QCOMPARE(skin->promptDisplay()->geometry(), skin->rect());
         QVERIFY(skin->grab().toImage().pixelColor(0, skin->height() / 2) != QColor(Qt::red));
 
         skin->setStyle(QStringLiteral("paddingLeft"), 20);
