@@ -17,21 +17,39 @@ KeepAwake::KeepAwake(const QDBusConnection &bus, QObject *parent) : QObject(pare
 KeepAwake::~KeepAwake()
 {
     release();
+    if (!m_request)
+        return;
+    // Asked but not yet answered: hand the grant back as soon as it comes, or the screen
+    // would stay awake after us.
+    QDBusPendingCallWatcher *request = m_request;
+    request->disconnect(this);
+    request->setParent(nullptr);
+    connect(request, &QDBusPendingCallWatcher::finished, request, [bus = m_bus, request] {
+        request->deleteLater();
+        const QDBusPendingReply<uint> reply = *request;
+        if (reply.isError() || reply.value() == 0)
+            return;
+        bus.asyncCall(QDBusMessage::createMethodCall(
+                          serviceName, objectPath, interfaceName, QStringLiteral("UnInhibit"))
+            << reply.value());
+    });
 }
 
 bool KeepAwake::inhibit(const QString &reason)
 {
     if (!m_bus.isConnected() || !m_bus.interface() || !m_bus.interface()->isServiceRegistered(serviceName))
         return false;
-    if (isActive())
-        return true;
     m_released = false;
+    if (isActive() || m_request) // held, or asked for already
+        return true;
     QDBusMessage call
         = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << reason;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    m_request = watcher;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
+        m_request = nullptr;
         const QDBusPendingReply<uint> reply = *watcher;
         if (reply.isError() || reply.value() == 0)
             return;

@@ -2,7 +2,10 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QDBusPendingCallWatcher;
 
 // Keeps the screen from dimming and locking while the program runs, through the
 // freedesktop screen saver service (org.freedesktop.ScreenSaver) when it exists.
@@ -31,6 +34,7 @@ Q_SIGNALS:
 
 private:
     QDBusConnection m_bus;
+    QPointer<QDBusPendingCallWatcher> m_request; // Inhibit sent, no answer yet
     uint m_cookie = 0;
     bool m_released = false;
 };

@@ -9,6 +9,9 @@
 namespace {
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 const QString defaultAction = QStringLiteral("default");
+// Kept on the watcher of a Notify call that the service has not answered yet.
+const char *const codeProperty = "notificationCode";
+const char *const cancelledProperty = "notificationCancelled";
 } // namespace
 
 LocalNotificationManager::LocalNotificationManager(QObject *parent)
@@ -77,14 +80,20 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
     // Asynchronous: the service may live on this very thread (it does in tests).
     ++m_pending[code];
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    watcher->setProperty(codeProperty, code);
     const Shown shown{code, n.data, n.cancelOnSelect};
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, shown] {
         watcher->deleteLater();
-        if (--m_pending[shown.code] <= 0)
+        const bool cancelled = watcher->property(cancelledProperty).toBool();
+        if (!cancelled && --m_pending[shown.code] <= 0)
             m_pending.remove(shown.code);
         const QDBusPendingReply<uint> reply = *watcher;
         if (reply.isError()) {
             qWarning("Notification not shown: %s", qPrintable(reply.error().message()));
+            return;
+        }
+        if (cancelled) {
+            close(reply.value());
             return;
         }
         m_shown.insert(reply.value(), shown);
@@ -92,13 +101,25 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
     return true;
 }
 
+void LocalNotificationManager::close(uint id)
+{
+    m_bus.asyncCall(QDBusMessage::createMethodCall(
+                        serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
+        << id);
+}
+
 void LocalNotificationManager::cancel(const QString &code)
 {
+    // Raised but not yet answered: closed as soon as the service names them.
+    const auto pending = findChildren<QDBusPendingCallWatcher *>(Qt::FindDirectChildrenOnly);
+    for (QDBusPendingCallWatcher *watcher : pending) {
+        if (watcher->property(codeProperty).toString() == code)
+            watcher->setProperty(cancelledProperty, true);
+    }
+    m_pending.remove(code);
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (it->code == code) {
-            m_bus.asyncCall(QDBusMessage::createMethodCall(
-                                serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
-                << it.key());
+            close(it.key());
             it = m_shown.erase(it);
         } else {
             ++it;
@@ -114,9 +135,7 @@ void LocalNotificationManager::onActionInvoked(uint id, const QString &actionKey
     const Shown shown = *it;
     if (shown.cancelOnSelect) {
         m_shown.remove(id);
-        m_bus.asyncCall(QDBusMessage::createMethodCall(
-                            serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
-            << id);
+        close(id);
     }
     Q_EMIT notificationAction(shown.code, shown.data);
 }

@@ -29,7 +29,8 @@ public:
     // The service answers later; until then the notification counts as shown.
     bool notify(const QString &code, const LocalNotification &notification);
 
-    // Removes every shown notification raised under `code`.
+    // Removes every notification raised under `code`, also those the service has not
+    // confirmed yet.
     void cancel(const QString &code);
 
     // Notifications raised under `code` that are still shown.
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void onNotificationClosed(uint id, uint reason);
 
 private:
+    void close(uint id);
+
     struct Shown
     {
         QString code;

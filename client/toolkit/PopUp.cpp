@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTouchEvent>
 
 PopUp::PopUp(QWidget *parent) : QFrame(parent), m_home(parent)
 {
@@ -100,7 +101,12 @@ void PopUp::closePopUp(bool commit, const QVariant &data)
     qApp->removeEventFilter(this);
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
-    delete m_scrim;
+    if (m_scrim) {
+        // Later, not now: the tap on the scrim that dismissed us is still being delivered.
+        m_scrim->hide();
+        m_scrim->deleteLater();
+        m_scrim = nullptr;
+    }
     QWidget::hide();
     if (m_home && parentWidget() != m_home)
         setParent(m_home);
@@ -196,6 +202,29 @@ bool PopUp::isInput(const QEvent *event)
     }
 }
 
+QWidget *PopUp::inputTarget(QWidget *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        // A touch goes to the nearest widget that takes touch events, often the window
+        // itself; where the finger is decides whether it is on the pop-up.
+        const auto *touch = static_cast<const QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            break;
+        const QPoint at = receiver->mapFromGlobal(touch->points().first().globalPosition().toPoint());
+        if (QWidget *under = receiver->childAt(at))
+            return under;
+        break;
+    }
+    default:
+        break;
+    }
+    return receiver;
+}
+
 bool PopUp::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_open)
@@ -206,7 +235,10 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
         place();
         return false;
     }
-    if (!watched->isWidgetType() || contains(watched))
+    if (!watched->isWidgetType())
+        return false;
+    QWidget *widget = inputTarget(static_cast<QWidget *>(watched), event);
+    if (contains(widget))
         return false;
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin;
     QPointer<PopUp> self(this);
@@ -215,7 +247,6 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
     // A modal pop-up keeps input from the rest of its window, however it is delivered;
     // other open pop-ups (an alert raised meanwhile) stay usable.
     if (self && m_modal && isInput(event)) {
-        auto *widget = static_cast<QWidget *>(watched);
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (auto *other = qobject_cast<PopUp *>(w); other && other->isOpen())
                 return false;

@@ -63,6 +63,7 @@ private Q_SLOTS:
         FormView::isBusyVisible = false;
         navigator = new ViewNavigator;
         navigator->resize(1024, 600);
+        navigator->setAttribute(Qt::WA_AcceptTouchEvents); // as the program's window does
         navigator->pushView<FormView>();
         navigator->show();
         QVERIFY(QTest::qWaitForWindowExposed(navigator));
@@ -155,6 +156,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("commit");
         QTest::newRow("yes") << "yesButton"
                              << "Yes" << true;
+        QTest::newRow("touch ending on yes") << "touch yesButton"
+                                             << "Yes" << true;
         QTest::newRow("no") << "noButton"
                             << "No" << true;
         QTest::newRow("tap outside") << "outside" << QString() << false;
@@ -182,7 +185,14 @@ private Q_SLOTS:
             QTest::mouseClick(find<QPushButton>(view, "save"), Qt::LeftButton);
         else if (how == "focus")
             find<QLineEdit>(view, "field")->setFocus();
-        else
+        else if (how.startsWith("touch ")) {
+            // The device reports touch points, not mouse clicks.
+            auto *button = find<QPushButton>(&confirm, how.mid(6).toLatin1().constData());
+            const QPoint at = button->mapTo(navigator, button->rect().center());
+            QTest::touchEvent(navigator, touchScreen).press(0, at);
+            QVERIFY(confirm.isOpen()); // the touch has not ended yet
+            QTest::touchEvent(navigator, touchScreen).release(0, at);
+        } else
             QTest::mouseClick(find<QPushButton>(&confirm, how.toLatin1().constData()), Qt::LeftButton);
 
         QVERIFY(!confirm.isOpen());
@@ -226,6 +236,7 @@ private Q_SLOTS:
     }
 
 private:
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
     ViewNavigator *navigator = nullptr;
     FormView *view = nullptr;
 };

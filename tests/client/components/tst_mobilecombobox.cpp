@@ -135,6 +135,27 @@ private Q_SLOTS:
         QCOMPARE(combo->inputBox()->text(), QStringLiteral("Call Rescheduled"));
     }
 
+    void aFingerPicksLikeAMouse()
+    {
+        // On a touch device the window takes the touch; where the finger is decides.
+        window->setAttribute(Qt::WA_AcceptTouchEvents);
+        pick(1);
+        int oldIndex = -2;
+        int newIndex = -2;
+        connect(combo, &MobileComboBox::mobileComboChangeEvent, this, [&](MobileComboEvent *event) {
+            oldIndex = event->oldIndex;
+            newIndex = event->newIndex;
+        });
+        touch(combo->inputBox());
+        QVERIFY(combo->displayComboPopup()->isOpen());
+        QListView *list = combo->displayComboPopup()->displayList();
+        touch(list->viewport(), list->visualRect(list->model()->index(2, 0)).center());
+        QCOMPARE(oldIndex, 1);
+        QCOMPARE(newIndex, 2);
+        QVERIFY(!combo->displayComboPopup()->isOpen());
+        QCOMPARE(combo->inputBox()->text(), QStringLiteral("Request Meeting"));
+    }
+
     void tappingTheChosenItemWaitsForFocusToLeave()
     {
         pick(1);
@@ -349,14 +370,16 @@ private Q_SLOTS:
         ComoboxSkin *skin = combo->inputBox();
         combo->setPrompt(QStringLiteral("Pick one"));
         skin->setStyle(QStringLiteral("borderColor"), QColor(Qt::red));
-        QCOMPARE(skin->textDisplay()->geometry().topLeft(), QPoint(1, 1));
-        QCOMPARE(skin->textDisplay()->height(), skin->height() - 2);
-        QCOMPARE(skin->promptDisplay()->geometry().topLeft(), QPoint(1, 1));
+        const QRect inset = skin->rect().adjusted(1, 1, -1, -1);
+        QCOMPARE(skin->textDisplay()->geometry(), inset);
+        QCOMPARE(skin->promptDisplay()->geometry(), inset);
+        // By default the text stops short of the drop arrow.
+        QVERIFY(skin->textDisplay()->textMargins().right() >= skin->arrowImage()->width());
         QCOMPARE(skin->grab().toImage().pixelColor(0, skin->height() / 2), QColor(Qt::red));
 
         skin->setStyle(QStringLiteral("borderVisible"), false);
-        QCOMPARE(skin->textDisplay()->geometry().topLeft(), QPoint(0, 0));
-        QCOMPARE(skin->promptDisplay()->geometry().height(), skin->height());
+        QCOMPARE(skin->textDisplay()->geometry(), skin->rect());
+        QCOMPARE(skin->promptDisplay()->geometry(), skin->rect());
         QVERIFY(skin->grab().toImage().pixelColor(0, skin->height() / 2) != QColor(Qt::red));
 
         skin->setStyle(QStringLiteral("paddingLeft"), 20);
@@ -366,6 +389,14 @@ private Q_SLOTS:
     }
 
 private:
+    void touch(QWidget *target, QPoint at = {})
+    {
+        if (at.isNull())
+            at = target->rect().center();
+        const QPoint inWindow = target->mapTo(window, at);
+        QTest::touchEvent(window, touchScreen).press(0, inWindow);
+        QTest::touchEvent(window, touchScreen).release(0, inWindow);
+    }
     void clickRow(int row)
     {
         QListView *list = combo->displayComboPopup()->displayList();
@@ -381,6 +412,7 @@ private:
         QVERIFY(!combo->displayComboPopup()->isOpen());
     }
 
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
     QWidget *window = nullptr;
     Container *container = nullptr;
     MobileComboBox *combo = nullptr;

@@ -3,8 +3,12 @@
 #include "VelquorUtility.h"
 #include "services/ClientSettings.h"
 #include "toolkit/Callout.h"
+#include "toolkit/KeepAwake.h"
+#include "toolkit/LocalNotificationManager.h"
 #include "toolkit/SlideViewTransition.h"
 
+#include <QDBusConnection>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,12 +18,48 @@ class PlainScreen : public View
     Q_OBJECT
 };
 
+// The device's screen saver, on a connection of its own to the test's session bus.
+class ScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    int inhibits = 0;
+    int releases = 0;
+
+public Q_SLOTS:
+    uint Inhibit(const QString &, const QString &)
+    {
+        ++inhibits;
+        return 5;
+    }
+    void UnInhibit(uint) { ++releases; }
+};
+
+// Counts the back-key presses and releases that get past the application to a widget.
+class BackKeyCounter : public QObject
+{
+public:
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Back)
+            ++seen;
+        return false;
+    }
+};
+
 class ShellTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void startsOnTheLoginScreenInLandscape();
+    void startUpSetsUpTheDevice();
     void configOption_data();
     void configOption();
     void orientationStates();
@@ -40,6 +80,31 @@ void ShellTest::startsOnTheLoginScreenInLandscape()
     QCOMPARE(f.app->currentState(), u"landscape"_qs);
     QCOMPARE(f.app->window()->size(), QSize(Velquor::landscapeWidth, Velquor::landscapeHeight));
     QVERIFY(f.app->window()->width() > f.app->window()->height());
+}
+
+void ShellTest::startUpSetsUpTheDevice()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("no session bus: run the tests under dbus-run-session");
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"deviceServices"_qs);
+    ScreenSaver saver;
+    QVERIFY(bus.registerObject(KeepAwake::objectPath, &saver, QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService(KeepAwake::serviceName));
+    {
+        ScreenFixture f;
+        // The screen stays awake while the program runs.
+        QTRY_COMPARE(saver.inhibits, 1);
+        QCOMPARE(saver.releases, 0);
+        // The reminders' notification manager exists from start-up on, whether or not the
+        // device shows notifications.
+        QVERIFY(Velquor::notificationManager());
+        // Screens get touch points.
+        QVERIFY(f.app->window()->testAttribute(Qt::WA_AcceptTouchEvents));
+    }
+    // Leaving lets the screen sleep again.
+    QTRY_COMPARE(saver.releases, 1);
+    bus.unregisterService(KeepAwake::serviceName);
+    bus.unregisterObject(KeepAwake::objectPath);
 }
 
 void ShellTest::configOption_data()
@@ -149,9 +214,35 @@ void ShellTest::logoutReturnsToLoginAndEmptiesTheUsersLists()
     for (int i = 0; i < 3; ++i)
         f.navigator()->pushView<PlainScreen>(i, VelquorUtility::getSlideViewTransition());
     QSignalSpy shown(f.navigator(), &ViewNavigator::activeViewChanged);
+    VelquorUtility::createCallBackTimer();
+
+    // What an observer of the model and the stack sees, in order.
+    QStringList steps;
+    QObject observer; // the model outlives this test: so must no connection
+    connect(f.navigator(), &ViewNavigator::activeViewChanged, &observer,
+        [&] { steps << (VelquorUtility::timer() ? u"login shown, refresh running"_qs : u"login shown"_qs); });
+    auto watch = [&](ObservableListModel *list, const QString &name) {
+        connect(list, &ObservableListModel::countChanged, &observer, [&steps, list, name] {
+            if (list->rowCount() == 0)
+                steps << name;
+        });
+    };
+    watch(model->allCountriesList(), u"allCountriesList"_qs);
+    watch(model->allGroupCompnies(), u"allGroupCompnies"_qs);
+    watch(model->allGroupEmployees(), u"allGroupEmployees"_qs);
+    watch(model->allGroupUsersCollection(), u"allGroupUsersCollection"_qs);
+    watch(model->allmyCallBacks(), u"allmyCallBacks"_qs);
+    watch(model->reportCallBacks(), u"reportCallBacks"_qs);
+    connect(model, &VelquorModel::logedInUserInfoChanged, &observer, [&] {
+        if (!model->logedInUserInfo())
+            steps << u"signed out"_qs;
+    });
 
     VelquorUtility::logout();
 
+    QCOMPARE(steps,
+        QStringList({"login shown", "allCountriesList", "allGroupCompnies", "allGroupEmployees",
+            "allGroupUsersCollection", "allmyCallBacks", "reportCallBacks", "signed out"}));
     QCOMPARE(f.navigator()->length(), 1);
     QVERIFY(qobject_cast<Login *>(f.active()));
     QCOMPARE(shown.count(), 1); // straight to the login screen, no screen in between
@@ -194,11 +285,24 @@ void ShellTest::closeCallout()
 void ShellTest::backKeyNeverLeavesAScreen()
 {
     ScreenFixture f;
+    // Anything that would act on the key: a shortcut of the window, the focused control.
+    int shortcuts = 0;
+    QShortcut back(QKeySequence(Qt::Key_Back), f.app->window());
+    connect(&back, &QShortcut::activated, this, [&] {
+        ++shortcuts;
+        VelquorUtility::goBack();
+    });
     for (int depth = 1; depth <= 2; ++depth) {
         QWidget *target = f.active()->focusWidget() ? f.active()->focusWidget() : f.active();
+        BackKeyCounter counter;
+        target->installEventFilter(&counter);
         QTest::keyClick(target, Qt::Key_Back);
-        QTest::keyClick(f.app->window(), Qt::Key_Back);
+        QTest::keyPress(f.app->window(), Qt::Key_Back);
+        QTest::keyRelease(f.app->window(), Qt::Key_Back);
+        QCOMPARE(counter.seen, 0);
+        QCOMPARE(shortcuts, 0);
         QCOMPARE(f.navigator()->length(), depth);
+        target->removeEventFilter(&counter);
         f.navigator()->pushView<CompanySuperAccount>();
         f.settle();
     }

@@ -229,14 +229,23 @@ private Q_SLOTS:
         QCOMPARE(manager->shownCount(QStringLiteral("CODE")), 0);
     }
 
+    void cancelRemovesTheNotificationsOfACode_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("shown") << true;
+        QTest::newRow("not yet answered by the service") << false;
+    }
     void cancelRemovesTheNotificationsOfACode()
     {
+        QFETCH(bool, answered);
         registerNotifications();
         manager->notify(QStringLiteral("A"), {});
         manager->notify(QStringLiteral("B"), {});
-        QTRY_COMPARE(manager->shownCount(QStringLiteral("A")) + manager->shownCount(QStringLiteral("B")), 2);
-        QTRY_COMPARE(notifications->calls.size(), 2);
+        QCOMPARE(manager->shownCount(QStringLiteral("A")) + manager->shownCount(QStringLiteral("B")), 2);
+        if (answered)
+            QTRY_COMPARE(notifications->calls.size(), 2);
         manager->cancel(QStringLiteral("A"));
+        QCOMPARE(manager->shownCount(QStringLiteral("A")), 0);
         QTRY_COMPARE(notifications->closed, QList<uint>({7}));
         QCOMPARE(manager->shownCount(QStringLiteral("B")), 1);
     }

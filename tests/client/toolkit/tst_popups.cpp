@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(popUp.isOpen()); // a plain pop-up ignores taps outside
         popUp.closePopUp();
         QVERIFY(!popUp.isVisible());
-        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("popUpScrim")));
+        QTRY_VERIFY(!window->findChild<QWidget *>(QStringLiteral("popUpScrim")));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, modal ? 1 : 2);
     }
@@ -155,6 +155,43 @@ private Q_SLOTS:
         }
     }
 
+    void tapsCountWhereTheyLand_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("click, not modal") << false << false;
+        QTest::newRow("click, modal") << true << false;
+        QTest::newRow("touch, not modal") << false << true;
+        QTest::newRow("touch, modal") << true << true;
+    }
+    void tapsCountWhereTheyLand()
+    {
+        QFETCH(bool, modal);
+        QFETCH(bool, finger);
+        // A touch goes to the nearest widget that takes touch events: here the window.
+        window->setAttribute(Qt::WA_AcceptTouchEvents);
+        PopUp popUp;
+        popUp.setCloseOnFocusLoss(true);
+        auto *inner = new QPushButton(QStringLiteral("Inside"), &popUp);
+        new QVBoxLayout(&popUp);
+        popUp.layout()->addWidget(inner);
+        int innerClicks = 0;
+        connect(inner, &QPushButton::clicked, this, [&] { ++innerClicks; });
+        popUp.resize(200, 100);
+        popUp.openAt(window, window->mapToGlobal(QPoint(20, 20)), modal);
+
+        tap(inner, finger);
+        QCOMPARE(innerClicks, 1);
+        QVERIFY(popUp.isOpen());
+        // Outside: on the button, or on the scrim over it. The tap dismisses the pop-up
+        // and reaches the button only when nothing is modal.
+        tap(button, finger);
+        QVERIFY(!popUp.isOpen());
+        QCOMPARE(clicks, modal ? 0 : 1);
+        tap(button, finger);
+        QCOMPARE(clicks, modal ? 1 : 2);
+    }
+
     void popUpLivesAsLongAsItsCreator()
     {
         auto *screen = new QWidget(window);
@@ -250,6 +287,20 @@ private Q_SLOTS:
     }
 
 private:
+    // A click or a finger's touch as the device reports it: to the window, at a point, so
+    // whatever lies over the target (a scrim) takes it.
+    void tap(QWidget *target, bool finger)
+    {
+        const QPoint at = target->mapTo(window, target->rect().center());
+        if (finger) {
+            QTest::touchEvent(window, touchScreen).press(0, at);
+            QTest::touchEvent(window, touchScreen).release(0, at);
+        } else {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    QPointingDevice *touchScreen = QTest::createTouchDevice();
     QWidget *window = nullptr;
     QLineEdit *field = nullptr;
     QPushButton *button = nullptr;

@@ -63,7 +63,8 @@ ComoboxSkin::ComoboxSkin(QWidget *parent)
     m_styles = {{QStringLiteral("borderVisible"), true},
         {QStringLiteral("borderColor"), QColor(0x69, 0x69, 0x69)}, {QStringLiteral("borderAlpha"), 1.0},
         {QStringLiteral("paddingLeft"), 8}, {QStringLiteral("paddingTop"), 4},
-        {QStringLiteral("paddingRight"), 8}, {QStringLiteral("paddingBottom"), 4}};
+        // The right inset keeps the text clear of the drop arrow drawn over that end.
+        {QStringLiteral("paddingRight"), 8 + arrowWidth}, {QStringLiteral("paddingBottom"), 4}};
     m_paddingChanged = true;
     commitProperties();
     updateState();
@@ -165,10 +166,10 @@ void ComoboxSkin::layoutParts()
 {
     const int inset = borderVisible() ? 1 : 0;
     const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
-    m_textDisplay->setGeometry(inner.adjusted(0, 0, -arrowWidth, 0));
+    m_textDisplay->setGeometry(inner);
     m_arrowImage->setGeometry(inner.right() - arrowWidth + 1, inner.top(), arrowWidth, inner.height());
     if (m_promptDisplay)
-        m_promptDisplay->setGeometry(inner.adjusted(0, 0, -arrowWidth, 0));
+        m_promptDisplay->setGeometry(inner);
 }
 
 void ComoboxSkin::resizeEvent(QResizeEvent *event)

@@ -18,7 +18,9 @@ class QLineEdit;
 //
 // Styles (setStyle): "borderVisible" (bool, default true), "borderColor", "borderAlpha"
 // (0 to 1), and "paddingLeft", "paddingTop", "paddingRight", "paddingBottom", which go to
-// the text display and the prompt in the next properties pass after a change.
+// the text display and the prompt in the next properties pass after a change. The drop
+// arrow is drawn over the right end of the text display; the default right padding keeps
+// the text clear of it.
 class ComoboxSkin : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,57 @@
+#include "util/CustomRuntimeDPIProvider.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+// Runs on a dense device: a screen of 192 pixels per inch, which Qt on its own would
+// scale by two (layouts twice as large, text in points twice as tall).
+class TestDensity : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layoutsKeepTheirPixels()
+    {
+        QCOMPARE(CustomRuntimeDPIProvider().runtimeDPI(), 160);
+        QWidget box;
+        box.resize(300, 200);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.screen()->name(), QStringLiteral("dense"));
+        QCOMPARE(box.devicePixelRatio(), 1.0);
+        QCOMPARE(box.grab().size(), QSize(300, 200));
+    }
+
+    void pointSizesKeepTheirPixels()
+    {
+        QFont font = QApplication::font();
+        font.setPointSize(12);
+        QCOMPARE(QFontInfo(font).pixelSize(), 16); // 12 pt at 96 per inch
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "dense", "x": 0, "y": 0, "width": 1280, "height": 800,
+                  "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+
+    CustomRuntimeDPIProvider::apply();
+    QApplication app(argc, argv);
+    TestDensity test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_density.moc"
