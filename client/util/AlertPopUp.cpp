@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,15 +28,24 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent), m_text(new QLabel(this)
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Keep the sentence off the rounded frame.
+    m_text->setContentsMargins(12, 2, 12, 2);
+    // The alert keeps its size; a message longer than it scrolls rather than being cut off.
+    auto *textArea = new QScrollArea(this);
+    textArea->setObjectName(QStringLiteral("alertTextArea"));
+    textArea->setFrameShape(QFrame::NoFrame);
+    textArea->setWidgetResizable(true);
+    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textArea->setWidget(m_text);
 
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setContentsMargins(0, 0, 0, 10);
     layout->addWidget(titleBar);
-    layout->addWidget(m_text, 1);
+    layout->addWidget(textArea, 1);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 
     connect(close, &QToolButton::clicked, this, [this] { closePopUp(); });

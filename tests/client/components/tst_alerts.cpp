@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -99,6 +101,22 @@ private Q_SLOTS:
         MobileAlert::openAlertBox(QStringLiteral("Updated sucessfully"));
         QCOMPARE(find<QLabel>(alert, "alertText")->text(), QStringLiteral("Updated sucessfully"));
         QTest::mouseClick(find<QToolButton>(alert, "closeButton"), Qt::LeftButton);
+        QVERIFY(!alert->isOpen());
+    }
+
+    void aLongMessageScrollsInsideTheAlert()
+    {
+        const QString longText = QStringLiteral("The server could not save the record. ").repeated(30);
+        MobileAlert::openAlertBox(longText);
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        QCOMPARE(alert->size(), QSize(300, 200));
+        auto *area = find<QScrollArea>(alert, "alertTextArea");
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        // The button stays inside the alert, below the text.
+        const QRect ok = find<QPushButton>(alert, "okButton")->geometry();
+        QVERIFY(alert->rect().contains(ok));
+        QVERIFY(ok.top() >= area->geometry().bottom());
+        QTest::mouseClick(find<QPushButton>(alert, "okButton"), Qt::LeftButton);
         QVERIFY(!alert->isOpen());
     }
 
