@@ -2,6 +2,7 @@
 
 #include "toolkit/ViewMenu.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -29,6 +30,7 @@ ActionBar::ActionBar(QWidget *parent)
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_titleLabel->installEventFilter(this);
 
     m_menuButton->setObjectName(QStringLiteral("viewMenuButton"));
     m_menuButton->setText(QStringLiteral("\u22EE"));
@@ -57,6 +59,33 @@ QString ActionBar::title() const
 void ActionBar::setTitle(const QString &title)
 {
     m_titleLabel->setText(title);
+    balanceTitle();
+}
+
+bool ActionBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleLabel
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+            || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        balanceTitle();
+    return QFrame::eventFilter(watched, event);
+}
+
+void ActionBar::balanceTitle()
+{
+    const QRect room = m_titleLabel->geometry();
+    // How far the middle of the title's room lies left of the bar's middle (negative: right of it).
+    const int shift = width() - room.left() - room.right() - 1;
+    const int textWidth = m_titleLabel->fontMetrics().horizontalAdvance(m_titleLabel->text());
+    int left = 0;
+    int right = 0;
+    if (room.width() - std::abs(shift) >= textWidth) {
+        left = std::max(shift, 0);
+        right = std::max(-shift, 0);
+    }
+    const QMargins margins(left, 0, right, 0);
+    if (m_titleLabel->contentsMargins() != margins)
+        m_titleLabel->setContentsMargins(margins);
 }
 
 void ActionBar::setViewMenu(ViewMenu *menu)

@@ -25,8 +25,14 @@ public:
     // The menu that the menu button opens; the button shows only while it has entries.
     void setViewMenu(ViewMenu *menu);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateMenuButton();
+    // Centres the title on the whole bar, not just on the room the controls leave, as far
+    // as the text still fits.
+    void balanceTitle();
 
     QWidget *m_navigationContent;
     QLabel *m_titleLabel;

@@ -340,6 +340,23 @@ private Q_SLOTS:
         QCOMPARE(view->taps, 1);
     }
 
+    void titleSitsInTheMiddleOfTheBar()
+    {
+        navigator->pushView<CountingView>(QStringLiteral("Home"));
+        View *view = navigator->activeView();
+        auto *title = view->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        auto *logout = new QPushButton(QStringLiteral("A wide action on one side only"));
+        view->addActionControl(logout);
+        QTRY_VERIFY(logout->isVisible());
+        QWidget *bar = title->parentWidget();
+        const QRect text = title->contentsRect().translated(title->pos());
+        QVERIFY(qAbs(text.center().x() - bar->rect().center().x()) <= 1);
+        // A title too long to be centred uses all the room there is.
+        qobject_cast<ActionBar *>(bar)->setTitle(
+            QStringLiteral("A title long enough to need all the room ").repeated(4));
+        QCOMPARE(title->contentsMargins(), QMargins());
+    }
+
     void actionBarShowsTitleControlsAndMenu()
     {
         navigator->pushView<CountingView>(QStringLiteral("Home"));
