@@ -239,8 +239,10 @@ QString VelquorUtility::getDateString(const QDateTime &date)
 {
     if (!date.isValid())
         return {};
-    const QDate d = date.date();
-    const QTime t = date.time();
+    // The wire carries local wall-clock time, whatever zone the date-time was built in.
+    const QDateTime local = date.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
     return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day())
         + u' ' + QString::number(t.hour()) + u':' + QString::number(t.minute()) + u':'
         + QString::number(t.second());
@@ -250,7 +252,8 @@ QString VelquorUtility::getDateColorCode(const QDateTime &due)
 {
     if (!due.isValid())
         return {};
-    const QDateTime now = Clock::now();
+    // The two-hour step is taken on the local wall clock, so start from local time.
+    const QDateTime now = Clock::now().toLocalTime();
     const QDate today = now.date();
     const QTime time = now.time();
     const QDateTime inTwoHours = wallClock(

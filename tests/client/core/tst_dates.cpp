@@ -1,7 +1,6 @@
 #include "VelquorUtility.h"
 #include "toolkit/core/Clock.h"
 
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 
@@ -12,6 +11,29 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
+
+// Makes the process's local time zone another one for the life of the object.
+class LocalZone
+{
+public:
+    explicit LocalZone(const QByteArray &zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+    }
+    ~LocalZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+    }
+    LocalZone(const LocalZone &) = delete;
+    LocalZone &operator=(const LocalZone &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
 } // namespace
 
 class DatesTest : public QObject
@@ -28,6 +50,7 @@ private Q_SLOTS:
     void getDateString_data();
     void getDateString();
     void wireTextRoundTrips();
+    void momentsOfOtherZonesCountInLocalTime();
     void compareAndValidity_data();
     void compareAndValidity();
     void noneCannotBeCompared();
@@ -57,6 +80,9 @@ void DatesTest::dateParser_data()
     QTest::newRow("letters read 0") << u"2013-02-15 10:xx:30"_qs << at(2013, 2, 15, 10, 0, 30);
     QTest::newRow("extra pieces ignored") << u"2013-02-15 10:20:30 GMT"_qs << at(2013, 2, 15, 10, 20, 30);
     QTest::newRow("no day") << u"2013-02 10:20:30"_qs << at(2013, 1, 31, 10, 20, 30);
+    // Every blank splits: an empty piece is still a time part, and it reads midnight.
+    QTest::newRow("blank at the end") << u"2013-02-15 "_qs << at(2013, 2, 15);
+    QTest::newRow("two blanks") << u"2013-02-15  10:20:30"_qs << at(2013, 2, 15);
     QTest::newRow("no time part") << u"2013-02-15"_qs << QDateTime();
     QTest::newRow("empty") << u""_qs << QDateTime();
     QTest::newRow("none") << QString() << QDateTime();
@@ -91,15 +117,7 @@ void DatesTest::timeSkippedByDaylightSavingMovesForward()
 {
     if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
         QSKIP("no time zone data");
-    const QByteArray oldTz = qgetenv("TZ");
-    const bool hadTz = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    auto restore = qScopeGuard([&] {
-        if (hadTz)
-            qputenv("TZ", oldTz);
-        else
-            qunsetenv("TZ");
-    });
+    const LocalZone berlin("Europe/Berlin");
     const QDateTime parsed = VelquorUtility::dateParser(u"2024-3-31 2:30:0"_qs);
     QVERIFY(parsed.isValid());
     QCOMPARE(parsed.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
@@ -133,6 +151,23 @@ void DatesTest::wireTextRoundTrips()
 {
     const QDateTime moment = at(2026, 7, 4, 18, 3, 9);
     QCOMPARE(VelquorUtility::dateParser(VelquorUtility::getDateString(moment)), moment);
+}
+
+// A moment built in UTC (or any fixed offset) is the same moment on the local clock:
+// the wire text and the two-hour limit both go by local wall time.
+void DatesTest::momentsOfOtherZonesCountInLocalTime()
+{
+    if (!QTimeZone(QByteArrayLiteral("Asia/Kolkata")).isValid())
+        QSKIP("no time zone data");
+    const LocalZone kolkata("Asia/Kolkata"); // UTC+5:30 all year
+    const QDateTime utc(QDate(2013, 3, 5), QTime(23, 30), Qt::UTC);
+    QCOMPARE(VelquorUtility::getDateString(utc), u"2013-3-6 5:0:0"_qs);
+
+    Clock::setFixed(utc);
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(2 * 3600)), u"#f61b1b"_qs);
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(2 * 3600 + 1)), u"#2fe112"_qs);
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addDays(1)), u"#2fe112"_qs);
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(24 * 3600 + 1)), u"#000000"_qs);
 }
 
 void DatesTest::compareAndValidity_data()

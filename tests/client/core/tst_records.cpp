@@ -69,6 +69,8 @@ class RecordsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void fieldsInTheirOrder_data();
+    void fieldsInTheirOrder();
     void newRecordsHoldTheDefaults();
     void plainRecordsHoldTheDefaults();
     void everyFieldNotifiesOnlyOnARealChange();
@@ -82,6 +84,55 @@ private Q_SLOTS:
     void passwordAndLoginAuditTimesAreNotKept();
     void repeatedElementsGiveOneRecordEach();
 };
+
+void RecordsTest::fieldsInTheirOrder_data()
+{
+    QTest::addColumn<const QMetaObject *>("meta");
+    QTest::addColumn<QByteArrayList>("fields");
+
+    QTest::newRow("UserVO") << &UserVO::staticMetaObject
+                            << QByteArrayList{"userID", "name", "userName", "password", "email", "role",
+                                   "phone_no", "groupID", "reportManger", "isActive", "createdBy",
+                                   "createdOn", "modifiedBy", "modifiedOn"};
+    QTest::newRow("ProductVo") << &ProductVo::staticMetaObject
+                               << QByteArrayList{"productID", "product_name", "description", "comments",
+                                      "group_id", "isOpenForSale", "pricePerUnit", "isActive", "createdBy",
+                                      "createdOn", "modifiedBy", "modifiedOn"};
+    QTest::newRow("EmployeeVo") << &EmployeeVo::staticMetaObject
+                                << QByteArrayList{"employeeID", "name", "email", "phoneNo", "company_id",
+                                       "position", "isActive", "createdBy", "createdOn", "modifiedBy",
+                                       "modifiedOn", "isDND_Active"};
+    QTest::newRow("CompanyVo") << &CompanyVo::staticMetaObject
+                               << QByteArrayList{"companyID", "companyName", "company_address", "website",
+                                      "registrationNo", "country", "primaryEmail", "primaryPhone", "category",
+                                      "groupID", "isActive", "createdBy", "createdOn", "modifiedBy",
+                                      "modifiedOn"};
+    QTest::newRow("CallBackVo") << &CallBackVo::staticMetaObject
+                                << QByteArrayList{"callBackID", "user_id", "employee_id", "callbackdate",
+                                       "potential", "action", "details", "product_id", "comment",
+                                       "assignedTo", "assignedOn", "isActive", "createdBy", "createdOn",
+                                       "modifiedBy", "modifiedOn", "status"};
+    QTest::newRow("GroupVo") << &GroupVo::staticMetaObject
+                             << QByteArrayList{"group_id", "groupName", "owner", "companyName",
+                                    "primaryEMail", "contactNo", "website", "isActive", "createdBy",
+                                    "createdOn", "modifiedBy", "modifiedOn"};
+    QTest::newRow("ReportVo") << &ReportVo::staticMetaObject
+                              << QByteArrayList{"actionType", "callbackdate", "noOfActionType"};
+    QTest::newRow("UserVo") << &UserVo::staticMetaObject
+                            << QByteArrayList{"username", "password", "role", "email", "name"};
+}
+
+// The names travel letter for letter (screens and forms copy records field by field by
+// name), so a renamed, lost or moved field shows here.
+void RecordsTest::fieldsInTheirOrder()
+{
+    QFETCH(const QMetaObject *, meta);
+    QFETCH(QByteArrayList, fields);
+    QByteArrayList actual;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        actual.append(meta->property(i).name());
+    QCOMPARE(actual, fields);
+}
 
 void RecordsTest::newRecordsHoldTheDefaults()
 {
