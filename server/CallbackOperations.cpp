@@ -24,6 +24,11 @@ QVariant idOrNull(qint64 id)
 
 const QString open = QStringLiteral("(action IS NULL OR action = '')");
 
+OperationError alreadyRecorded()
+{
+    return OperationError::refusal(QStringLiteral("The outcome of this callback has already been recorded."));
+}
+
 } // namespace
 
 CallbackOperations::CallbackOperations(
@@ -252,16 +257,20 @@ OperationReply CallbackOperations::feedback()
     if (!outcome)
         throw OperationError::refusal(QStringLiteral("Please choose the outcome of the call."));
     if (callback.action)
-        throw OperationError::refusal(
-            QStringLiteral("The outcome of this callback has already been recorded."));
+        throw alreadyRecorded();
 
     Transaction transaction(m_database);
-    m_database.run(
+    // Only a callback still without an outcome takes one: another instance may have recorded it
+    // since the check above, and must not get a second outcome and follow-up on top.
+    const QSqlQuery recorded = m_database.run(
         QStringLiteral("UPDATE callbacks SET action = ?, comments = ?, potential = ?, caller_id = ?, "
-                       "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
+                       "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ? AND ")
+            + open,
         {*outcome, textOrNull(m_fields.text(QStringLiteral("FEEDBACK_COMMENTS"))), potential,
             m_access.session().userId, m_access.session().userId,
             WireDate::toStorage(modifiedOn.value_or(WireDate::now())), id, m_access.session().groupId});
+    if (recorded.numRowsAffected() != 1)
+        throw alreadyRecorded();
     // Only the outcomes that ask for another call create one; other requests carry no follow-up.
     if (Roles::asksForFollowUp(*outcome))
         insertFromFields();

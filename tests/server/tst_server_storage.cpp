@@ -7,8 +7,45 @@
 #include "VelquorServer.h"
 #include "WireDate.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <future>
+
+namespace {
+
+// A second server on the same database, on a thread of its own: another instance of a
+// deployment that runs several behind one proxy.
+class SecondInstance : public QThread
+{
+public:
+    explicit SecondInstance(ServerConfig config) : m_config(std::move(config)) { }
+    ~SecondInstance() override
+    {
+        quit();
+        wait();
+    }
+    quint16 port() { return m_port.get_future().get(); }
+
+protected:
+    void run() override
+    {
+        VelquorServer server(m_config);
+        m_port.set_value(server.start());
+        exec();
+    }
+
+private:
+    ServerConfig m_config;
+    std::promise<quint16> m_port;
+};
+
+} // namespace
 
 class ServerStorage : public QObject
 {
@@ -113,6 +150,62 @@ private Q_SLOTS:
         QVERIFY(DemoSeed::seedIfEmpty(f.database(), &seeded, &error));
         QVERIFY(!seeded);
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 200);
+    }
+
+    void twoInstancesRecordOneOutcome()
+    {
+        VELQUOR_START(f);
+        const auto seed = f.seed();
+        ServerConfig config;
+        config.databaseUrl = f.databaseUrl();
+        config.outboxDir = f.outbox();
+        SecondInstance second(config);
+        second.start();
+        const quint16 secondPort = second.port();
+        QVERIFY(secondPort != 0);
+        const QByteArray member = f.sessionFor(seed.memberA);
+
+        // Both instances get the same feedback at once, round after round: one outcome and one
+        // follow-up must come of each, however the two interleave.
+        QNetworkAccessManager network;
+        for (int round = 0; round < 40; ++round) {
+            QSqlQuery added = f.database().run(
+                "INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) VALUES "
+                "(?, ?, '2024-03-05 09:00:00', ?) RETURNING id",
+                {seed.groupA, seed.employeeA, seed.memberA});
+            QVERIFY(added.next());
+            const QString callback = added.value(0).toString();
+            added.finish();
+            QUrlQuery form;
+            for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"FEEDBACK_ID", callback},
+                     {"FEEDBACK_ACTION", "Call Rescheduled"}, {"FEEDBACK_COMMENTS", "again"},
+                     {"EMPLOYEE_ID", QString::number(seed.employeeA)}, {"CALL_BACK_DATE", "2024-3-9 9:0:0"},
+                     {"DETAILS", "follow-up of " + callback}})
+                form.addQueryItem(key, value);
+            QList<QNetworkReply *> replies;
+            for (const quint16 port : {f.server().port(), secondPort}) {
+                QNetworkRequest request(
+                    QUrl(QStringLiteral("http://127.0.0.1:%1/velquor/FeedbackService").arg(port)));
+                request.setRawHeader("X-Velquor-Client", "test");
+                request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+                request.setRawHeader("Cookie", "velquor_session=" + member);
+                replies.append(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+            }
+            QStringList texts;
+            for (QNetworkReply *reply : replies) {
+                if (!reply->isFinished())
+                    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(20000));
+                texts.append(QString::fromUtf8(reply->readAll()));
+                reply->deleteLater();
+            }
+            texts.sort();
+            QCOMPARE(texts,
+                QStringList(
+                    {"The outcome of this callback has already been recorded.", "Updated sucessfully"}));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE details = 'follow-up of %1'")
+                               .arg(callback)),
+                1);
+        }
     }
 
     void dateTexts_data()
