@@ -3,6 +3,7 @@
 
 #include "Database.h"
 #include "DemoSeed.h"
+#include "OperationError.h"
 #include "Schema.h"
 #include "VelquorServer.h"
 #include "WireDate.h"
@@ -75,6 +76,34 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
         Q_UNUSED(seed);
+    }
+
+    void storageIsDurableAndKeepsReferencesWhole()
+    {
+        VELQUOR_START(f);
+        if (f.database().kind() == Database::Kind::Sqlite) {
+            auto pragma = [&](const char *name) {
+                QSqlQuery q = f.database().run(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+                q.next();
+                return q.value(0).toString();
+            };
+            QCOMPARE(pragma("journal_mode"), QString("wal"));
+            QCOMPARE(pragma("synchronous"), QString("2")); // FULL
+            QCOMPARE(pragma("foreign_keys"), QString("1"));
+        }
+        // A callback for a contact that does not exist is refused by the storage itself.
+        const auto seed = f.seed();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SQL failed"));
+        bool refused = false;
+        try {
+            f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date) VALUES "
+                             "(?, 999999, '2024-03-05 09:00:00')",
+                {seed.groupA});
+        } catch (const OperationError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
     }
 
     void refusesADatabaseNewerThanItself()
