@@ -166,9 +166,17 @@ private Q_SLOTS:
         const QString today = WireDate::toStorage(WireDate::now()).left(10);
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date < '%1'").arg(today))
             > 0);
+        QVERIFY(
+            count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date LIKE '%1%'").arg(today))
+            > 0);
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date > '%1 23:59:59'")
                           .arg(today))
             > 0);
+        // Callbacks due in the coming days were made before now, not on a day still to come.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE created_on > '%1' OR "
+                                      "assigned_on > '%1'")
+                           .arg(WireDate::toStorage(WireDate::now()))),
+            0);
         // No demo password is stored as it is printed.
         for (const DemoSeed::SignIn &signIn : DemoSeed::signIns())
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM users WHERE password_hash = '%1'")
