@@ -216,6 +216,11 @@ private Q_SLOTS:
             QString("Account information sent sucessfully !"));
         QCOMPARE(f.mails().size(), 1);
 
+        // A refused sign-in does not use the temporary password up.
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.memberA});
+        QCOMPARE(f.post("loginService", {{"userID", "memberA"}, {"password", temporary}}).text(),
+            QString("This account is not active. Please ask your administrator."));
+        f.database().run("UPDATE users SET is_active = 1 WHERE id = ?", {s.memberA});
         // The old password still works; then the temporary one, once, and it replaces the old.
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
         QVERIFY(!f.signIn("memberA", temporary).isEmpty());
