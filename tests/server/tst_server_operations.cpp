@@ -500,6 +500,9 @@ private Q_SLOTS:
             ids(f.post("myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.managerA))).size(), 2);
         QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.managerA)}}, as(s.managerA))),
             QStringList({id(unassigned), id(managers)}));
+        // A team member, whose sign-in loads this list too, hands out nothing of the group's.
+        QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.memberA))),
+            QStringList({id(earlier), id(s.callbackA)}));
 
         const auto one = f.post("myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.memberA));
         QCOMPARE(QString::fromUtf8(one.body).section("</CALLBACK>", 1, 1),

@@ -114,7 +114,7 @@ private Q_SLOTS:
             {"CallBackSaveService", 200, 200, 200},
             {"myCallBacksService", 200, 200, 200},
             {"EmployeeCallBackHistoryService", 200, 200, 200},
-            {"CallBackAssigneService", 200, 200, 403},
+            {"CallBackAssigneService", 200, 200, 200},
             {"CallBacksReportService", 200, 200, 200},
         };
         for (const Row &row : rows) {
