@@ -238,13 +238,17 @@ OperationReply CallbackOperations::update()
             assignee != 0 ? QVariant(WireDate::toStorage(assignedOn.value_or(now))) : Database::nullText(),
             textOrNull(m_fields.text(QStringLiteral("STATUS"))), active ? 1 : 0, m_access.session().userId,
             WireDate::toStorage(modifiedOn.value_or(now)), id, m_access.session().groupId});
-    // The outcome of a call is kept unless the request states it: an edit never loses it.
-    if (outcome)
+    // The outcome of a call (action, potential, comment) changes only with a request that states
+    // an outcome. The assign form sends its copy of an open callback, potential 0 and no comment
+    // included; if the call was answered meanwhile, that copy must not wipe the answer out.
+    if (outcome) {
         m_database.run(QStringLiteral("UPDATE callbacks SET action = ? WHERE id = ?"), {*outcome, id});
-    if (potential)
-        m_database.run(QStringLiteral("UPDATE callbacks SET potential = ? WHERE id = ?"), {*potential, id});
-    if (const auto comments = m_fields.text(QStringLiteral("COMMENTS")))
-        m_database.run(QStringLiteral("UPDATE callbacks SET comments = ? WHERE id = ?"), {*comments, id});
+        if (potential)
+            m_database.run(
+                QStringLiteral("UPDATE callbacks SET potential = ? WHERE id = ?"), {*potential, id});
+        if (const auto comments = m_fields.text(QStringLiteral("COMMENTS")))
+            m_database.run(QStringLiteral("UPDATE callbacks SET comments = ? WHERE id = ?"), {*comments, id});
+    }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Updated sucessfully"));
 }

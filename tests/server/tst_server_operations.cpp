@@ -584,6 +584,34 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 4);
     }
 
+    void assignmentKeepsAnAnswerRecordedMeanwhile()
+    {
+        // The manager opened the assign form on the open callback; the member answers the call before
+        // the manager saves. The form's copy (potential 0, no outcome, no comment) must not erase it.
+        QCOMPARE(f.post("FeedbackService",
+                      {{"FEEDBACK_ID", id(s.callbackA)}, {"FEEDBACK_ACTION", "Request Meeting"},
+                          {"FEEDBACK_COMMENTS", "wants a meeting"}, {"FEEDBACK_POTENTIAL", "4"}},
+                      as(s.memberA))
+                     .text(),
+            QString("Updated sucessfully"));
+        QCOMPARE(f.post("CallBackUpdateService",
+                      {{"CALLBACK_DETAILS_ID", id(s.callbackA)}, {"EMPLOYEE_ID", id(s.employeeA)},
+                          {"CALL_BACK_DATE", "Wed Mar 6 11:00:00 GMT+0100 2024"}, {"POTENTIAL", "0"},
+                          {"DETAILS", "first call"}, {"PRODUCT_ID", id(s.productA)}, {"IS_ACTIVE", "true"},
+                          {"ASSIGNED_TO", id(s.memberA)}, {"ASSIGNED_ON", "2024-3-5 10:0:0"}},
+                      as(s.managerA))
+                     .text(),
+            QString("Updated sucessfully"));
+        const auto history = records(
+            f.post("EmployeeCallBackHistoryService", {{"EMPLOYEE_ID", id(s.employeeA)}}, as(s.managerA)).body,
+            "CALLBACK");
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history[0]["ACTION"], QString("Request Meeting"));
+        QCOMPARE(history[0]["POTENTIAL"], QString("4"));
+        QCOMPARE(history[0]["COMMENTS"], QString("wants a meeting"));
+        QCOMPARE(history[0]["CALL_BACK_DATE"], QString("2024-3-6 11:0:0"));
+    }
+
     void feedbackIsOneTransaction()
     {
         // The follow-up names a contact of another group: the outcome must not be stored either.
