@@ -269,14 +269,18 @@ OperationReply CallbackOperations::feedback()
     Transaction transaction(m_database);
     // Only a callback still without an outcome takes one: another instance may have recorded it
     // since the check above, and must not get a second outcome and follow-up on top.
-    const QSqlQuery recorded = m_database.run(
-        QStringLiteral("UPDATE callbacks SET action = ?, comments = ?, potential = ?, caller_id = ?, "
+    const int recorded
+        = m_database
+              .run(QStringLiteral(
+                       "UPDATE callbacks SET action = ?, comments = ?, potential = ?, caller_id = ?, "
                        "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ? AND ")
-            + open,
-        {*outcome, textOrNull(m_fields.text(QStringLiteral("FEEDBACK_COMMENTS"))), potential,
-            m_access.session().userId, m_access.session().userId,
-            WireDate::toStorage(modifiedOn.value_or(WireDate::now())), id, m_access.session().groupId});
-    if (recorded.numRowsAffected() != 1)
+                      + open,
+                  {*outcome, textOrNull(m_fields.text(QStringLiteral("FEEDBACK_COMMENTS"))), potential,
+                      m_access.session().userId, m_access.session().userId,
+                      WireDate::toStorage(modifiedOn.value_or(WireDate::now())), id,
+                      m_access.session().groupId})
+              .numRowsAffected();
+    if (recorded != 1)
         throw alreadyRecorded();
     // Only the outcomes that ask for another call create one; other requests carry no follow-up.
     if (Roles::asksForFollowUp(*outcome))
