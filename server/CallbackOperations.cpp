@@ -64,10 +64,12 @@ OperationReply CallbackOperations::callbacksToAssign()
     const qint64 me = m_access.session().userId;
     if (m_fields.integer(QStringLiteral("ASSIGNED_TO")).value_or(me) != me)
         throw OperationError::forbidden(QStringLiteral("You may only list the callbacks you assign."));
-    // Admins and managers hand out the group's unassigned callbacks; a team member hands out none,
-    // so their list holds only what is already theirs.
+    // Admins and managers hand out the group's unassigned callbacks, and those of users who are no
+    // longer active (nobody would call them otherwise); a team member hands out none, so their
+    // list holds only what is already theirs.
     const QString whose = m_access.isAdmin() || m_access.isManager()
-        ? QStringLiteral("(assigned_to IS NULL OR assigned_to = ?)")
+        ? QStringLiteral("(assigned_to IS NULL OR assigned_to = ? OR assigned_to IN "
+                         "(SELECT id FROM users WHERE is_active = 0))")
         : QStringLiteral("assigned_to = ?");
     return list(QStringLiteral("group_id = ? AND is_active = 1 AND %1 AND ").arg(whose) + open,
         {m_access.session().groupId, me}, QStringLiteral("callback_date, id"));

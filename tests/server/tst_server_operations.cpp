@@ -503,6 +503,17 @@ private Q_SLOTS:
         // A team member, whose sign-in loads this list too, hands out nothing of the group's.
         QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.memberA))),
             QStringList({id(earlier), id(s.callbackA)}));
+        // When a user leaves, their open callbacks come back to be handed out, by any manager.
+        const qint64 left = add("2024-03-08 10:00:00", s.loneMemberA, Database::nullText(), 1);
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.loneMemberA});
+        QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.managerA)}}, as(s.managerA))),
+            QStringList({id(unassigned), id(managers), id(left)}));
+        QCOMPARE(f.post("CallBackUpdateService",
+                      {{"CALLBACK_DETAILS_ID", id(left)}, {"EMPLOYEE_ID", id(s.employeeA)},
+                          {"CALL_BACK_DATE", "2024-3-8 10:0:0"}, {"ASSIGNED_TO", id(s.memberA)}},
+                      as(s.managerA))
+                     .text(),
+            QString("Updated sucessfully"));
 
         const auto one = f.post("myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.memberA));
         QCOMPARE(QString::fromUtf8(one.body).section("</CALLBACK>", 1, 1),
