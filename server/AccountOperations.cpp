@@ -74,22 +74,22 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     const bool active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
     query.finish();
 
-    bool ok = Crypto::verifyPassword(hash, password);
-    if (!ok && !tempHash.isEmpty() && Clock::now().toSecsSinceEpoch() < tempExpires
-        && Crypto::verifyPassword(tempHash, password)) {
-        // The temporary password is used once: it becomes the password.
-        m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
-                                      "temp_password_expires = NULL WHERE id = ?"),
-            {tempHash, userId});
-        ok = true;
-    }
-    if (!ok) {
+    const bool ok = Crypto::verifyPassword(hash, password);
+    const bool temporary = !ok && !tempHash.isEmpty() && Clock::now().toSecsSinceEpoch() < tempExpires
+        && Crypto::verifyPassword(tempHash, password);
+    if (!ok && !temporary) {
         m_throttle.recordFailure(key);
         return OperationReply::text(invalidSignIn);
     }
     if (!active)
         return OperationReply::text(
             QStringLiteral("This account is not active. Please ask your administrator."));
+    if (temporary) {
+        // The temporary password is used once, by a sign-in that succeeds: it becomes the password.
+        m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
+                                      "temp_password_expires = NULL WHERE id = ?"),
+            {tempHash, userId});
+    }
 
     m_throttle.clear(key);
     const QByteArray token = m_sessions.create(userId);

@@ -24,6 +24,11 @@ QVariant idOrNull(qint64 id)
 
 const QString open = QStringLiteral("(action IS NULL OR action = '')");
 
+OperationError alreadyRecorded()
+{
+    return OperationError::refusal(QStringLiteral("The outcome of this callback has already been recorded."));
+}
+
 } // namespace
 
 CallbackOperations::CallbackOperations(
@@ -59,9 +64,14 @@ OperationReply CallbackOperations::callbacksToAssign()
     const qint64 me = m_access.session().userId;
     if (m_fields.integer(QStringLiteral("ASSIGNED_TO")).value_or(me) != me)
         throw OperationError::forbidden(QStringLiteral("You may only list the callbacks you assign."));
-    return list(
-        QStringLiteral("group_id = ? AND is_active = 1 AND (assigned_to IS NULL OR assigned_to = ?) AND ")
-            + open,
+    // Admins and managers hand out the group's unassigned callbacks, and those of users who are no
+    // longer active (nobody would call them otherwise); a team member hands out none, so their
+    // list holds only what is already theirs.
+    const QString whose = m_access.isAdmin() || m_access.isManager()
+        ? QStringLiteral("(assigned_to IS NULL OR assigned_to = ? OR assigned_to IN "
+                         "(SELECT id FROM users WHERE is_active = 0))")
+        : QStringLiteral("assigned_to = ?");
+    return list(QStringLiteral("group_id = ? AND is_active = 1 AND %1 AND ").arg(whose) + open,
         {m_access.session().groupId, me}, QStringLiteral("callback_date, id"));
 }
 
@@ -230,13 +240,17 @@ OperationReply CallbackOperations::update()
             assignee != 0 ? QVariant(WireDate::toStorage(assignedOn.value_or(now))) : Database::nullText(),
             textOrNull(m_fields.text(QStringLiteral("STATUS"))), active ? 1 : 0, m_access.session().userId,
             WireDate::toStorage(modifiedOn.value_or(now)), id, m_access.session().groupId});
-    // The outcome of a call is kept unless the request states it: an edit never loses it.
-    if (outcome)
+    // The outcome of a call (action, potential, comment) changes only with a request that states
+    // an outcome. The assign form sends its copy of an open callback, potential 0 and no comment
+    // included; if the call was answered meanwhile, that copy must not wipe the answer out.
+    if (outcome) {
         m_database.run(QStringLiteral("UPDATE callbacks SET action = ? WHERE id = ?"), {*outcome, id});
-    if (potential)
-        m_database.run(QStringLiteral("UPDATE callbacks SET potential = ? WHERE id = ?"), {*potential, id});
-    if (const auto comments = m_fields.text(QStringLiteral("COMMENTS")))
-        m_database.run(QStringLiteral("UPDATE callbacks SET comments = ? WHERE id = ?"), {*comments, id});
+        if (potential)
+            m_database.run(
+                QStringLiteral("UPDATE callbacks SET potential = ? WHERE id = ?"), {*potential, id});
+        if (const auto comments = m_fields.text(QStringLiteral("COMMENTS")))
+            m_database.run(QStringLiteral("UPDATE callbacks SET comments = ? WHERE id = ?"), {*comments, id});
+    }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Updated sucessfully"));
 }
@@ -252,16 +266,24 @@ OperationReply CallbackOperations::feedback()
     if (!outcome)
         throw OperationError::refusal(QStringLiteral("Please choose the outcome of the call."));
     if (callback.action)
-        throw OperationError::refusal(
-            QStringLiteral("The outcome of this callback has already been recorded."));
+        throw alreadyRecorded();
 
     Transaction transaction(m_database);
-    m_database.run(
-        QStringLiteral("UPDATE callbacks SET action = ?, comments = ?, potential = ?, caller_id = ?, "
-                       "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
-        {*outcome, textOrNull(m_fields.text(QStringLiteral("FEEDBACK_COMMENTS"))), potential,
-            m_access.session().userId, m_access.session().userId,
-            WireDate::toStorage(modifiedOn.value_or(WireDate::now())), id, m_access.session().groupId});
+    // Only a callback still without an outcome takes one: another instance may have recorded it
+    // since the check above, and must not get a second outcome and follow-up on top.
+    const int recorded
+        = m_database
+              .run(QStringLiteral(
+                       "UPDATE callbacks SET action = ?, comments = ?, potential = ?, caller_id = ?, "
+                       "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ? AND ")
+                      + open,
+                  {*outcome, textOrNull(m_fields.text(QStringLiteral("FEEDBACK_COMMENTS"))), potential,
+                      m_access.session().userId, m_access.session().userId,
+                      WireDate::toStorage(modifiedOn.value_or(WireDate::now())), id,
+                      m_access.session().groupId})
+              .numRowsAffected();
+    if (recorded != 1)
+        throw alreadyRecorded();
     // Only the outcomes that ask for another call create one; other requests carry no follow-up.
     if (Roles::asksForFollowUp(*outcome))
         insertFromFields();

@@ -7,6 +7,7 @@
 #include "Transaction.h"
 #include "WireDate.h"
 
+#include <algorithm>
 #include <random>
 
 QList<DemoSeed::SignIn> DemoSeed::signIns()
@@ -152,7 +153,8 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
             const bool withOutcome = past && random() % 4 != 0;
             const qint64 assignee = random() % 8 == 0 ? 0 : users[1 + int(random() % 6)];
             const QString action = withOutcome ? actions[int(random() % actions.size())] : QString();
-            const QString stamp = WireDate::toStorage(due.addDays(-3));
+            // Planned three days ahead, but never later than now: nothing is created in the future.
+            const QString stamp = WireDate::toStorage(std::min(due.addDays(-3), today));
             database.insert(
                 QStringLiteral(
                     "INSERT INTO callbacks (group_id, employee_id, product_id, callback_date, potential, "

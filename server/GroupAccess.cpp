@@ -106,8 +106,11 @@ void GroupAccess::requireMayChange(const Callback &callback) const
     if (isAdmin() || callback.assignedTo == m_session.userId)
         return;
     if (isManager()) {
-        if (callback.assignedTo == 0
-            || requireUser(callback.assignedTo).reportingManagerId == m_session.userId)
+        if (callback.assignedTo == 0)
+            return;
+        // A callback left with a user who is no longer active is back in the pool to hand out.
+        const User assignee = requireUser(callback.assignedTo);
+        if (assignee.reportingManagerId == m_session.userId || !assignee.active)
             return;
     }
     throw OperationError::forbidden(QStringLiteral("You may not change that callback."));

@@ -49,7 +49,8 @@ public:
     // report to it; an admin anyone active in the group.
     void requireMayAssignTo(qint64 userId) const;
     // Which callbacks the session may change or give feedback on: its own; a manager also the
-    // unassigned ones and those of its team; an admin any of the group.
+    // unassigned ones, those of its team and those left with an inactive user; an admin any of
+    // the group.
     void requireMayChange(const Callback &callback) const;
 
 private:

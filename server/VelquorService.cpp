@@ -58,7 +58,9 @@ const Rule rules[] = {
     {"countryList", Access::Public},
     {"myCallBacksService", Access::AnyRole},
     {"EmployeeCallBackHistoryService", Access::AnyRole},
-    {"CallBackAssigneService", Access::AdminManager},
+    // The client loads this list at every sign-in, whatever the role; a team member's holds only
+    // their own open callbacks (see CallbackOperations), so a refusal never reads as a failure.
+    {"CallBackAssigneService", Access::AnyRole},
     {"CallBacksReportService", Access::AnyRole},
 };
 

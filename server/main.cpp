@@ -119,7 +119,8 @@ int main(int argc, char *argv[])
     if (server.start(&error) == 0)
         return fail(error);
 
-    print(QStringLiteral("listening on http://%1:%2").arg(settings.address.toString()).arg(server.port()));
+    // The base URL brackets an IPv6 address, so the line can be pasted as the client's address.
+    print(QStringLiteral("listening on %1").arg(server.baseUrl().toString()));
     print(QStringLiteral("database: %1").arg(server.databaseDescription()));
     print(QStringLiteral("mail: %1").arg(server.mailDescription()));
     if (settings.smtpUrl.isEmpty())

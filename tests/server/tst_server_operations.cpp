@@ -216,6 +216,11 @@ private Q_SLOTS:
             QString("Account information sent sucessfully !"));
         QCOMPARE(f.mails().size(), 1);
 
+        // A refused sign-in does not use the temporary password up.
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.memberA});
+        QCOMPARE(f.post("loginService", {{"userID", "memberA"}, {"password", temporary}}).text(),
+            QString("This account is not active. Please ask your administrator."));
+        f.database().run("UPDATE users SET is_active = 1 WHERE id = ?", {s.memberA});
         // The old password still works; then the temporary one, once, and it replaces the old.
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
         QVERIFY(!f.signIn("memberA", temporary).isEmpty());
@@ -495,6 +500,20 @@ private Q_SLOTS:
             ids(f.post("myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.managerA))).size(), 2);
         QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.managerA)}}, as(s.managerA))),
             QStringList({id(unassigned), id(managers)}));
+        // A team member, whose sign-in loads this list too, hands out nothing of the group's.
+        QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.memberA))),
+            QStringList({id(earlier), id(s.callbackA)}));
+        // When a user leaves, their open callbacks come back to be handed out, by any manager.
+        const qint64 left = add("2024-03-08 10:00:00", s.loneMemberA, Database::nullText(), 1);
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.loneMemberA});
+        QCOMPARE(ids(f.post("CallBackAssigneService", {{"ASSIGNED_TO", id(s.managerA)}}, as(s.managerA))),
+            QStringList({id(unassigned), id(managers), id(left)}));
+        QCOMPARE(f.post("CallBackUpdateService",
+                      {{"CALLBACK_DETAILS_ID", id(left)}, {"EMPLOYEE_ID", id(s.employeeA)},
+                          {"CALL_BACK_DATE", "2024-3-8 10:0:0"}, {"ASSIGNED_TO", id(s.memberA)}},
+                      as(s.managerA))
+                     .text(),
+            QString("Updated sucessfully"));
 
         const auto one = f.post("myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.memberA));
         QCOMPARE(QString::fromUtf8(one.body).section("</CALLBACK>", 1, 1),
@@ -574,6 +593,34 @@ private Q_SLOTS:
         QCOMPARE(f.post("FeedbackService", feedback, member).text(),
             QString("The outcome of this callback has already been recorded."));
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 4);
+    }
+
+    void assignmentKeepsAnAnswerRecordedMeanwhile()
+    {
+        // The manager opened the assign form on the open callback; the member answers the call before
+        // the manager saves. The form's copy (potential 0, no outcome, no comment) must not erase it.
+        QCOMPARE(f.post("FeedbackService",
+                      {{"FEEDBACK_ID", id(s.callbackA)}, {"FEEDBACK_ACTION", "Request Meeting"},
+                          {"FEEDBACK_COMMENTS", "wants a meeting"}, {"FEEDBACK_POTENTIAL", "4"}},
+                      as(s.memberA))
+                     .text(),
+            QString("Updated sucessfully"));
+        QCOMPARE(f.post("CallBackUpdateService",
+                      {{"CALLBACK_DETAILS_ID", id(s.callbackA)}, {"EMPLOYEE_ID", id(s.employeeA)},
+                          {"CALL_BACK_DATE", "Wed Mar 6 11:00:00 GMT+0100 2024"}, {"POTENTIAL", "0"},
+                          {"DETAILS", "first call"}, {"PRODUCT_ID", id(s.productA)}, {"IS_ACTIVE", "true"},
+                          {"ASSIGNED_TO", id(s.memberA)}, {"ASSIGNED_ON", "2024-3-5 10:0:0"}},
+                      as(s.managerA))
+                     .text(),
+            QString("Updated sucessfully"));
+        const auto history = records(
+            f.post("EmployeeCallBackHistoryService", {{"EMPLOYEE_ID", id(s.employeeA)}}, as(s.managerA)).body,
+            "CALLBACK");
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history[0]["ACTION"], QString("Request Meeting"));
+        QCOMPARE(history[0]["POTENTIAL"], QString("4"));
+        QCOMPARE(history[0]["COMMENTS"], QString("wants a meeting"));
+        QCOMPARE(history[0]["CALL_BACK_DATE"], QString("2024-3-6 11:0:0"));
     }
 
     void feedbackIsOneTransaction()

@@ -21,7 +21,8 @@ class ServerSecurity : public QObject
     QString id(qint64 value) const { return QString::number(value); }
 
     // Everything stored for group A, to prove a refused request changed nothing.
-    QString snapshotOfGroupA()
+    QString snapshotOfGroupA() { return snapshotOf(s.groupA); }
+    QString snapshotOf(qint64 group)
     {
         QString out;
         for (const char *table :
@@ -29,7 +30,7 @@ class ServerSecurity : public QObject
             const QString where
                 = QLatin1String(table) == QLatin1String("company_groups") ? "id = ?" : "group_id = ?";
             QSqlQuery q = f.database().run(
-                QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY id").arg(table, where), {s.groupA});
+                QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY id").arg(table, where), {group});
             while (q.next()) {
                 for (int i = 0; i < q.record().count(); ++i)
                     out += q.value(i).toString() + QLatin1Char('|');
@@ -113,7 +114,7 @@ private Q_SLOTS:
             {"CallBackSaveService", 200, 200, 200},
             {"myCallBacksService", 200, 200, 200},
             {"EmployeeCallBackHistoryService", 200, 200, 200},
-            {"CallBackAssigneService", 200, 200, 403},
+            {"CallBackAssigneService", 200, 200, 200},
             {"CallBacksReportService", 200, 200, 200},
         };
         for (const Row &row : rows) {
@@ -153,6 +154,90 @@ private Q_SLOTS:
             QVERIFY(
                 !reply.body.contains(QStringLiteral("<CALLBACK_DETAILS_ID>%1<").arg(s.callbackA).toUtf8()));
         }
+    }
+
+    void foreignIdentifierInOwnRecord_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<ServerFixture::Fields>("fields");
+        // %g, %c, %e, %p, %u stand for a group, company, contact, product and user: group A's in
+        // the request that must be refused, the caller's own (group B) in the one that must pass.
+        const QString date = "2024-3-9 9:0:0";
+        QTest::newRow("contact saved into a company")
+            << "employeeSaveService" << ServerFixture::Fields{{"COMPANY_ID", "%c"}, {"NAME", "N"}};
+        QTest::newRow("contact moved to a company")
+            << "employeeEditService"
+            << ServerFixture::Fields{{"EMPLOYEE_ID", "%B_EMPLOYEE"}, {"COMPANY_ID", "%c"}, {"NAME", "N"}};
+        QTest::newRow("product edited with a group id")
+            << "productEditService"
+            << ServerFixture::Fields{{"PRODUCT_ID", "%B_PRODUCT"}, {"GROUP_ID", "%g"}, {"PRODUCT_NAME", "P"}};
+        QTest::newRow("company edited with a group id")
+            << "companyEditService"
+            << ServerFixture::Fields{{"COMPANY_ID", "%B_COMPANY"}, {"GROUP_ID", "%g"}, {"COMPANY_NAME", "C"}};
+        QTest::newRow("user saved reporting to a manager")
+            << "UserSaveService"
+            << ServerFixture::Fields{{"NAME", "U"}, {"USER_NAME", "u.b"}, {"PASSWORD", "pw pw pw pw"},
+                   {"ROLE", "TEAM MEMBER"}, {"REPORTING_MANAGER_ID", "%u"}};
+        QTest::newRow("callback for a contact")
+            << "CallBackSaveService"
+            << ServerFixture::Fields{{"EMPLOYEE_ID", "%e"}, {"CALL_BACK_DATE", date}};
+        QTest::newRow("callback about a product") << "CallBackSaveService"
+                                                  << ServerFixture::Fields{{"EMPLOYEE_ID", "%B_EMPLOYEE"},
+                                                         {"PRODUCT_ID", "%p"}, {"CALL_BACK_DATE", date}};
+        QTest::newRow("callback assigned to a user") << "CallBackSaveService"
+                                                     << ServerFixture::Fields{{"EMPLOYEE_ID", "%B_EMPLOYEE"},
+                                                            {"ASSIGNED_TO", "%u"}, {"CALL_BACK_DATE", date}};
+        QTest::newRow("callback changed to a contact")
+            << "CallBackUpdateService"
+            << ServerFixture::Fields{
+                   {"CALLBACK_DETAILS_ID", "%B_CALLBACK"}, {"EMPLOYEE_ID", "%e"}, {"CALL_BACK_DATE", date}};
+        QTest::newRow("callback handed to a user")
+            << "CallBackUpdateService"
+            << ServerFixture::Fields{{"CALLBACK_DETAILS_ID", "%B_CALLBACK"}, {"EMPLOYEE_ID", "%B_EMPLOYEE"},
+                   {"ASSIGNED_TO", "%u"}, {"CALL_BACK_DATE", date}};
+        QTest::newRow("follow-up for a contact")
+            << "FeedbackService"
+            << ServerFixture::Fields{{"FEEDBACK_ID", "%B_CALLBACK"}, {"FEEDBACK_ACTION", "Request Callback"},
+                   {"EMPLOYEE_ID", "%e"}, {"CALL_BACK_DATE", date}};
+        QTest::newRow("list of a user")
+            << "myCallBacksService" << ServerFixture::Fields{{"ASSIGNED_TO", "%u"}};
+        QTest::newRow("report on a user")
+            << "CallBacksReportService" << ServerFixture::Fields{{"USER_ID", "%u"}};
+        QTest::newRow("report on a team")
+            << "CallBacksReportService" << ServerFixture::Fields{{"RO_MANAGER", "%u"}};
+    }
+    void foreignIdentifierInOwnRecord()
+    {
+        QFETCH(QString, service);
+        QFETCH(ServerFixture::Fields, fields);
+        const QByteArray adminB = f.sessionFor(s.adminB);
+        auto with = [&](bool foreign) {
+            ServerFixture::Fields out = fields;
+            for (auto &[key, value] : out) {
+                value.replace("%B_EMPLOYEE", id(s.employeeB))
+                    .replace("%B_PRODUCT", id(s.productB))
+                    .replace("%B_COMPANY", id(s.companyB))
+                    .replace("%B_CALLBACK", id(s.callbackB))
+                    .replace("%g", id(foreign ? s.groupA : s.groupB))
+                    .replace("%c", id(foreign ? s.companyA : s.companyB))
+                    .replace("%e", id(foreign ? s.employeeA : s.employeeB))
+                    .replace("%p", id(foreign ? s.productA : s.productB))
+                    .replace("%u", id(foreign ? s.managerA : s.adminB));
+            }
+            return out;
+        };
+        const QString beforeA = snapshotOfGroupA();
+        const QString beforeB = snapshotOf(s.groupB);
+        const auto refused = f.post(service, with(true), adminB);
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(snapshotOfGroupA(), beforeA);
+        QCOMPARE(snapshotOf(s.groupB), beforeB);
+        // The same request naming the caller's own record passes: the one identifier was the reason.
+        const auto passed = f.post(service, with(false), adminB);
+        QCOMPARE(passed.status, 200);
+        QVERIFY2(passed.text() == "Saved sucessfully" || passed.text() == "Updated sucessfully"
+                || passed.contentType.startsWith("text/xml"),
+            qPrintable(passed.text()));
     }
 
     void assignmentsStayWithinTheTeam_data()

@@ -3,12 +3,50 @@
 
 #include "Database.h"
 #include "DemoSeed.h"
+#include "OperationError.h"
 #include "Schema.h"
 #include "VelquorServer.h"
 #include "WireDate.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <future>
+
+namespace {
+
+// A second server on the same database, on a thread of its own: another instance of a
+// deployment that runs several behind one proxy.
+class SecondInstance : public QThread
+{
+public:
+    explicit SecondInstance(ServerConfig config) : m_config(std::move(config)) { }
+    ~SecondInstance() override
+    {
+        quit();
+        wait();
+    }
+    quint16 port() { return m_port.get_future().get(); }
+
+protected:
+    void run() override
+    {
+        VelquorServer server(m_config);
+        m_port.set_value(server.start());
+        exec();
+    }
+
+private:
+    ServerConfig m_config;
+    std::promise<quint16> m_port;
+};
+
+} // namespace
 
 class ServerStorage : public QObject
 {
@@ -38,6 +76,34 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
         Q_UNUSED(seed);
+    }
+
+    void storageIsDurableAndKeepsReferencesWhole()
+    {
+        VELQUOR_START(f);
+        if (f.database().kind() == Database::Kind::Sqlite) {
+            auto pragma = [&](const char *name) {
+                QSqlQuery q = f.database().run(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+                q.next();
+                return q.value(0).toString();
+            };
+            QCOMPARE(pragma("journal_mode"), QString("wal"));
+            QCOMPARE(pragma("synchronous"), QString("2")); // FULL
+            QCOMPARE(pragma("foreign_keys"), QString("1"));
+        }
+        // A callback for a contact that does not exist is refused by the storage itself.
+        const auto seed = f.seed();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SQL failed"));
+        bool refused = false;
+        try {
+            f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date) VALUES "
+                             "(?, 999999, '2024-03-05 09:00:00')",
+                {seed.groupA});
+        } catch (const OperationError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
     }
 
     void refusesADatabaseNewerThanItself()
@@ -100,9 +166,17 @@ private Q_SLOTS:
         const QString today = WireDate::toStorage(WireDate::now()).left(10);
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date < '%1'").arg(today))
             > 0);
+        QVERIFY(
+            count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date LIKE '%1%'").arg(today))
+            > 0);
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE callback_date > '%1 23:59:59'")
                           .arg(today))
             > 0);
+        // Callbacks due in the coming days were made before now, not on a day still to come.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE created_on > '%1' OR "
+                                      "assigned_on > '%1'")
+                           .arg(WireDate::toStorage(WireDate::now()))),
+            0);
         // No demo password is stored as it is printed.
         for (const DemoSeed::SignIn &signIn : DemoSeed::signIns())
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM users WHERE password_hash = '%1'")
@@ -113,6 +187,62 @@ private Q_SLOTS:
         QVERIFY(DemoSeed::seedIfEmpty(f.database(), &seeded, &error));
         QVERIFY(!seeded);
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 200);
+    }
+
+    void twoInstancesRecordOneOutcome()
+    {
+        VELQUOR_START(f);
+        const auto seed = f.seed();
+        ServerConfig config;
+        config.databaseUrl = f.databaseUrl();
+        config.outboxDir = f.outbox();
+        SecondInstance second(config);
+        second.start();
+        const quint16 secondPort = second.port();
+        QVERIFY(secondPort != 0);
+        const QByteArray member = f.sessionFor(seed.memberA);
+
+        // Both instances get the same feedback at once, round after round: one outcome and one
+        // follow-up must come of each, however the two interleave.
+        QNetworkAccessManager network;
+        for (int round = 0; round < 40; ++round) {
+            QSqlQuery added = f.database().run(
+                "INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) VALUES "
+                "(?, ?, '2024-03-05 09:00:00', ?) RETURNING id",
+                {seed.groupA, seed.employeeA, seed.memberA});
+            QVERIFY(added.next());
+            const QString callback = added.value(0).toString();
+            added.finish();
+            QUrlQuery form;
+            for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"FEEDBACK_ID", callback},
+                     {"FEEDBACK_ACTION", "Call Rescheduled"}, {"FEEDBACK_COMMENTS", "again"},
+                     {"EMPLOYEE_ID", QString::number(seed.employeeA)}, {"CALL_BACK_DATE", "2024-3-9 9:0:0"},
+                     {"DETAILS", "follow-up of " + callback}})
+                form.addQueryItem(key, value);
+            QList<QNetworkReply *> replies;
+            for (const quint16 port : {f.server().port(), secondPort}) {
+                QNetworkRequest request(
+                    QUrl(QStringLiteral("http://127.0.0.1:%1/velquor/FeedbackService").arg(port)));
+                request.setRawHeader("X-Velquor-Client", "test");
+                request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+                request.setRawHeader("Cookie", "velquor_session=" + member);
+                replies.append(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+            }
+            QStringList texts;
+            for (QNetworkReply *reply : replies) {
+                if (!reply->isFinished())
+                    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(20000));
+                texts.append(QString::fromUtf8(reply->readAll()));
+                reply->deleteLater();
+            }
+            texts.sort();
+            QCOMPARE(texts,
+                QStringList(
+                    {"The outcome of this callback has already been recorded.", "Updated sucessfully"}));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE details = 'follow-up of %1'")
+                               .arg(callback)),
+                1);
+        }
     }
 
     void dateTexts_data()
