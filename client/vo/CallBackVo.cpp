@@ -19,6 +19,9 @@ std::shared_ptr<CallBackVo> CallBackVo::fromReply(const ReplyValue &element)
     vo->m_comment = in.text(u"COMMENTS");
     vo->m_assignedTo = in.integer(u"ASSIGNED_TO");
     vo->m_assignedOn = in.dateTime(u"ASSIGNED_ON");
+    // The caller: the user who recorded the outcome (0 while none), so a contact's history can
+    // name who made each call.
+    vo->m_user_id = in.integer(u"USER_ID");
     vo->m_isActive = in.activeFlag(u"IS_ACTIVE");
     vo->m_createdBy = in.integer(u"CREATED_BY");
     vo->m_createdOn = in.dateTime(u"CREATED_ON");

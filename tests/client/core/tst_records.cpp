@@ -317,6 +317,7 @@ void RecordsTest::readsEachKeyIntoItsField_data()
         {"CallBackVo", "COMMENTS", "comment", u"keen"_qs, {}},
         {"CallBackVo", "ASSIGNED_TO", "assignedTo", 11, {}},
         {"CallBackVo", "ASSIGNED_ON", "assignedOn", march5, wire},
+        {"CallBackVo", "USER_ID", "user_id", 12, {}},
         {"CallBackVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
         {"CallBackVo", "CREATED_BY", "createdBy", 4, {}},
         {"CallBackVo", "CREATED_ON", "createdOn", march5, wire},
