@@ -161,6 +161,18 @@ std::optional<QString> CallbackOperations::action(const QString &key) const
     return value;
 }
 
+void CallbackOperations::requireCallTargets(
+    qint64 employee, qint64 product, const std::optional<QDateTime> &due) const
+{
+    if (employee == 0)
+        throw OperationError::refusal(QStringLiteral("Please choose the contact to call."));
+    m_access.requireEmployee(employee);
+    if (product != 0)
+        m_access.requireProduct(product);
+    if (!due)
+        throw OperationError::refusal(QStringLiteral("Please give the callback a date and time."));
+}
+
 void CallbackOperations::insertFromFields()
 {
     const qint64 employee = m_fields.integer(QStringLiteral("EMPLOYEE_ID")).value_or(0);
@@ -173,13 +185,7 @@ void CallbackOperations::insertFromFields()
     const qint64 potential = m_fields.integer(QStringLiteral("POTENTIAL")).value_or(0);
     const auto outcome = action(QStringLiteral("ACTION"));
     const bool active = m_fields.truth(QStringLiteral("IS_ACTIVE")).value_or(true);
-    if (employee == 0)
-        throw OperationError::refusal(QStringLiteral("Please choose the contact to call."));
-    m_access.requireEmployee(employee);
-    if (product != 0)
-        m_access.requireProduct(product);
-    if (!due)
-        throw OperationError::refusal(QStringLiteral("Please give the callback a date and time."));
+    requireCallTargets(employee, product, due);
     if (assignee != 0)
         m_access.requireMayAssignTo(assignee);
 
@@ -218,13 +224,7 @@ OperationReply CallbackOperations::update()
     const auto potential = m_fields.integer(QStringLiteral("POTENTIAL"));
     const auto outcome = action(QStringLiteral("ACTION"));
     const bool active = m_fields.truth(QStringLiteral("IS_ACTIVE")).value_or(true);
-    if (employee == 0)
-        throw OperationError::refusal(QStringLiteral("Please choose the contact to call."));
-    m_access.requireEmployee(employee);
-    if (product != 0)
-        m_access.requireProduct(product);
-    if (!due)
-        throw OperationError::refusal(QStringLiteral("Please give the callback a date and time."));
+    requireCallTargets(employee, product, due);
     if (assignee != 0 && assignee != before.assignedTo)
         m_access.requireMayAssignTo(assignee);
 

@@ -31,6 +31,8 @@ private:
     // The due time from the split keys when they are sent, else from CALL_BACK_DATE.
     std::optional<QDateTime> dueDate() const;
     std::optional<QString> action(const QString &key) const;
+    // A callback names a contact of the group, optionally a product of the group, and a due time.
+    void requireCallTargets(qint64 employee, qint64 product, const std::optional<QDateTime> &due) const;
     // Inserts the callback that the request's plain keys describe.
     void insertFromFields();
 

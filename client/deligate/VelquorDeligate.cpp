@@ -324,28 +324,38 @@ PendingCall *VelquorDeligate::editCompany(const std::shared_ptr<CompanyVo> &comp
     return send();
 }
 
+void VelquorDeligate::callbackContent(const CallBackVo &c)
+{
+    plain(u"EMPLOYEE_ID"_qs, c.employee_id());
+    dateObject(u"CALL_BACK_DATE"_qs, c.callbackdate());
+    split(c.callbackdate());
+    plain(u"POTENTIAL"_qs, c.potential());
+    plain(u"ACTION"_qs, c.action());
+    plain(u"DETAILS"_qs, c.details());
+    plain(u"PRODUCT_ID"_qs, c.product_id());
+    plain(u"COMMENTS"_qs, c.comment());
+    plain(u"IS_ACTIVE"_qs, c.isActive());
+}
+
+void VelquorDeligate::assignment(const CallBackVo &c)
+{
+    if (c.assignedTo() != 0) {
+        plain(u"ASSIGNED_TO"_qs, c.assignedTo());
+        wireText(u"ASSIGNED_ON"_qs, c.assignedOn());
+    }
+}
+
 PendingCall *VelquorDeligate::saveNewCallback(const std::shared_ptr<CallBackVo> &callback)
 {
     begin(u"CallBackSaveService"_qs);
     if (const CallBackVo *c = callback.get()) {
         plain(u"ID"_qs, c->callBackID());
-        plain(u"EMPLOYEE_ID"_qs, c->employee_id());
-        dateObject(u"CALL_BACK_DATE"_qs, c->callbackdate());
-        split(c->callbackdate());
-        plain(u"POTENTIAL"_qs, c->potential());
-        plain(u"ACTION"_qs, c->action());
-        plain(u"DETAILS"_qs, c->details());
-        plain(u"PRODUCT_ID"_qs, c->product_id());
-        plain(u"COMMENTS"_qs, c->comment());
-        plain(u"IS_ACTIVE"_qs, c->isActive());
+        callbackContent(*c);
         plain(u"CREATED_BY"_qs, c->createdBy());
         dateObject(u"CREATED_ON"_qs, c->createdOn());
         plain(u"MODIFIED_BY"_qs, c->modifiedBy());
         dateObject(u"MODIFIED_ON"_qs, c->modifiedOn());
-        if (c->assignedTo() != 0) {
-            plain(u"ASSIGNED_TO"_qs, c->assignedTo());
-            wireText(u"ASSIGNED_ON"_qs, c->assignedOn());
-        }
+        assignment(*c);
     }
     return send();
 }
@@ -355,24 +365,13 @@ PendingCall *VelquorDeligate::updateCallback(const std::shared_ptr<CallBackVo> &
     begin(u"CallBackUpdateService"_qs);
     if (const CallBackVo *c = callback.get()) {
         plain(u"CALLBACK_DETAILS_ID"_qs, c->callBackID());
-        plain(u"EMPLOYEE_ID"_qs, c->employee_id());
-        dateObject(u"CALL_BACK_DATE"_qs, c->callbackdate());
-        split(c->callbackdate());
-        plain(u"POTENTIAL"_qs, c->potential());
-        plain(u"ACTION"_qs, c->action());
-        plain(u"DETAILS"_qs, c->details());
-        plain(u"PRODUCT_ID"_qs, c->product_id());
-        plain(u"COMMENTS"_qs, c->comment());
-        plain(u"IS_ACTIVE"_qs, c->isActive());
+        callbackContent(*c);
         plain(u"CREATED_BY"_qs, c->createdBy());
         dateObject(u"CREATED_ON"_qs, c->createdOn());
         plain(u"MODIFIED_BY"_qs, c->modifiedBy());
         dateObject(u"MODIFIED_ON"_qs, c->modifiedOn());
         plain(u"STATUS"_qs, c->status());
-        if (c->assignedTo() != 0) {
-            plain(u"ASSIGNED_TO"_qs, c->assignedTo());
-            wireText(u"ASSIGNED_ON"_qs, c->assignedOn());
-        }
+        assignment(*c);
     }
     return send();
 }
@@ -389,23 +388,12 @@ PendingCall *VelquorDeligate::callFeedbackInfo(
     if (asksForAnotherCall && followUp) {
         const CallBackVo *c = followUp.get();
         plain(u"ID"_qs, c->callBackID());
-        plain(u"EMPLOYEE_ID"_qs, c->employee_id());
-        dateObject(u"CALL_BACK_DATE"_qs, c->callbackdate());
-        split(c->callbackdate());
-        plain(u"POTENTIAL"_qs, c->potential());
-        plain(u"ACTION"_qs, c->action());
-        plain(u"DETAILS"_qs, c->details());
-        plain(u"PRODUCT_ID"_qs, c->product_id());
-        plain(u"COMMENTS"_qs, c->comment());
-        plain(u"IS_ACTIVE"_qs, c->isActive());
+        callbackContent(*c);
         plain(u"CREATED_BY"_qs, c->createdBy());
         plain(u"CREATED_ON"_qs, now);
         plain(u"MODIFIED_BY"_qs, c->modifiedBy());
         plain(u"MODIFIED_ON"_qs, now);
-        if (c->assignedTo() != 0) {
-            plain(u"ASSIGNED_TO"_qs, c->assignedTo());
-            wireText(u"ASSIGNED_ON"_qs, c->assignedOn());
-        }
+        assignment(*c);
     }
     if (const CallBackVo *f = feedback.get()) {
         plain(u"FEEDBACK_ID"_qs, f->callBackID());

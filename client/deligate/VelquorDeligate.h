@@ -76,6 +76,10 @@ private:
     void dateObject(const QString &key, const QDateTime &date);
     void wireText(const QString &key, const QDateTime &date);
     void split(const QDateTime &date);
+    // What the three callback requests share: the call itself (contact, due time in both
+    // forms, outcome, product, comments, state) and, when someone is assigned, the assignment.
+    void callbackContent(const CallBackVo &callback);
+    void assignment(const CallBackVo &callback);
 
     std::shared_ptr<Responder> m_responder;
     HTTPService *m_service = nullptr;
