@@ -122,18 +122,33 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
+    qint64 userId = 0;
+    OperationReply reply;
     try {
-        return dispatch(operation, fields, sessionToken);
+        reply = dispatch(operation, fields, sessionToken, userId);
     } catch (const OperationError &error) {
-        return OperationReply::text(error.message(), error.status());
+        reply = OperationReply::text(error.message(), error.status());
     } catch (const std::exception &error) {
         qWarning() << "velquor-server:" << operation << "failed:" << error.what();
-        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+        reply = OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
+    if (userId != 0)
+        reply.userId = userId;
+    return reply;
+}
+
+bool VelquorService::databaseAnswers()
+{
+    try {
+        QSqlQuery query = m_database.run(QStringLiteral("SELECT 1"));
+        return query.next();
+    } catch (const std::exception &) {
+        return false;
     }
 }
 
-OperationReply VelquorService::dispatch(
-    const QString &operation, const QHash<QString, QString> &values, const QByteArray &sessionToken)
+OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
+    const QByteArray &sessionToken, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
@@ -145,6 +160,7 @@ OperationReply VelquorService::dispatch(
         if (!session)
             return OperationReply::text(
                 QStringLiteral("Please sign in: there is no session or it has expired."), 401);
+        userId = session->userId;
         if (!roleMay(rule->access, session->role))
             return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
     }
