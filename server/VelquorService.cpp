@@ -23,7 +23,7 @@ namespace {
 enum class Access {
     Public, // no session: sign-in, registration, recovery, countries
     AnyRole, // every signed-in user
-    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
+    AdminManager, // admins and managers: assigning callbacks, products, the accounts below admins
     AdminOnly, // "User Management" and "Company Management"
 };
 
@@ -34,7 +34,8 @@ struct Rule
 };
 
 // The role rules follow each role's home actions: a team member works on callbacks, reports
-// and contacts; a manager also assigns callbacks and keeps products; an admin does all.
+// and contacts; a manager also assigns callbacks, keeps products and the accounts below the
+// admins; an admin does all.
 const Rule rules[] = {
     {"loginService", Access::Public},
     {"AccountInfoService", Access::Public},
@@ -48,8 +49,9 @@ const Rule rules[] = {
     {"employeeSaveService", Access::AnyRole},
     {"employeeEditService", Access::AnyRole},
     {"CreateCompanyGroup", Access::Public},
-    {"UserSaveService", Access::AdminOnly},
-    {"UserEditService", Access::AdminOnly},
+    // Managers keep the accounts below the administrators (see MasterDataOperations).
+    {"UserSaveService", Access::AdminManager},
+    {"UserEditService", Access::AdminManager},
     {"companySaveService", Access::AdminOnly},
     {"companyEditService", Access::AdminOnly},
     {"CallBackUpdateService", Access::AdminManager},
