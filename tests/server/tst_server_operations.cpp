@@ -638,6 +638,50 @@ private Q_SLOTS:
                 .arg(s.memberA));
     }
 
+    void assignListForAdminsAndManagers_data()
+    {
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QStringList>("expected");
+        // Earliest due first, the older record first on the same due time.
+        QTest::newRow("admin") << "admin"
+                               << QStringList{"left behind", "admin's", "unassigned", "unassigned too"};
+        QTest::newRow("manager") << "manager"
+                                 << QStringList{"left behind", "unassigned", "unassigned too", "manager's"};
+    }
+    void assignListForAdminsAndManagers()
+    {
+        QFETCH(QString, actor);
+        QFETCH(QStringList, expected);
+        // Each callback's details name it, so the reply reads as the list its user sees. They
+        // go in latest due first, so the order of the reply is the server's own.
+        auto add = [&](qint64 group, qint64 employee, const char *details, const char *date,
+                       QVariant assignee, QVariant action = Database::nullText(), int active = 1) {
+            f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date, details, "
+                             "assigned_to, action, is_active) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {group, employee, QString(date), QString(details), assignee, action, active});
+        };
+        const QVariant nobody = Database::nullInteger();
+        add(s.groupA, s.employeeA, "manager's", "2024-03-07 10:00:00", s.managerA);
+        add(s.groupA, s.employeeA, "unassigned", "2024-03-06 10:00:00", nobody);
+        add(s.groupA, s.employeeA, "unassigned too", "2024-03-06 10:00:00", nobody);
+        add(s.groupA, s.employeeA, "admin's", "2024-03-04 10:00:00", s.adminA);
+        add(s.groupA, s.employeeA, "left behind", "2024-03-03 10:00:00", s.loneMemberA);
+        // Never handed out: a team member's open callback, an answered one, a deleted one, and
+        // anything of another group.
+        add(s.groupA, s.employeeA, "member's", "2024-03-02 10:00:00", s.memberA);
+        add(s.groupA, s.employeeA, "answered", "2024-03-02 11:00:00", nobody, QString("No Answer"));
+        add(s.groupA, s.employeeA, "deleted", "2024-03-02 12:00:00", nobody, Database::nullText(), 0);
+        add(s.groupB, s.employeeB, "other group", "2024-03-02 13:00:00", nobody);
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.loneMemberA});
+
+        const auto reply = f.post("CallBackAssigneService", {}, as(actor == "admin" ? s.adminA : s.managerA));
+        QCOMPARE(reply.status, 200);
+        QStringList got;
+        for (const Record &r : records(reply.body, "CALLBACK"))
+            got.append(r["DETAILS"]);
+        QCOMPARE(got, expected);
+    }
+
     void callbackSaveUpdateAndFeedback()
     {
         const QByteArray member = as(s.memberA);
