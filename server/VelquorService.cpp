@@ -24,7 +24,7 @@ namespace {
 enum class Access {
     Public, // no session: sign-in, registration, recovery, countries
     AnyRole, // every signed-in user
-    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
+    AdminManager, // admins and managers: assigning callbacks, products, the accounts below admins
     AdminOnly, // "User Management" and "Company Management"
 };
 
@@ -38,7 +38,8 @@ struct Rule
 };
 
 // The role rules follow each role's home actions: a team member works on callbacks, reports
-// and contacts; a manager also assigns callbacks and keeps products; an admin does all.
+// and contacts; a manager also assigns callbacks, keeps products and the accounts below the
+// admins; an admin does all.
 const Rule rules[] = {
     {"loginService", Access::Public, true},
     {"AccountInfoService", Access::Public, true},
@@ -52,8 +53,9 @@ const Rule rules[] = {
     {"employeeSaveService", Access::AnyRole, true},
     {"employeeEditService", Access::AnyRole, true},
     {"CreateCompanyGroup", Access::Public, true},
-    {"UserSaveService", Access::AdminOnly, true},
-    {"UserEditService", Access::AdminOnly, true},
+    // Managers keep the accounts below the administrators (see MasterDataOperations).
+    {"UserSaveService", Access::AdminManager, true},
+    {"UserEditService", Access::AdminManager, true},
     {"companySaveService", Access::AdminOnly, true},
     {"companyEditService", Access::AdminOnly, true},
     {"CallBackUpdateService", Access::AdminManager, true},
