@@ -11,7 +11,6 @@
 
 class Database;
 class Mailer;
-class RequestFields;
 
 // The 24 operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
@@ -39,8 +38,6 @@ public:
 private:
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, qint64 &userId);
-    OperationReply perform(
-        const QString &operation, const RequestFields &fields, const std::optional<Session> &session);
 
     Database &m_database;
     Mailer &m_mailer;
