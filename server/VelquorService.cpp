@@ -96,7 +96,7 @@ bool roleMay(Access access, const QString &role)
 
 VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits)
     : m_database(database),
-      m_mailer(mailer),
+      m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database)
 {
@@ -123,7 +123,11 @@ OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
     try {
-        return dispatch(operation, fields, sessionToken);
+        OperationReply reply = dispatch(operation, fields, sessionToken);
+        // The change it belongs to has committed: its mail may leave now.
+        if (m_outbox.hasQueued())
+            m_outbox.deliverDue();
+        return reply;
     } catch (const OperationError &error) {
         return OperationReply::text(error.message(), error.status());
     } catch (const std::exception &error) {
@@ -159,7 +163,7 @@ OperationReply VelquorService::dispatch(
 OperationReply VelquorService::perform(
     const QString &operation, const RequestFields &fields, const std::optional<Session> &session)
 {
-    AccountOperations account(m_database, m_mailer, m_sessions, m_throttle);
+    AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
     if (!session) {
         if (operation == QLatin1String("loginService"))
             return account.login(fields);
@@ -175,7 +179,7 @@ OperationReply VelquorService::perform(
     if (operation == QLatin1String("GroupMasterService"))
         return account.groupMaster(fields, access);
 
-    MasterDataOperations master(m_database, m_mailer, m_sessions, fields, access);
+    MasterDataOperations master(m_database, m_outbox, m_sessions, fields, access);
     if (operation == QLatin1String("loadAllGroupUsersService"))
         return master.loadUsers();
     if (operation == QLatin1String("loadAllGroupCompaniesService"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MailOutbox.h"
 #include "OperationReply.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
@@ -30,6 +31,9 @@ public:
     OperationReply handle(
         const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
 
+    // Sends the mail that is due (after a commit, and on the server's retry timer).
+    int deliverMail() { return m_outbox.deliverDue(); }
+
     static const QStringList &operationNames();
     static bool isOperation(const QString &name);
 
@@ -40,7 +44,7 @@ private:
         const QString &operation, const RequestFields &fields, const std::optional<Session> &session);
 
     Database &m_database;
-    Mailer &m_mailer;
+    MailOutbox m_outbox;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
 };
