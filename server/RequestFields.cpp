@@ -75,8 +75,9 @@ std::optional<double> RequestFields::real(const QString &key) const
 
 std::optional<QDateTime> RequestFields::date(const QString &key) const
 {
-    const auto value = trimmed(key);
-    if (!value)
+    // Read as sent: a blank or line break around a date is not part of any date form.
+    const auto value = text(key);
+    if (!value || value->isEmpty())
         return std::nullopt;
     const auto parsed = WireDate::parse(*value);
     if (!parsed)

@@ -376,6 +376,9 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QByteArray("POST") << save
                                   << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-2-30%200:0:0") << true << form
                                   << 400 << "Field CREATED_ON must be a date and time.";
+        QTest::newRow("date with a line feed")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-3-5%209:0:0%0A")
+            << true << form << 400 << "Field CREATED_ON must be a date and time.";
         QTest::newRow("missing group id")
             << QByteArray("POST") << "/velquor/loadAllGroupProductsService" << QByteArray() << true << form
             << 400 << "Field GROUP_ID is required.";
