@@ -24,7 +24,7 @@ namespace {
 enum class Access {
     Public, // no session: sign-in, registration, recovery, countries
     AnyRole, // every signed-in user
-    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
+    AdminManager, // admins and managers: assigning callbacks, products, the accounts below admins
     AdminOnly, // "User Management" and "Company Management"
 };
 
@@ -38,7 +38,8 @@ struct Rule
 };
 
 // The role rules follow each role's home actions: a team member works on callbacks, reports
-// and contacts; a manager also assigns callbacks and keeps products; an admin does all.
+// and contacts; a manager also assigns callbacks, keeps products and the accounts below the
+// admins; an admin does all.
 const Rule rules[] = {
     {"loginService", Access::Public, true},
     {"AccountInfoService", Access::Public, true},
@@ -52,8 +53,9 @@ const Rule rules[] = {
     {"employeeSaveService", Access::AnyRole, true},
     {"employeeEditService", Access::AnyRole, true},
     {"CreateCompanyGroup", Access::Public, true},
-    {"UserSaveService", Access::AdminOnly, true},
-    {"UserEditService", Access::AdminOnly, true},
+    // Managers keep the accounts below the administrators (see MasterDataOperations).
+    {"UserSaveService", Access::AdminManager, true},
+    {"UserEditService", Access::AdminManager, true},
     {"companySaveService", Access::AdminOnly, true},
     {"companyEditService", Access::AdminOnly, true},
     {"CallBackUpdateService", Access::AdminManager, true},
@@ -122,22 +124,36 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
+    qint64 userId = 0;
+    OperationReply reply;
     try {
-        OperationReply reply = dispatch(operation, fields, sessionToken);
+        reply = dispatch(operation, fields, sessionToken, userId);
         // The change it belongs to has committed: its mail may leave now.
         if (m_outbox.hasQueued())
             m_outbox.deliverDue();
-        return reply;
     } catch (const OperationError &error) {
-        return OperationReply::text(error.message(), error.status());
+        reply = OperationReply::text(error.message(), error.status());
     } catch (const std::exception &error) {
         qWarning() << "velquor-server:" << operation << "failed:" << error.what();
-        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+        reply = OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
+    if (userId != 0)
+        reply.userId = userId;
+    return reply;
+}
+
+bool VelquorService::databaseAnswers()
+{
+    try {
+        QSqlQuery query = m_database.run(QStringLiteral("SELECT 1"));
+        return query.next();
+    } catch (const std::exception &) {
+        return false;
     }
 }
 
-OperationReply VelquorService::dispatch(
-    const QString &operation, const QHash<QString, QString> &values, const QByteArray &sessionToken)
+OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
+    const QByteArray &sessionToken, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
@@ -149,6 +165,7 @@ OperationReply VelquorService::dispatch(
         if (!session)
             return OperationReply::text(
                 QStringLiteral("Please sign in: there is no session or it has expired."), 401);
+        userId = session->userId;
         if (!roleMay(rule->access, session->role))
             return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
     }

@@ -34,12 +34,15 @@ public:
     // Sends the mail that is due (after a commit, and on the server's retry timer).
     int deliverMail() { return m_outbox.deliverDue(); }
 
+    // Whether the database answers a trivial query now (for the front's health checks).
+    bool databaseAnswers();
+
     static const QStringList &operationNames();
     static bool isOperation(const QString &name);
 
 private:
-    OperationReply dispatch(
-        const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, qint64 &userId);
     OperationReply perform(
         const QString &operation, const RequestFields &fields, const std::optional<Session> &session);
 

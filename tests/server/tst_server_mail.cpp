@@ -167,6 +167,7 @@ private Q_SLOTS:
         VELQUOR_START(f);
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         // A file where the outbox folder belongs: no mail can be written there.
+        QVERIFY(QDir(f.outbox()).removeRecursively());
         QFile blocker(f.outbox());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
