@@ -203,7 +203,7 @@ OperationReply MasterDataOperations::editUser()
         {*name, *userName, userName->toLower(), textOrNull(email), role, textOrNull(phone), idOrNull(manager),
             active ? 1 : 0, m_access.session().userId, modifiedOn, id, m_access.session().groupId});
     if (!active)
-        m_sessions.endAllFor(id);
+        m_sessions.endAllFor(id, m_access.session().groupId);
     transaction.commit();
     return OperationReply::text(saved);
 }
