@@ -100,7 +100,9 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         response.addHeader("X-Content-Type-Options", "nosniff");
         response.write(std::move(responder));
         if (m_options.logRequests) {
-            const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), clientAddress(request),
+            const QByteArray line = logLine(QDateTime::currentDateTimeUtc(),
+                clientAddress(
+                    request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies),
                 operationName(request.url().path()), result.status, double(timer.nsecsElapsed()) / 1e6,
                 result.userId);
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -121,12 +123,12 @@ void HttpTransport::close()
     }
 }
 
-QHostAddress HttpTransport::clientAddress(const QHttpServerRequest &request) const
+QHostAddress HttpTransport::clientAddress(
+    const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies)
 {
-    const QHostAddress peer = request.remoteAddress();
-    if (!m_options.trustedProxies.contains(peer))
+    if (!trustedProxies.contains(peer))
         return peer;
-    const QHostAddress forwarded(QString::fromLatin1(header(request, "X-Real-IP").trimmed()));
+    const QHostAddress forwarded(QString::fromLatin1(realIp.trimmed()));
     return forwarded.isNull() ? peer : forwarded;
 }
 

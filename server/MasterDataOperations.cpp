@@ -217,7 +217,7 @@ OperationReply MasterDataOperations::editUser()
                 QStringLiteral("The group needs at least one active administrator."));
     }
     if (!active)
-        m_sessions.endAllFor(id);
+        m_sessions.endAllFor(id, m_access.session().groupId);
     transaction.commit();
     return OperationReply::text(saved);
 }

@@ -85,6 +85,18 @@ QStringList versionTwo()
     };
 }
 
+// Every table of a group's data names its group, so the tables can be spread over several
+// databases by group_id without rewriting a query: sessions learn theirs here.
+QStringList versionThree()
+{
+    return {
+        QStringLiteral("ALTER TABLE sessions ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral(
+            "UPDATE sessions SET group_id = (SELECT u.group_id FROM users u WHERE u.id = sessions.user_id)"),
+        QStringLiteral("CREATE INDEX sessions_group_user ON sessions(group_id, user_id)"),
+    };
+}
+
 QString dialect(const Database &database, QString sql)
 {
     const bool pg = database.kind() == Database::Kind::Postgres;
@@ -105,7 +117,7 @@ int Schema::version(Database &database)
 
 void Schema::upgrade(Database &database)
 {
-    const QList<QStringList> steps{versionOne(), versionTwo()};
+    const QList<QStringList> steps{versionOne(), versionTwo(), versionThree()};
     const int from = version(database);
     if (from > currentVersion) {
         qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"
