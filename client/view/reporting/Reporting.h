@@ -11,6 +11,7 @@ class FormRow;
 class MobileComboBox;
 class QBoxLayout;
 class QButtonGroup;
+class QLabel;
 class QPushButton;
 class ReportChart;
 class UserVO;
@@ -48,6 +49,9 @@ protected:
 private:
     // The member row is in the form exactly while one team member's report is chosen.
     void showTeamMemberRow();
+    // Whose calls the chosen report counts, as the chart's caption names them.
+    QString choiceLabel() const;
+    void showSubject();
 
     QButtonGroup *reportGroup = nullptr;
     Form *form = nullptr;
@@ -61,4 +65,6 @@ private:
     BusyDisplay *busyIndicator = nullptr;
     ReportChart *callChart = nullptr;
     QBoxLayout *columns = nullptr;
+    QLabel *subject = nullptr;
+    QString pendingSubject; // of the report asked for last from this screen
 };
