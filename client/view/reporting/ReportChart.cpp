@@ -120,11 +120,6 @@ void ReportChart::setRows(ReportVoList *rows)
     redraw();
 }
 
-void ReportChart::setLegendAlignment(Qt::Alignment alignment)
-{
-    m_chart->legend()->setAlignment(alignment);
-}
-
 void ReportChart::redraw()
 {
     m_series->clear();

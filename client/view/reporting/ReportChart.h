@@ -40,9 +40,6 @@ public:
     // The outcome picked out by a tap, or nullptr.
     QPieSlice *selectedSlice() const { return m_selected; }
 
-    // Where the legend sits: at the right of the ring, or under it when the room is tall.
-    void setLegendAlignment(Qt::Alignment alignment);
-
 Q_SIGNALS:
     void redrawn();
 

@@ -106,11 +106,9 @@ void Reporting::createChildren()
     buttons->addStretch(1);
     buttons->addWidget(reportButton);
 
-    auto *formCard = new QFrame;
+    formCard = new QFrame;
     formCard->setObjectName(u"reportForm"_qs);
     formCard->setProperty("role", u"card"_qs);
-    // Narrow enough in landscape to leave the chart's legend room for its longest names.
-    formCard->setMaximumWidth(440);
     auto *formColumn = new QVBoxLayout(formCard);
     formColumn->setContentsMargins(20, 20, 24, 20);
     formColumn->setSpacing(12);
@@ -150,6 +148,8 @@ void Reporting::createChildren()
     const bool hasTeam = me && reporties->size() > 1;
     findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
     showTeamMemberRow();
+    // A screen built anew after a turn of the device already has its size.
+    followOrientation();
 }
 
 QString Reporting::reportChoice() const
@@ -219,10 +219,16 @@ void Reporting::showSubject()
 void Reporting::resizeEvent(QResizeEvent *event)
 {
     View::resizeEvent(event);
+    followOrientation();
+}
+
+void Reporting::followOrientation()
+{
     if (!columns)
         return;
-    // Side by side in landscape; in portrait the chart goes under the form, its legend under the ring.
-    const bool portrait = event->size().height() > event->size().width();
+    // Side by side in landscape; in portrait the chart goes under the form, across the screen.
+    // Either way the chart is as wide as a landscape one, so its legend stays at its right.
+    const bool portrait = height() > width();
     columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    callChart->setLegendAlignment(portrait ? Qt::AlignBottom : Qt::AlignRight);
+    formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
 }
