@@ -10,7 +10,7 @@ AddUser::~AddUser() = default;
 void AddUser::createFields()
 {
     addNote(u"The new user's sign-in details are e-mailed to the address below."_qs);
-    m_fields = new UserFields(form(), this);
+    m_fields = new UserFields(form(), true, this);
     addButtons([this] { saveNewUser(); }, [this] { restoreDefaults(); });
 }
 

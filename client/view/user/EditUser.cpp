@@ -9,7 +9,7 @@ EditUser::~EditUser() = default;
 
 void EditUser::createFields()
 {
-    m_fields = new UserFields(form(), this);
+    m_fields = new UserFields(form(), false, this);
     addButtons([this] { saveNewUser(); }, [this] { loadUserDetailsHandler(); });
     loadUserDetailsHandler();
 }

@@ -15,7 +15,7 @@ namespace {
 using W = FieldWiring;
 } // namespace
 
-UserFields::UserFields(Form *form, QObject *parent)
+UserFields::UserFields(Form *form, bool newUser, QObject *parent)
     : QObject(parent),
       personName(W::named(new QLineEdit, "personName")),
       userName(W::named(new QLineEdit, "userName")),
@@ -26,7 +26,7 @@ UserFields::UserFields(Form *form, QObject *parent)
       nameValid(
           W::watching(new StringValidator(this), personName, true, u"Please enter the user's name."_qs)),
       userValid(W::watching(new StringValidator(this), userName, true, u"Please enter a user name."_qs)),
-      emailValid(W::watching(new EmailValidator(this), email, true,
+      emailValid(W::watching(new EmailValidator(this), email, newUser,
           u"Please enter an e-mail address: the sign-in details are sent there."_qs)),
       phoneNoValid(W::watching(new PhoneNumberValidator(this), phoneNo, false, {})),
       roleListValid(
@@ -45,7 +45,7 @@ UserFields::UserFields(Form *form, QObject *parent)
 
     form->addRow(u"Name"_qs, personName)->setRequired(true);
     form->addRow(u"User name"_qs, userName)->setRequired(true);
-    form->addRow(u"E-mail"_qs, email)->setRequired(true);
+    form->addRow(u"E-mail"_qs, email)->setRequired(newUser);
     form->addRow(u"Phone"_qs, phoneNo);
     form->addRow(u"Role"_qs, roleList)->setRequired(true);
     form->addRow(u"Reports to"_qs, roName);

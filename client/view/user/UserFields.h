@@ -17,7 +17,8 @@ class UserFields : public QObject
     Q_OBJECT
 
 public:
-    UserFields(Form *form, QObject *parent);
+    // A new user needs an e-mail address: their sign-in details are sent there.
+    UserFields(Form *form, bool newUser, QObject *parent);
 
     // nameValid, userValid, emailValid, phoneNoValid, roleListValid: all run.
     bool validate() const;
