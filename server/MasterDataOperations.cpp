@@ -216,8 +216,11 @@ OperationReply MasterDataOperations::editUser()
         QSqlQuery admins = m_database.run(
             QStringLiteral("SELECT COUNT(*) FROM users WHERE group_id = ? AND role = ? AND is_active = 1"),
             {m_access.session().groupId, Roles::admin});
+        // Thrown, not returned: the update above is already made and must be rolled back with
+        // every transaction it runs in.
         if (!admins.next() || admins.value(0).toInt() == 0)
-            return OperationReply::text(QStringLiteral("The group needs at least one active administrator."));
+            throw OperationError::refusal(
+                QStringLiteral("The group needs at least one active administrator."));
     }
     if (!active)
         m_sessions.endAllFor(id);

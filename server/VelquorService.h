@@ -29,12 +29,15 @@ public:
     OperationReply handle(
         const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
 
+    // Whether the database answers a trivial query now (for the front's health checks).
+    bool databaseAnswers();
+
     static const QStringList &operationNames();
     static bool isOperation(const QString &name);
 
 private:
-    OperationReply dispatch(
-        const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, qint64 &userId);
 
     Database &m_database;
     Mailer &m_mailer;
