@@ -267,6 +267,7 @@ QString VelquorUtility::getDateColorCode(const QDateTime &due)
 
 // ---- Callback refresh timer and reminders ----------------------------------------------
 
+#include "CallBackReminders.h"
 #include "events/VelquorEvent.h"
 
 #include <QCoreApplication>
@@ -305,6 +306,11 @@ void VelquorUtility::stopCallBackTimer()
         timer->deleteLater();
     }
     refreshTimer() = nullptr;
+}
+
+void VelquorUtility::createCallBackNotifications()
+{
+    CallBackReminders::createCallBackNotifications();
 }
 
 QTimer *VelquorUtility::timer()

@@ -88,6 +88,9 @@ public:
     static void stopCallBackTimer();
     // The running refresh timer; nullptr while signed out.
     static QTimer *timer();
+    // Raises a reminder for each callback of allmyCallBacks due less than 15 minutes
+    // before or after now (CallBackReminders).
+    static void createCallBackNotifications();
 
     // ---- Customer message texts and the documentation page -----------------------------
     //
