@@ -1,6 +1,6 @@
 #include "Velquor.h"
 
-#include "CallBackReminders.h"
+#include "utility/CallBackReminders.h"
 #include "Login.h"
 #include "controller/VelquorController.h"
 #include "model/VelquorModel.h"

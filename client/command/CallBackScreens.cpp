@@ -1,8 +1,8 @@
 #include "command/CallBackScreens.h"
 
-#include "model/VelquorModel.h"
-#include "toolkit/ViewNavigator.h"
+#include "view/callbacks/EmployeeCallBackHistory.h"
 
+// The add and assign screens join once they exist in the source tree.
 #if __has_include("view/callbacks/AddCallBack.h")
 #include "view/callbacks/AddCallBack.h"
 #define VELQUOR_HAS_ADD_CALLBACK 1
@@ -10,10 +10,6 @@
 #if __has_include("view/callbacks/AssignCallBack.h")
 #include "view/callbacks/AssignCallBack.h"
 #define VELQUOR_HAS_ASSIGN_CALLBACK 1
-#endif
-#if __has_include("view/callbacks/EmployeeCallBackHistory.h")
-#include "view/callbacks/EmployeeCallBackHistory.h"
-#define VELQUOR_HAS_CALLBACK_HISTORY 1
 #endif
 
 void CallBackScreens::lowerAddBusy()
@@ -32,20 +28,10 @@ void CallBackScreens::lowerAssignBusy()
 
 void CallBackScreens::lowerHistoryBusy()
 {
-#ifdef VELQUOR_HAS_CALLBACK_HISTORY
     EmployeeCallBackHistory::isBusyVisible() = false;
-#endif
 }
 
 void CallBackScreens::openHistory()
 {
-#ifdef VELQUOR_HAS_CALLBACK_HISTORY
-    ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
-    QWidget *window = navigator ? navigator->window() : nullptr;
-    if (!window)
-        return;
-    auto *history = new EmployeeCallBackHistory;
-    QObject::connect(history, &PopUp::closed, history, &QObject::deleteLater);
-    history->openCentered(window, false);
-#endif
+    EmployeeCallBackHistory::openOver();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the callback commands do to the screens that wait for them: lower a screen's
-// class-level busy flag, open the contact history. The add, assign and history screens
-// are built on their own; until a screen exists there is nothing of it to lower or open.
+// class-level busy flag, open the contact history. The add and assign screens are built
+// on their own; until one exists there is nothing of it to lower.
 class CallBackScreens
 {
 public:

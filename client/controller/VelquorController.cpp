@@ -4,6 +4,7 @@
 #include "command/AllCallBackCommand.h"
 #include "command/AllCallBackTOAssignCommand.h"
 #include "command/CalFeedbackCommand.h"
+#include "command/CallBackReportCommand.h"
 #include "command/CallBackSaveCommand.h"
 #include "command/CallBackUpdateCommand.h"
 #include "command/CompanyEditCommand.h"
@@ -63,6 +64,7 @@ VelquorController::VelquorController()
     addCommand<CallBackUpdateCommand>(VelquorEvent::UPDATE_CALLBACK_EVENT);
     addCommand<AllCallBackCommand>(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
     addCommand<AllCallBackTOAssignCommand>(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
+    addCommand<CallBackReportCommand>(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
     addCommand<CalFeedbackCommand>(VelquorEvent::CALL_FEEDBACK_EVENT);
     addCommand<EmployeeCallBackHistoryCommand>(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
 }

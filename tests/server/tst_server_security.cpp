@@ -105,8 +105,8 @@ private Q_SLOTS:
             {"productEditService", 200, 200, 403},
             {"employeeSaveService", 200, 200, 200},
             {"employeeEditService", 200, 200, 200},
-            {"UserSaveService", 200, 403, 403},
-            {"UserEditService", 200, 403, 403},
+            {"UserSaveService", 200, 200, 403},
+            {"UserEditService", 200, 200, 403},
             {"companySaveService", 200, 403, 403},
             {"companyEditService", 200, 403, 403},
             {"CallBackUpdateService", 200, 200, 403},
@@ -272,6 +272,76 @@ private Q_SLOTS:
                 {"ASSIGNED_TO", id(users.value(assignee))}},
             f.sessionFor(users.value(actor)));
         QCOMPARE(reply.status, expected);
+    }
+
+    // The assign form sends the whole callback with its new assignee through the update.
+    void assignFormGivesCallbacksOnlyToActiveUsersOfTheTeam_data()
+    {
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("assignee");
+        QTest::addColumn<bool>("assigneeLeft");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reply");
+        const QString updated = "Updated sucessfully";
+        const QString notOurs = "That record does not belong to your group.";
+        const QString inactive = "That user is no longer active.";
+        QTest::newRow("manager to team member") << "manager"
+                                                << "member" << false << 200 << updated;
+        QTest::newRow("manager to self") << "manager"
+                                         << "manager" << false << 200 << updated;
+        QTest::newRow("manager outside the team")
+            << "manager"
+            << "lone" << false << 403 << "You may not assign callbacks to that user.";
+        QTest::newRow("manager to another group") << "manager"
+                                                  << "otherAdmin" << false << 403 << notOurs;
+        QTest::newRow("manager to a member who left") << "manager"
+                                                      << "member" << true << 200 << inactive;
+        QTest::newRow("admin to anyone") << "admin"
+                                         << "lone" << false << 200 << updated;
+        QTest::newRow("admin to a user who left") << "admin"
+                                                  << "lone" << true << 200 << inactive;
+        QTest::newRow("admin to another group") << "admin"
+                                                << "otherAdmin" << false << 403 << notOurs;
+    }
+    void assignFormGivesCallbacksOnlyToActiveUsersOfTheTeam()
+    {
+        QFETCH(QString, actor);
+        QFETCH(QString, assignee);
+        QFETCH(bool, assigneeLeft);
+        QFETCH(int, status);
+        QFETCH(QString, reply);
+        const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
+            {"member", s.memberA}, {"lone", s.loneMemberA}, {"otherAdmin", s.adminB}};
+        QString callback;
+        {
+            // Done with before the server writes: an open statement would hold the write lock.
+            QSqlQuery added = f.database().run(
+                "INSERT INTO callbacks (group_id, employee_id, callback_date) VALUES (?, ?, "
+                "'2024-03-06 10:00:00') RETURNING id",
+                {s.groupA, s.employeeA});
+            QVERIFY(added.next());
+            callback = added.value(0).toString();
+        }
+        if (assigneeLeft)
+            f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {users.value(assignee)});
+        const QString before = snapshotOfGroupA();
+
+        const auto answer = f.post("CallBackUpdateService",
+            {{"CALLBACK_DETAILS_ID", callback}, {"EMPLOYEE_ID", id(s.employeeA)},
+                {"CALL_BACK_DATE", "2024-3-7 9:0:0"}, {"ASSIGNED_TO", id(users.value(assignee))},
+                {"ASSIGNED_ON", "2024-3-5 9:0:0"}},
+            f.sessionFor(users.value(actor)));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.text(), reply);
+        if (reply != "Updated sucessfully") {
+            QCOMPARE(snapshotOfGroupA(), before);
+            return;
+        }
+        QSqlQuery stored
+            = f.database().run("SELECT assigned_to, callback_date FROM callbacks WHERE id = ?", {callback});
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toLongLong(), users.value(assignee));
+        QCOMPARE(stored.value(1).toString(), QString("2024-03-07 09:00:00"));
     }
 
     void sessionsExpireWhenIdleAndWhenOld()

@@ -1,6 +1,6 @@
 #include "CommandBench.h"
 
-#include "CallBackReminders.h"
+#include "utility/CallBackReminders.h"
 #include "Velquor.h"
 #include "command/VelquorCommand.h"
 #include "controller/VelquorController.h"

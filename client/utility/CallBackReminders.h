@@ -7,14 +7,29 @@
 #include <memory>
 
 class CallBackVo;
+class QTimer;
 class QVariant;
 
-// Reminders of calls that are due: after each load of the signed-in user's callbacks, one
-// local notification for every callback due less than 15 minutes before or after now;
-// opening one brings the user to that callback.
+// Keeps the signed-in user's callbacks fresh and reminds of calls that are due: a
+// repeating timer, started at sign-in and stopped at sign-out, asks for them again every
+// period; after each load that brought callbacks, one local notification for every
+// callback due less than 15 minutes before or after now; opening one brings the user to
+// that callback.
 class CallBackReminders
 {
 public:
+    // The refresh period: 10 minutes.
+    static constexpr int REFRESH_MS = 600000;
+    // Creates the repeating timer and starts it; its first tick comes one period later.
+    // A timer left from an earlier sign-in is stopped first, so one runs at most.
+    static void start();
+    // One tick: asks for the signed-in user's callbacks again.
+    static void refresh();
+    // Stops the timer and detaches its tick.
+    static void stop();
+    // The running timer; nullptr while signed out.
+    static QTimer *timer();
+
     static inline const QString NOTIFICATION_CODE = QStringLiteral("MY_CUSTOM_NOTIFICATION");
     static constexpr qint64 WINDOW_MS = 900000;
     static inline const QString TITLE = QStringLiteral("Velquor- Call Back Alert");
