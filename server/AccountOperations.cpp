@@ -100,6 +100,7 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     RecordXml::writeUser(writer, user);
     OperationReply reply = OperationReply::xml(writer.finish());
     reply.cookies.append("velquor_session=" + token + "; HttpOnly; SameSite=Strict; Path=/velquor");
+    reply.userId = userId;
     return reply;
 }
 

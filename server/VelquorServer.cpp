@@ -6,6 +6,21 @@
 #include "SmtpMailer.h"
 #include "VelquorService.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+
+namespace {
+
+bool outboxWritable(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
 VelquorServer::VelquorServer(ServerConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config))
 { }
@@ -25,13 +40,21 @@ quint16 VelquorServer::start(QString *error)
             *error = reason;
         return 0;
     }
-    if (!m_config.smtpUrl.isEmpty())
+    if (!m_config.smtpUrl.isEmpty()) {
         m_mailer = std::make_unique<SmtpMailer>(m_config.smtpUrl, m_config.mailFrom);
-    else
+    } else {
+        // Found now rather than at the first mail, which would be a sign-up answered with 500.
+        if (!outboxWritable(m_config.outboxDir)) {
+            if (error)
+                *error = QStringLiteral("The outbox folder %1 cannot be written.")
+                             .arg(QDir(m_config.outboxDir).absolutePath());
+            return 0;
+        }
         m_mailer = std::make_unique<OutboxMailer>(m_config.outboxDir, m_config.mailFrom);
+    }
     m_database = std::move(database);
     m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits);
-    m_transport = new HttpTransport(*m_service, this);
+    m_transport = new HttpTransport(*m_service, m_config.transport, this);
     m_port = m_transport->listen(m_config.address, m_config.port);
     if (m_port == 0) {
         if (error)

@@ -8,6 +8,7 @@
 #include "OperationError.h"
 #include "RequestFields.h"
 #include "Roles.h"
+#include "Transaction.h"
 
 #include <QDebug>
 
@@ -23,7 +24,7 @@ namespace {
 enum class Access {
     Public, // no session: sign-in, registration, recovery, countries
     AnyRole, // every signed-in user
-    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
+    AdminManager, // admins and managers: assigning callbacks, products, the accounts below admins
     AdminOnly, // "User Management" and "Company Management"
 };
 
@@ -31,30 +32,35 @@ struct Rule
 {
     const char *name;
     Access access;
+    // Whether the operation may change stored data: it then runs as one transaction and is
+    // answered only once that committed.
+    bool writes = false;
 };
 
 // The role rules follow each role's home actions: a team member works on callbacks, reports
-// and contacts; a manager also assigns callbacks and keeps products; an admin does all.
+// and contacts; a manager also assigns callbacks, keeps products and the accounts below the
+// admins; an admin does all.
 const Rule rules[] = {
-    {"loginService", Access::Public},
-    {"AccountInfoService", Access::Public},
+    {"loginService", Access::Public, true},
+    {"AccountInfoService", Access::Public, true},
     {"GroupMasterService", Access::AnyRole},
     {"loadAllGroupUsersService", Access::AnyRole},
     {"loadAllGroupCompaniesService", Access::AnyRole},
     {"loadAllGroupEmployeesService", Access::AnyRole},
     {"loadAllGroupProductsService", Access::AnyRole},
-    {"productSaveService", Access::AdminManager},
-    {"productEditService", Access::AdminManager},
-    {"employeeSaveService", Access::AnyRole},
-    {"employeeEditService", Access::AnyRole},
-    {"CreateCompanyGroup", Access::Public},
-    {"UserSaveService", Access::AdminOnly},
-    {"UserEditService", Access::AdminOnly},
-    {"companySaveService", Access::AdminOnly},
-    {"companyEditService", Access::AdminOnly},
-    {"CallBackUpdateService", Access::AdminManager},
-    {"FeedbackService", Access::AnyRole},
-    {"CallBackSaveService", Access::AnyRole},
+    {"productSaveService", Access::AdminManager, true},
+    {"productEditService", Access::AdminManager, true},
+    {"employeeSaveService", Access::AnyRole, true},
+    {"employeeEditService", Access::AnyRole, true},
+    {"CreateCompanyGroup", Access::Public, true},
+    // Managers keep the accounts below the administrators (see MasterDataOperations).
+    {"UserSaveService", Access::AdminManager, true},
+    {"UserEditService", Access::AdminManager, true},
+    {"companySaveService", Access::AdminOnly, true},
+    {"companyEditService", Access::AdminOnly, true},
+    {"CallBackUpdateService", Access::AdminManager, true},
+    {"FeedbackService", Access::AnyRole, true},
+    {"CallBackSaveService", Access::AnyRole, true},
     {"countryList", Access::Public},
     {"myCallBacksService", Access::AnyRole},
     {"EmployeeCallBackHistoryService", Access::AnyRole},
@@ -118,26 +124,61 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
+    qint64 userId = 0;
+    OperationReply reply;
     try {
-        return dispatch(operation, fields, sessionToken);
+        reply = dispatch(operation, fields, sessionToken, userId);
     } catch (const OperationError &error) {
-        return OperationReply::text(error.message(), error.status());
+        reply = OperationReply::text(error.message(), error.status());
     } catch (const std::exception &error) {
         qWarning() << "velquor-server:" << operation << "failed:" << error.what();
-        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+        reply = OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
+    if (userId != 0)
+        reply.userId = userId;
+    return reply;
+}
+
+bool VelquorService::databaseAnswers()
+{
+    try {
+        QSqlQuery query = m_database.run(QStringLiteral("SELECT 1"));
+        return query.next();
+    } catch (const std::exception &) {
+        return false;
     }
 }
 
-OperationReply VelquorService::dispatch(
-    const QString &operation, const QHash<QString, QString> &values, const QByteArray &sessionToken)
+OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
+    const QByteArray &sessionToken, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
         return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
     const RequestFields fields(values);
-    AccountOperations account(m_database, m_mailer, m_sessions, m_throttle);
+    std::optional<Session> session;
+    if (rule->access != Access::Public) {
+        session = m_sessions.find(sessionToken);
+        if (!session)
+            return OperationReply::text(
+                QStringLiteral("Please sign in: there is no session or it has expired."), 401);
+        userId = session->userId;
+        if (!roleMay(rule->access, session->role))
+            return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
+    }
+    if (!rule->writes)
+        return perform(operation, fields, session);
+    Transaction transaction(m_database);
+    OperationReply reply = perform(operation, fields, session);
+    transaction.commit();
+    return reply;
+}
 
-    if (rule->access == Access::Public) {
+OperationReply VelquorService::perform(
+    const QString &operation, const RequestFields &fields, const std::optional<Session> &session)
+{
+    AccountOperations account(m_database, m_mailer, m_sessions, m_throttle);
+    if (!session) {
         if (operation == QLatin1String("loginService"))
             return account.login(fields);
         if (operation == QLatin1String("CreateCompanyGroup"))
@@ -147,12 +188,6 @@ OperationReply VelquorService::dispatch(
         return account.countries();
     }
 
-    const auto session = m_sessions.find(sessionToken);
-    if (!session)
-        return OperationReply::text(
-            QStringLiteral("Please sign in: there is no session or it has expired."), 401);
-    if (!roleMay(rule->access, session->role))
-        return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
     const GroupAccess access(m_database, *session);
 
     if (operation == QLatin1String("GroupMasterService"))

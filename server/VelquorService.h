@@ -11,6 +11,7 @@
 
 class Database;
 class Mailer;
+class RequestFields;
 
 // The 24 operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
@@ -29,12 +30,17 @@ public:
     OperationReply handle(
         const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
 
+    // Whether the database answers a trivial query now (for the front's health checks).
+    bool databaseAnswers();
+
     static const QStringList &operationNames();
     static bool isOperation(const QString &name);
 
 private:
-    OperationReply dispatch(
-        const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, qint64 &userId);
+    OperationReply perform(
+        const QString &operation, const RequestFields &fields, const std::optional<Session> &session);
 
     Database &m_database;
     Mailer &m_mailer;

@@ -1,6 +1,7 @@
 #include "controller/VelquorController.h"
 
 #include "command/AccountInfoCommand.h"
+#include "command/CallBackReportCommand.h"
 #include "command/CompanyEditCommand.h"
 #include "command/CompanySaveCommand.h"
 #include "command/CountryListCommand.h"
@@ -53,6 +54,7 @@ VelquorController::VelquorController()
     addCommand<ProductSaveCommand>(VelquorEvent::ADD_PRODUCT_EVENT);
     addCommand<ProductEditCommand>(VelquorEvent::EDIT_PRODUCT_EVENT);
     addCommand<LoadGroupAllProductsCommand>(VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT);
+    addCommand<CallBackReportCommand>(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
 }
 
 void VelquorController::addCommand(const QString &type, Factory factory)

@@ -1,7 +1,9 @@
 #include "services/ClientSettings.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSettings>
+#include <QSslCertificate>
 #include <QStandardPaths>
 
 namespace {
@@ -71,4 +73,17 @@ QString ClientSettings::documentationUrl()
 {
     const QString url = value(u"documentation/url"_qs).toString();
     return url.isEmpty() ? baseUrl() + u"/help"_qs : url;
+}
+
+QSslConfiguration ClientSettings::sslConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    const QString file = value(u"server/caCertificates"_qs).toString().trimmed();
+    if (file.isEmpty())
+        return configuration;
+    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(file, QSsl::Pem);
+    if (authorities.isEmpty())
+        qWarning().noquote() << "velquor: server/caCertificates" << file << "holds no PEM certificate";
+    configuration.addCaCertificates(authorities);
+    return configuration;
 }

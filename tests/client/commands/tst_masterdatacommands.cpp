@@ -10,12 +10,12 @@
 
 namespace {
 // Stand-ins for a management list and the form opened over it.
-class ListScreen : public View
+class StandInList : public View
 {
 protected:
     void createChildren() override { setTitle(u"list"_qs); }
 };
-class FormScreen : public View
+class StandInForm : public View
 {
 protected:
     void createChildren() override { setTitle(u"form"_qs); }
@@ -156,8 +156,8 @@ void TestMasterDataCommands::init()
 {
     bench.reset();
     CommandBench::signedIn(8, 2);
-    bench.navigator->pushView<ListScreen>();
-    bench.navigator->pushView<FormScreen>();
+    bench.navigator->pushView<StandInList>();
+    bench.navigator->pushView<StandInForm>();
 }
 
 void TestMasterDataCommands::dispatchLoad(const Loader &loader)
