@@ -6,13 +6,11 @@
 #include "toolkit/DateValidator.h"
 #include "toolkit/core/Clock.h"
 #include "util/VelquorCallout.h"
-#include "view/BusyDisplay.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-AddCallBack::AddCallBack() : CallBackForm(u"Add Callback"_qs) { }
+AddCallBack::AddCallBack() : CallBackForm(u"Add Callback"_qs, isBusyVisible()) { }
 
 AddCallBack::~AddCallBack() = default;
 
@@ -20,18 +18,6 @@ ObservableFlag &AddCallBack::isBusyVisible()
 {
     static ObservableFlag flag(false);
     return flag;
-}
-
-void AddCallBack::createChildren()
-{
-    CallBackForm::createChildren();
-    // In a holder of its own, so the display keeps its place at the start of the row.
-    auto *holder = new QWidget;
-    auto *holderLayout = new QHBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    busyIndicator = new BusyDisplay(isBusyVisible());
-    holderLayout->addWidget(busyIndicator);
-    buttonRow()->insertWidget(0, holder);
 }
 
 void AddCallBack::showDoNotDisturb(const EmployeeVo &contact)
@@ -52,7 +38,7 @@ void AddCallBack::reset()
 void AddCallBack::save()
 {
     message->clear();
-    if (!Validator::validateAll({compValid, empNameValid, productValid, dateValid}))
+    if (!validate())
         return;
     const std::optional<QDateTime> due = futureDate(u"Not a Valid Date !"_qs);
     if (!due)

@@ -3,8 +3,6 @@
 #include "toolkit/core/ObservableFlag.h"
 #include "view/callbacks/CallBackForm.h"
 
-class BusyDisplay;
-
 // Schedules a new callback: a contact of a chosen company, a product, a due time in the
 // future, details and, when one is picked, the user who is to make the call. It starts
 // empty whatever it was pushed with; a saved callback takes the user back to the screen
@@ -20,12 +18,12 @@ public:
     // Lowered when the program starts; raised by a save, lowered by its reply or fault.
     static ObservableFlag &isBusyVisible();
 
-protected:
-    void createChildren() override;
+    // Checks the entries and sends the new callback.
     void save() override;
+    // Every picker, the date and the details back to empty; the message line, the contact
+    // list and the warning stay as they are.
     void reset() override;
-    void showDoNotDisturb(const EmployeeVo &contact) override;
 
-private:
-    BusyDisplay *busyIndicator = nullptr;
+protected:
+    void showDoNotDisturb(const EmployeeVo &contact) override;
 };

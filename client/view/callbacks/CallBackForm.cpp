@@ -5,24 +5,16 @@
 #include "components/mobile/events/MobileComboEvent.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
-#include "toolkit/Form.h"
-#include "toolkit/FormRow.h"
-#include "toolkit/SoftKeyboard.h"
 #include "toolkit/Validator.h"
 #include "util/VelquorCallout.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScroller>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
-CallBackForm::CallBackForm(const QString &title)
+CallBackForm::CallBackForm(const QString &title, ObservableFlag &busy) : FormScreen(busy)
 {
     setTitle(title);
 }
@@ -35,7 +27,7 @@ int CallBackForm::signedInUserID()
     return user ? user->userID() : 0;
 }
 
-void CallBackForm::createChildren()
+void CallBackForm::createForm()
 {
     VelquorModel *model = VelquorModel::getInstance();
 
@@ -46,13 +38,22 @@ void CallBackForm::createChildren()
     viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
     viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
-    auto combo = [this](MobileComboBox *&box, const char *name, const QString &labelField,
-                     QAbstractItemModel *items, const QString &prompt) {
-        box = new MobileComboBox;
-        box->setObjectName(QString::fromLatin1(name));
+    auto required = [this](Validator *check, const QString &missing) {
+        check->setRequiredFieldError(missing);
+        return check;
+    };
+    compValid = required(new Validator(this), tr("Please choose the company."));
+    empNameValid = required(new Validator(this), tr("Please choose the contact to call."));
+    productValid = required(new Validator(this), tr("Please choose the product."));
+    dateValid = new DateValidator(this);
+    required(dateValid, tr("Please choose the date and time of the call."));
+
+    auto combo = [](const QString &labelField, QAbstractItemModel *items, const QString &prompt) {
+        auto *box = new MobileComboBox;
         box->setLabelField(labelField);
         box->setDataProvider(items);
         box->setPrompt(prompt);
+        return box;
     };
     employeCollection = new EmployeeVoList(this);
     // Only users who can still take a call are offered: the server refuses the others.
@@ -61,94 +62,35 @@ void CallBackForm::createChildren()
         if (user->isActive())
             m_assignees->append(user);
     }
-    combo(companyName, "companyName", u"companyName"_qs, model->allGroupCompnies(), tr("Choose a company"));
-    combo(empName, "empName", u"name"_qs, employeCollection, tr("Choose a contact of the company"));
-    combo(productName, "productName", u"product_name"_qs, model->allGroupProducts(), tr("Choose a product"));
-    combo(assignedTo, "assignedTo", u"name"_qs, m_assignees, tr("Choose who makes the call"));
-    connect(companyName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::companyPicked);
-    connect(empName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::contactPicked);
-
-    callBackDate = new DateSpinner;
-    callBackDate->setObjectName(u"callBackDate"_qs);
+    // Named apart from the record's properties: the rows are filled by hand, not by name.
+    companyName = addField(u"companyName"_qs, tr("Company"),
+        combo(u"companyName"_qs, model->allGroupCompnies(), tr("Choose a company")), compValid, "");
+    empName = addField(u"empName"_qs, tr("Contact"),
+        combo(u"name"_qs, employeCollection, tr("Choose a contact of the company")), empNameValid, "");
+    productName = addField(u"productName"_qs, tr("Product"),
+        combo(u"product_name"_qs, model->allGroupProducts(), tr("Choose a product")), productValid, "");
+    assignedTo = addField(u"assignedTo"_qs, tr("Assigned to"),
+        combo(u"name"_qs, m_assignees, tr("Choose who makes the call")), assigneeCheck(), "");
+    callBackDate = addField(u"callBackDate"_qs, tr("Call on"), new DateSpinner, dateValid, "");
     callBackDate->setDisplayMode(DateSpinner::DateAndTime);
     callBackDate->setMinuteStepSize(5);
-    details = new QPlainTextEdit;
-    details->setObjectName(u"details"_qs);
+    details = addField(u"details"_qs, tr("Details"), new QPlainTextEdit, nullptr, "");
     details->setTabChangesFocus(true);
     details->setMinimumHeight(96);
     details->setMaximumHeight(140);
+    connect(companyName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::companyPicked);
+    connect(empName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::contactPicked);
+
+    resetBtn = addResetButton(u"resetBtn"_qs, tr("Reset"));
+    saveBtn = addSaveButton(u"saveBtn"_qs, tr("Save"));
     message = new QLabel;
     message->setObjectName(u"message"_qs);
-    message->setProperty("role", u"error"_qs);
     message->setWordWrap(true);
     message->setStyleSheet(u"color: #c0392b; font-size: 19px;"_qs);
-
-    auto *form = new Form;
-    form->addRow(tr("Company"), companyName)->setRequired(true);
-    form->addRow(tr("Contact"), empName)->setRequired(true);
-    form->addRow(tr("Product"), productName)->setRequired(true);
-    assignedToRow = form->addRow(tr("Assigned to"), assignedTo);
-    form->addRow(tr("Call on"), callBackDate)->setRequired(true);
-    form->addRow(tr("Details"), details);
-
-    auto required = [this](Validator *check, QWidget *field, const QString &missing) {
-        check->setSource(field);
-        check->setRequiredFieldError(missing);
-        return check;
-    };
-    compValid = required(new Validator(this), companyName, tr("Please choose the company."));
-    empNameValid = required(new Validator(this), empName, tr("Please choose the contact to call."));
-    productValid = required(new Validator(this), productName, tr("Please choose the product."));
-    dateValid = new DateValidator(this);
-    required(dateValid, callBackDate, tr("Please choose the date and time of the call."));
+    addBelowButtons(message);
 
     callOut = new VelquorCallout(this);
     callOut->setObjectName(u"dndCallout"_qs);
-
-    resetBtn = new QPushButton(tr("Reset"));
-    resetBtn->setObjectName(u"resetBtn"_qs);
-    connect(resetBtn, &QPushButton::clicked, this, [this] { reset(); });
-    saveBtn = new QPushButton(tr("Save"));
-    saveBtn->setObjectName(u"saveBtn"_qs);
-    saveBtn->setProperty("primary", true);
-    connect(saveBtn, &QPushButton::clicked, this, [this] { save(); });
-    m_buttonRow = new QHBoxLayout;
-    m_buttonRow->setSpacing(16);
-    m_buttonRow->addStretch(1);
-    m_buttonRow->addWidget(resetBtn);
-    m_buttonRow->addWidget(saveBtn);
-
-    auto *card = new QFrame;
-    card->setProperty("role", u"card"_qs);
-    card->setMaximumWidth(900);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(40, 24, 48, 24);
-    column->setSpacing(12);
-    column->addWidget(form);
-    column->addWidget(message);
-    column->addLayout(m_buttonRow);
-
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(card, 100);
-    row->addStretch(1);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(24, 16, 24, 16);
-    pageLayout->addLayout(row);
-    pageLayout->addStretch(1);
-    // The form scrolls when the screen is too short for it rather than squeezing its fields.
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"callBackFormScroll"_qs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
-    scroll->setWidget(page);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-    auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
 }
 
 void CallBackForm::companyPicked(MobileComboEvent *event)

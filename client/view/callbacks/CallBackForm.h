@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/VelquorModel.h"
-#include "toolkit/View.h"
+#include "view/FormScreen.h"
 
 #include <QDateTime>
 
@@ -10,10 +10,8 @@
 class DateSpinner;
 class DateValidator;
 class EmployeeVo;
-class FormRow;
 class MobileComboBox;
 class MobileComboEvent;
-class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,24 +22,22 @@ class VelquorCallout;
 // and assignee pickers, the date spinner, the details, the message line, save and reset.
 // The contact picker offers the contacts of the company picked last; a contact who is
 // registered for do-not-disturb is pointed out beside it, which never blocks the save.
-class CallBackForm : public View
+// The rows are checked in their order: company, contact, product, assignee (where the form
+// asks for one), date.
+class CallBackForm : public FormScreen
 {
     Q_OBJECT
 
 public:
     ~CallBackForm() override;
 
-    // The form's save and reset buttons.
-    void saveCallBack() { save(); }
-    void restoreDefaults() { reset(); }
-
 protected:
-    explicit CallBackForm(const QString &title);
+    CallBackForm(const QString &title, ObservableFlag &busy);
 
-    void createChildren() override;
+    void createForm() override;
 
-    virtual void save() = 0;
-    virtual void reset() = 0;
+    // The check of the assignee row; none leaves the assignee optional.
+    virtual Validator *assigneeCheck() { return nullptr; }
     // The do-not-disturb warning, each form its own way.
     virtual void showDoNotDisturb(const EmployeeVo &contact) = 0;
 
@@ -52,14 +48,10 @@ protected:
     // The signed-in user's identifier, 0 while nobody is signed in.
     static int signedInUserID();
 
-    // The row under the form that holds the buttons; a form may add to its start.
-    QHBoxLayout *buttonRow() const { return m_buttonRow; }
-
     MobileComboBox *companyName = nullptr;
     MobileComboBox *empName = nullptr;
     MobileComboBox *productName = nullptr;
     MobileComboBox *assignedTo = nullptr;
-    FormRow *assignedToRow = nullptr;
     DateSpinner *callBackDate = nullptr;
     QPlainTextEdit *details = nullptr;
     QLabel *message = nullptr;
@@ -78,5 +70,4 @@ private:
     void contactPicked(MobileComboEvent *event);
 
     UserVOList *m_assignees = nullptr;
-    QHBoxLayout *m_buttonRow = nullptr;
 };

@@ -5,8 +5,8 @@
 #include "events/VelquorEvent.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
-#include "toolkit/FormRow.h"
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/ObservableFlag.h"
 #include "util/VelquorCallout.h"
 #include "vo/CallBackVo.h"
 
@@ -14,41 +14,30 @@
 #include <QPlainTextEdit>
 
 namespace {
-void copyFields(const CallBackVo &from, CallBackVo &to)
+// Nothing on this form waits for a reply: the update has no busy display to lower.
+ObservableFlag &neverBusy()
 {
-    to.setAction(from.action());
-    to.setAssignedOn(from.assignedOn());
-    to.setAssignedTo(from.assignedTo());
-    to.setCallbackdate(from.callbackdate());
-    to.setCallBackID(from.callBackID());
-    to.setComment(from.comment());
-    to.setCreatedBy(from.createdBy());
-    to.setCreatedOn(from.createdOn());
-    to.setDetails(from.details());
-    to.setEmployee_id(from.employee_id());
-    to.setIsActive(from.isActive());
-    to.setModifiedBy(from.modifiedBy());
-    to.setModifiedOn(from.modifiedOn());
-    to.setPotential(from.potential());
-    to.setProduct_id(from.product_id());
-    to.setStatus(from.status());
-    to.setUser_id(from.user_id());
+    static ObservableFlag flag(false);
+    return flag;
 }
 } // namespace
 
 EditCallBack::EditCallBack()
-    : CallBackForm(u"Assign Callback"_qs), m_newCallBack(std::make_shared<CallBackVo>())
+    : CallBackForm(u"Assign Callback"_qs, neverBusy()), m_newCallBack(std::make_shared<CallBackVo>())
 { }
 
 EditCallBack::~EditCallBack() = default;
 
-void EditCallBack::createChildren()
+Validator *EditCallBack::assigneeCheck()
 {
-    CallBackForm::createChildren();
     assignValid = new Validator(this);
-    assignValid->setSource(assignedTo);
     assignValid->setRequiredFieldError(tr("Please choose who makes the call."));
-    assignedToRow->setRequired(true);
+    return assignValid;
+}
+
+void EditCallBack::createForm()
+{
+    CallBackForm::createForm();
     creationCompleteHandler();
 }
 
@@ -66,7 +55,8 @@ void EditCallBack::creationCompleteHandler()
     companyName->setSelectedItem(company.get());
     callBackDate->setSelectedDate(tempCallBack->callbackdate());
     details->setPlainText(tempCallBack->details());
-    copyFields(*tempCallBack, *m_newCallBack);
+    // Every field of the record, so what the save does not change goes back as it was.
+    copyProperties(*tempCallBack, *m_newCallBack);
 }
 
 void EditCallBack::reset()
@@ -83,7 +73,7 @@ void EditCallBack::showDoNotDisturb(const EmployeeVo &contact)
 void EditCallBack::save()
 {
     message->clear();
-    if (!Validator::validateAll({compValid, empNameValid, productValid, assignValid, dateValid}))
+    if (!validate())
         return;
     const std::optional<QDateTime> due = futureDate(u"Not a Valid Date"_qs);
     if (!due)

@@ -21,10 +21,14 @@ public:
     // The copy that the save sends.
     const std::shared_ptr<CallBackVo> &newCallBack() const { return m_newCallBack; }
 
-protected:
-    void createChildren() override;
+    // Checks the entries and sends the changed copy.
     void save() override;
+    // The pushed record's values again; the assignee keeps its pick.
     void reset() override;
+
+protected:
+    void createForm() override;
+    Validator *assigneeCheck() override;
     void showDoNotDisturb(const EmployeeVo &contact) override;
 
 private:

@@ -185,7 +185,8 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     // No contacts until a company is picked in this form, even when the record names one.
     QCOMPARE(labelsOf(combo(u"empName"_qs)), QStringList());
     QVERIFY(!combo(u"assignedTo"_qs)->selectedItem().isValid());
-    QCOMPARE(find<BusyDisplay>(u"busyDisplay"_qs) != nullptr, !edit);
+    // Only the add form waits for its reply with a busy display.
+    QCOMPARE(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible(), false);
 }
 
 void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact_data()
