@@ -4,6 +4,7 @@
 #include "Velquor.h"
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/SlideViewTransition.h"
@@ -25,14 +26,12 @@ Login::~Login() = default;
 
 ObservableFlag &Login::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"Login");
 }
 
 ObservableText &Login::message()
 {
-    static ObservableText text;
-    return text;
+    return ScreenState::loginMessage();
 }
 
 void Login::createForm()

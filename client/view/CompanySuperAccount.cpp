@@ -1,6 +1,7 @@
 #include "view/CompanySuperAccount.h"
 
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/PhoneNumberValidator.h"
 #include "toolkit/StringValidator.h"
@@ -18,8 +19,7 @@ CompanySuperAccount::~CompanySuperAccount() = default;
 
 ObservableFlag &CompanySuperAccount::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"CompanySuperAccount");
 }
 
 void CompanySuperAccount::createForm()
