@@ -3,7 +3,7 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
-#include "Mailer.h"
+#include "MailOutbox.h"
 #include "OperationError.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
@@ -23,16 +23,6 @@ namespace {
 
 const QString invalidSignIn = QStringLiteral("Invalid User ID and Password !");
 
-void sendOrFail(Mailer &mailer, const MailMessage &message)
-{
-    QString error;
-    if (!mailer.send(message, &error)) {
-        qWarning().noquote() << "velquor-server: mail to" << message.to << "failed:" << error;
-        throw OperationError::internal(QStringLiteral("The e-mail could not be sent; nothing was changed. "
-                                                      "Please try again later."));
-    }
-}
-
 QString storedDate(const RequestFields &fields, const QString &key)
 {
     return WireDate::toStorage(fields.date(key).value_or(WireDate::now()));
@@ -41,8 +31,8 @@ QString storedDate(const RequestFields &fields, const QString &key)
 } // namespace
 
 AccountOperations::AccountOperations(
-    Database &database, Mailer &mailer, SessionStore &sessions, SignInThrottle &throttle)
-    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_throttle(throttle)
+    Database &database, MailOutbox &outbox, SessionStore &sessions, SignInThrottle &throttle)
+    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_throttle(throttle)
 { }
 
 OperationReply AccountOperations::login(const RequestFields &fields)
@@ -156,11 +146,10 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields)
             contact.value_or(QString()), createdOn, createdOn});
     m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
         {userId, userId, groupId});
-    sendOrFail(m_mailer,
-        {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
-            QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
-                           "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
-                .arg(*owner, *groupName, userName, password)});
+    m_outbox.queue({*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
+        QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
+                       "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
+            .arg(*owner, *groupName, userName, password)});
     transaction.commit();
     return OperationReply::text(QStringLiteral("Saved sucessfully"));
 }
@@ -207,13 +196,12 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         m_database.run(QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
                                       "WHERE id = ? AND group_id = ?"),
             {hash, expires, account.id, account.groupId});
-        sendOrFail(m_mailer,
-            {account.email, QStringLiteral("Your Velquor account information"),
-                QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
-                               "Temporary password: %3\n\nThe temporary password works once, within one "
-                               "hour, and then becomes your password. Until you use it your old password "
-                               "keeps working; if you did not ask for this mail, ignore it.\n")
-                    .arg(account.name, account.userName, password)});
+        m_outbox.queue({account.email, QStringLiteral("Your Velquor account information"),
+            QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
+                           "Temporary password: %3\n\nThe temporary password works once, within one "
+                           "hour, and then becomes your password. Until you use it your old password "
+                           "keeps working; if you did not ask for this mail, ignore it.\n")
+                .arg(account.name, account.userName, password)});
     }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));

@@ -175,6 +175,7 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);
     const QByteArray type = header(request, "Content-Type").split(';').first().trimmed().toLower();
+    // A body without a type is refused too: only the client's own form posts are read.
     if (!request.body().isEmpty() && type != "application/x-www-form-urlencoded")
         return OperationReply::text(
             QStringLiteral("The request body must be application/x-www-form-urlencoded."), 400);

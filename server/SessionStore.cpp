@@ -48,7 +48,8 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     const bool active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
     if (!active || now - lastSeen > m_idleSeconds || now - created > m_absoluteSeconds) {
         query.finish();
-        m_database.run(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
+        // Ended either way; a storage that cannot delete it now keeps a row nobody can use.
+        m_database.tryRun(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
         return std::nullopt;
     }
     Session session;
@@ -58,8 +59,9 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     session.name = query.value(5).toString();
     session.reportingManagerId = query.value(6).toLongLong();
     query.finish();
+    // Bookkeeping only: a storage that refuses it (a full disk) must not stop the reads.
     if (now - lastSeen >= touchInterval)
-        m_database.run(
+        m_database.tryRun(
             QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"), {now, hash});
     return session;
 }

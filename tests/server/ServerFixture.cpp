@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include "toolkit/core/Clock.h"
@@ -149,6 +150,25 @@ ServerFixture::Reply ServerFixture::request(const QByteArray &method, const QStr
     }
     reply->deleteLater();
     return result;
+}
+
+QByteArray ServerFixture::raw(const QByteArray &bytes, int quietMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(m_server->config().address, m_server->port());
+    QSignalSpy connected(&socket, &QTcpSocket::connected);
+    if (socket.state() != QAbstractSocket::ConnectedState && !connected.wait(5000))
+        return {};
+    socket.write(bytes);
+    QByteArray received;
+    QSignalSpy readable(&socket, &QTcpSocket::readyRead);
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    while (socket.state() == QAbstractSocket::ConnectedState) {
+        if (!readable.wait(quietMs))
+            break;
+        received += socket.readAll();
+    }
+    return received + socket.readAll();
 }
 
 QByteArray ServerFixture::signIn(const QString &userName, const QString &password)
