@@ -1,5 +1,7 @@
 #include "ReplyWriter.h"
 
+#include "toolkit/core/Utf8Append.h"
+
 namespace {
 
 void appendReference(QByteArray &out, char16_t c)
@@ -107,19 +109,7 @@ void ReplyWriter::appendEscaped(QByteArray &out, QStringView text)
             if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
                 continue;
         }
-        if (cp < 0x800) {
-            out.append(char(0xC0 | (cp >> 6)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.append(char(0xE0 | (cp >> 12)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.append(char(0xF0 | (cp >> 18)));
-            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        }
+        Utf8Append::append(out, cp);
     }
 }
 
