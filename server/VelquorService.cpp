@@ -100,7 +100,8 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
     : m_database(database),
       m_mailer(mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
-      m_throttle(database)
+      m_throttle(database),
+      m_replies(database)
 {
     initServerResources();
 }
@@ -166,8 +167,12 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         if (!roleMay(rule->access, session->role))
             return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
     }
-    if (!rule->writes)
-        return perform(operation, fields, session);
+    if (!rule->writes) {
+        if (!session)
+            return perform(operation, fields, session);
+        return m_replies.read(
+            *session, operation, values, [&] { return perform(operation, fields, session); });
+    }
     Transaction transaction(m_database);
     OperationReply reply = perform(operation, fields, session);
     transaction.commit();

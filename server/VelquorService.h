@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OperationReply.h"
+#include "ReplyCache.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 
@@ -46,4 +47,5 @@ private:
     Mailer &m_mailer;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
+    ReplyCache m_replies;
 };
