@@ -8,12 +8,11 @@
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
-#include "vo/DecimalText.h"
+#include "util/WallClock.h"
 
 #include <QDesktopServices>
 #include <QEasingCurve>
 #include <QLocale>
-#include <QStringTokenizer>
 #include <QUrl>
 
 #include <cmath>
@@ -142,37 +141,10 @@ std::shared_ptr<CompanyVo> VelquorUtility::getCompanyByID(int companyID)
 
 namespace {
 // The local date-time of a wall-clock date and time whose parts may lie outside their
-// ranges; each excess carries into the next larger unit as calendar arithmetic does.
-// Carrying is done on the wall clock, not on elapsed time, so a daylight-saving change
-// in between moves nothing.
+// ranges (see WallClock).
 QDateTime wallClock(int year, int month, int day, qint64 hours, qint64 minutes, qint64 seconds, int msecs = 0)
 {
-    const QDate firstOfYear(year, 1, 1);
-    if (!firstOfYear.isValid())
-        return {};
-    constexpr qint64 secondsPerDay = 24 * 60 * 60;
-    const qint64 total = hours * 3600 + minutes * 60 + seconds;
-    qint64 days = total / secondsPerDay;
-    qint64 rest = total % secondsPerDay;
-    if (rest < 0) {
-        rest += secondsPerDay;
-        --days;
-    }
-    const QDate date = firstOfYear.addMonths(month - 1).addDays(qint64(day) - 1 + days);
-    if (!date.isValid())
-        return {};
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(rest * 1000) + msecs);
-    const QDateTime local(date, time);
-    if (local.isValid())
-        return local;
-    // A wall-clock time skipped by a daylight-saving change: read it with the offset in
-    // force before the change, as a clock that was not put forward would, which lands
-    // the same distance past the gap.
-    const QDateTime before(date.addDays(-1), time);
-    if (!before.isValid())
-        return {};
-    const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(before.offsetFromUtc()) * 1000, Qt::LocalTime);
+    return WallClock::local(WallClock::reading(year, month, day, hours, minutes, seconds, msecs));
 }
 
 void checkPresent(const QDateTime &moment)
@@ -200,39 +172,7 @@ bool VelquorUtility::isValidCallBack(const QDateTime &due)
 
 QDateTime VelquorUtility::dateParser(const QString &text)
 {
-    if (text.isNull())
-        return {};
-    QStringView datePart;
-    QStringView timePart;
-    bool hasTime = false;
-    int piece = 0;
-    for (QStringView part : QStringTokenizer(text, u' ')) {
-        if (piece == 0) {
-            datePart = part;
-        } else {
-            timePart = part;
-            hasTime = true;
-            break;
-        }
-        ++piece;
-    }
-    if (!hasTime)
-        return {};
-
-    int numbers[6] = {};
-    int i = 0;
-    for (QStringView part : QStringTokenizer(datePart, u'-')) {
-        if (i == 3)
-            break;
-        numbers[i++] = DecimalText::toInteger(part);
-    }
-    i = 3;
-    for (QStringView part : QStringTokenizer(timePart, u':')) {
-        if (i == 6)
-            break;
-        numbers[i++] = DecimalText::toInteger(part);
-    }
-    return wallClock(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    return WallClock::local(WallClock::readWireText(text));
 }
 
 QString VelquorUtility::getDateString(const QDateTime &date)

@@ -739,6 +739,14 @@ private Q_SLOTS:
         const QString member = id(s.memberA);
         QCOMPARE(assignees({{"RO_MANAGER", id(s.managerA)}}, s.managerA),
             (QStringList{member + "/", member + "/No Answer"}));
+        // What the counting reads, and which callback and whose it is; no more.
+        const QList<Record> team
+            = records(f.post("CallBacksReportService", {{"RO_MANAGER", id(s.managerA)}}, as(s.managerA)).body,
+                "CALLBACK");
+        QCOMPARE(team[0].keys(), (QStringList{"ASSIGNED_TO", "CALLBACK_DETAILS_ID", "CALL_BACK_DATE"}));
+        QCOMPARE(team[0]["CALLBACK_DETAILS_ID"], id(s.callbackA));
+        QCOMPARE(
+            team[1].keys(), (QStringList{"ACTION", "ASSIGNED_TO", "CALLBACK_DETAILS_ID", "CALL_BACK_DATE"}));
         QCOMPARE(assignees({{"USER_ID", id(s.managerA)}}, s.managerA),
             (QStringList{id(s.managerA) + "/Signed Agreement"}));
         // An admin may ask for any manager's team.
