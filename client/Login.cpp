@@ -6,22 +6,17 @@
 #include "events/VelquorEvent.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/EmailValidator.h"
-#include "toolkit/FormRow.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/StringValidator.h"
 #include "toolkit/ViewNavigator.h"
 #include "util/PlaceholderLineEdit.h"
-#include "view/BusyDisplay.h"
 #include "view/CompanySuperAccount.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-Login::Login()
+Login::Login() : FormScreen(isBusyVisible(), Look::Compact)
 {
     setTitle(u"Velquor"_qs);
 }
@@ -40,7 +35,7 @@ ObservableText &Login::message()
     return text;
 }
 
-void Login::createChildren()
+void Login::createForm()
 {
     // Action bar: registration and account recovery before the logo.
     auto *createAccount = new QPushButton(u"Register Company"_qs);
@@ -58,50 +53,26 @@ void Login::createChildren()
     loginImage->setPixmap(VelquorResources::icon(u"logo"_qs).pixmap(48, 48));
     addActionControl(loginImage);
 
-    // Content: one card in the middle of the screen.
-    auto *card = new QFrame;
-    card->setProperty("role", u"card"_qs);
-    card->setFixedWidth(cardWidth);
-    auto *form = new QVBoxLayout(card);
-    form->setContentsMargins(cardMargin, 32, cardMargin, 28);
-    form->setSpacing(18);
-
-    auto *heading = new QLabel(u"Sign in"_qs);
-    heading->setProperty("role", u"heading"_qs);
-    form->addWidget(heading);
-
+    setHeading(u"Sign in"_qs);
     // The placeholders are the fields' own texts; the password field masks what is typed.
-    userName = new PlaceholderLineEdit(userIdPlaceholder());
-    userName->setObjectName(u"userName"_qs);
-    password = new PlaceholderLineEdit(passwordPlaceholder(), true);
-    password->setObjectName(u"password"_qs);
-    for (QLineEdit *field : {userName, password}) {
-        connect(field, &QLineEdit::returnPressed, this, &Login::login);
-        form->addWidget(new FormRow({}, field));
-    }
     // The validators read what was entered, so a field that shows only its placeholder
     // counts as empty.
-    userIDValid = new StringValidator(this);
-    userIDValid->setSource(userName, "entry");
-    userIDValid->setRequiredFieldError(u"Please enter your user ID."_qs);
-    passowordValid = new StringValidator(this);
-    passowordValid->setSource(password, "entry");
-    passowordValid->setRequiredFieldError(u"Please enter your password."_qs);
+    auto entered = [this](PlaceholderLineEdit *field, const QString &missing) {
+        auto *check = new StringValidator(this);
+        check->setSource(field, "entry");
+        check->setRequiredFieldError(missing);
+        connect(field, &QLineEdit::returnPressed, this, &Login::login);
+        return check;
+    };
+    userName = new PlaceholderLineEdit(userIdPlaceholder());
+    addField(u"userName"_qs, {}, userName, entered(userName, u"Please enter your user ID."_qs));
+    password = new PlaceholderLineEdit(passwordPlaceholder(), true);
+    addField(u"password"_qs, {}, password, entered(password, u"Please enter your password."_qs));
     emailValid = new EmailValidator(this);
     emailValid->setRequiredFieldError(u"Please enter the e-mail address of your account."_qs);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    auto *reset = new QPushButton(u"Reset"_qs);
-    reset->setObjectName(u"resetLogin"_qs);
-    connect(reset, &QPushButton::clicked, this, &Login::resetLogin);
-    auto *submit = new QPushButton(u"Login"_qs);
-    submit->setObjectName(u"login"_qs);
-    submit->setProperty("primary", true);
-    connect(submit, &QPushButton::clicked, this, &Login::login);
-    buttons->addWidget(reset, 1);
-    buttons->addWidget(submit, 1);
-    form->addLayout(buttons);
+    addResetButton(u"resetLogin"_qs, u"Reset"_qs);
+    addSaveButton(u"login"_qs, u"Login"_qs);
 
     messageLabel = new QLabel;
     messageLabel->setObjectName(u"message"_qs);
@@ -111,28 +82,19 @@ void Login::createChildren()
     // A wrapped text does not make its card taller by itself: size the line to its text.
     auto fitMessage = [this](const QString &text) {
         messageLabel->setText(text);
-        const int width = cardWidth - 2 * cardMargin;
+        const int width = cardContentWidth();
         messageLabel->setFixedSize(width, text.isEmpty() ? 0 : messageLabel->heightForWidth(width));
     };
     fitMessage(message().value());
     connect(&message(), &ObservableText::valueChanged, messageLabel, fitMessage);
-    form->addWidget(messageLabel);
-
-    busyDisplay = new BusyDisplay(isBusyVisible());
-    form->addWidget(busyDisplay, 0, Qt::AlignHCenter);
-
-    auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->addStretch(1);
-    layout->addWidget(card, 0, Qt::AlignHCenter);
-    layout->addStretch(2);
+    addBelowButtons(messageLabel);
 
     accountInfo = new ResetAccountInfo(this);
 }
 
 void Login::login()
 {
-    if (!Validator::validateAll({userIDValid, passowordValid}))
+    if (!validate())
         return;
     isBusyVisible() = true;
     VelquorEvent event(VelquorEvent::LOGIN_EVENT);
@@ -146,8 +108,7 @@ void Login::login()
 void Login::resetLogin()
 {
     // The placeholders return as each field loses the focus.
-    userName->clear();
-    password->clear();
+    reset();
 }
 
 void Login::resetLoginCredentials()

@@ -1,24 +1,21 @@
 #pragma once
 
-#include "toolkit/View.h"
 #include "toolkit/core/ObservableFlag.h"
 #include "toolkit/core/ObservableText.h"
+#include "view/FormScreen.h"
 
 #include <QPointer>
 
-class BusyDisplay;
 class EmailValidator;
-class StringValidator;
 class QLabel;
 class PlaceholderLineEdit;
 class QLineEdit;
-class QPushButton;
 class ResetAccountInfo;
 
 // The first screen: sign in, ask for a forgotten account's details, or register a new
 // company. Its message line and busy display follow class-level values that the
 // commands write, so a text left while signed in is still shown after logout.
-class Login : public View
+class Login : public FormScreen
 {
     Q_OBJECT
 
@@ -41,21 +38,16 @@ public Q_SLOTS:
     void resetLogin();
     void resetLoginCredentials();
     void createAccountHandler();
+    void save() override { login(); }
 
 protected:
-    void createChildren() override;
+    void createForm() override;
 
 private:
-    static constexpr int cardWidth = 600;
-    static constexpr int cardMargin = 40;
-
     PlaceholderLineEdit *userName = nullptr;
     PlaceholderLineEdit *password = nullptr;
     QLabel *loginImage = nullptr;
     QLabel *messageLabel = nullptr;
-    BusyDisplay *busyDisplay = nullptr;
-    StringValidator *userIDValid = nullptr;
-    StringValidator *passowordValid = nullptr;
     EmailValidator *emailValid = nullptr;
     QPointer<ResetAccountInfo> accountInfo;
 };

@@ -7,7 +7,7 @@
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
-#include "util/WallClock.h"
+#include "utility/WallClock.h"
 #include "view/reporting/ReportVo.h"
 #include "view/reporting/Reporting.h"
 

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "security/vo/GroupVo.h"
-#include "toolkit/View.h"
 #include "toolkit/core/ObservableFlag.h"
-
-class BusyDisplay;
-class Validator;
-class QLineEdit;
-class QPushButton;
+#include "view/FormScreen.h"
 
 // The registration form of a company that has no account yet: it creates the group and
 // its super user, whose sign-in details the server mails to the primary address.
-class CompanySuperAccount : public View
+class CompanySuperAccount : public FormScreen
 {
     Q_OBJECT
 
@@ -26,24 +21,8 @@ public:
 
 public Q_SLOTS:
     void createSuperUser();
+    void save() override { createSuperUser(); }
 
 protected:
-    void createChildren() override;
-
-private:
-    QLineEdit *groupName = nullptr;
-    QLineEdit *ownerName = nullptr;
-    QLineEdit *companyName = nullptr;
-    QLineEdit *primaryEMail = nullptr;
-    QLineEdit *contactNo = nullptr;
-    QLineEdit *website = nullptr;
-    QPushButton *createAccountBtn = nullptr;
-    QPushButton *cancelBtn = nullptr;
-    BusyDisplay *busyDisplay = nullptr;
-    Validator *groupNameValid = nullptr;
-    Validator *ownerValid = nullptr;
-    Validator *companyNameValid = nullptr;
-    Validator *primaryEmailValid = nullptr;
-    Validator *contactValid = nullptr;
-    Validator *websiteValid = nullptr;
+    void createForm() override;
 };

@@ -1,4 +1,5 @@
 #include "VelquorUtility.h"
+#include "support/LocalZone.h"
 #include "toolkit/core/Clock.h"
 
 #include <QTest>
@@ -11,29 +12,6 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
-
-// Makes the process's local time zone another one for the life of the object.
-class LocalZone
-{
-public:
-    explicit LocalZone(const QByteArray &zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-    }
-    ~LocalZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-    }
-    LocalZone(const LocalZone &) = delete;
-    LocalZone &operator=(const LocalZone &) = delete;
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 } // namespace
 
 class DatesTest : public QObject

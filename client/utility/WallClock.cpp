@@ -1,4 +1,4 @@
-#include "util/WallClock.h"
+#include "utility/WallClock.h"
 
 #include "vo/DecimalText.h"
 

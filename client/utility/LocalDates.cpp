@@ -1,0 +1,72 @@
+#include "utility/LocalDates.h"
+
+#include "toolkit/core/Clock.h"
+#include "utility/WallClock.h"
+
+#include <stdexcept>
+
+namespace {
+// The local date-time of a wall-clock date and time whose parts may lie outside their
+// ranges (see WallClock).
+QDateTime wallClock(int year, int month, int day, qint64 hours, qint64 minutes, qint64 seconds, int msecs = 0)
+{
+    return WallClock::local(WallClock::reading(year, month, day, hours, minutes, seconds, msecs));
+}
+
+void checkPresent(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        throw std::invalid_argument("a date-time is required");
+}
+} // namespace
+
+int LocalDates::compare(const QDateTime &a, const QDateTime &b)
+{
+    checkPresent(a);
+    checkPresent(b);
+    const qint64 x = a.toMSecsSinceEpoch();
+    const qint64 y = b.toMSecsSinceEpoch();
+    if (x == y)
+        return 0;
+    return x > y ? 1 : -1;
+}
+
+bool LocalDates::isFuture(const QDateTime &due)
+{
+    return compare(due, Clock::now()) == 1;
+}
+
+QDateTime LocalDates::fromWire(const QString &text)
+{
+    return WallClock::local(WallClock::readWireText(text));
+}
+
+QString LocalDates::toWire(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    // The wire carries local wall-clock time, whatever zone the date-time was built in.
+    const QDateTime local = date.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day())
+        + u' ' + QString::number(t.hour()) + u':' + QString::number(t.minute()) + u':'
+        + QString::number(t.second());
+}
+
+QString LocalDates::urgencyColor(const QDateTime &due)
+{
+    if (!due.isValid())
+        return {};
+    // The two-hour step is taken on the local wall clock, so start from local time.
+    const QDateTime now = Clock::now().toLocalTime();
+    const QDate today = now.date();
+    const QTime time = now.time();
+    const QDateTime inTwoHours = wallClock(
+        today.year(), today.month(), today.day(), time.hour() + 2, time.minute(), time.second(), time.msec());
+    if (compare(inTwoHours, due) >= 0)
+        return DUE_SOON_COLOR;
+    if (compare(now.addDays(1), due) >= 0)
+        return DUE_TODAY_COLOR;
+    return DUE_LATER_COLOR;
+}

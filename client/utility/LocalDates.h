@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Dates as the client writes and reads them: the wire text in local wall-clock time,
+// comparisons, and the urgency colour of a due time.
+class LocalDates
+{
+public:
+    // Urgency colours of a due time.
+    static inline const QString DUE_SOON_COLOR = u"#f61b1b"_qs; // overdue or due within two hours
+    static inline const QString DUE_TODAY_COLOR = u"#2fe112"_qs; // due within a day
+    static inline const QString DUE_LATER_COLOR = u"#000000"_qs;
+
+    // 1 when a is later than b, 0 when both are the same millisecond, -1 otherwise.
+    // Throws std::invalid_argument when either is none (invalid).
+    static int compare(const QDateTime &a, const QDateTime &b);
+    // True exactly when the due time is later than Clock::now(). Throws like compare().
+    static bool isFuture(const QDateTime &due);
+    // The local date-time of a wire text "year-month-day hours:minutes:seconds", with or
+    // without leading zeros; out-of-range values carry over as in calendar arithmetic.
+    // None (invalid) for none, for a text without a time part and for a year that
+    // does not exist (0).
+    static QDateTime fromWire(const QString &text);
+    // The wire text of a local date-time, numbers without leading zeros; none for none.
+    static QString toWire(const QDateTime &date);
+    // The urgency colour of a due time, relative to Clock::now(); none for no due time.
+    static QString urgencyColor(const QDateTime &due);
+
+    LocalDates() = delete;
+};

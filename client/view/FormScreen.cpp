@@ -1,0 +1,297 @@
+#include "view/FormScreen.h"
+
+#include "VelquorUtility.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormRow.h"
+#include "toolkit/Validator.h"
+#include "view/BusyDisplay.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+QMetaProperty userProperty(const QWidget *field)
+{
+    return field->metaObject()->userProperty();
+}
+
+// `value` as a value of `type`: a double none (NaN) is no entry, and no entry is a double none.
+QVariant converted(QVariant value, QMetaType type)
+{
+    if (value.metaType() == type)
+        return value;
+    if (value.metaType().id() == QMetaType::Double && std::isnan(value.toDouble()))
+        return QVariant(type);
+    if (type.id() == QMetaType::Double && value.toString().trimmed().isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+    if (!value.convert(type))
+        return QVariant(type);
+    return value;
+}
+} // namespace
+
+FormScreen::FormScreen(ObservableFlag &busy, Look look) : m_busyFlag(busy), m_look(look) { }
+
+FormScreen::~FormScreen() = default;
+
+void FormScreen::createChildren()
+{
+    m_card = new QFrame;
+    m_card->setObjectName(u"formCard"_qs);
+    m_card->setProperty("role", u"card"_qs);
+    m_column = new QVBoxLayout(m_card);
+    m_form = new Form;
+    if (m_look == Look::Compact) {
+        m_card->setFixedWidth(600);
+        m_column->setContentsMargins(40, 32, 40, 28);
+        m_column->setSpacing(18);
+        // The rows are the card's own column: no margins of their own.
+        m_form->layout()->setContentsMargins(0, 0, 0, 0);
+        m_form->layout()->setSpacing(18);
+    } else {
+        // As wide as a landscape tablet allows, narrower in portrait.
+        m_card->setMaximumWidth(900);
+        m_column->setContentsMargins(40, 24, 48, 24);
+        m_column->setSpacing(12);
+    }
+    createForm();
+    assemble();
+}
+
+void FormScreen::assemble()
+{
+    const bool compact = m_look == Look::Compact;
+    if (!m_heading.isNull()) {
+        auto *heading = new QLabel(m_heading);
+        heading->setObjectName(u"formHeading"_qs);
+        heading->setProperty("role", u"heading"_qs);
+        m_column->addWidget(heading);
+    }
+    if (!m_intro.isNull()) {
+        auto *intro = new QLabel(m_intro);
+        intro->setObjectName(u"formIntro"_qs);
+        intro->setWordWrap(true);
+        intro->setProperty("role", u"fieldLabel"_qs);
+        m_column->addWidget(intro);
+    }
+    m_column->addWidget(m_form);
+
+    m_busy = new BusyDisplay(m_busyFlag);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    if (!compact) {
+        // In a holder of its own, so the display keeps its place in the row.
+        auto *busyHolder = new QWidget;
+        auto *busyLayout = new QHBoxLayout(busyHolder);
+        busyLayout->setContentsMargins(0, 0, 0, 0);
+        busyLayout->addWidget(m_busy);
+        buttons->addWidget(busyHolder);
+        buttons->addStretch(1);
+    }
+    for (QPushButton *button : {m_reset.data(), m_cancel.data(), m_save.data()}) {
+        if (button)
+            buttons->addWidget(button, compact ? 1 : 0);
+    }
+    m_column->addLayout(buttons);
+    for (QWidget *widget : std::as_const(m_below))
+        m_column->addWidget(widget);
+    if (compact)
+        m_column->addWidget(m_busy, 0, Qt::AlignHCenter);
+
+    // The form scrolls when the screen is too short for it, or the soft keyboard covers
+    // part of it, rather than squeezing its fields.
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(m_card, 100);
+    row->addStretch(1);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, compact ? 24 : 16, 24, compact ? 24 : 16);
+    pageLayout->addStretch(1);
+    pageLayout->addLayout(row);
+    // The short card sits in the upper third, nearer the eye than the middle.
+    pageLayout->addStretch(compact ? 2 : 1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"formScroll"_qs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The screen's own background shows through.
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    scroll->setWidget(page);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+
+    auto *layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    // Tab through the entries in the order the validators check them.
+    for (qsizetype i = 1; i < m_rows.size(); ++i)
+        setTabOrder(m_rows.at(i - 1).row->field(), m_rows.at(i).row->field());
+}
+
+void FormScreen::setHeading(const QString &text)
+{
+    m_heading = text;
+}
+
+void FormScreen::setIntro(const QString &text)
+{
+    m_intro = text;
+}
+
+void FormScreen::addRowFor(
+    const QString &name, const QString &label, QWidget *field, Validator *check, const char *property)
+{
+    field->setObjectName(name);
+    FormRow *row = m_form->addRow(label, field);
+    if (check) {
+        if (!check->source())
+            check->setSource(field);
+        row->setRequired(check->isRequired());
+    }
+    m_rows.append({row, check, property ? QByteArray(property) : name.toLatin1()});
+}
+
+QPushButton *FormScreen::button(QPointer<QPushButton> &slot, const QString &name, const QString &text)
+{
+    delete slot;
+    slot = new QPushButton(text);
+    slot->setObjectName(name);
+    return slot;
+}
+
+QPushButton *FormScreen::addSaveButton(const QString &name, const QString &text)
+{
+    QPushButton *save = button(m_save, name, text);
+    save->setProperty("primary", true);
+    connect(save, &QPushButton::clicked, this, &FormScreen::save);
+    return save;
+}
+
+QPushButton *FormScreen::addResetButton(const QString &name, const QString &text)
+{
+    QPushButton *reset = button(m_reset, name, text);
+    connect(reset, &QPushButton::clicked, this, &FormScreen::reset);
+    return reset;
+}
+
+QPushButton *FormScreen::addCancelButton(const QString &name, const QString &text)
+{
+    QPushButton *cancel = button(m_cancel, name, text);
+    connect(cancel, &QPushButton::clicked, this, &FormScreen::cancel);
+    return cancel;
+}
+
+void FormScreen::addBelowButtons(QWidget *widget)
+{
+    m_below.append(widget);
+}
+
+int FormScreen::cardContentWidth() const
+{
+    const QMargins margins = m_column->contentsMargins();
+    return m_card->maximumWidth() - margins.left() - margins.right();
+}
+
+QWidget *FormScreen::field(const QString &name) const
+{
+    for (const Row &row : m_rows) {
+        if (row.row->field() && row.row->field()->objectName() == name)
+            return row.row->field();
+    }
+    return nullptr;
+}
+
+bool FormScreen::validate() const
+{
+    QList<Validator *> checks;
+    for (const Row &row : m_rows) {
+        if (row.check)
+            checks.append(row.check);
+    }
+    return Validator::validateAll(checks);
+}
+
+void FormScreen::reset()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        QWidget *field = m_rows.at(i).row->field();
+        const QMetaProperty value = userProperty(field);
+        value.write(field, m_shown ? m_shown->value(i) : QVariant(value.metaType()));
+    }
+}
+
+void FormScreen::cancel()
+{
+    VelquorUtility::goBack();
+}
+
+void FormScreen::showRecord(const QObject &record)
+{
+    show(*record.metaObject(), &record, true);
+}
+
+void FormScreen::takeEntries(QObject &record) const
+{
+    take(*record.metaObject(), &record, true);
+}
+
+void FormScreen::show(const QMetaObject &meta, const void *record, bool isObject)
+{
+    QVariantList shown;
+    for (const Row &row : std::as_const(m_rows)) {
+        QWidget *field = row.row->field();
+        const QMetaProperty value = userProperty(field);
+        const int index = meta.indexOfProperty(row.property.constData());
+        if (index >= 0) {
+            const QMetaProperty source = meta.property(index);
+            const QVariant read
+                = isObject ? source.read(static_cast<const QObject *>(record)) : source.readOnGadget(record);
+            value.write(field, converted(read, value.metaType()));
+        }
+        shown.append(value.read(field));
+    }
+    m_shown = shown;
+}
+
+void FormScreen::take(const QMetaObject &meta, void *record, bool isObject) const
+{
+    for (const Row &row : m_rows) {
+        const int index = meta.indexOfProperty(row.property.constData());
+        if (index < 0)
+            continue;
+        const QMetaProperty target = meta.property(index);
+        if (!target.isWritable())
+            continue;
+        QWidget *field = row.row->field();
+        const QVariant entry = converted(userProperty(field).read(field), target.metaType());
+        if (isObject)
+            target.write(static_cast<QObject *>(record), entry);
+        else
+            target.writeOnGadget(record, entry);
+    }
+}
+
+void FormScreen::copyProperties(const QObject &from, QObject &to)
+{
+    const QMetaObject *source = from.metaObject();
+    const QMetaObject *target = to.metaObject();
+    // From the record's own properties on: objectName is the widget's business, not data.
+    for (int i = QObject::staticMetaObject.propertyCount(); i < source->propertyCount(); ++i) {
+        const QMetaProperty property = source->property(i);
+        const int index = target->indexOfProperty(property.name());
+        if (index >= 0 && property.isReadable() && target->property(index).isWritable())
+            target->property(index).write(&to, property.read(&from));
+    }
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "toolkit/View.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class BusyDisplay;
+class Form;
+class FormRow;
+class ObservableFlag;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class Validator;
+
+// The skeleton every form screen stands on: a card in the middle of a scrolling page with
+// an optional heading and intro, the rows of a Form (each a field under a name, with its
+// label and validator), the save / reset / cancel row, the busy display that follows the
+// screen's class-level busy flag, and the tab order of the rows.
+//
+// A form edits a working copy of its record, never the model's own: the record's
+// Q_PROPERTYs go into the fields whose names they carry (showRecord), and the entries go
+// back into a record (takeEntries) that the save command sends. The model changes only when
+// the server has accepted the save.
+//
+// A subclass adds its rows and buttons in createForm(), and implements save(): validate(),
+// then dispatch its event. docs/toolkit.md shows a whole form.
+class FormScreen : public View
+{
+    Q_OBJECT
+
+public:
+    // Page: labelled rows on a card as wide as the screen allows (up to 900 pixels), the
+    // buttons at the row's right and the busy display at its left; the look of every record
+    // form. Compact: a short card of 600 pixels in the upper third, rows without labels,
+    // buttons sharing the row and the busy display under it; the sign-in card.
+    enum class Look { Page, Compact };
+
+    explicit FormScreen(ObservableFlag &busy, Look look = Look::Page);
+    ~FormScreen() override;
+
+    // The field of the row added under `name`; nullptr for none.
+    QWidget *field(const QString &name) const;
+    template <class W> W *field(const QString &name) const { return qobject_cast<W *>(field(name)); }
+
+    Form *form() const { return m_form; }
+    QFrame *card() const { return m_card; }
+    BusyDisplay *busyDisplay() const { return m_busy; }
+
+    // Runs every row's validator in form order, all of them so that every refused entry is
+    // marked at once; true when all pass.
+    bool validate() const;
+
+    // Record and entries, matched by name: each row's field is written from, and read into,
+    // the record property of the row's property name. Values go through the field's user
+    // property (a line edit's text...); properties without a row are left as they are.
+    void showRecord(const QObject &record);
+    void takeEntries(QObject &record) const;
+    template <class Gadget> void showRecord(const Gadget &record)
+    {
+        show(Gadget::staticMetaObject, &record, false);
+    }
+    template <class Gadget> void takeEntries(Gadget &record) const
+    {
+        take(Gadget::staticMetaObject, &record, false);
+    }
+
+    // A new record of the same class with every writable property of `record` copied: what
+    // a form edits while the model keeps the original.
+    template <class Record> static std::shared_ptr<Record> workingCopy(const Record &record)
+    {
+        auto copy = std::make_shared<Record>();
+        copyProperties(record, *copy);
+        return copy;
+    }
+    static void copyProperties(const QObject &from, QObject &to);
+
+public Q_SLOTS:
+    // The save button: check the entries, then dispatch the screen's event.
+    virtual void save() = 0;
+    // The reset button: the shown record again, or empty fields when none was shown.
+    virtual void reset();
+    // The cancel button: back to the screen below, nothing sent.
+    virtual void cancel();
+
+protected:
+    // Adds the screen's rows, buttons and texts; the skeleton is put together around them
+    // once it returns.
+    virtual void createForm() = 0;
+
+    void setHeading(const QString &text);
+    void setIntro(const QString &text);
+
+    // Appends a row: `field`, given the object name `name`, under `label` (empty: no label),
+    // checked by `check` (owned by the screen; nullptr: not checked, not required) and bound
+    // to the record property `property` (nullptr: the property called `name`). A validator
+    // without a source checks the field's user property; a required one marks the row.
+    template <class W>
+    W *addField(const QString &name, const QString &label, W *field, Validator *check = nullptr,
+        const char *property = nullptr)
+    {
+        addRowFor(name, label, field, check, property);
+        return field;
+    }
+
+    // The buttons of the button row, reset / cancel / save from left to right. A text gives
+    // the button; `name` is its object name.
+    QPushButton *addSaveButton(const QString &name, const QString &text);
+    QPushButton *addResetButton(const QString &name, const QString &text);
+    QPushButton *addCancelButton(const QString &name, const QString &text);
+
+    // A widget of the card under the button row (a message line...).
+    void addBelowButtons(QWidget *widget);
+
+    // The width inside the card's margins, for texts that wrap to it.
+    int cardContentWidth() const;
+
+private:
+    struct Row
+    {
+        FormRow *row;
+        Validator *check;
+        QByteArray property;
+    };
+
+    void createChildren() final;
+    void addRowFor(
+        const QString &name, const QString &label, QWidget *field, Validator *check, const char *property);
+    QPushButton *button(QPointer<QPushButton> &slot, const QString &name, const QString &text);
+    void show(const QMetaObject &meta, const void *record, bool isObject);
+    void take(const QMetaObject &meta, void *record, bool isObject) const;
+    void assemble();
+
+    ObservableFlag &m_busyFlag;
+    Look m_look;
+    QFrame *m_card = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    Form *m_form = nullptr;
+    BusyDisplay *m_busy = nullptr;
+    QString m_heading;
+    QString m_intro;
+    QList<Row> m_rows;
+    QList<QWidget *> m_below;
+    QPointer<QPushButton> m_save;
+    QPointer<QPushButton> m_reset;
+    QPointer<QPushButton> m_cancel;
+    // The values the last record gave the rows, which reset brings back; none while no
+    // record was shown.
+    std::optional<QVariantList> m_shown;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+// Makes every screen known to ViewNavigator by its class name, so that code below the
+// screens (the commands, the home action table) opens them without their headers. A new
+// screen that such code opens adds its line here.
+class Screens
+{
+public:
+    // Harmless to call again; the application shell calls it before its first screen.
+    static void registerAll();
+
+    Screens() = delete;
+};
