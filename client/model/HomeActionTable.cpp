@@ -21,15 +21,15 @@ const QList<HomeActionTable::Row> &HomeActionTable::rows()
             {admin, manager, team}},
         {{u"Employee Management"_qs, u"Click here to add/edit/delete Employee imformation."_qs,
              u"employeeImage"_qs},
-            {admin, manager, team}},
+            {admin, manager, team}, u"EmployeeManagement"_qs},
         {{u"Company Management"_qs, u"Click here to add/edit/delete company imformation."_qs,
              u"companyImage"_qs},
-            {admin}},
+            {admin}, u"CompanyManagement"_qs},
         {{u"Product Management"_qs, u"Click here to add/edit/delete product imformation."_qs,
              u"productImage"_qs},
             {admin, manager}},
         {{u"User Management"_qs, u"Click here to add/edit/delete application users."_qs, u"userImage"_qs},
-            {admin}},
+            {admin}, u"UserManagement"_qs},
     };
     return table;
 }

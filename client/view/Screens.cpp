@@ -4,10 +4,16 @@
 #include "toolkit/ViewNavigator.h"
 #include "view/CompanySuperAccount.h"
 #include "view/VelquorHome.h"
+#include "view/company/CompanyManagement.h"
+#include "view/employee/EmployeeManagement.h"
+#include "view/user/UserManagement.h"
 
 void Screens::registerAll()
 {
     ViewNavigator::registerView<Login>();
     ViewNavigator::registerView<CompanySuperAccount>();
     ViewNavigator::registerView<VelquorHome>();
+    ViewNavigator::registerView<EmployeeManagement>();
+    ViewNavigator::registerView<CompanyManagement>();
+    ViewNavigator::registerView<UserManagement>();
 }
