@@ -100,7 +100,9 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         response.addHeader("X-Content-Type-Options", "nosniff");
         response.write(std::move(responder));
         if (m_options.logRequests) {
-            const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), clientAddress(request),
+            const QByteArray line = logLine(QDateTime::currentDateTimeUtc(),
+                clientAddress(
+                    request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies),
                 operationName(request.url().path()), result.status, double(timer.nsecsElapsed()) / 1e6,
                 result.userId);
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -121,12 +123,12 @@ void HttpTransport::close()
     }
 }
 
-QHostAddress HttpTransport::clientAddress(const QHttpServerRequest &request) const
+QHostAddress HttpTransport::clientAddress(
+    const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies)
 {
-    const QHostAddress peer = request.remoteAddress();
-    if (!m_options.trustedProxies.contains(peer))
+    if (!trustedProxies.contains(peer))
         return peer;
-    const QHostAddress forwarded(QString::fromLatin1(header(request, "X-Real-IP").trimmed()));
+    const QHostAddress forwarded(QString::fromLatin1(realIp.trimmed()));
     return forwarded.isNull() ? peer : forwarded;
 }
 
@@ -173,6 +175,7 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);
     const QByteArray type = header(request, "Content-Type").split(';').first().trimmed().toLower();
+    // A body without a type is refused too: only the client's own form posts are read.
     if (!request.body().isEmpty() && type != "application/x-www-form-urlencoded")
         return OperationReply::text(
             QStringLiteral("The request body must be application/x-www-form-urlencoded."), 400);

@@ -34,21 +34,21 @@ enum class Access {
 struct Call
 {
     Database &database;
-    Mailer &mailer;
+    MailOutbox &outbox;
     SessionStore &sessions;
     SignInThrottle &throttle;
     const RequestFields &fields;
     const QByteArray &sessionToken;
     const GroupAccess *access; // the signed-in user's rights; none for a public operation
 
-    AccountOperations account() const { return AccountOperations(database, mailer, sessions, throttle); }
+    AccountOperations account() const { return AccountOperations(database, outbox, sessions, throttle); }
 };
 
 using Handler = OperationReply (*)(const Call &);
 
 template <OperationReply (MasterDataOperations::*operation)()> OperationReply masterData(const Call &call)
 {
-    MasterDataOperations master(call.database, call.mailer, call.sessions, call.fields, *call.access);
+    MasterDataOperations master(call.database, call.outbox, call.sessions, call.fields, *call.access);
     return (master.*operation)();
 }
 
@@ -136,7 +136,7 @@ bool roleMay(Access access, const QString &role)
 
 VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits)
     : m_database(database),
-      m_mailer(mailer),
+      m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database)
 {
@@ -166,6 +166,9 @@ OperationReply VelquorService::handle(
     OperationReply reply;
     try {
         reply = dispatch(operation, fields, sessionToken, userId);
+        // The change it belongs to has committed: its mail may leave now.
+        if (m_outbox.hasQueued())
+            m_outbox.deliverDue();
     } catch (const OperationError &error) {
         reply = OperationReply::text(error.message(), error.status());
     } catch (const std::exception &error) {
@@ -194,7 +197,7 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     if (!rule)
         return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
     const RequestFields fields(values);
-    Call call{m_database, m_mailer, m_sessions, m_throttle, fields, sessionToken, nullptr};
+    Call call{m_database, m_outbox, m_sessions, m_throttle, fields, sessionToken, nullptr};
     std::optional<GroupAccess> access;
     if (rule->access != Access::Public) {
         const auto session = m_sessions.find(sessionToken);
