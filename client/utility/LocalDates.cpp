@@ -42,6 +42,12 @@ QDateTime wallClock(int year, int month, int day, qint64 hours, qint64 minutes, 
     return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(before.offsetFromUtc()) * 1000, Qt::LocalTime);
 }
 
+// The years both the wire text and the server's storage can carry.
+bool inCalendar(const QDate &date)
+{
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
 void checkPresent(const QDateTime &moment)
 {
     if (!moment.isValid())
@@ -67,7 +73,8 @@ bool LocalDates::isFuture(const QDateTime &due)
 
 QDateTime LocalDates::fromWire(const QString &text)
 {
-    if (text.isNull())
+    // A line break is never part of a date: a text that holds one is not a date at all.
+    if (text.isNull() || text.contains(u'\n') || text.contains(u'\r'))
         return {};
     QStringView datePart;
     QStringView timePart;
@@ -99,7 +106,11 @@ QDateTime LocalDates::fromWire(const QString &text)
             break;
         numbers[i++] = DecimalText::toInteger(part);
     }
-    return wallClock(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    const QDateTime local = wallClock(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    // Carried out of the calendar ("1-0-1 0:0:0" is December of the year before 1): no date.
+    if (!local.isValid() || !inCalendar(local.date()))
+        return {};
+    return local;
 }
 
 QString LocalDates::toWire(const QDateTime &date)
@@ -109,6 +120,9 @@ QString LocalDates::toWire(const QDateTime &date)
     // The wire carries local wall-clock time, whatever zone the date-time was built in.
     const QDateTime local = date.toLocalTime();
     const QDate d = local.date();
+    // Only what fromWire reads back; a year outside 1..9999 has no wire text.
+    if (!inCalendar(d))
+        return {};
     const QTime t = local.time();
     return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day())
         + u' ' + QString::number(t.hour()) + u':' + QString::number(t.minute()) + u':'
