@@ -58,6 +58,7 @@ private:
     bool openHomeAction(const QString &label);
     // The manager's team report, then a period without calls; back to the home screen.
     bool shootTeamReport();
+    bool shootMasterData();
 
     Velquor *m_app;
     QString m_folder;
