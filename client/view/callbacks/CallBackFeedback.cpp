@@ -71,6 +71,7 @@ void CallBackFeedback::createForm()
     auto *back = new QToolButton;
     back->setObjectName(u"backImage"_qs);
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIconSize({32, 32});
     back->setAccessibleName(u"Back"_qs);
     connect(back, &QToolButton::clicked, this, [this] { navigator()->popView(); });
     addNavigationControl(back);
