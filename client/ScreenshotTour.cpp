@@ -3,11 +3,16 @@
 #include "Login.h"
 #include "ResetAccountInfo.h"
 #include "Velquor.h"
+#include "VelquorUtility.h"
+#include "model/HomeAction.h"
 #include "model/VelquorModel.h"
+#include "toolkit/DateSpinner.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/CompanySuperAccount.h"
 #include "view/VelquorHome.h"
+#include "view/reporting/ReportChart.h"
+#include "view/reporting/Reporting.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextStream>
@@ -234,8 +240,58 @@ bool ScreenshotTour::run(QString *error)
             return fail(u"the home screen of "_qs + user.role, error);
         if (QWidget *alert = openAlert())
             static_cast<PopUp *>(alert)->closePopUp();
+        // A manager's team report: the chart as the manager meets it.
+        if (user.role == u"MANAGER"_qs && !shootTeamReport())
+            return fail(u"the team report of "_qs + user.userName, error);
         if (!click(u"logoutButton"_qs) || !waitFor(activeIs("Login")))
             return fail(u"signing out "_qs + user.userName, error);
     }
     return true;
+}
+
+bool ScreenshotTour::openHomeAction(const QString &label)
+{
+    auto *list = qobject_cast<QAbstractItemView *>(find(u"homeList"_qs));
+    if (!list || !list->model())
+        return false;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == label) {
+            list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScreenshotTour::shootTeamReport()
+{
+    ViewNavigator *navigator = m_app->navigator();
+    auto reportingShown = [navigator] {
+        if (!qobject_cast<Reporting *>(navigator->activeView()))
+            return false;
+        navigator->finishTransition();
+        return true;
+    };
+    auto chartState = [this](ReportChart::State state) {
+        return [this, state] {
+            auto *chart = qobject_cast<ReportChart *>(find(u"reportChart"_qs));
+            return chart && !Reporting::isBusyVisible() && chart->state() == state;
+        };
+    };
+    if (!openHomeAction(u"Reports"_qs) || !waitFor(reportingShown) || !click(u"teamCallReport"_qs)
+        || !click(u"reportButton"_qs) || !waitFor(chartState(ReportChart::State::Chart))
+        || !shoot(u"reports-team"_qs))
+        return false;
+    // A period without calls: the chart says so instead of drawing an empty ring.
+    const QDateTime far = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    for (const char *name : {"fromDate", "toDate"}) {
+        if (auto *spinner = qobject_cast<DateSpinner *>(find(QString::fromLatin1(name))))
+            spinner->setSelectedDate(far);
+    }
+    if (!click(u"reportButton"_qs) || !waitFor(chartState(ReportChart::State::NoCalls))
+        || !shoot(u"reports-no-calls"_qs))
+        return false;
+    VelquorUtility::goBack();
+    return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }

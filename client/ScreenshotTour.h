@@ -54,6 +54,10 @@ private:
     bool signIn(const QString &userName, const QString &password);
     bool fillRegistration();
     QWidget *openAlert() const;
+    // Opens the screen of a home entry, as a tap on it would.
+    bool openHomeAction(const QString &label);
+    // The manager's team report, then a period without calls; back to the home screen.
+    bool shootTeamReport();
 
     Velquor *m_app;
     QString m_folder;

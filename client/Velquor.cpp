@@ -1,5 +1,6 @@
 #include "Velquor.h"
 
+#include "utility/CallBackReminders.h"
 #include "Login.h"
 #include "controller/VelquorController.h"
 #include "model/VelquorModel.h"
@@ -106,6 +107,11 @@ LocalNotificationManager *Velquor::notificationManager()
     return notifications();
 }
 
+void Velquor::setNotificationManager(LocalNotificationManager *manager)
+{
+    notifications() = manager;
+}
+
 void Velquor::show()
 {
     m_window->show();
@@ -153,8 +159,14 @@ void Velquor::createServices()
 bool Velquor::preinitialize()
 {
     // The manager lives as long as the program: reminders may outlive one window.
-    if (!notifications())
+    if (!notifications()) {
         notifications() = new LocalNotificationManager(qApp);
+        // An opened reminder brings the user to its callback.
+        connect(notifications(), &LocalNotificationManager::notificationAction, qApp,
+            &CallBackReminders::onNotificationActionEvent);
+        connect(notifications(), &LocalNotificationManager::notificationStatus, qApp,
+            &CallBackReminders::onNotificationStatusEvent);
+    }
     // Without a screen-saver service there is nothing to keep awake; the program runs on.
     m_keepAwake = new KeepAwake(this);
     m_keepAwake->inhibit(u"Velquor is running"_qs);

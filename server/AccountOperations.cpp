@@ -3,7 +3,7 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
-#include "Mailer.h"
+#include "MailOutbox.h"
 #include "OperationError.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
@@ -23,16 +23,6 @@ namespace {
 
 const QString invalidSignIn = QStringLiteral("Invalid User ID and Password !");
 
-void sendOrFail(Mailer &mailer, const MailMessage &message)
-{
-    QString error;
-    if (!mailer.send(message, &error)) {
-        qWarning().noquote() << "velquor-server: mail to" << message.to << "failed:" << error;
-        throw OperationError::internal(QStringLiteral("The e-mail could not be sent; nothing was changed. "
-                                                      "Please try again later."));
-    }
-}
-
 QString storedDate(const RequestFields &fields, const QString &key)
 {
     return WireDate::toStorage(fields.date(key).value_or(WireDate::now()));
@@ -41,8 +31,8 @@ QString storedDate(const RequestFields &fields, const QString &key)
 } // namespace
 
 AccountOperations::AccountOperations(
-    Database &database, Mailer &mailer, SessionStore &sessions, SignInThrottle &throttle)
-    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_throttle(throttle)
+    Database &database, MailOutbox &outbox, SessionStore &sessions, SignInThrottle &throttle)
+    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_throttle(throttle)
 { }
 
 OperationReply AccountOperations::login(const RequestFields &fields)
@@ -58,9 +48,10 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     }
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
-                       "u.is_active, g.is_active FROM users u JOIN company_groups g ON g.id = u.group_id "
-                       "WHERE u.user_name_key = ?"),
+        QStringLiteral(
+            "SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
+            "u.is_active, g.is_active, u.group_id FROM users u JOIN company_groups g ON g.id = u.group_id "
+            "WHERE u.user_name_key = ?"),
         {key});
     if (!query.next()) {
         Crypto::verifyDummy(password);
@@ -72,6 +63,7 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     const QString tempHash = query.value(2).toString();
     const qint64 tempExpires = query.value(3).toLongLong();
     const bool active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
+    const qint64 groupId = query.value(6).toLongLong();
     query.finish();
 
     const bool ok = Crypto::verifyPassword(hash, password);
@@ -87,19 +79,21 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     if (temporary) {
         // The temporary password is used once, by a sign-in that succeeds: it becomes the password.
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
-                                      "temp_password_expires = NULL WHERE id = ?"),
-            {tempHash, userId});
+                                      "temp_password_expires = NULL WHERE id = ? AND group_id = ?"),
+            {tempHash, userId, groupId});
     }
 
     m_throttle.clear(key);
-    const QByteArray token = m_sessions.create(userId);
+    const QByteArray token = m_sessions.create(userId, groupId);
     QSqlQuery user = m_database.run(
-        QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(RecordXml::userColumns), {userId});
+        QStringLiteral("SELECT %1 FROM users WHERE id = ? AND group_id = ?").arg(RecordXml::userColumns),
+        {userId, groupId});
     user.next();
     ReplyWriter writer(QStringLiteral("login"));
     RecordXml::writeUser(writer, user);
     OperationReply reply = OperationReply::xml(writer.finish());
     reply.cookies.append("velquor_session=" + token + "; HttpOnly; SameSite=Strict; Path=/velquor");
+    reply.userId = userId;
     return reply;
 }
 
@@ -152,11 +146,10 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields)
             contact.value_or(QString()), createdOn, createdOn});
     m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
         {userId, userId, groupId});
-    sendOrFail(m_mailer,
-        {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
-            QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
-                           "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
-                .arg(*owner, *groupName, userName, password)});
+    m_outbox.queue({*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
+        QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
+                       "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
+            .arg(*owner, *groupName, userName, password)});
     transaction.commit();
     return OperationReply::text(QStringLiteral("Saved sucessfully"));
 }
@@ -169,20 +162,22 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         return OperationReply::text(notFound);
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires FROM users u "
-                       "JOIN company_groups g ON g.id = u.group_id "
-                       "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
+        QStringLiteral(
+            "SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires, u.group_id FROM users u "
+            "JOIN company_groups g ON g.id = u.group_id "
+            "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
         {email->toLower()});
     struct Account
     {
         qint64 id;
         QString userName, name, email;
         qint64 tempExpires;
+        qint64 groupId;
     };
     QList<Account> accounts;
     while (query.next())
         accounts.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toLongLong()});
+            query.value(3).toString(), query.value(4).toLongLong(), query.value(5).toLongLong()});
     query.finish();
     if (accounts.isEmpty())
         return OperationReply::text(notFound);
@@ -198,16 +193,15 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         const QString hash = Crypto::hashPassword(password);
         if (hash.isEmpty())
             throw OperationError::internal(QStringLiteral("The server could not complete the request."));
-        m_database.run(
-            QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? WHERE id = ?"),
-            {hash, expires, account.id});
-        sendOrFail(m_mailer,
-            {account.email, QStringLiteral("Your Velquor account information"),
-                QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
-                               "Temporary password: %3\n\nThe temporary password works once, within one "
-                               "hour, and then becomes your password. Until you use it your old password "
-                               "keeps working; if you did not ask for this mail, ignore it.\n")
-                    .arg(account.name, account.userName, password)});
+        m_database.run(QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
+                                      "WHERE id = ? AND group_id = ?"),
+            {hash, expires, account.id, account.groupId});
+        m_outbox.queue({account.email, QStringLiteral("Your Velquor account information"),
+            QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
+                           "Temporary password: %3\n\nThe temporary password works once, within one "
+                           "hour, and then becomes your password. Until you use it your old password "
+                           "keeps working; if you did not ask for this mail, ignore it.\n")
+                .arg(account.name, account.userName, password)});
     }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));

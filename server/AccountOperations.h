@@ -4,7 +4,7 @@
 
 class Database;
 class GroupAccess;
-class Mailer;
+class MailOutbox;
 class RequestFields;
 class SessionStore;
 class SignInThrottle;
@@ -14,7 +14,8 @@ class SignInThrottle;
 class AccountOperations
 {
 public:
-    AccountOperations(Database &database, Mailer &mailer, SessionStore &sessions, SignInThrottle &throttle);
+    AccountOperations(
+        Database &database, MailOutbox &outbox, SessionStore &sessions, SignInThrottle &throttle);
 
     OperationReply login(const RequestFields &fields);
     OperationReply createGroup(const RequestFields &fields);
@@ -27,7 +28,7 @@ public:
 
 private:
     Database &m_database;
-    Mailer &m_mailer;
+    MailOutbox &m_outbox;
     SessionStore &m_sessions;
     SignInThrottle &m_throttle;
 };

@@ -12,16 +12,17 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace {
 
 QAtomicInteger<int> connectionCounter;
 
-[[noreturn]] void fail(const QSqlQuery &query, const QString &sql)
+void logFailure(const QSqlQuery &query, const QString &sql)
 {
     // The statement text is logged, never the bound values: they may be personal data.
-    qWarning().noquote() << "velquor-server: SQL failed:" << query.lastError().text() << "in"
+    qWarning().noquote() << "velquor-server: SQL failed:" << query.lastError().text().simplified() << "in"
                          << sql.simplified();
-    throw OperationError::internal(QStringLiteral("The server could not complete the request."));
 }
 
 } // namespace
@@ -155,6 +156,15 @@ QSqlQuery Database::attempt(const QString &sql, const QVariantList &values, bool
     return query;
 }
 
+bool Database::tryRun(const QString &sql, std::initializer_list<QVariant> values)
+{
+    bool ok = false;
+    const QSqlQuery query = attempt(sql, QVariantList(values), &ok);
+    if (!ok)
+        logFailure(query, sql);
+    return ok;
+}
+
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
     bool ok = false;
@@ -168,7 +178,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 
 bool Database::reconnectIfLost()
 {
-    if (m_kind != Kind::Postgres || m_inTransaction)
+    if (m_kind != Kind::Postgres || m_depth > 0)
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     {
@@ -191,26 +201,101 @@ qint64 Database::insert(const QString &sql, std::initializer_list<QVariant> valu
     QSqlQuery query = run(sql, values);
     if (!query.next())
         fail(query, sql);
-    return query.value(0).toLongLong();
+    const qint64 id = query.value(0).toLongLong();
+    // Stepped to its end, so nothing of the statement is left to fail unseen when it is reset.
+    while (query.next()) { }
+    if (query.lastError().isValid())
+        fail(query, sql);
+    return id;
+}
+
+void Database::fail(const QSqlQuery &query, const QString &sql)
+{
+    logFailure(query, sql);
+    abandonTransaction();
+    throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+}
+
+void Database::abandonTransaction()
+{
+    // Rolled back at once, before the failed statement is freed: PostgreSQL refuses every
+    // command, freeing included, in a transaction that had an error.
+    if (m_depth == 0 || m_rolledBack)
+        return;
+    QSqlDatabase::database(m_connectionName, false).rollback();
+    m_rolledBack = true;
+    m_rollbackOnly = true;
+}
+
+bool Database::savepoint(const char *command)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    const QString sql = QLatin1String(command) + QStringLiteral(" SAVEPOINT level_%1").arg(m_depth);
+    if (query.exec(sql))
+        return true;
+    logFailure(query, sql);
+    return false;
 }
 
 bool Database::transaction()
 {
+    if (m_depth > 0) {
+        // An inner transaction is a savepoint: it can be undone alone, and commits with the outer one.
+        if (!m_rolledBack && !savepoint(""))
+            return false;
+        ++m_depth;
+        return true;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction() && !(reconnectIfLost() && db.transaction()))
+    // SQLite: take the write lock at once (waiting up to the busy timeout). A transaction that
+    // reads first and writes later cannot wait for another writer: it fails at its first write.
+    const auto begin = [&] {
+        if (m_kind == Kind::Postgres)
+            return db.transaction();
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    };
+    if (!begin() && !(reconnectIfLost() && begin())) {
+        qWarning().noquote() << "velquor-server: cannot begin a transaction:" << db.lastError().text();
         return false;
-    m_inTransaction = true;
+    }
+    m_depth = 1;
+    m_rollbackOnly = false;
+    m_rolledBack = false;
     return true;
 }
 
 bool Database::commit()
 {
-    m_inTransaction = false;
-    return QSqlDatabase::database(m_connectionName, false).commit();
+    if (m_depth > 1) {
+        --m_depth;
+        return m_rolledBack || savepoint("RELEASE");
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_rollbackOnly) {
+        qWarning().noquote() << "velquor-server: commit refused: a part of the transaction failed";
+        rollback();
+        return false;
+    }
+    m_depth = 0;
+    if (!db.commit()) {
+        qWarning().noquote() << "velquor-server: commit failed:" << db.lastError().text().simplified();
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 void Database::rollback()
 {
-    m_inTransaction = false;
-    QSqlDatabase::database(m_connectionName, false).rollback();
+    if (m_depth > 1) {
+        --m_depth;
+        if (!m_rolledBack && !(savepoint("ROLLBACK TO") && savepoint("RELEASE")))
+            m_rollbackOnly = true;
+        return;
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+    if (!std::exchange(m_rolledBack, false))
+        QSqlDatabase::database(m_connectionName, false).rollback();
 }

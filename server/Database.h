@@ -31,12 +31,19 @@ public:
     // Prepares and runs a statement with its values bound in order.
     QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
     QSqlQuery run(const QString &sql, const QVariantList &values);
-    // Runs an INSERT ... RETURNING id and gives the new id.
+    // Runs an INSERT ... RETURNING id and gives the new id, once the statement has run to its end.
     qint64 insert(const QString &sql, std::initializer_list<QVariant> values);
+    // Runs a statement whose failure must not fail the request (bookkeeping on a read, such as
+    // a session's last use): logs it and returns false instead of throwing.
+    bool tryRun(const QString &sql, std::initializer_list<QVariant> values = {});
 
+    // Transactions nest: an inner one is a savepoint of the outer, undone alone by its rollback,
+    // and only the outermost commit reaches the storage. A commit that fails is logged and rolled
+    // back, and returns false.
     bool transaction();
     bool commit();
     void rollback();
+    bool inTransaction() const { return m_depth > 0; }
 
     // Bindable nulls of the types the schema uses.
     static QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
@@ -48,11 +55,21 @@ private:
     // After a failed statement outside a transaction: when the connection itself is gone
     // (a database restart), opens it again and returns true so the statement can be retried.
     bool reconnectIfLost();
+    // After a failed statement inside a transaction: ends it in the storage at once; the
+    // transaction objects still unwinding then only count down.
+    void abandonTransaction();
+    // "", "RELEASE" or "ROLLBACK TO" the savepoint of the current depth.
+    bool savepoint(const char *command);
+    // Logs a failed statement, ends the transaction it was part of, and throws 500.
+    [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
     QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
 
     QString m_connectionName;
     QString m_description;
     QString m_schema;
     Kind m_kind = Kind::Sqlite;
-    bool m_inTransaction = false;
+    int m_depth = 0;
+    // An inner transaction could not be undone alone: the outer one may not commit.
+    bool m_rollbackOnly = false;
+    bool m_rolledBack = false;
 };

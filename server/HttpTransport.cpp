@@ -3,12 +3,16 @@
 #include "FormDecoder.h"
 #include "VelquorService.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QTcpServer>
+
+#include <cstdio>
 
 namespace {
 
@@ -45,9 +49,26 @@ OperationReply helpPage()
     return reply;
 }
 
+// The name the log gives a request: a known operation or page, never the caller's own text.
+QString operationName(const QString &path)
+{
+    if (path == QLatin1String("/help") || path == QLatin1String("/help/"))
+        return QStringLiteral("help");
+    if (path == QLatin1String("/health"))
+        return QStringLiteral("health");
+    if (path.startsWith(QLatin1String("/velquor/")) && VelquorService::isOperation(path.mid(9)))
+        return path.mid(9);
+    return QStringLiteral("unknown");
+}
+
 } // namespace
 
-HttpTransport::HttpTransport(VelquorService &service, QObject *parent) : QObject(parent), m_service(service)
+HttpTransport::HttpTransport(VelquorService &service, QObject *parent)
+    : HttpTransport(service, Options(), parent)
+{ }
+
+HttpTransport::HttpTransport(VelquorService &service, Options options, QObject *parent)
+    : QObject(parent), m_service(service), m_options(std::move(options))
 { }
 
 HttpTransport::~HttpTransport()
@@ -65,16 +86,28 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
     }
     m_server = new QHttpServer(this);
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        QElapsedTimer timer;
+        timer.start();
         const OperationReply result = reply(request);
         QHttpServerResponse response(
             result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
         for (const QByteArray &cookie : result.cookies)
-            response.addHeader("Set-Cookie", cookie);
+            response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
         if (result.status == 405)
-            response.addHeader("Allow", request.url().path() == QLatin1String("/help") ? "GET" : "POST");
+            response.addHeader(
+                "Allow", request.url().path().startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
         response.addHeader("Cache-Control", "no-store");
         response.addHeader("X-Content-Type-Options", "nosniff");
         response.write(std::move(responder));
+        if (m_options.logRequests) {
+            const QByteArray line = logLine(QDateTime::currentDateTimeUtc(),
+                clientAddress(
+                    request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies),
+                operationName(request.url().path()), result.status, double(timer.nsecsElapsed()) / 1e6,
+                result.userId);
+            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+            std::fflush(stdout);
+        }
     });
     m_server->bind(tcp);
     return tcp->serverPort();
@@ -90,10 +123,40 @@ void HttpTransport::close()
     }
 }
 
+QHostAddress HttpTransport::clientAddress(
+    const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies)
+{
+    if (!trustedProxies.contains(peer))
+        return peer;
+    const QHostAddress forwarded(QString::fromLatin1(realIp.trimmed()));
+    return forwarded.isNull() ? peer : forwarded;
+}
+
+QByteArray HttpTransport::logLine(const QDateTime &time, const QHostAddress &client, const QString &operation,
+    int status, double milliseconds, qint64 userId)
+{
+    // logfmt: key=value pairs, one request per line; every value is free of blanks and quotes.
+    return QStringLiteral("time=%1 client=%2 operation=%3 status=%4 duration_ms=%5 user=%6\n")
+        .arg(time.toUTC().toString(Qt::ISODateWithMs),
+            client.isNull() ? QStringLiteral("-") : client.toString(), operation)
+        .arg(status)
+        .arg(milliseconds, 0, 'f', 3)
+        .arg(userId > 0 ? QString::number(userId) : QStringLiteral("-"))
+        .toUtf8();
+}
+
 OperationReply HttpTransport::reply(const QHttpServerRequest &request)
 {
     const QString path = request.url().path();
     const auto method = request.method();
+    if (path == QLatin1String("/health")) {
+        if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head)
+            return OperationReply::text(QStringLiteral("The health check is read with GET."), 405);
+        // For the front's checks: no session, no data, only whether the database answers.
+        return m_service.databaseAnswers()
+            ? OperationReply::text(QStringLiteral("ok"))
+            : OperationReply::text(QStringLiteral("The database does not answer."), 503);
+    }
     if (path == QLatin1String("/help") || path == QLatin1String("/help/")) {
         if (method != QHttpServerRequest::Method::Get && method != QHttpServerRequest::Method::Head)
             return OperationReply::text(QStringLiteral("The help page is read with GET."), 405);
@@ -112,6 +175,7 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);
     const QByteArray type = header(request, "Content-Type").split(';').first().trimmed().toLower();
+    // A body without a type is refused too: only the client's own form posts are read.
     if (!request.body().isEmpty() && type != "application/x-www-form-urlencoded")
         return OperationReply::text(
             QStringLiteral("The request body must be application/x-www-form-urlencoded."), 400);

@@ -3,14 +3,17 @@
 #include "OperationReply.h"
 
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 
 class QHttpServer;
+class QDateTime;
 class QHttpServerRequest;
 class VelquorService;
 
-// Adapts HTTP to the service: POST /velquor/<ServiceName> with a form body, plus GET /help.
-// Meant for loopback or behind a proxy that terminates TLS and limits slow clients.
+// Adapts HTTP to the service: POST /velquor/<ServiceName> with a form body, plus GET /help
+// and GET /health. Meant for loopback or behind a proxy that terminates TLS and limits slow
+// clients.
 class HttpTransport : public QObject
 {
     Q_OBJECT
@@ -18,7 +21,18 @@ class HttpTransport : public QObject
 public:
     static constexpr qsizetype maxBodyBytes = 1024 * 1024;
 
+    struct Options
+    {
+        // Behind a TLS front the session cookie must never travel over plain HTTP.
+        bool secureCookie = false;
+        // Only these peers may name the client's address (X-Real-IP); anyone else could forge it.
+        QList<QHostAddress> trustedProxies;
+        // One line per request on standard output, for journald and log tools.
+        bool logRequests = false;
+    };
+
     explicit HttpTransport(VelquorService &service, QObject *parent = nullptr);
+    HttpTransport(VelquorService &service, Options options, QObject *parent = nullptr);
     ~HttpTransport() override;
 
     // The bound port, or 0 when the address cannot be bound.
@@ -28,7 +42,18 @@ public:
     // The reply to one request, with the transport's own refusals (path, method, header, size).
     OperationReply reply(const QHttpServerRequest &request);
 
+    // The address a request came from: the X-Real-IP value when the peer is a trusted proxy
+    // and the value is an address, the peer itself otherwise.
+    static QHostAddress clientAddress(
+        const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies);
+
+    // The request's log line: no body, no cookie and no header value but the forwarded address
+    // ever goes into it, so no password or session token can reach the log.
+    static QByteArray logLine(const QDateTime &time, const QHostAddress &client, const QString &operation,
+        int status, double milliseconds, qint64 userId);
+
 private:
     VelquorService &m_service;
+    Options m_options;
     QHttpServer *m_server = nullptr;
 };

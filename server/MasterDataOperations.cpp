@@ -3,7 +3,7 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
-#include "Mailer.h"
+#include "MailOutbox.h"
 #include "OperationError.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
@@ -16,6 +16,9 @@
 namespace {
 
 const QString saved = QStringLiteral("Saved sucessfully");
+const QString onlyAdminsGiveAdmin = QStringLiteral("Only an administrator can give the ADMIN role.");
+const QString onlyAdminsChangeAdmins
+    = QStringLiteral("Only an administrator can change an administrator's account.");
 
 QVariant textOrNull(const std::optional<QString> &value)
 {
@@ -39,9 +42,9 @@ int flag(std::optional<bool> value, bool fallback)
 
 } // namespace
 
-MasterDataOperations::MasterDataOperations(Database &database, Mailer &mailer, SessionStore &sessions,
+MasterDataOperations::MasterDataOperations(Database &database, MailOutbox &outbox, SessionStore &sessions,
     const RequestFields &fields, const GroupAccess &access)
-    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_fields(fields), m_access(access)
+    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_fields(fields), m_access(access)
 { }
 
 QString MasterDataOperations::auditDate(const QString &key) const
@@ -120,6 +123,8 @@ OperationReply MasterDataOperations::saveUser()
         return OperationReply::text(QStringLiteral("Please enter a user name."));
     if (!Roles::isRole(role))
         return OperationReply::text(QStringLiteral("Please choose the user's role."));
+    if (role == Roles::admin && !m_access.isAdmin())
+        return OperationReply::text(onlyAdminsGiveAdmin);
     if (email && !MailMessage::isPlausibleAddress(*email))
         return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
     if (password.isEmpty() && !email)
@@ -145,16 +150,10 @@ OperationReply MasterDataOperations::saveUser()
         {m_access.session().groupId, *name, *userName, userName->toLower(), hash, textOrNull(email), role,
             textOrNull(phone), idOrNull(manager), active ? 1 : 0, me, createdOn, me, modifiedOn});
     if (password.isEmpty()) {
-        QString error;
-        const MailMessage mail{*email, QStringLiteral("Your Velquor account"),
+        m_outbox.queue({*email, QStringLiteral("Your Velquor account"),
             QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
                            "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
-                .arg(*name, m_access.session().name, *userName, effective)};
-        if (!m_mailer.send(mail, &error)) {
-            qWarning().noquote() << "velquor-server: mail to" << mail.to << "failed:" << error;
-            throw OperationError::internal(QStringLiteral(
-                "The e-mail could not be sent; the user was not created. Please try again later."));
-        }
+                .arg(*name, m_access.session().name, *userName, effective)});
     }
     transaction.commit();
     return OperationReply::text(saved);
@@ -179,6 +178,12 @@ OperationReply MasterDataOperations::editUser()
         return OperationReply::text(QStringLiteral("Please enter a user name."));
     if (!Roles::isRole(role))
         return OperationReply::text(QStringLiteral("Please choose the user's role."));
+    // A manager keeps the accounts below the administrators: no administrator's account, and
+    // nobody, the manager included, raised to one.
+    if (!m_access.isAdmin() && before.role == Roles::admin)
+        return OperationReply::text(onlyAdminsChangeAdmins);
+    if (!m_access.isAdmin() && role == Roles::admin)
+        return OperationReply::text(onlyAdminsGiveAdmin);
     if (email && !MailMessage::isPlausibleAddress(*email))
         return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
     if (m_database
@@ -187,23 +192,32 @@ OperationReply MasterDataOperations::editUser()
             .next())
         return OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
 
-    // A group keeps at least one active admin, or nobody could manage its users any more.
-    if (before.role == Roles::admin && before.active && (role != Roles::admin || !active)) {
-        QSqlQuery others = m_database.run(QStringLiteral("SELECT COUNT(*) FROM users WHERE group_id = ? AND "
-                                                         "role = ? AND is_active = 1 AND id <> ?"),
-            {m_access.session().groupId, Roles::admin, id});
-        if (!others.next() || others.value(0).toInt() == 0)
-            return OperationReply::text(QStringLiteral("The group needs at least one active administrator."));
-    }
-
+    const bool losesAdmin = before.role == Roles::admin && before.active && (role != Roles::admin || !active);
     Transaction transaction(m_database);
+    // Two edits that each retire one of the last two admins must not both pass: on PostgreSQL
+    // they queue on the group's row; SQLite lets one writer in at a time anyway.
+    if (losesAdmin && m_database.kind() == Database::Kind::Postgres)
+        m_database.run(QStringLiteral("SELECT id FROM company_groups WHERE id = ? FOR UPDATE"),
+            {m_access.session().groupId});
     m_database.run(QStringLiteral("UPDATE users SET name = ?, user_name = ?, user_name_key = ?, email = ?, "
                                   "role = ?, phone_no = ?, reporting_manager_id = ?, is_active = ?, "
                                   "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
         {*name, *userName, userName->toLower(), textOrNull(email), role, textOrNull(phone), idOrNull(manager),
             active ? 1 : 0, m_access.session().userId, modifiedOn, id, m_access.session().groupId});
+    // A group keeps at least one active admin, or nobody could manage its users any more.
+    // Counted after the change, inside its transaction, so the count is the one that commits.
+    if (losesAdmin) {
+        QSqlQuery admins = m_database.run(
+            QStringLiteral("SELECT COUNT(*) FROM users WHERE group_id = ? AND role = ? AND is_active = 1"),
+            {m_access.session().groupId, Roles::admin});
+        // Thrown, not returned: the update above is already made and must be rolled back with
+        // every transaction it runs in.
+        if (!admins.next() || admins.value(0).toInt() == 0)
+            throw OperationError::refusal(
+                QStringLiteral("The group needs at least one active administrator."));
+    }
     if (!active)
-        m_sessions.endAllFor(id);
+        m_sessions.endAllFor(id, m_access.session().groupId);
     transaction.commit();
     return OperationReply::text(saved);
 }

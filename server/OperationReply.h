@@ -12,6 +12,8 @@ struct OperationReply
     QByteArray body;
     QByteArray contentType;
     QList<QByteArray> cookies;
+    // The signed-in user the request acted for, 0 for none; only for the request log.
+    qint64 userId = 0;
 
     static OperationReply text(const QString &message, int status = 200);
     static OperationReply xml(QByteArray document);

@@ -73,6 +73,30 @@ QStringList versionOne()
     };
 }
 
+// Mail stored with the change it belongs to, sent after the commit (see MailOutbox).
+QStringList versionTwo()
+{
+    return {
+        QStringLiteral("CREATE TABLE mail_outbox (id %PK%, recipient TEXT NOT NULL, subject TEXT NOT NULL, "
+                       "body TEXT NOT NULL, queued_at BIGINT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, "
+                       "next_attempt_at BIGINT NOT NULL, claimed_until BIGINT NOT NULL DEFAULT 0, "
+                       "last_error TEXT)"),
+        QStringLiteral("CREATE INDEX mail_outbox_due ON mail_outbox(next_attempt_at)"),
+    };
+}
+
+// Every table of a group's data names its group, so the tables can be spread over several
+// databases by group_id without rewriting a query: sessions learn theirs here.
+QStringList versionThree()
+{
+    return {
+        QStringLiteral("ALTER TABLE sessions ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral(
+            "UPDATE sessions SET group_id = (SELECT u.group_id FROM users u WHERE u.id = sessions.user_id)"),
+        QStringLiteral("CREATE INDEX sessions_group_user ON sessions(group_id, user_id)"),
+    };
+}
+
 QString dialect(const Database &database, QString sql)
 {
     const bool pg = database.kind() == Database::Kind::Postgres;
@@ -93,7 +117,7 @@ int Schema::version(Database &database)
 
 void Schema::upgrade(Database &database)
 {
-    const QList<QStringList> steps{versionOne()};
+    const QList<QStringList> steps{versionOne(), versionTwo(), versionThree()};
     const int from = version(database);
     if (from > currentVersion) {
         qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"
@@ -104,6 +128,8 @@ void Schema::upgrade(Database &database)
         Transaction transaction(database);
         for (const QString &statement : steps.at(v - 1))
             database.run(dialect(database, statement));
+        // One row: the version the schema is at now.
+        database.run(QStringLiteral("DELETE FROM schema_version"));
         database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {v});
         transaction.commit();
     }

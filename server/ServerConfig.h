@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpTransport.h"
 #include "VelquorService.h"
 
 #include <QHostAddress>
@@ -19,4 +20,5 @@ struct ServerConfig
     // 0 picks a free port.
     quint16 port = 0;
     VelquorService::Limits limits;
+    HttpTransport::Options transport;
 };

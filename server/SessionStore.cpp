@@ -16,15 +16,16 @@ SessionStore::SessionStore(Database &database, qint64 idleSeconds, qint64 absolu
     : m_database(database), m_idleSeconds(idleSeconds), m_absoluteSeconds(absoluteSeconds)
 { }
 
-QByteArray SessionStore::create(qint64 userId)
+QByteArray SessionStore::create(qint64 userId, qint64 groupId)
 {
     const qint64 now = Clock::now().toSecsSinceEpoch();
     m_database.run(QStringLiteral("DELETE FROM sessions WHERE last_seen_at < ? OR created_at < ?"),
         {now - m_idleSeconds, now - m_absoluteSeconds});
     const QByteArray token = Crypto::newSessionToken();
-    m_database.run(QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) "
-                                  "VALUES (?, ?, ?, ?)"),
-        {QString::fromLatin1(Crypto::tokenHash(token)), userId, now, now});
+    m_database.run(
+        QStringLiteral("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {QString::fromLatin1(Crypto::tokenHash(token)), userId, groupId, now, now});
     return token;
 }
 
@@ -47,7 +48,8 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     const bool active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
     if (!active || now - lastSeen > m_idleSeconds || now - created > m_absoluteSeconds) {
         query.finish();
-        m_database.run(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
+        // Ended either way; a storage that cannot delete it now keeps a row nobody can use.
+        m_database.tryRun(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
         return std::nullopt;
     }
     Session session;
@@ -57,13 +59,15 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     session.name = query.value(5).toString();
     session.reportingManagerId = query.value(6).toLongLong();
     query.finish();
+    // Bookkeeping only: a storage that refuses it (a full disk) must not stop the reads.
     if (now - lastSeen >= touchInterval)
-        m_database.run(
+        m_database.tryRun(
             QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"), {now, hash});
     return session;
 }
 
-void SessionStore::endAllFor(qint64 userId)
+void SessionStore::endAllFor(qint64 userId, qint64 groupId)
 {
-    m_database.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+    m_database.run(
+        QStringLiteral("DELETE FROM sessions WHERE group_id = ? AND user_id = ?"), {groupId, userId});
 }

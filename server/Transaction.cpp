@@ -19,7 +19,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_database.commit()) {
-        m_database.rollback();
+        // The storage has rolled it back and logged why.
         m_open = false;
         throw OperationError::internal(QStringLiteral("The server could not complete the request."));
     }

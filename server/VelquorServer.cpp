@@ -6,6 +6,22 @@
 #include "SmtpMailer.h"
 #include "VelquorService.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace {
+
+bool outboxWritable(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
 VelquorServer::VelquorServer(ServerConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config))
 { }
@@ -25,13 +41,30 @@ quint16 VelquorServer::start(QString *error)
             *error = reason;
         return 0;
     }
-    if (!m_config.smtpUrl.isEmpty())
+    if (!m_config.smtpUrl.isEmpty()) {
         m_mailer = std::make_unique<SmtpMailer>(m_config.smtpUrl, m_config.mailFrom);
-    else
+    } else {
+        // Found now rather than at the first mail, which would be a sign-up answered with 500.
+        if (!outboxWritable(m_config.outboxDir)) {
+            if (error)
+                *error = QStringLiteral("The outbox folder %1 cannot be written.")
+                             .arg(QDir(m_config.outboxDir).absolutePath());
+            return 0;
+        }
         m_mailer = std::make_unique<OutboxMailer>(m_config.outboxDir, m_config.mailFrom);
+    }
     m_database = std::move(database);
     m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits);
-    m_transport = new HttpTransport(*m_service, this);
+    m_transport = new HttpTransport(*m_service, m_config.transport, this);
+    // Mail whose delivery failed, or was cut short by a stop, is tried again from here.
+    m_mailRetry = new QTimer(this);
+    m_mailRetry->setInterval(mailRetrySeconds * 1000);
+    connect(m_mailRetry, &QTimer::timeout, this, [this] { m_service->deliverMail(); });
+    m_mailRetry->start();
+    QTimer::singleShot(0, this, [this] {
+        if (m_service)
+            m_service->deliverMail();
+    });
     m_port = m_transport->listen(m_config.address, m_config.port);
     if (m_port == 0) {
         if (error)
@@ -45,6 +78,8 @@ quint16 VelquorServer::start(QString *error)
 
 void VelquorServer::stop()
 {
+    delete m_mailRetry;
+    m_mailRetry = nullptr;
     delete m_transport;
     m_transport = nullptr;
     m_service.reset();

@@ -8,11 +8,13 @@
 #include "OperationError.h"
 #include "RequestFields.h"
 #include "Roles.h"
+#include "Transaction.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 static void initServerResources()
 {
@@ -32,21 +34,21 @@ enum class Access {
 struct Call
 {
     Database &database;
-    Mailer &mailer;
+    MailOutbox &outbox;
     SessionStore &sessions;
     SignInThrottle &throttle;
     const RequestFields &fields;
     const QByteArray &sessionToken;
     const GroupAccess *access; // the signed-in user's rights; none for a public operation
 
-    AccountOperations account() const { return AccountOperations(database, mailer, sessions, throttle); }
+    AccountOperations account() const { return AccountOperations(database, outbox, sessions, throttle); }
 };
 
 using Handler = OperationReply (*)(const Call &);
 
 template <OperationReply (MasterDataOperations::*operation)()> OperationReply masterData(const Call &call)
 {
-    MasterDataOperations master(call.database, call.mailer, call.sessions, call.fields, *call.access);
+    MasterDataOperations master(call.database, call.outbox, call.sessions, call.fields, *call.access);
     return (master.*operation)();
 }
 
@@ -61,34 +63,40 @@ struct Rule
     const char *name;
     Access access;
     Handler handler;
+    // Whether the operation may change stored data: it then runs as one transaction and is
+    // answered only once that committed.
+    bool writes = false;
 };
 
 // The one table of the operations: name, who may call it, and what runs. A row without a
 // handler does not compile (see the check below), so no name can reach another's code.
 // The role rules follow each role's home actions: a team member works on callbacks, reports
-// and contacts; a manager also assigns callbacks and keeps products; an admin does all.
+// and contacts; a manager also assigns callbacks, keeps products and the accounts below the
+// admins; an admin does all.
 constexpr Rule rules[] = {
-    {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }},
+    {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
     {"AccountInfoService", Access::Public,
-        [](const Call &c) { return c.account().sendAccountInfo(c.fields); }},
+        [](const Call &c) { return c.account().sendAccountInfo(c.fields); }, true},
     {"GroupMasterService", Access::AnyRole,
         [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
     {"loadAllGroupUsersService", Access::AnyRole, masterData<&MasterDataOperations::loadUsers>},
     {"loadAllGroupCompaniesService", Access::AnyRole, masterData<&MasterDataOperations::loadCompanies>},
     {"loadAllGroupEmployeesService", Access::AnyRole, masterData<&MasterDataOperations::loadEmployees>},
     {"loadAllGroupProductsService", Access::AnyRole, masterData<&MasterDataOperations::loadProducts>},
-    {"productSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveProduct>},
-    {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>},
-    {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>},
-    {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>},
-    {"CreateCompanyGroup", Access::Public, [](const Call &c) { return c.account().createGroup(c.fields); }},
-    {"UserSaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveUser>},
-    {"UserEditService", Access::AdminOnly, masterData<&MasterDataOperations::editUser>},
-    {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>},
-    {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>},
-    {"CallBackUpdateService", Access::AdminManager, callback<&CallbackOperations::update>},
-    {"FeedbackService", Access::AnyRole, callback<&CallbackOperations::feedback>},
-    {"CallBackSaveService", Access::AnyRole, callback<&CallbackOperations::save>},
+    {"productSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveProduct>, true},
+    {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>, true},
+    {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
+    {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
+    {"CreateCompanyGroup", Access::Public, [](const Call &c) { return c.account().createGroup(c.fields); },
+        true},
+    // Managers keep the accounts below the administrators (see MasterDataOperations).
+    {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true},
+    {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
+    {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
+    {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},
+    {"CallBackUpdateService", Access::AdminManager, callback<&CallbackOperations::update>, true},
+    {"FeedbackService", Access::AnyRole, callback<&CallbackOperations::feedback>, true},
+    {"CallBackSaveService", Access::AnyRole, callback<&CallbackOperations::save>, true},
     {"countryList", Access::Public, [](const Call &c) { return c.account().countries(); }},
     {"myCallBacksService", Access::AnyRole, callback<&CallbackOperations::myCallbacks>},
     {"EmployeeCallBackHistoryService", Access::AnyRole, callback<&CallbackOperations::employeeHistory>},
@@ -128,7 +136,7 @@ bool roleMay(Access access, const QString &role)
 
 VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits)
     : m_database(database),
-      m_mailer(mailer),
+      m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database)
 {
@@ -154,34 +162,58 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
+    qint64 userId = 0;
+    OperationReply reply;
     try {
-        return dispatch(operation, fields, sessionToken);
+        reply = dispatch(operation, fields, sessionToken, userId);
+        // The change it belongs to has committed: its mail may leave now.
+        if (m_outbox.hasQueued())
+            m_outbox.deliverDue();
     } catch (const OperationError &error) {
-        return OperationReply::text(error.message(), error.status());
+        reply = OperationReply::text(error.message(), error.status());
     } catch (const std::exception &error) {
         qWarning() << "velquor-server:" << operation << "failed:" << error.what();
-        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+        reply = OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
+    if (userId != 0)
+        reply.userId = userId;
+    return reply;
+}
+
+bool VelquorService::databaseAnswers()
+{
+    try {
+        QSqlQuery query = m_database.run(QStringLiteral("SELECT 1"));
+        return query.next();
+    } catch (const std::exception &) {
+        return false;
     }
 }
 
-OperationReply VelquorService::dispatch(
-    const QString &operation, const QHash<QString, QString> &values, const QByteArray &sessionToken)
+OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
+    const QByteArray &sessionToken, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
         return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
     const RequestFields fields(values);
-    Call call{m_database, m_mailer, m_sessions, m_throttle, fields, sessionToken, nullptr};
-    if (rule->access == Access::Public)
+    Call call{m_database, m_outbox, m_sessions, m_throttle, fields, sessionToken, nullptr};
+    std::optional<GroupAccess> access;
+    if (rule->access != Access::Public) {
+        const auto session = m_sessions.find(sessionToken);
+        if (!session)
+            return OperationReply::text(
+                QStringLiteral("Please sign in: there is no session or it has expired."), 401);
+        userId = session->userId;
+        if (!roleMay(rule->access, session->role))
+            return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
+        access.emplace(m_database, *session);
+        call.access = &*access;
+    }
+    if (!rule->writes)
         return rule->handler(call);
-
-    const auto session = m_sessions.find(sessionToken);
-    if (!session)
-        return OperationReply::text(
-            QStringLiteral("Please sign in: there is no session or it has expired."), 401);
-    if (!roleMay(rule->access, session->role))
-        return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
-    const GroupAccess access(m_database, *session);
-    call.access = &access;
-    return rule->handler(call);
+    Transaction transaction(m_database);
+    OperationReply reply = rule->handler(call);
+    transaction.commit();
+    return reply;
 }

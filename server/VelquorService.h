@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MailOutbox.h"
 #include "OperationReply.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
@@ -29,15 +30,21 @@ public:
     OperationReply handle(
         const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
 
+    // Sends the mail that is due (after a commit, and on the server's retry timer).
+    int deliverMail() { return m_outbox.deliverDue(); }
+
+    // Whether the database answers a trivial query now (for the front's health checks).
+    bool databaseAnswers();
+
     static const QStringList &operationNames();
     static bool isOperation(const QString &name);
 
 private:
-    OperationReply dispatch(
-        const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, qint64 &userId);
 
     Database &m_database;
-    Mailer &m_mailer;
+    MailOutbox m_outbox;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
 };

@@ -19,7 +19,9 @@ void print(const QString &line)
 
 int fail(const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("velquor-server: ") + message + QLatin1Char('\n')), stderr);
+    // One line, for journald and whoever reads it: a driver's reason may span several.
+    std::fputs(
+        qPrintable(QStringLiteral("velquor-server: ") + message.simplified() + QLatin1Char('\n')), stderr);
     return 1;
 }
 
@@ -41,7 +43,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption config(QStringLiteral("config"),
         QStringLiteral("INI file with the settings below (keys: listen, database, "
                        "outbox, smtp, mail_from, session_idle_minutes, "
-                       "session_absolute_hours, demo)."),
+                       "session_absolute_hours, secure_cookie, trusted_proxy, request_log, demo)."),
         QStringLiteral("FILE"));
     const QCommandLineOption listen(QStringLiteral("listen"),
         QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; "
@@ -65,10 +67,20 @@ int main(int argc, char *argv[])
         QStringLiteral("Minutes of inactivity that end a session (default 30)."), QStringLiteral("N"));
     const QCommandLineOption absolute(QStringLiteral("session-absolute-hours"),
         QStringLiteral("Hours after sign-in that end a session (default 12)."), QStringLiteral("N"));
+    const QCommandLineOption secureCookie(QStringLiteral("secure-cookie"),
+        QStringLiteral("Mark the session cookie Secure; turn on whenever a TLS front serves the clients."));
+    const QCommandLineOption trustedProxy(QStringLiteral("trusted-proxy"),
+        QStringLiteral("Comma-separated addresses of the front whose X-Real-IP header names the "
+                       "client, for the request log (default none: the peer is the client)."),
+        QStringLiteral("ADDRESSES"));
+    const QCommandLineOption requestLog(QStringLiteral("request-log"),
+        QStringLiteral("One line per request on standard output: on or off (default on)."),
+        QStringLiteral("on|off"));
     const QCommandLineOption demo(QStringLiteral("demo"),
         QStringLiteral("Seed a demo group into an empty database and print its "
                        "sign-in names and passwords."));
-    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, idle, absolute, demo});
+    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, idle, absolute, secureCookie,
+        trustedProxy, requestLog, demo});
     parser.process(app);
 
     // The command line wins over the INI file, which wins over the defaults.
@@ -81,8 +93,12 @@ int main(int argc, char *argv[])
     auto setting = [&](const QCommandLineOption &option, const QString &key, const QString &fallback) {
         if (parser.isSet(option))
             return parser.value(option);
-        if (ini && ini->contains(key))
-            return ini->value(key).toString();
+        if (ini && ini->contains(key)) {
+            // An INI value with commas reads as a list.
+            const QVariant value = ini->value(key);
+            return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                            : value.toString();
+        }
         return fallback;
     };
 
@@ -113,6 +129,21 @@ int main(int argc, char *argv[])
     if (!ok || settings.limits.sessionAbsoluteSeconds <= 0)
         return fail(QStringLiteral("--session-absolute-hours wants a positive whole number"));
     const bool seedDemo = parser.isSet(demo) || (ini && ini->value(QStringLiteral("demo")).toBool());
+    settings.transport.secureCookie
+        = parser.isSet(secureCookie) || (ini && ini->value(QStringLiteral("secure_cookie")).toBool());
+    for (const QString &text : setting(trustedProxy, QStringLiteral("trusted_proxy"), QString())
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QHostAddress proxy(text.trimmed());
+        if (proxy.isNull())
+            return fail(
+                QStringLiteral("--trusted-proxy wants addresses such as 127.0.0.1, not %1").arg(text));
+        settings.transport.trustedProxies.append(proxy);
+    }
+    const QString logText
+        = setting(requestLog, QStringLiteral("request_log"), QStringLiteral("on")).toLower();
+    if (logText != QLatin1String("on") && logText != QLatin1String("off"))
+        return fail(QStringLiteral("--request-log wants on or off"));
+    settings.transport.logRequests = logText == QLatin1String("on");
 
     VelquorServer server(settings);
     QString error;

@@ -1,7 +1,9 @@
 #include "services/ClientSettings.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSettings>
+#include <QSslCertificate>
 #include <QStandardPaths>
 
 namespace {
@@ -63,12 +65,27 @@ int ClientSettings::maxReplyDepth()
 qint64 ClientSettings::maxReplyElements()
 {
     bool ok = false;
-    const qint64 count = value(u"server/maxReplyElements"_qs, 1000000).toLongLong(&ok);
-    return ok && count > 0 ? count : 1000000;
+    // Unset, the byte limit alone bounds a reply, so a large list is not refused for its
+    // element count.
+    const qint64 count = value(u"server/maxReplyElements"_qs, 0).toLongLong(&ok);
+    return ok && count > 0 ? count : 0;
 }
 
 QString ClientSettings::documentationUrl()
 {
     const QString url = value(u"documentation/url"_qs).toString();
     return url.isEmpty() ? baseUrl() + u"/help"_qs : url;
+}
+
+QSslConfiguration ClientSettings::sslConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    const QString file = value(u"server/caCertificates"_qs).toString().trimmed();
+    if (file.isEmpty())
+        return configuration;
+    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(file, QSsl::Pem);
+    if (authorities.isEmpty())
+        qWarning().noquote() << "velquor: server/caCertificates" << file << "holds no PEM certificate";
+    configuration.addCaCertificates(authorities);
+    return configuration;
 }

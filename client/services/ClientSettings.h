@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSslConfiguration>
 #include <QString>
 #include <QVariant>
 
@@ -13,7 +14,8 @@
 //   server/timeoutMs        30000
 //   server/maxReplyBytes    67108864 (64 MiB; larger replies are refused)
 //   server/maxReplyDepth    64 (deeper XML nesting is refused)
-//   server/maxReplyElements 1000000 (a reply with more XML elements is refused)
+//   server/maxReplyElements 0 (a reply with more XML elements is refused; 0: no count of its own)
+//   server/caCertificates   PEM file of authorities trusted for https, besides the system's
 //   services/<Name>/endpoint, services/<Name>/method, services/<Name>/resultFormat,
 //   services/<Name>/timeoutMs, services/<Name>/parameters
 //   documentation/url       <server/baseUrl>/help
@@ -31,6 +33,10 @@ public:
     static qint64 maxReplyBytes();
     static int maxReplyDepth();
     static qint64 maxReplyElements();
+    // The TLS settings for https: the system's authorities plus those of server/caCertificates.
+    // A file that is named but holds no certificate is reported and adds nothing, so the
+    // server's certificate then fails verification rather than being accepted unchecked.
+    static QSslConfiguration sslConfiguration();
     static QString documentationUrl();
 
     ClientSettings() = delete;

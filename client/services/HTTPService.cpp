@@ -47,6 +47,8 @@ PendingCall *HTTPService::send(const QUrlQuery &parameters)
 
     QNetworkRequest request(url);
     request.setRawHeader(clientHeaderName, clientHeaderValue);
+    if (url.scheme() == u"https")
+        request.setSslConfiguration(m_ssl);
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -40,6 +41,9 @@ public:
     // Parameters this service sends with every request, ahead of the operation's own.
     QUrlQuery fixedParameters() const { return m_fixed; }
     void setFixedParameters(const QUrlQuery &parameters) { m_fixed = parameters; }
+    // TLS for https endpoints: the system's authorities plus any the settings name.
+    QSslConfiguration sslConfiguration() const { return m_ssl; }
+    void setSslConfiguration(const QSslConfiguration &configuration) { m_ssl = configuration; }
 
     // Sends one parameter set; returns at once with the call under way.
     PendingCall *send(const QUrlQuery &parameters = {});
@@ -61,4 +65,5 @@ private:
     int m_timeoutMs = 30000;
     ReplyDecoder::Limits m_limits;
     QUrlQuery m_fixed;
+    QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
 };

@@ -88,6 +88,7 @@ void VelquorServiceLocator::reload()
     limits.maxBytes = ClientSettings::maxReplyBytes();
     limits.maxDepth = ClientSettings::maxReplyDepth();
     limits.maxElements = ClientSettings::maxReplyElements();
+    const QSslConfiguration ssl = ClientSettings::sslConfiguration();
 
     for (auto it = m_services.cbegin(); it != m_services.cend(); ++it) {
         HTTPService *service = it.value();
@@ -102,6 +103,7 @@ void VelquorServiceLocator::reload()
         const int own = ClientSettings::value(prefix + u"timeoutMs"_qs).toInt(&ok);
         service->setTimeoutMs(ok && own > 0 ? own : timeout);
         service->setLimits(limits);
+        service->setSslConfiguration(ssl);
         service->setFixedParameters(QUrlQuery(ClientSettings::value(prefix + u"parameters"_qs).toString()));
     }
 }

@@ -11,6 +11,8 @@
 #include "toolkit/PopUp.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
+#include "util/AlertPopUp.h"
+#include "util/MobileAlert.h"
 #include "view/BusyDisplay.h"
 #include "view/CompanySuperAccount.h"
 #include "view/VelquorHome.h"
@@ -321,6 +323,9 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     signIn(mail->userId, mail->password);
     QTRY_VERIFY_WITH_TIMEOUT(homeShown(), 15000);
     QCOMPARE(homeLabels(), adminActions);
+    // A new group has no callbacks to hand on yet, and sign-in's load of them says so.
+    QTRY_COMPARE_WITH_TIMEOUT(alertText().split(u'\n').contains(u"No data found !"_qs), true, 15000);
+    MobileAlert::alertPopUp()->closePopUp();
 
     // The same address again: the server refuses, the form keeps every entry.
     VelquorUtility::logout();

@@ -450,6 +450,115 @@ private Q_SLOTS:
         QCOMPARE(f.post("myCallBacksService", {}, member).status, 401);
     }
 
+    // Who may give which role, and the group's last active admin, told by the outcome and by
+    // what storage holds afterwards.
+    void userRoleRules_data()
+    {
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("target"); // the user edited, or the new user's name
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("reply");
+        const QString onlyAdminsGive = "Only an administrator can give the ADMIN role.";
+        const QString onlyAdminsChange = "Only an administrator can change an administrator's account.";
+        const QString lastAdmin = "The group needs at least one active administrator.";
+        const QString saved = "Saved sucessfully";
+        QTest::newRow("manager creates an admin") << "manager"
+                                                  << "UserSaveService"
+                                                  << "new"
+                                                  << "ADMIN" << true << onlyAdminsGive;
+        QTest::newRow("manager creates a manager") << "manager"
+                                                   << "UserSaveService"
+                                                   << "new"
+                                                   << "MANAGER" << true << saved;
+        QTest::newRow("manager raises a member") << "manager"
+                                                 << "UserEditService"
+                                                 << "member"
+                                                 << "ADMIN" << true << onlyAdminsGive;
+        QTest::newRow("manager raises themselves") << "manager"
+                                                   << "UserEditService"
+                                                   << "manager"
+                                                   << "ADMIN" << true << onlyAdminsGive;
+        QTest::newRow("manager retires the admin") << "manager"
+                                                   << "UserEditService"
+                                                   << "admin"
+                                                   << "ADMIN" << false << onlyAdminsChange;
+        QTest::newRow("manager demotes the admin") << "manager"
+                                                   << "UserEditService"
+                                                   << "admin"
+                                                   << "TEAM MEMBER" << true << onlyAdminsChange;
+        QTest::newRow("manager edits a member") << "manager"
+                                                << "UserEditService"
+                                                << "member"
+                                                << "MANAGER" << true << saved;
+        QTest::newRow("admin creates an admin") << "admin"
+                                                << "UserSaveService"
+                                                << "new"
+                                                << "ADMIN" << true << saved;
+        QTest::newRow("admin raises a member") << "admin"
+                                               << "UserEditService"
+                                               << "member"
+                                               << "ADMIN" << true << saved;
+        QTest::newRow("last admin retires") << "admin"
+                                            << "UserEditService"
+                                            << "admin"
+                                            << "ADMIN" << false << lastAdmin;
+        QTest::newRow("last admin steps down") << "admin"
+                                               << "UserEditService"
+                                               << "admin"
+                                               << "MANAGER" << true << lastAdmin;
+    }
+    void userRoleRules()
+    {
+        QFETCH(QString, actor);
+        QFETCH(QString, service);
+        QFETCH(QString, target);
+        QFETCH(QString, role);
+        QFETCH(bool, active);
+        QFETCH(QString, reply);
+        const QHash<QString, qint64> users{
+            {"admin", s.adminA}, {"manager", s.managerA}, {"member", s.memberA}};
+        auto stored = [this](const QString &where, const QVariant &value) {
+            auto q = f.database().run("SELECT role, is_active FROM users WHERE " + where, {value});
+            return q.next() ? q.value(0).toString() + (q.value(1).toInt() ? "/active" : "/inactive")
+                            : QString();
+        };
+        ServerFixture::Fields fields{{"NAME", "Nina"}, {"ROLE", role},
+            {"IS_ACTIVE", active ? "true" : "false"}, {"EMAIL", "nina@example.com"},
+            {"GROUP_ID", id(s.groupA)}};
+        const QString before = target == "new" ? QString() : stored("id = ?", users.value(target));
+        if (target == "new") {
+            fields << std::pair<QString, QString>{"USER_NAME", "nina"};
+        } else {
+            fields << std::pair<QString, QString>{"ID", id(users.value(target))}
+                   << std::pair<QString, QString>{"USER_NAME", target + "A"};
+        }
+        QCOMPARE(f.post(service, fields, as(users.value(actor))).text(), reply);
+        const QString after
+            = target == "new" ? stored("user_name = ?", "nina") : stored("id = ?", users.value(target));
+        const QString wanted = role + (active ? "/active" : "/inactive");
+        QCOMPARE(after, reply == "Saved sucessfully" ? wanted : before);
+    }
+
+    // Two admins may step down one after the other only while another stays active.
+    void secondToLastAdminMayStepDown()
+    {
+        const ServerFixture::Fields raise{{"ID", id(s.managerA)}, {"NAME", "Mia"}, {"USER_NAME", "managerA"},
+            {"ROLE", "ADMIN"}, {"IS_ACTIVE", "true"}};
+        QCOMPARE(f.post("UserEditService", raise, as(s.adminA)).text(), QString("Saved sucessfully"));
+        const ServerFixture::Fields retire{{"ID", id(s.adminA)}, {"NAME", "A"}, {"USER_NAME", "adminA"},
+            {"ROLE", "ADMIN"}, {"IS_ACTIVE", "false"}};
+        QCOMPARE(f.post("UserEditService", retire, as(s.managerA)).text(), QString("Saved sucessfully"));
+        const ServerFixture::Fields retireSelf{{"ID", id(s.managerA)}, {"NAME", "Mia"},
+            {"USER_NAME", "managerA"}, {"ROLE", "ADMIN"}, {"IS_ACTIVE", "false"}};
+        QCOMPARE(f.post("UserEditService", retireSelf, as(s.managerA)).text(),
+            QString("The group needs at least one active administrator."));
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE role = 'ADMIN' AND is_active = 1 AND group_id = "
+                     + id(s.groupA)),
+            1);
+    }
+
     void countryList()
     {
         const auto reply = f.post("countryList");
@@ -527,6 +636,50 @@ private Q_SLOTS:
                 .arg(s.employeeA)
                 .arg(s.productA)
                 .arg(s.memberA));
+    }
+
+    void assignListForAdminsAndManagers_data()
+    {
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QStringList>("expected");
+        // Earliest due first, the older record first on the same due time.
+        QTest::newRow("admin") << "admin"
+                               << QStringList{"left behind", "admin's", "unassigned", "unassigned too"};
+        QTest::newRow("manager") << "manager"
+                                 << QStringList{"left behind", "unassigned", "unassigned too", "manager's"};
+    }
+    void assignListForAdminsAndManagers()
+    {
+        QFETCH(QString, actor);
+        QFETCH(QStringList, expected);
+        // Each callback's details name it, so the reply reads as the list its user sees. They
+        // go in latest due first, so the order of the reply is the server's own.
+        auto add = [&](qint64 group, qint64 employee, const char *details, const char *date,
+                       QVariant assignee, QVariant action = Database::nullText(), int active = 1) {
+            f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date, details, "
+                             "assigned_to, action, is_active) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {group, employee, QString(date), QString(details), assignee, action, active});
+        };
+        const QVariant nobody = Database::nullInteger();
+        add(s.groupA, s.employeeA, "manager's", "2024-03-07 10:00:00", s.managerA);
+        add(s.groupA, s.employeeA, "unassigned", "2024-03-06 10:00:00", nobody);
+        add(s.groupA, s.employeeA, "unassigned too", "2024-03-06 10:00:00", nobody);
+        add(s.groupA, s.employeeA, "admin's", "2024-03-04 10:00:00", s.adminA);
+        add(s.groupA, s.employeeA, "left behind", "2024-03-03 10:00:00", s.loneMemberA);
+        // Never handed out: a team member's open callback, an answered one, a deleted one, and
+        // anything of another group.
+        add(s.groupA, s.employeeA, "member's", "2024-03-02 10:00:00", s.memberA);
+        add(s.groupA, s.employeeA, "answered", "2024-03-02 11:00:00", nobody, QString("No Answer"));
+        add(s.groupA, s.employeeA, "deleted", "2024-03-02 12:00:00", nobody, Database::nullText(), 0);
+        add(s.groupB, s.employeeB, "other group", "2024-03-02 13:00:00", nobody);
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.loneMemberA});
+
+        const auto reply = f.post("CallBackAssigneService", {}, as(actor == "admin" ? s.adminA : s.managerA));
+        QCOMPARE(reply.status, 200);
+        QStringList got;
+        for (const Record &r : records(reply.body, "CALLBACK"))
+            got.append(r["DETAILS"]);
+        QCOMPARE(got, expected);
     }
 
     void callbackSaveUpdateAndFeedback()

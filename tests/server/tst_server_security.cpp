@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include "Database.h"
+#include "FormDecoder.h"
 #include "HttpTransport.h"
 
 #include <QSqlQuery>
@@ -105,8 +106,8 @@ private Q_SLOTS:
             {"productEditService", 200, 200, 403},
             {"employeeSaveService", 200, 200, 200},
             {"employeeEditService", 200, 200, 200},
-            {"UserSaveService", 200, 403, 403},
-            {"UserEditService", 200, 403, 403},
+            {"UserSaveService", 200, 200, 403},
+            {"UserEditService", 200, 200, 403},
             {"companySaveService", 200, 403, 403},
             {"companyEditService", 200, 403, 403},
             {"CallBackUpdateService", 200, 200, 403},
@@ -274,6 +275,76 @@ private Q_SLOTS:
         QCOMPARE(reply.status, expected);
     }
 
+    // The assign form sends the whole callback with its new assignee through the update.
+    void assignFormGivesCallbacksOnlyToActiveUsersOfTheTeam_data()
+    {
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("assignee");
+        QTest::addColumn<bool>("assigneeLeft");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reply");
+        const QString updated = "Updated sucessfully";
+        const QString notOurs = "That record does not belong to your group.";
+        const QString inactive = "That user is no longer active.";
+        QTest::newRow("manager to team member") << "manager"
+                                                << "member" << false << 200 << updated;
+        QTest::newRow("manager to self") << "manager"
+                                         << "manager" << false << 200 << updated;
+        QTest::newRow("manager outside the team")
+            << "manager"
+            << "lone" << false << 403 << "You may not assign callbacks to that user.";
+        QTest::newRow("manager to another group") << "manager"
+                                                  << "otherAdmin" << false << 403 << notOurs;
+        QTest::newRow("manager to a member who left") << "manager"
+                                                      << "member" << true << 200 << inactive;
+        QTest::newRow("admin to anyone") << "admin"
+                                         << "lone" << false << 200 << updated;
+        QTest::newRow("admin to a user who left") << "admin"
+                                                  << "lone" << true << 200 << inactive;
+        QTest::newRow("admin to another group") << "admin"
+                                                << "otherAdmin" << false << 403 << notOurs;
+    }
+    void assignFormGivesCallbacksOnlyToActiveUsersOfTheTeam()
+    {
+        QFETCH(QString, actor);
+        QFETCH(QString, assignee);
+        QFETCH(bool, assigneeLeft);
+        QFETCH(int, status);
+        QFETCH(QString, reply);
+        const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
+            {"member", s.memberA}, {"lone", s.loneMemberA}, {"otherAdmin", s.adminB}};
+        QString callback;
+        {
+            // Done with before the server writes: an open statement would hold the write lock.
+            QSqlQuery added = f.database().run(
+                "INSERT INTO callbacks (group_id, employee_id, callback_date) VALUES (?, ?, "
+                "'2024-03-06 10:00:00') RETURNING id",
+                {s.groupA, s.employeeA});
+            QVERIFY(added.next());
+            callback = added.value(0).toString();
+        }
+        if (assigneeLeft)
+            f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {users.value(assignee)});
+        const QString before = snapshotOfGroupA();
+
+        const auto answer = f.post("CallBackUpdateService",
+            {{"CALLBACK_DETAILS_ID", callback}, {"EMPLOYEE_ID", id(s.employeeA)},
+                {"CALL_BACK_DATE", "2024-3-7 9:0:0"}, {"ASSIGNED_TO", id(users.value(assignee))},
+                {"ASSIGNED_ON", "2024-3-5 9:0:0"}},
+            f.sessionFor(users.value(actor)));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.text(), reply);
+        if (reply != "Updated sucessfully") {
+            QCOMPARE(snapshotOfGroupA(), before);
+            return;
+        }
+        QSqlQuery stored
+            = f.database().run("SELECT assigned_to, callback_date FROM callbacks WHERE id = ?", {callback});
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toLongLong(), users.value(assignee));
+        QCOMPARE(stored.value(1).toString(), QString("2024-03-07 09:00:00"));
+    }
+
     void sessionsExpireWhenIdleAndWhenOld()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
@@ -356,6 +427,16 @@ private Q_SLOTS:
         QTest::newRow("group id not a number")
             << QByteArray("POST") << save << QByteArray("GROUP_ID=1%20OR%201=1&PRODUCT_NAME=x") << true
             << form << 400 << "Field GROUP_ID must be a whole number.";
+        // An identifier is exactly its digits: the loose forms other readers accept are refused.
+        for (const char *loose : {"%201", "1%20", "%2B1", "01", "1%0A", "-1", "1.0", "2147483648", "%20"}) {
+            QTest::addRow("group id %s", loose)
+                << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&GROUP_ID=") + loose << true
+                << form << 400 << "Field GROUP_ID must be a whole number.";
+        }
+        QTest::newRow("NUL in a text") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=a%00b")
+                                       << true << form << 400 << "The request body is not valid form data.";
+        QTest::newRow("NUL in a key") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME%00=a") << true
+                                      << form << 400 << "The request body is not valid form data.";
         QTest::newRow("price not a number")
             << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&PRICE_PER_UNIT_KG=cheap") << true
             << form << 400 << "Field PRICE_PER_UNIT_KG must be a number.";
@@ -365,6 +446,9 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QByteArray("POST") << save
                                   << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-2-30%200:0:0") << true << form
                                   << 400 << "Field CREATED_ON must be a date and time.";
+        QTest::newRow("date with a line feed")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-3-5%209:0:0%0A")
+            << true << form << 400 << "Field CREATED_ON must be a date and time.";
         QTest::newRow("missing group id")
             << QByteArray("POST") << "/velquor/loadAllGroupProductsService" << QByteArray() << true << form
             << 400 << "Field GROUP_ID is required.";
@@ -390,6 +474,40 @@ private Q_SLOTS:
         QCOMPARE(snapshotOfGroupA(), before);
         // The server keeps serving.
         QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    void aBodyWithoutAContentTypeIsRefused()
+    {
+        const QByteArray body = "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=x";
+        const QString before = snapshotOfGroupA();
+        const QByteArray reply
+            = f.raw("POST /velquor/productSaveService HTTP/1.1\r\nHost: x\r\n"
+                    "X-Velquor-Client: raw\r\nConnection: close\r\nCookie: velquor_session="
+                + f.sessionFor(s.adminA) + "\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n\r\n" + body);
+        QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.constData());
+        QVERIFY(reply.endsWith("The request body must be application/x-www-form-urlencoded."));
+        QCOMPARE(snapshotOfGroupA(), before);
+    }
+
+    void textsKeepEveryCharacterAsSent()
+    {
+        // A byte order mark is text like any other inside a form value, at its start too.
+        const QChar bom(0xFEFF);
+        QString error;
+        const auto fields = FormDecoder::decode("%EF%BB%BFKEY=%EF%BB%BFvalue&B=%EF%BB%BF", &error);
+        QVERIFY(fields);
+        QCOMPARE(fields->value(QString(bom) + "KEY"), QString(bom) + "value");
+        QCOMPARE(fields->value("B"), QString(bom));
+        // Through storage and back (the storage drivers read a leading one as a byte order mark).
+        const QString name = QStringLiteral("Widget") + bom + QStringLiteral("\u00A0Pro");
+        const QByteArray admin = f.sessionFor(s.adminA);
+        QCOMPARE(
+            f.post("productSaveService", {{"GROUP_ID", id(s.groupA)}, {"PRODUCT_NAME", name}}, admin).text(),
+            QString("Saved sucessfully"));
+        QSqlQuery stored = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), name);
     }
 
     void controlCharactersNeverBreakTheXml()

@@ -1,0 +1,94 @@
+#include "command/CallBackReportCommand.h"
+
+#include "Constants.h"
+#include "VelquorUtility.h"
+#include "deligate/VelquorDeligate.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "services/ReplyValue.h"
+#include "toolkit/core/Clock.h"
+#include "view/reporting/ReportVo.h"
+#include "view/reporting/Reporting.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace {
+constexpr qsizetype escapedRow = 12;
+constexpr qsizetype scheduledRow = 13;
+
+// Row of each counted action text: an exact, case-sensitive match.
+const QHash<QString, qsizetype> &actionRows()
+{
+    static const QHash<QString, qsizetype> rows = [] {
+        QHash<QString, qsizetype> out;
+        const QStringList &types = CallBackReportCommand::rowTypes();
+        for (qsizetype row = 0; row < escapedRow; ++row)
+            out.insert(types.at(row), row);
+        return out;
+    }();
+    return rows;
+}
+} // namespace
+
+const QStringList &CallBackReportCommand::rowTypes()
+{
+    static const QStringList types = {Constants::ACTION_IN_PROCESS, Constants::ACTION_CALL_RESCHEDULE,
+        Constants::ACTION_NO_ANSWER, Constants::ACTION_NOT_INTRESTED, Constants::ACTION_REQUEST_CALL_BACK,
+        Constants::ACTION_REQUEST_DND, Constants::ACTION_REQUEST_MEETING, Constants::ACTION_REQUEST_MORE_INFO,
+        Constants::ACTION_SENT_EMAIL, Constants::ACTION_SENT_SMS, Constants::ACTION_SIGNED_AGREEMENT,
+        Constants::ACTION_BUSY, Constants::ACTION_CALL_ESCAPED, Constants::ACTION_CALL_SCHEDULED};
+    return types;
+}
+
+void CallBackReportCommand::execute(const VelquorEvent &event)
+{
+    VelquorDeligate(self()).callBackReport(
+        event.user_ID, event.roID, event.reportStartDate, event.reportEndDate);
+}
+
+QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
+    const ReplyValue &result, const QDateTime &now)
+{
+    const QHash<QString, qsizetype> &rows = actionRows();
+    std::array<int, 14> counts{};
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    for (const ReplyValue &callback : result[u"CallBacks"][u"CALLBACK"].items()) {
+        const QString action = callback[u"ACTION"].text();
+        if (!action.isEmpty()) {
+            if (const auto row = rows.constFind(action); row != rows.cend())
+                ++counts[size_t(*row)];
+            continue;
+        }
+        const QDateTime due = VelquorUtility::dateParser(callback[u"CALL_BACK_DATE"].text());
+        if (!due.isValid())
+            continue;
+        ++counts[size_t(nowMs > due.toMSecsSinceEpoch() ? escapedRow : scheduledRow)];
+    }
+    QList<std::shared_ptr<ReportVo>> out;
+    out.reserve(qsizetype(counts.size()));
+    const QStringList &types = rowTypes();
+    for (size_t row = 0; row < counts.size(); ++row) {
+        auto vo = std::make_shared<ReportVo>();
+        vo->actionType = types.at(qsizetype(row));
+        vo->noOfActionType = counts[row];
+        out.append(std::move(vo));
+    }
+    return out;
+}
+
+void CallBackReportCommand::result(const ServiceReply &reply)
+{
+    if (ReportVoList *list = VelquorModel::getInstance()->reportCallBacks()) {
+        list->clear();
+        list->appendRecords(countRows(reply.result, Clock::now()));
+    }
+    Reporting::isBusyVisible() = false;
+}
+
+void CallBackReportCommand::fault(const ServiceFault &)
+{
+    Reporting::isBusyVisible() = false;
+    showAlert(CONNECTION_FAILED);
+}

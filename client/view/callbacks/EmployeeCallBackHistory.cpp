@@ -1,0 +1,90 @@
+#include "view/callbacks/EmployeeCallBackHistory.h"
+
+#include "model/VelquorModel.h"
+#include "toolkit/ViewNavigator.h"
+#include "view/BusyDisplay.h"
+#include "view/callbacks/HistoryRendrer.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScroller>
+#include <QVBoxLayout>
+
+EmployeeCallBackHistory::EmployeeCallBackHistory(QWidget *parent)
+    : Callout(parent),
+      m_title(new QLabel(tr("Callback history"), this)),
+      m_closeButton(new QPushButton(tr("Close"), this)),
+      m_historyList(new QListView(this)),
+      m_rendrer(new HistoryRendrer(this)),
+      m_busyIndicator(new BusyDisplay(isBusyVisible(), m_historyList))
+{
+    setObjectName(u"employeeCallBackHistory"_qs);
+    setHorizontalPosition(Middle);
+    setVerticalPosition(Middle);
+    resize(500, 350);
+
+    m_title->setObjectName(u"historyTitle"_qs);
+    m_title->setProperty("role", u"heading"_qs);
+    m_title->installEventFilter(this);
+    m_closeButton->setObjectName(u"closeHistoryButton"_qs);
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { closePopUp(); });
+
+    m_historyList->setObjectName(u"historyList"_qs);
+    m_historyList->setItemDelegate(m_rendrer);
+    m_historyList->setModel(VelquorModel::getInstance()->employeeHistoryCallBacks());
+    m_historyList->setUniformItemSizes(true);
+    m_historyList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_historyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_historyList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_historyList->setFrameShape(QFrame::NoFrame);
+    m_historyList->setStyleSheet(u"QListView { background: transparent; }"_qs);
+    QScroller::grabGesture(m_historyList->viewport(), QScroller::LeftMouseButtonGesture);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(m_title, 1);
+    header->addWidget(m_closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setSpacing(8);
+    layout->addLayout(header);
+    layout->addWidget(m_historyList, 1);
+
+    // A closed history is never opened again.
+    connect(this, &PopUp::closed, this, &QObject::deleteLater);
+}
+
+EmployeeCallBackHistory::~EmployeeCallBackHistory() = default;
+
+ObservableFlag &EmployeeCallBackHistory::isBusyVisible()
+{
+    static ObservableFlag flag(true);
+    return flag;
+}
+
+EmployeeCallBackHistory *EmployeeCallBackHistory::openOver(QWidget *application)
+{
+    if (!application) {
+        if (ViewNavigator *stack = VelquorModel::getInstance()->currentView())
+            application = stack->window();
+    }
+    if (!application)
+        return nullptr;
+    auto *history = new EmployeeCallBackHistory(application);
+    history->openOn(application, false);
+    return history;
+}
+
+bool EmployeeCallBackHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        closePopUp();
+        return true;
+    }
+    return Callout::eventFilter(watched, event);
+}

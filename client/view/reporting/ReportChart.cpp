@@ -1,0 +1,224 @@
+#include "view/reporting/ReportChart.h"
+
+#include "view/reporting/OutcomePalette.h"
+#include "view/reporting/ReportVo.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QIcon>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPieLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+const QColor ink(0x1d, 0x27, 0x33);
+const QColor muted(0x9a, 0xa7, 0xb4);
+
+QFont pixelFont(int pixelSize, bool bold = false)
+{
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+} // namespace
+
+ReportChart::ReportChart(QWidget *parent)
+    : QWidget(parent),
+      m_stack(new QStackedLayout(this)),
+      m_view(new QChartView),
+      m_chart(new QChart),
+      m_series(new QPieSeries(m_chart)),
+      m_centreNumber(new QGraphicsSimpleTextItem(m_chart)),
+      m_centreCaption(new QGraphicsSimpleTextItem(m_chart)),
+      m_centreShare(new QGraphicsSimpleTextItem(m_chart)),
+      m_emptyState(new QWidget),
+      m_emptyTitle(new QLabel),
+      m_emptyDetail(new QLabel)
+{
+    setObjectName(u"reportChart"_qs);
+    m_view->setObjectName(u"callChart"_qs);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setStyleSheet(u"background: transparent;"_qs);
+    m_view->setChart(m_chart);
+
+    m_chart->setBackgroundVisible(false);
+    m_chart->setMargins({8, 8, 8, 8});
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_series->setHoleSize(0.56);
+    m_series->setPieSize(0.86);
+    m_chart->addSeries(m_series);
+
+    QLegend *legend = m_chart->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(pixelFont(18));
+    legend->setLabelColor(ink);
+    legend->setMarkerShape(QLegend::MarkerShapeRectangle);
+    legend->setShowToolTips(true);
+
+    // The ring's middle names the total, or the outcome tapped in the ring or the legend.
+    m_centreNumber->setFont(pixelFont(48, true));
+    m_centreNumber->setBrush(ink);
+    m_centreCaption->setFont(pixelFont(19, true));
+    m_centreCaption->setBrush(ink);
+    m_centreShare->setFont(pixelFont(16));
+    m_centreShare->setBrush(QColor(0x4a, 0x58, 0x68));
+    connect(m_chart, &QChart::plotAreaChanged, this, &ReportChart::placeCentre);
+    connect(m_series, &QPieSeries::clicked, this, &ReportChart::select);
+
+    auto *icon = new QLabel;
+    icon->setPixmap(QIcon(u":/Velquor/icons/reportImage.svg"_qs).pixmap(72, 72, QIcon::Disabled));
+    icon->setAlignment(Qt::AlignCenter);
+    m_emptyState->setObjectName(u"emptyState"_qs);
+    m_emptyTitle->setObjectName(u"emptyTitle"_qs);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyTitle->setWordWrap(true);
+    m_emptyTitle->setStyleSheet(u"font-size: 28px; font-weight: 600; color: #1d2733;"_qs);
+    m_emptyDetail->setObjectName(u"emptyDetail"_qs);
+    m_emptyDetail->setAlignment(Qt::AlignCenter);
+    m_emptyDetail->setWordWrap(true);
+    m_emptyDetail->setStyleSheet(u"font-size: 19px; color: #4a5868;"_qs);
+    auto *column = new QVBoxLayout(m_emptyState);
+    column->setContentsMargins(48, 24, 48, 24);
+    column->setSpacing(14);
+    column->addStretch(1);
+    column->addWidget(icon);
+    column->addWidget(m_emptyTitle);
+    column->addWidget(m_emptyDetail);
+    column->addStretch(1);
+
+    m_stack->addWidget(m_emptyState);
+    m_stack->addWidget(m_view);
+    m_view->installEventFilter(this);
+    redraw();
+}
+
+ReportChart::~ReportChart() = default;
+
+void ReportChart::setRows(ReportVoList *rows)
+{
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    m_rows = rows;
+    if (rows) {
+        // Every way the list can change: emptied, filled, a row replaced.
+        connect(rows, &QAbstractItemModel::modelReset, this, &ReportChart::redraw);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, &ReportChart::redraw);
+        connect(rows, &QAbstractItemModel::rowsInserted, this, &ReportChart::redraw);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, &ReportChart::redraw);
+        connect(rows, &QAbstractItemModel::dataChanged, this, &ReportChart::redraw);
+    }
+    redraw();
+}
+
+void ReportChart::redraw()
+{
+    m_series->clear();
+    m_selected = nullptr;
+    m_total = 0;
+    if (m_rows) {
+        for (const auto &row : *m_rows) {
+            if (!row)
+                continue;
+            auto *slice = new QPieSlice(row->actionType, qMax(0, row->noOfActionType));
+            slice->setBrush(OutcomePalette::brushOf(row->actionType));
+            // A white seam between wedges keeps neighbours apart even where colours are close.
+            slice->setPen(QPen(Qt::white, 2));
+            slice->setExplodeDistanceFactor(0.06);
+            m_series->append(slice);
+            m_total += qMax(0, row->noOfActionType);
+        }
+    }
+    labelLegend();
+
+    if (!m_rows || m_rows->isEmpty()) {
+        m_state = State::NoReport;
+        m_emptyTitle->setText(u"No report yet"_qs);
+        m_emptyDetail->setText(u"Choose whose calls to count and the period, then tap Show report."_qs);
+    } else if (m_total == 0) {
+        m_state = State::NoCalls;
+        m_emptyTitle->setText(u"No calls in this period"_qs);
+        m_emptyDetail->setText(u"No callback was due in the chosen period. Try a longer period or "
+                               u"another person."_qs);
+    } else {
+        m_state = State::Chart;
+    }
+    m_stack->setCurrentWidget(m_state == State::Chart ? static_cast<QWidget *>(m_view) : m_emptyState);
+    showCentre();
+    Q_EMIT redrawn();
+}
+
+void ReportChart::labelLegend()
+{
+    for (QLegendMarker *marker : m_chart->legend()->markers(m_series)) {
+        auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker);
+        QPieSlice *slice = pieMarker ? pieMarker->slice() : nullptr;
+        if (!slice)
+            continue;
+        const int count = int(slice->value());
+        marker->setLabel(u"%1&nbsp;&nbsp;%2"_qs.arg(count).arg(slice->label().toHtmlEscaped()));
+        // An outcome that counts nothing keeps its place in the legend, greyed.
+        marker->setLabelBrush(count > 0 ? ink : muted);
+        connect(marker, &QLegendMarker::clicked, this, [this, slice] { select(slice); });
+    }
+}
+
+void ReportChart::select(QPieSlice *slice)
+{
+    if (slice && slice->value() <= 0)
+        slice = nullptr; // nothing to point at
+    if (slice == m_selected)
+        slice = nullptr; // a second tap lets go
+    if (m_selected)
+        m_selected->setExploded(false);
+    m_selected = slice;
+    if (m_selected)
+        m_selected->setExploded(true);
+    showCentre();
+}
+
+void ReportChart::showCentre()
+{
+    if (m_selected) {
+        const int count = int(m_selected->value());
+        m_centreNumber->setText(QString::number(count));
+        m_centreCaption->setText(m_selected->label());
+        m_centreShare->setText(u"%1% of %2"_qs.arg(qRound(100.0 * count / qMax(1, m_total))).arg(m_total));
+    } else {
+        m_centreNumber->setText(QString::number(m_total));
+        m_centreCaption->setText(m_total == 1 ? u"call"_qs : u"calls"_qs);
+        m_centreShare->setText(u"Tap an outcome"_qs);
+    }
+    placeCentre();
+}
+
+void ReportChart::placeCentre()
+{
+    const QPointF centre = m_chart->plotArea().center();
+    const QList<QGraphicsSimpleTextItem *> lines = {m_centreNumber, m_centreCaption, m_centreShare};
+    qreal height = 0;
+    for (QGraphicsSimpleTextItem *line : lines)
+        height += line->boundingRect().height();
+    qreal y = centre.y() - height / 2;
+    for (QGraphicsSimpleTextItem *line : lines) {
+        const QRectF box = line->boundingRect();
+        line->setPos(centre.x() - box.width() / 2, y);
+        y += box.height();
+    }
+}
+
+bool ReportChart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::Resize)
+        placeCentre();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,234 @@
+#include "view/reporting/Reporting.h"
+
+#include "VelquorUtility.h"
+#include "components/mobile/MobileComboBox.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "security/vo/UserVO.h"
+#include "toolkit/DateFormatter.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormRow.h"
+#include "toolkit/core/Clock.h"
+#include "view/BusyDisplay.h"
+#include "view/reporting/ReportChart.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+
+Reporting::Reporting()
+{
+    setTitle(u"Reporting"_qs);
+}
+
+Reporting::~Reporting() = default;
+
+ObservableFlag &Reporting::isBusyVisible()
+{
+    static ObservableFlag flag(false);
+    return flag;
+}
+
+void Reporting::createChildren()
+{
+    auto *logout = new QPushButton(u"Logout"_qs);
+    logout->setObjectName(u"logoutButton"_qs);
+    connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
+    addActionControl(logout);
+    viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
+    viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+
+    const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
+    reporties = new RecordListModel<UserVO>(this);
+    reporties->setRecords(VelquorUtility::getAllReporties());
+
+    // Whose calls: three choices, one column of large targets.
+    auto *choices = new QWidget;
+    choices->setObjectName(u"reportChoices"_qs);
+    auto *choiceColumn = new QVBoxLayout(choices);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    choiceColumn->setSpacing(4);
+    reportGroup = new QButtonGroup(this);
+    reportGroup->setObjectName(u"reportGroup"_qs);
+    for (const auto &[value, label] :
+        {std::pair{MY_CALL_REPORT, u"My own calls"_qs}, std::pair{TEAM_CALL_REPORT, u"My team"_qs},
+            std::pair{MY_TEAM_MEMBER_REPORT, u"One team member"_qs}}) {
+        auto *choice = new QRadioButton(label);
+        choice->setObjectName(value);
+        choice->setProperty("value", value);
+        reportGroup->addButton(choice);
+        choiceColumn->addWidget(choice);
+    }
+
+    teamMember = new MobileComboBox;
+    teamMember->setObjectName(u"teamMember"_qs);
+    teamMember->setLabelField(u"name"_qs);
+    teamMember->setPrompt(u"Choose a team member"_qs);
+    teamMember->setDataProvider(reporties);
+
+    fromDate = new DateSpinner;
+    fromDate->setObjectName(u"fromDate"_qs);
+    toDate = new DateSpinner;
+    toDate->setObjectName(u"toDate"_qs);
+    // The period runs over whole days; it opens on this month, so the calls still to come
+    // this month show beside those already made.
+    const QDate today = Clock::now().date();
+    for (DateSpinner *spinner : {fromDate, toDate}) {
+        spinner->setDisplayMode(DateSpinner::Date);
+        spinner->setAllowNoDate(false);
+    }
+    fromDate->setSelectedDate(QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)));
+    toDate->setSelectedDate(QDateTime(QDate(today.year(), today.month(), today.daysInMonth()), QTime(0, 0)));
+
+    form = new Form;
+    form->layout()->setContentsMargins(0, 0, 0, 0);
+    form->addRow(u"Report on"_qs, choices);
+    teamMemberCombo = form->addRow(u"Team member"_qs, teamMember);
+    teamMemberCombo->setObjectName(u"teamMemberCombo"_qs);
+    isAvailable = true;
+    form->addRow(u"From"_qs, fromDate);
+    form->addRow(u"To"_qs, toDate);
+
+    busyIndicator = new BusyDisplay(isBusyVisible());
+    busyIndicator->setObjectName(u"busyIndicator"_qs);
+    reportButton = new QPushButton(u"Show report"_qs);
+    reportButton->setObjectName(u"reportButton"_qs);
+    reportButton->setProperty("primary", true);
+    connect(reportButton, &QPushButton::clicked, this, &Reporting::generateReport);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(busyIndicator);
+    buttons->addStretch(1);
+    buttons->addWidget(reportButton);
+
+    formCard = new QFrame;
+    formCard->setObjectName(u"reportForm"_qs);
+    formCard->setProperty("role", u"card"_qs);
+    auto *formColumn = new QVBoxLayout(formCard);
+    formColumn->setContentsMargins(20, 20, 24, 20);
+    formColumn->setSpacing(12);
+    formColumn->addWidget(form, 1);
+    formColumn->addLayout(buttons);
+
+    callChart = new ReportChart;
+    callChart->setRows(VelquorModel::getInstance()->reportCallBacks());
+    connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
+    auto *chartCard = new QFrame;
+    chartCard->setObjectName(u"chartCard"_qs);
+    chartCard->setProperty("role", u"card"_qs);
+    auto *chartHeading = new QLabel(u"How the calls ended"_qs);
+    chartHeading->setProperty("role", u"heading"_qs);
+    subject = new QLabel;
+    subject->setObjectName(u"reportSubject"_qs);
+    subject->setProperty("role", u"fieldLabel"_qs);
+    subject->hide();
+    auto *chartColumn = new QVBoxLayout(chartCard);
+    chartColumn->setContentsMargins(24, 18, 12, 12);
+    chartColumn->setSpacing(2);
+    chartColumn->addWidget(chartHeading);
+    chartColumn->addWidget(subject);
+    chartColumn->addWidget(callChart, 1);
+
+    columns = new QBoxLayout(QBoxLayout::LeftToRight, content());
+    columns->setContentsMargins(24, 20, 24, 20);
+    columns->setSpacing(20);
+    columns->addWidget(formCard, 0);
+    columns->addWidget(chartCard, 1);
+
+    connect(reportGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool checked) {
+        if (checked)
+            showTeamMemberRow();
+    });
+    // A manager opens on the team; someone to whom nobody reports, on their own calls.
+    const bool hasTeam = me && reporties->size() > 1;
+    findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
+    showTeamMemberRow();
+    // A screen built anew after a turn of the device already has its size.
+    followOrientation();
+}
+
+QString Reporting::reportChoice() const
+{
+    QAbstractButton *checked = reportGroup ? reportGroup->checkedButton() : nullptr;
+    return checked ? checked->property("value").toString() : QString();
+}
+
+void Reporting::showTeamMemberRow()
+{
+    if (reportChoice() == MY_TEAM_MEMBER_REPORT) {
+        form->putBack(teamMemberCombo);
+        isAvailable = true;
+    } else if (isAvailable) {
+        form->takeRow(teamMemberCombo);
+        isAvailable = false;
+    }
+}
+
+void Reporting::generateReport()
+{
+    const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
+    if (!me)
+        return;
+    VelquorEvent event(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
+    const QString choice = reportChoice();
+    if (choice == TEAM_CALL_REPORT) {
+        event.roID = me->userID();
+    } else if (choice == MY_TEAM_MEMBER_REPORT) {
+        const auto *member = teamMember->selectedRecord<UserVO>();
+        if (!member)
+            return;
+        event.user_ID = member->userID();
+    } else {
+        event.user_ID = me->userID();
+    }
+    // As chosen: an end before the start goes as it is.
+    event.reportStartDate = fromDate->selectedDate();
+    event.reportEndDate = toDate->selectedDate();
+    const DateFormatter day(u"d MMM yyyy"_qs);
+    pendingSubject = u"%1 \u00b7 %2 \u2013 %3"_qs.arg(
+        choiceLabel(), day.format(event.reportStartDate), day.format(event.reportEndDate));
+    isBusyVisible() = true;
+    event.dispatch();
+}
+
+QString Reporting::choiceLabel() const
+{
+    const QString choice = reportChoice();
+    if (choice == MY_TEAM_MEMBER_REPORT) {
+        const auto *member = teamMember->selectedRecord<UserVO>();
+        return member ? member->name() : QString();
+    }
+    QAbstractButton *checked = reportGroup->checkedButton();
+    return checked && choice == TEAM_CALL_REPORT ? checked->text() : u"My own calls"_qs;
+}
+
+void Reporting::showSubject()
+{
+    // What the rows now shown were asked for; a fault leaves the rows and their subject.
+    if (pendingSubject.isEmpty())
+        return;
+    subject->setText(pendingSubject);
+    subject->setVisible(callChart->state() != ReportChart::State::NoReport);
+}
+
+void Reporting::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    followOrientation();
+}
+
+void Reporting::followOrientation()
+{
+    if (!columns)
+        return;
+    // Side by side in landscape; in portrait the chart goes under the form, across the screen.
+    // Either way the chart is as wide as a landscape one, so its legend stays at its right.
+    const bool portrait = height() > width();
+    columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/RecordListModel.h"
+#include "toolkit/View.h"
+#include "toolkit/core/ObservableFlag.h"
+
+class BusyDisplay;
+class DateSpinner;
+class Form;
+class FormRow;
+class MobileComboBox;
+class QBoxLayout;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QPushButton;
+class ReportChart;
+class UserVO;
+
+// How the calls of a period ended, as a chart: for the signed-in user's team, one team
+// member, or the signed-in user alone. The chart shows the model's report rows, which
+// outlive the screen, so coming back shows the last report until a new one arrives.
+class Reporting : public View
+{
+    Q_OBJECT
+
+public:
+    // The values of the report choices; any other value is the signed-in user's own report.
+    static inline const QString TEAM_CALL_REPORT = u"teamCallReport"_qs;
+    static inline const QString MY_TEAM_MEMBER_REPORT = u"myTeamMemberReport"_qs;
+    static inline const QString MY_CALL_REPORT = u"myCallReport"_qs;
+
+    Reporting();
+    ~Reporting() override;
+
+    // Raised while a report is asked for; the report command lowers it.
+    static ObservableFlag &isBusyVisible();
+
+    // The value of the chosen report; empty when none is chosen.
+    QString reportChoice() const;
+
+public Q_SLOTS:
+    // Asks for the report of the chosen people and period.
+    void generateReport();
+
+protected:
+    void createChildren() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The member row is in the form exactly while one team member's report is chosen.
+    void showTeamMemberRow();
+    // Whose calls the chosen report counts, as the chart's caption names them.
+    QString choiceLabel() const;
+    void showSubject();
+    void followOrientation();
+
+    QButtonGroup *reportGroup = nullptr;
+    Form *form = nullptr;
+    FormRow *teamMemberCombo = nullptr;
+    bool isAvailable = false;
+    MobileComboBox *teamMember = nullptr;
+    RecordListModel<UserVO> *reporties = nullptr;
+    DateSpinner *fromDate = nullptr;
+    DateSpinner *toDate = nullptr;
+    QPushButton *reportButton = nullptr;
+    BusyDisplay *busyIndicator = nullptr;
+    ReportChart *callChart = nullptr;
+    // Narrow enough in landscape to leave the chart's legend room for its longest names.
+    static constexpr int formCardWidth = 440;
+    QFrame *formCard = nullptr;
+    QBoxLayout *columns = nullptr;
+    QLabel *subject = nullptr;
+    QString pendingSubject; // of the report asked for last from this screen
+};
