@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/UrlHandOver.h"
@@ -34,8 +35,7 @@ QByteArray encoded(const QString &text, const QByteArray &keep = {})
 
 ObservableFlag &CallBackView::isBusyVisible()
 {
-    static ObservableFlag flag(true);
-    return flag;
+    return ScreenState::busy(u"CallBackView", true);
 }
 
 CallBackView::CallBackView()
