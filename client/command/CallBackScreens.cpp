@@ -3,11 +3,6 @@
 #include "model/ScreenState.h"
 #include "toolkit/core/ObservableFlag.h"
 
-void CallBackScreens::lowerAddBusy()
-{
-    ScreenState::busy(u"AddCallBack") = false;
-}
-
 void CallBackScreens::lowerAssignBusy()
 {
     ScreenState::busy(u"AssignCallBack") = false;

@@ -6,7 +6,6 @@
 class CallBackScreens
 {
 public:
-    static void lowerAddBusy();
     static void lowerAssignBusy();
     static void lowerHistoryBusy();
     // A new history pop-up for employeeHistoryCallBacks, not modal, centred over the
