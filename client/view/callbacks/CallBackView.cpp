@@ -14,11 +14,6 @@
 #include "view/callbacks/CallBackLines.h"
 #include "vo/ProductVo.h"
 
-#if __has_include("view/callbacks/CallBackFeedback.h")
-#include "view/callbacks/CallBackFeedback.h"
-#define VELQUOR_HAS_CALLBACK_FEEDBACK 1
-#endif
-
 #include <QListView>
 #include <QPushButton>
 #include <QUrl>
@@ -108,15 +103,15 @@ void CallBackView::createChildren()
     });
     menu->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
     menu->addItem(FEEDBACK, [this] {
-#ifdef VELQUOR_HAS_CALLBACK_FEEDBACK
-        if (!m_callBackVo)
+        // Opened by class name (view/Screens.cpp): until the feedback screen is registered
+        // the entry does nothing.
+        if (!m_callBackVo || !ViewNavigator::isRegistered(u"CallBackFeedback"_qs))
             return;
         const std::shared_ptr<CallBackVo> callback = m_callBackVo;
         leave([this, callback] {
-            navigator()->pushView<CallBackFeedback>(
-                QVariant::fromValue(callback), VelquorUtility::getSlideViewTransition());
+            navigator()->pushRegisteredView(u"CallBackFeedback"_qs, QVariant::fromValue(callback),
+                VelquorUtility::getSlideViewTransition());
         });
-#endif
     });
     menu->addItem(SMS, [this] {
         if (m_callBackVo && m_empVo)
