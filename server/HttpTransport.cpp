@@ -83,7 +83,7 @@ HttpTransport::~HttpTransport()
 quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    auto *tcp = new QTcpServer(this);
+    auto *tcp = new GuardedTcpServer(m_options.connections, this);
     if (!tcp->listen(address, port)) {
         delete tcp;
         return 0;
@@ -98,9 +98,10 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         auto kept = std::make_shared<QHttpServerResponder>(std::move(responder));
         const QString path = request.url().path();
         const QHostAddress client = clientAddress(request);
+        const QByteArray connection = header(request, "Connection");
         QString operation;
         QHash<QString, QString> fields;
-        auto send = [this, socket, kept, timer, path, client](const OperationReply &result) {
+        auto send = [this, socket, kept, timer, path, client, connection](const OperationReply &result) {
             if (!socket)
                 return;
             QHttpServerResponse response(
@@ -112,6 +113,7 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
             response.addHeader("Cache-Control", "no-store");
             response.addHeader("X-Content-Type-Options", "nosniff");
             response.write(std::move(*kept));
+            GuardedTcpServer::answered(socket, connection);
             if (m_options.logRequests) {
                 const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
                     result.status, double(timer.nsecsElapsed()) / 1e6, result.userId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuardedTcpServer.h"
 #include "OperationReply.h"
 
 #include <QHash>
@@ -32,6 +33,8 @@ public:
         QList<QHostAddress> trustedProxies;
         // One line per request on standard output, for journald and log tools.
         bool logRequests = false;
+        // When idle and slow connections are let go, and how many may wait to be accepted.
+        GuardedTcpServer::Limits connections;
     };
 
     explicit HttpTransport(VelquorService &service, QObject *parent = nullptr);
