@@ -69,6 +69,8 @@ const Rule rules[] = {
     // their own open callbacks (see CallbackOperations), so a refusal never reads as a failure.
     {"CallBackAssigneService", Access::AnyRole},
     {"CallBacksReportService", Access::AnyRole},
+    // Ends the caller's session on the server; the client signs out locally without waiting.
+    {"logoutService", Access::AnyRole, true},
 };
 
 const Rule *findRule(const QString &name)
@@ -219,9 +221,17 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     if (!rule->writes)
         return perform(operation, fields, session);
     Transaction transaction(m_database);
-    OperationReply reply = perform(operation, fields, session);
+    OperationReply reply = operation == QLatin1String("logoutService") ? signOut(sessionToken)
+                                                                       : perform(operation, fields, session);
     transaction.commit();
     return reply;
+}
+
+OperationReply VelquorService::signOut(const QByteArray &sessionToken)
+{
+    m_sessions.end(sessionToken);
+    // No cookie in the answer: by the time it arrives the client may hold a newer session.
+    return OperationReply::text(QStringLiteral("Signed out."));
 }
 
 OperationReply VelquorService::perform(

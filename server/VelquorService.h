@@ -18,7 +18,7 @@ class Mailer;
 class PasswordPool;
 class RequestFields;
 
-// The 24 operations behind one entry point: an operation name, its decoded form fields and
+// The operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
 // No sockets here, so tests and other transports drive it directly.
 class VelquorService
@@ -58,6 +58,7 @@ private:
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, qint64 &userId);
+    OperationReply signOut(const QByteArray &sessionToken);
     OperationReply perform(
         const QString &operation, const RequestFields &fields, const std::optional<Session> &session);
 
