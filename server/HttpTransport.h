@@ -2,9 +2,12 @@
 
 #include "OperationReply.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 class QHttpServer;
 class QDateTime;
@@ -53,6 +56,11 @@ public:
         int status, double milliseconds, qint64 userId);
 
 private:
+    // The transport's own answer to a request (a refusal, the help page, the health check), or
+    // nothing, with the operation to call and its fields.
+    std::optional<OperationReply> check(
+        const QHttpServerRequest &request, QString *operation, QHash<QString, QString> *fields);
+
     VelquorService &m_service;
     Options m_options;
     QHttpServer *m_server = nullptr;

@@ -73,7 +73,8 @@ QStringList versionOne()
     };
 }
 
-// Mail stored with the change it belongs to, sent after the commit (see MailOutbox).
+// Mail stored with the change it belongs to, sent after the commit (see MailOutbox), and
+// failed sign-ins kept per name rather than per attempt (see SignInThrottle).
 QStringList versionTwo()
 {
     return {
@@ -82,6 +83,12 @@ QStringList versionTwo()
                        "next_attempt_at BIGINT NOT NULL, claimed_until BIGINT NOT NULL DEFAULT 0, "
                        "last_error TEXT)"),
         QStringLiteral("CREATE INDEX mail_outbox_due ON mail_outbox(next_attempt_at)"),
+        // One row per account name and window instead of one per failure.
+        QStringLiteral("DROP TABLE sign_in_failures"),
+        QStringLiteral(
+            "CREATE TABLE sign_in_failures (account_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL, "
+            "failures INTEGER NOT NULL, last_failed_at BIGINT NOT NULL)"),
+        QStringLiteral("CREATE INDEX sign_in_failures_last ON sign_in_failures(last_failed_at)"),
     };
 }
 

@@ -1,22 +1,16 @@
 #include "command/CallBackScreens.h"
 
-#include "view/callbacks/EmployeeCallBackHistory.h"
-
-// The add and assign screens join once they exist in the source tree.
-#if __has_include("view/callbacks/AddCallBack.h")
 #include "view/callbacks/AddCallBack.h"
-#define VELQUOR_HAS_ADD_CALLBACK 1
-#endif
+// The assign list joins once it is built.
 #if __has_include("view/callbacks/AssignCallBack.h")
 #include "view/callbacks/AssignCallBack.h"
 #define VELQUOR_HAS_ASSIGN_CALLBACK 1
 #endif
+#include "view/callbacks/EmployeeCallBackHistory.h"
 
 void CallBackScreens::lowerAddBusy()
 {
-#ifdef VELQUOR_HAS_ADD_CALLBACK
     AddCallBack::isBusyVisible() = false;
-#endif
 }
 
 void CallBackScreens::lowerAssignBusy()

@@ -1,14 +1,16 @@
 #include "command/LoginCommand.h"
 
-#include "Login.h"
 #include "VelquorUtility.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
 #include "model/HomeAction.h"
 #include "model/HomeActionTable.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/ViewNavigator.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "toolkit/core/ObservableText.h"
 
 namespace {
 void dispatchWithGroup(const QString &type, int groupID)
@@ -58,13 +60,13 @@ void LoginCommand::result(const ServiceReply &reply)
         if (ViewNavigator *navigator = model->currentView())
             navigator->pushRegisteredView(u"VelquorHome"_qs, QVariant::fromValue(user));
     } else {
-        Login::message() = u"Invalid User ID and Password !"_qs;
+        ScreenState::loginMessage() = u"Invalid User ID and Password !"_qs;
     }
-    Login::isBusyVisible() = false;
+    ScreenState::busy(u"Login") = false;
 }
 
 void LoginCommand::fault(const ServiceFault &)
 {
-    Login::isBusyVisible() = false;
+    ScreenState::busy(u"Login") = false;
     showAlert(CONNECTION_FAILED);
 }

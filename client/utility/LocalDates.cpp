@@ -13,6 +13,12 @@ QDateTime wallClock(int year, int month, int day, qint64 hours, qint64 minutes, 
     return WallClock::local(WallClock::reading(year, month, day, hours, minutes, seconds, msecs));
 }
 
+// The years both the wire text and the server's storage can carry.
+bool inCalendar(const QDate &date)
+{
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
 void checkPresent(const QDateTime &moment)
 {
     if (!moment.isValid())
@@ -48,6 +54,9 @@ QString LocalDates::toWire(const QDateTime &date)
     // The wire carries local wall-clock time, whatever zone the date-time was built in.
     const QDateTime local = date.toLocalTime();
     const QDate d = local.date();
+    // Only what fromWire reads back; a year outside 1..9999 has no wire text.
+    if (!inCalendar(d))
+        return {};
     const QTime t = local.time();
     return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day())
         + u' ' + QString::number(t.hour()) + u':' + QString::number(t.minute()) + u':'

@@ -28,7 +28,8 @@ QDateTime WallClock::reading(
 
 QDateTime WallClock::readWireText(const QString &text)
 {
-    if (text.isNull())
+    // A line break is never part of a date: a text that holds one is not a date at all.
+    if (text.isNull() || text.contains(u'\n') || text.contains(u'\r'))
         return {};
     QStringView datePart;
     QStringView timePart;
@@ -60,7 +61,12 @@ QDateTime WallClock::readWireText(const QString &text)
             break;
         numbers[i++] = DecimalText::toInteger(part);
     }
-    return reading(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    const QDateTime read = reading(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    // Carried out of the calendar that the wire text and the server's storage can carry
+    // ("1-0-1 0:0:0" is December of the year before 1): no date.
+    if (!read.isValid() || read.date().year() < 1 || read.date().year() > 9999)
+        return {};
+    return read;
 }
 
 QDateTime WallClock::readingOf(const QDateTime &moment)

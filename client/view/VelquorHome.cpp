@@ -34,7 +34,7 @@ QString userNameOf(const QVariant &data)
 
 VelquorHome::VelquorHome()
 {
-    setTitle(u"Administrator"_qs);
+    setTitle(tr("Administrator"));
     // The device's back key never leaves the home screen.
     qApp->installEventFilter(this);
 }
@@ -43,7 +43,7 @@ VelquorHome::~VelquorHome() = default;
 
 void VelquorHome::createChildren()
 {
-    auto *logout = new QPushButton(u"Logout"_qs);
+    auto *logout = new QPushButton(tr("Logout"));
     logout->setObjectName(u"logoutButton"_qs);
     connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
     addActionControl(logout);
@@ -80,7 +80,7 @@ void VelquorHome::createChildren()
     layout->addWidget(welcome);
     layout->addWidget(homeList, 1);
 
-    message = u"Welcome "_qs + userNameOf(data());
+    message = tr("Welcome ") + userNameOf(data());
     welcome->setText(message.value());
 }
 
