@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int legendTypeSize = 30;
+constexpr int labelTypeSize = 18;
 const QColor ink(0x1d, 0x27, 0x33);
 const QColor muted(0x9a, 0xa7, 0xb4);
 
@@ -60,7 +62,9 @@ ReportChart::ReportChart(QWidget *parent)
     QLegend *legend = m_chart->legend();
     legend->setVisible(true);
     legend->setAlignment(Qt::AlignRight);
-    legend->setFont(pixelFont(18));
+    // A legend swatch is half as tall as the legend's type: large type for swatches big enough
+    // to show their stripes, the labels themselves set smaller.
+    legend->setFont(pixelFont(legendTypeSize));
     legend->setLabelColor(ink);
     legend->setMarkerShape(QLegend::MarkerShapeRectangle);
     legend->setShowToolTips(true);
@@ -165,7 +169,9 @@ void ReportChart::labelLegend()
         if (!slice)
             continue;
         const int count = int(slice->value());
-        marker->setLabel(u"%1&nbsp;&nbsp;%2"_qs.arg(count).arg(slice->label().toHtmlEscaped()));
+        marker->setLabel(u"<span style=\"font-size:%1px\">%2&nbsp;&nbsp;%3</span>"_qs.arg(labelTypeSize)
+                             .arg(count)
+                             .arg(slice->label().toHtmlEscaped()));
         // An outcome that counts nothing keeps its place in the legend, greyed.
         marker->setLabelBrush(count > 0 ? ink : muted);
         connect(marker, &QLegendMarker::clicked, this, [this, slice] { select(slice); });
