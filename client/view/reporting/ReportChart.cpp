@@ -143,6 +143,11 @@ void ReportChart::redraw()
         }
     }
     labelLegend();
+    for (QLegendMarker *marker : m_chart->legend()->markers(m_series)) {
+        if (auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker))
+            connect(
+                marker, &QLegendMarker::clicked, this, [this, slice = pieMarker->slice()] { select(slice); });
+    }
 
     if (!m_rows || m_rows->isEmpty()) {
         m_state = State::NoReport;
@@ -169,12 +174,15 @@ void ReportChart::labelLegend()
         if (!slice)
             continue;
         const int count = int(slice->value());
-        marker->setLabel(u"<span style=\"font-size:%1px\">%2&nbsp;&nbsp;%3</span>"_qs.arg(labelTypeSize)
-                             .arg(count)
-                             .arg(slice->label().toHtmlEscaped()));
+        // The outcome picked out stands out in bold.
+        const QString weight = slice == m_selected ? u"bold"_qs : u"normal"_qs;
+        marker->setLabel(
+            u"<span style=\"font-size:%1px; font-weight:%2\">%3&nbsp;&nbsp;%4</span>"_qs.arg(labelTypeSize)
+                .arg(weight)
+                .arg(count)
+                .arg(slice->label().toHtmlEscaped()));
         // An outcome that counts nothing keeps its place in the legend, greyed.
         marker->setLabelBrush(count > 0 ? ink : muted);
-        connect(marker, &QLegendMarker::clicked, this, [this, slice] { select(slice); });
     }
 }
 
@@ -189,6 +197,7 @@ void ReportChart::select(QPieSlice *slice)
     m_selected = slice;
     if (m_selected)
         m_selected->setExploded(true);
+    labelLegend();
     showCentre();
 }
 
