@@ -70,6 +70,13 @@ void Reporting::createChildren()
     teamMember->setLabelField(u"name"_qs);
     teamMember->setPrompt(u"Choose a team member"_qs);
     teamMember->setDataProvider(reporties);
+    // The users arrive with the loads that follow sign-in, perhaps after the screen opened.
+    VelquorModel *model = VelquorModel::getInstance();
+    if (UserVOList *users = model->allGroupUsersCollection()) {
+        connect(users, &QAbstractItemModel::modelReset, this, &Reporting::refreshMembers);
+        connect(users, &QAbstractItemModel::rowsInserted, this, &Reporting::refreshMembers);
+        connect(users, &QAbstractItemModel::rowsRemoved, this, &Reporting::refreshMembers);
+    }
 
     fromDate = new DateSpinner;
     fromDate->setObjectName(u"fromDate"_qs);
@@ -150,6 +157,23 @@ void Reporting::createChildren()
     showTeamMemberRow();
     // A screen built anew after a turn of the device already has its size.
     followOrientation();
+}
+
+void Reporting::refreshMembers()
+{
+    // The pick is kept by identifier: a reloaded list holds new records.
+    const auto *picked = teamMember->selectedRecord<UserVO>();
+    const int pickedID = picked ? picked->userID() : 0;
+    reporties->setRecords(VelquorUtility::getAllReporties());
+    QObject *again = nullptr;
+    for (const auto &user : *reporties) {
+        if (pickedID != 0 && user && user->userID() == pickedID) {
+            again = user.get();
+            break;
+        }
+    }
+    teamMember->setSelectedItem(again);
+    teamMember->changeSelectedValue();
 }
 
 QString Reporting::reportChoice() const
