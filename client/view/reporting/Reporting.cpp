@@ -214,8 +214,9 @@ void Reporting::generateReport()
     event.reportStartDate = fromDate->selectedDate();
     event.reportEndDate = toDate->selectedDate();
     const DateFormatter day(u"d MMM yyyy"_qs);
-    pendingSubject = u"%1 \u00b7 %2 \u2013 %3"_qs.arg(
-        choiceLabel(), day.format(event.reportStartDate), day.format(event.reportEndDate));
+    const QString start = day.format(event.reportStartDate);
+    const QString end = day.format(event.reportEndDate);
+    pendingSubject = choiceLabel() + u" \u00b7 "_qs + (start == end ? start : start + u" \u2013 "_qs + end);
     isBusyVisible() = true;
     event.dispatch();
 }

@@ -287,6 +287,15 @@ void ReportingTest::periodWithoutCallsSaysSo()
     auto *title = f->find<QLabel>(u"emptyTitle"_qs);
     QVERIFY(title->isVisible());
     QCOMPARE(title->text(), u"No calls in this period"_qs);
+    // The caption names what was asked for once the rows have come.
+    auto *caption = f->find<QLabel>(u"reportSubject"_qs);
+    f->find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    f->find<DateSpinner>(u"toDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QVERIFY(!caption->isVisible());
+    report(QList<int>(14, 0));
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), u"My team \u00b7 5 Mar 2024"_qs);
     report({0, 1});
     QVERIFY(!title->isVisible());
     QVERIFY(chart()->chartView()->isVisible());
