@@ -44,7 +44,11 @@ bool LocalDates::isFuture(const QDateTime &due)
 
 QDateTime LocalDates::fromWire(const QString &text)
 {
-    return WallClock::local(WallClock::readWireText(text));
+    const QDateTime local = WallClock::local(WallClock::readWireText(text));
+    // Carried out of the calendar ("1-0-1 0:0:0" is December of the year before 1): no date.
+    if (!local.isValid() || !inCalendar(local.date()))
+        return {};
+    return local;
 }
 
 QString LocalDates::toWire(const QDateTime &date)

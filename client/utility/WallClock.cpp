@@ -62,8 +62,7 @@ QDateTime WallClock::readWireText(const QString &text)
         numbers[i++] = DecimalText::toInteger(part);
     }
     const QDateTime read = reading(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
-    // Carried out of the calendar that the wire text and the server's storage can carry
-    // ("1-0-1 0:0:0" is December of the year before 1): no date.
+    // Only the years the wire text and the server's storage both carry.
     if (!read.isValid() || read.date().year() < 1 || read.date().year() > 9999)
         return {};
     return read;

@@ -16,8 +16,7 @@ public:
         int year, int month, int day, qint64 hours, qint64 minutes, qint64 seconds, int msecs = 0);
     // The reading of a wire text "year-month-day hours:minutes:seconds", split at every blank,
     // "-" and ":" (a missing or unreadable number reads 0). Invalid for none, for a text
-    // without a time part or with a line break, and for a year outside 1 to 9999 (after
-    // carrying).
+    // without a time part or with a line break, and for a reading outside the years 1 to 9999.
     static QDateTime readWireText(const QString &text);
     // The reading of a moment on the local clock.
     static QDateTime readingOf(const QDateTime &moment);

@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/DateFormatter.h"
@@ -30,8 +31,7 @@ Reporting::~Reporting() = default;
 
 ObservableFlag &Reporting::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"Reporting");
 }
 
 void Reporting::createChildren()
