@@ -1,6 +1,7 @@
 #include "HttpTransport.h"
 
 #include "FormDecoder.h"
+#include "SharedPort.h"
 #include "VelquorService.h"
 
 #include <QDateTime>
@@ -84,7 +85,11 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
 {
     close();
     auto *tcp = new QTcpServer(this);
-    if (!tcp->listen(address, port)) {
+    QString why;
+    const bool listening = m_options.sharePort
+        ? tcp->setSocketDescriptor(SharedPort::open(address, port, tcp->listenBacklogSize(), &why))
+        : tcp->listen(address, port);
+    if (!listening) {
         delete tcp;
         return 0;
     }

@@ -32,6 +32,8 @@ public:
         QList<QHostAddress> trustedProxies;
         // One line per request on standard output, for journald and log tools.
         bool logRequests = false;
+        // Listen on a port other workers of this server listen on too (see SharedPort).
+        bool sharePort = false;
     };
 
     explicit HttpTransport(VelquorService &service, QObject *parent = nullptr);

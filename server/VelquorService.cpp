@@ -140,7 +140,8 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
       m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database),
-      m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns))
+      m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns)),
+      m_replies(database)
 {
     initServerResources();
 }
@@ -246,8 +247,9 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     const RequestFields fields(values);
     Call call{m_database, m_outbox, m_sessions, m_throttle, fields, sessionToken, nullptr};
     std::optional<GroupAccess> access;
+    std::optional<Session> session;
     if (rule->access != Access::Public) {
-        const auto session = m_sessions.find(sessionToken);
+        session = m_sessions.find(sessionToken);
         if (!session)
             return OperationReply::text(
                 QStringLiteral("Please sign in: there is no session or it has expired."), 401);
@@ -257,8 +259,11 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         access.emplace(m_database, *session);
         call.access = &*access;
     }
-    if (!rule->writes)
-        return rule->handler(call);
+    if (!rule->writes) {
+        if (!session)
+            return rule->handler(call);
+        return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
+    }
     Transaction transaction(m_database);
     OperationReply reply = rule->handler(call);
     transaction.commit();

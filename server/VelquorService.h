@@ -2,6 +2,7 @@
 
 #include "MailOutbox.h"
 #include "OperationReply.h"
+#include "ReplyCache.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 
@@ -63,4 +64,5 @@ private:
     SessionStore m_sessions;
     SignInThrottle m_throttle;
     std::unique_ptr<PasswordPool> m_passwords;
+    ReplyCache m_replies;
 };

@@ -8,18 +8,14 @@
 #include "toolkit/UrlHandOver.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/BusyDisplay.h"
+#include "view/ScreenChrome.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
+#include "view/callbacks/CallBackFeedback.h"
 #include "view/callbacks/CallBackLines.h"
 #include "vo/ProductVo.h"
 
-#if __has_include("view/callbacks/CallBackFeedback.h")
-#include "view/callbacks/CallBackFeedback.h"
-#define VELQUOR_HAS_CALLBACK_FEEDBACK 1
-#endif
-
 #include <QListView>
-#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -87,14 +83,11 @@ void CallBackView::createChildren()
 {
     m_callBackVo = data().value<std::shared_ptr<CallBackVo>>();
 
-    auto *logout = new QPushButton(u"Logout"_qs);
-    logout->setObjectName(u"logoutButton"_qs);
-    connect(logout, &QPushButton::clicked, this, [this] {
-        QPointer<CallBackDetails> details = m_callbackDetail;
-        VelquorUtility::logout();
-        VelquorUtility::closeCallout(details);
+    // A screen gone with the sign-out has taken its callout with it.
+    ScreenChrome::addLogoutButton(*this, [self = QPointer<CallBackView>(this)] {
+        if (self)
+            VelquorUtility::closeCallout(self->m_callbackDetail);
     });
-    addActionControl(logout);
 
     ViewMenu *menu = viewMenu();
     menu->addItem(BACK, [this] { leave([] { VelquorUtility::goBack(); }); });
@@ -108,7 +101,6 @@ void CallBackView::createChildren()
     });
     menu->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
     menu->addItem(FEEDBACK, [this] {
-#ifdef VELQUOR_HAS_CALLBACK_FEEDBACK
         if (!m_callBackVo)
             return;
         const std::shared_ptr<CallBackVo> callback = m_callBackVo;
@@ -116,7 +108,6 @@ void CallBackView::createChildren()
             navigator()->pushView<CallBackFeedback>(
                 QVariant::fromValue(callback), VelquorUtility::getSlideViewTransition());
         });
-#endif
     });
     menu->addItem(SMS, [this] {
         if (m_callBackVo && m_empVo)
