@@ -126,8 +126,8 @@ QStringList versionFour(const Database &database)
         {QStringLiteral("employees"), QStringLiteral("group_id")},
         {QStringLiteral("products"), QStringLiteral("group_id")},
         {QStringLiteral("callbacks"), QStringLiteral("group_id")}};
-    QStringList steps{QStringLiteral(
-        "CREATE TABLE group_versions (group_id BIGINT PRIMARY KEY, version BIGINT NOT NULL DEFAULT 0)")};
+    QStringList steps{QStringLiteral("CREATE TABLE group_versions (group_id BIGINT NOT NULL PRIMARY KEY, "
+                                     "version BIGINT NOT NULL DEFAULT 0)")};
     if (database.kind() == Database::Kind::Postgres) {
         steps << QStringLiteral(
             "CREATE FUNCTION velquor_bump_group_version() RETURNS trigger LANGUAGE plpgsql AS $$ "

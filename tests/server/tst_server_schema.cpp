@@ -18,6 +18,8 @@ const QHash<QString, QString> globalTables{
     {u"company_groups"_qs, u"the groups themselves: a group's id is its group id"_qs},
     {u"schema_version"_qs, u"the schema's own bookkeeping"_qs},
     {u"sign_in_failures"_qs, u"counted per account name before any group is known, unknown names too"_qs},
+    {u"mail_outbox"_qs,
+        u"the server's delivery queue: addressed mail, some of it for a group not yet made"_qs},
 };
 
 // Unique keys across all groups on purpose, as "table(columns)".
