@@ -1,14 +1,20 @@
 // Searching 100,000 contacts by name as the contacts' list does (active only, without
 // letter case), against a plain QString::contains over the same names. Reports records per
-// second (items_per_second); the case-insensitive literal search is the reference.
+// second (items_per_second); the case-insensitive literal search is the reference. Last, the
+// whole contacts' screen opened, painted and searched on the same 100,000.
 #include "model/VelquorModel.h"
+#include "toolkit/ViewNavigator.h"
 #include "view/ManagementFilterModel.h"
 #include "view/ManagementSearch.h"
+#include "view/employee/EmployeeManagement.h"
 #include "vo/EmployeeVo.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QList>
+#include <QListView>
 #include <QString>
 
 #include <memory>
@@ -111,6 +117,32 @@ void BM_FilterModel_Pattern(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * recordCount);
 }
+
+// The contacts' screen opened on 100,000 contacts (built, laid out and painted once) and
+// searched by a pattern from its search field: what a user waits for.
+void BM_Screen_OpenAndSearch(benchmark::State &state)
+{
+    VelquorModel::getInstance()->allGroupEmployees()->setRecords(contacts());
+    ViewNavigator navigator;
+    navigator.resize(1280, 800);
+    navigator.show();
+    // A first screen below, as the home screen is.
+    navigator.pushView<View>();
+    for (auto _ : state) {
+        navigator.pushView<EmployeeManagement>();
+        navigator.finishTransition();
+        auto *screen = static_cast<EmployeeManagement *>(navigator.activeView());
+        screen->grab();
+        screen->searchCriteria()->setText(u"an+a|jo.*e"_qs);
+        screen->employeeSearchHandler();
+        screen->list()->grab();
+        benchmark::DoNotOptimize(screen->shownRecords()->rowCount());
+        navigator.popView();
+        navigator.finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    VelquorModel::getInstance()->allGroupEmployees()->clear();
+}
 } // namespace
 
 BENCHMARK(BM_Contains_Reference)->Unit(benchmark::kMillisecond);
@@ -119,5 +151,15 @@ BENCHMARK(BM_Search_Pattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_InvalidPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_LowerCasedPerRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterModel_Pattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_OpenAndSearch)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The screen needs widgets; no display is needed to measure them.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,14 +35,16 @@ AccountOperations::AccountOperations(
     : m_database(database), m_outbox(outbox), m_sessions(sessions), m_throttle(throttle)
 { }
 
-OperationReply AccountOperations::login(const RequestFields &fields)
+std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::beginLogin(
+    const RequestFields &fields)
 {
+    SignIn attempt;
     const QString userName = fields.trimmed(QStringLiteral("userID")).value_or(QString());
-    const QString password = fields.text(QStringLiteral("password")).value_or(QString());
-    if (userName.isEmpty() || password.isEmpty())
+    attempt.password = fields.text(QStringLiteral("password")).value_or(QString());
+    if (userName.isEmpty() || attempt.password.isEmpty())
         return OperationReply::text(invalidSignIn);
-    const QString key = userName.toLower();
-    if (m_throttle.isHeldBack(key)) {
+    attempt.key = userName.toLower();
+    if (m_throttle.isHeldBack(attempt.key)) {
         return OperationReply::text(QStringLiteral(
             "Too many failed sign-ins for this user ID. Please wait a few minutes and try again."));
     }
@@ -52,49 +54,72 @@ OperationReply AccountOperations::login(const RequestFields &fields)
             "SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
             "u.is_active, g.is_active, u.group_id FROM users u JOIN company_groups g ON g.id = u.group_id "
             "WHERE u.user_name_key = ?"),
-        {key});
-    if (!query.next()) {
-        Crypto::verifyDummy(password);
-        m_throttle.recordFailure(key);
-        return OperationReply::text(invalidSignIn);
-    }
-    const qint64 userId = query.value(0).toLongLong();
-    const QString hash = query.value(1).toString();
-    const QString tempHash = query.value(2).toString();
-    const qint64 tempExpires = query.value(3).toLongLong();
-    const bool active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
-    const qint64 groupId = query.value(6).toLongLong();
-    query.finish();
+        {attempt.key});
+    // An unknown name is checked against a stand-in hash, so it takes as long as a known one.
+    if (!query.next())
+        return attempt;
+    attempt.userId = query.value(0).toLongLong();
+    attempt.hash = query.value(1).toString();
+    if (Clock::now().toSecsSinceEpoch() < query.value(3).toLongLong())
+        attempt.temporaryHash = query.value(2).toString();
+    attempt.active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
+    attempt.groupId = query.value(6).toLongLong();
+    return attempt;
+}
 
-    const bool ok = Crypto::verifyPassword(hash, password);
-    const bool temporary = !ok && !tempHash.isEmpty() && Clock::now().toSecsSinceEpoch() < tempExpires
-        && Crypto::verifyPassword(tempHash, password);
-    if (!ok && !temporary) {
-        m_throttle.recordFailure(key);
+AccountOperations::Match AccountOperations::verify(const SignIn &attempt)
+{
+    if (attempt.userId == 0) {
+        Crypto::verifyDummy(attempt.password);
+        return Match::None;
+    }
+    if (Crypto::verifyPassword(attempt.hash, attempt.password))
+        return Match::Password;
+    if (!attempt.temporaryHash.isEmpty() && Crypto::verifyPassword(attempt.temporaryHash, attempt.password))
+        return Match::Temporary;
+    return Match::None;
+}
+
+OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match)
+{
+    if (match == Match::None) {
+        m_throttle.recordFailure(attempt.key);
         return OperationReply::text(invalidSignIn);
     }
-    if (!active)
+    if (!attempt.active)
         return OperationReply::text(
             QStringLiteral("This account is not active. Please ask your administrator."));
-    if (temporary) {
+    if (match == Match::Temporary) {
         // The temporary password is used once, by a sign-in that succeeds: it becomes the password.
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
                                       "temp_password_expires = NULL WHERE id = ? AND group_id = ?"),
-            {tempHash, userId, groupId});
+            {attempt.temporaryHash, attempt.userId, attempt.groupId});
     }
 
-    m_throttle.clear(key);
-    const QByteArray token = m_sessions.create(userId, groupId);
+    m_throttle.clear(attempt.key);
     QSqlQuery user = m_database.run(
         QStringLiteral("SELECT %1 FROM users WHERE id = ? AND group_id = ?").arg(RecordXml::userColumns),
-        {userId, groupId});
-    user.next();
+        {attempt.userId, attempt.groupId});
+    // Gone while its password was checked.
+    if (!user.next())
+        return OperationReply::text(invalidSignIn);
     ReplyWriter writer(QStringLiteral("login"));
     RecordXml::writeUser(writer, user);
+    user.finish();
+    const QByteArray token = m_sessions.create(attempt.userId, attempt.groupId);
     OperationReply reply = OperationReply::xml(writer.finish());
     reply.cookies.append("velquor_session=" + token + "; HttpOnly; SameSite=Strict; Path=/velquor");
-    reply.userId = userId;
+    reply.userId = attempt.userId;
     return reply;
+}
+
+OperationReply AccountOperations::login(const RequestFields &fields)
+{
+    auto begun = beginLogin(fields);
+    if (auto *reply = std::get_if<OperationReply>(&begun))
+        return *reply;
+    const SignIn &attempt = std::get<SignIn>(begun);
+    return finishLogin(attempt, verify(attempt));
 }
 
 OperationReply AccountOperations::createGroup(const RequestFields &fields)

@@ -121,16 +121,22 @@ OperationReply CallbackOperations::report()
         where += QStringLiteral(" AND c.callback_date <= ?");
         values.append(WireDate::toStorage(*end));
     }
-    QString columns = RecordXml::callbackColumns;
-    columns.replace(QLatin1String(", "), QLatin1String(", c.")).prepend(QLatin1String("c."));
-    QSqlQuery rows = m_database.run(QStringLiteral("SELECT %1 FROM callbacks c WHERE c.group_id = ? AND %2 "
-                                                   "ORDER BY c.callback_date, c.id")
-                                        .arg(columns, where),
+    // A report is counted, not read: each callback carries only what the counting and a caller
+    // looking for it need, so a reply of 100,000 callbacks stays a few megabytes.
+    QSqlQuery rows = m_database.run(
+        QStringLiteral("SELECT c.id, c.callback_date, c.action, c.assigned_to FROM callbacks c "
+                       "WHERE c.group_id = ? AND %1 ORDER BY c.callback_date, c.id")
+            .arg(where),
         values);
     ReplyWriter writer(QStringLiteral("CallBacks"));
     while (rows.next()) {
         writer.beginRecord(QStringLiteral("CALLBACK"));
-        RecordXml::writeCallback(writer, rows);
+        writer.field(QStringLiteral("CALLBACK_DETAILS_ID"), rows.value(0).toLongLong());
+        writer.field(QStringLiteral("CALL_BACK_DATE"), WireDate::storageToWire(rows.value(1).toString()));
+        const QString action = rows.value(2).toString();
+        writer.field(
+            QStringLiteral("ACTION"), action.isEmpty() ? std::nullopt : std::optional<QString>(action));
+        writer.field(QStringLiteral("ASSIGNED_TO"), rows.value(3).toLongLong());
         writer.endRecord();
     }
     return OperationReply::xml(writer.finish());

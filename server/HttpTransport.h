@@ -2,9 +2,12 @@
 
 #include "OperationReply.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 class QHttpServer;
 class QDateTime;
@@ -29,6 +32,8 @@ public:
         QList<QHostAddress> trustedProxies;
         // One line per request on standard output, for journald and log tools.
         bool logRequests = false;
+        // Listen on a port other workers of this server listen on too (see SharedPort).
+        bool sharePort = false;
     };
 
     explicit HttpTransport(VelquorService &service, QObject *parent = nullptr);
@@ -53,6 +58,11 @@ public:
         int status, double milliseconds, qint64 userId);
 
 private:
+    // The transport's own answer to a request (a refusal, the help page, the health check), or
+    // nothing, with the operation to call and its fields.
+    std::optional<OperationReply> check(
+        const QHttpServerRequest &request, QString *operation, QHash<QString, QString> *fields);
+
     VelquorService &m_service;
     Options m_options;
     QHttpServer *m_server = nullptr;

@@ -6,6 +6,7 @@
 #include "GroupAccess.h"
 #include "MasterDataOperations.h"
 #include "OperationError.h"
+#include "PasswordPool.h"
 #include "RequestFields.h"
 #include "Roles.h"
 #include "Transaction.h"
@@ -138,10 +139,14 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
     : m_database(database),
       m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
-      m_throttle(database)
+      m_throttle(database),
+      m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns)),
+      m_replies(database)
 {
     initServerResources();
 }
+
+VelquorService::~VelquorService() = default;
 
 const QStringList &VelquorService::operationNames()
 {
@@ -163,21 +168,64 @@ OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
     qint64 userId = 0;
-    OperationReply reply;
-    try {
-        reply = dispatch(operation, fields, sessionToken, userId);
+    OperationReply reply = guarded(operation, [&] {
+        OperationReply result = dispatch(operation, fields, sessionToken, userId);
         // The change it belongs to has committed: its mail may leave now.
         if (m_outbox.hasQueued())
             m_outbox.deliverDue();
-    } catch (const OperationError &error) {
-        reply = OperationReply::text(error.message(), error.status());
-    } catch (const std::exception &error) {
-        qWarning() << "velquor-server:" << operation << "failed:" << error.what();
-        reply = OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
-    }
+        return result;
+    });
     if (userId != 0)
         reply.userId = userId;
     return reply;
+}
+
+void VelquorService::handleLater(const QString &operation, const QHash<QString, QString> &fields,
+    const QByteArray &sessionToken, std::function<void(OperationReply)> done)
+{
+    if (operation != QLatin1String("loginService")) {
+        done(handle(operation, fields, sessionToken));
+        return;
+    }
+    // The password check runs on a worker; what comes before and after it runs here.
+    auto attempt = std::make_shared<AccountOperations::SignIn>();
+    const OperationReply early = guarded(operation, [&] {
+        AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+        auto begun = account.beginLogin(RequestFields(fields));
+        if (auto *reply = std::get_if<OperationReply>(&begun))
+            return *reply;
+        *attempt = std::get<AccountOperations::SignIn>(std::move(begun));
+        return OperationReply{};
+    });
+    if (attempt->key.isEmpty()) {
+        done(early);
+        return;
+    }
+    const bool queued = m_passwords->run([attempt] { return int(AccountOperations::verify(*attempt)); },
+        [this, attempt, done, operation](int match) {
+            done(guarded(operation, [&] {
+                Transaction transaction(m_database);
+                AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+                OperationReply reply = account.finishLogin(*attempt, AccountOperations::Match(match));
+                transaction.commit();
+                return reply;
+            }));
+        });
+    if (!queued)
+        done(OperationReply::text(
+            QStringLiteral("The server is busy with other sign-ins. Please try again in a moment.")));
+}
+
+OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)
+{
+    try {
+        return work();
+    } catch (const OperationError &error) {
+        return OperationReply::text(error.message(), error.status());
+    } catch (const std::exception &error) {
+        qWarning() << "velquor-server:" << operation << "failed:" << error.what();
+        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
 }
 
 bool VelquorService::databaseAnswers()
@@ -199,8 +247,9 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     const RequestFields fields(values);
     Call call{m_database, m_outbox, m_sessions, m_throttle, fields, sessionToken, nullptr};
     std::optional<GroupAccess> access;
+    std::optional<Session> session;
     if (rule->access != Access::Public) {
-        const auto session = m_sessions.find(sessionToken);
+        session = m_sessions.find(sessionToken);
         if (!session)
             return OperationReply::text(
                 QStringLiteral("Please sign in: there is no session or it has expired."), 401);
@@ -210,8 +259,11 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         access.emplace(m_database, *session);
         call.access = &*access;
     }
-    if (!rule->writes)
-        return rule->handler(call);
+    if (!rule->writes) {
+        if (!session)
+            return rule->handler(call);
+        return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
+    }
     Transaction transaction(m_database);
     OperationReply reply = rule->handler(call);
     transaction.commit();

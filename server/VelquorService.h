@@ -2,6 +2,7 @@
 
 #include "MailOutbox.h"
 #include "OperationReply.h"
+#include "ReplyCache.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 
@@ -10,8 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class Database;
 class Mailer;
+class PasswordPool;
 
 // The 24 operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
@@ -26,9 +31,18 @@ public:
     };
 
     VelquorService(Database &database, Mailer &mailer, Limits limits);
+    ~VelquorService();
 
     OperationReply handle(
         const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    // The same, answering through `done`: on this thread, and for a sign-in only once its
+    // password was checked on a worker (later, from this thread's event loop), so sign-ins
+    // never hold up other requests.
+    void handleLater(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, std::function<void(OperationReply)> done);
+
+    // Sign-ins whose password check may wait at once; more are told to try again.
+    static constexpr int maxWaitingSignIns = 64;
 
     // Sends the mail that is due (after a commit, and on the server's retry timer).
     int deliverMail() { return m_outbox.deliverDue(); }
@@ -40,6 +54,8 @@ public:
     static bool isOperation(const QString &name);
 
 private:
+    // Runs one step of an operation: its refusals and failures become replies.
+    static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, qint64 &userId);
 
@@ -47,4 +63,6 @@ private:
     MailOutbox m_outbox;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
+    std::unique_ptr<PasswordPool> m_passwords;
+    ReplyCache m_replies;
 };

@@ -1,26 +1,8 @@
 #include "services/ReplyDocument.h"
 
-namespace {
-// Appends the UTF-8 form of a code point the scanner has checked to be an XML character.
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    }
-}
+#include "toolkit/core/Utf8Append.h"
 
+namespace {
 qsizetype indexAfter(QByteArrayView text, qsizetype from, const char *end)
 {
     const qsizetype at = text.indexOf(QByteArrayView(end), from);
@@ -118,7 +100,7 @@ QByteArray ReplyDocument::textBytes(int index) const
         const char c = content[i];
         if (c == '&') {
             const qsizetype end = content.indexOf(';', i);
-            appendUtf8(out, referenced(content.sliced(i + 1, end - i - 1)));
+            Utf8Append::append(out, referenced(content.sliced(i + 1, end - i - 1)));
             i = end + 1;
         } else if (c == '<') {
             const QByteArrayView rest = content.sliced(i);

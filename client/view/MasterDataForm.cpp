@@ -3,26 +3,27 @@
 #include "VelquorUtility.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
-#include "toolkit/Form.h"
-#include "toolkit/FormRow.h"
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/ObservableFlag.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScroller>
-#include <QVBoxLayout>
 
-MasterDataForm::MasterDataForm(const QString &title, bool backIcon) : m_title(title), m_backIcon(backIcon)
+MasterDataForm::MasterDataForm(const QString &title, bool backIcon)
+    : FormScreen(isBusyVisible()), m_backIcon(backIcon)
 {
     setTitle(title);
 }
 
 MasterDataForm::~MasterDataForm() = default;
 
-void MasterDataForm::createChildren()
+ObservableFlag &MasterDataForm::isBusyVisible()
+{
+    static ObservableFlag flag(false);
+    return flag;
+}
+
+void MasterDataForm::createForm()
 {
     if (m_backIcon) {
         auto *back = new QPushButton(u"Back"_qs);
@@ -36,84 +37,21 @@ void MasterDataForm::createChildren()
     addActionControl(logout);
     viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
     viewMenu()->addItem(u"Documentation"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
-
-    auto *card = new QFrame;
-    card->setProperty("role", u"card"_qs);
-    card->setObjectName(u"formCard"_qs);
-    card->setMaximumWidth(900);
-    m_card = card;
-    m_form = new Form;
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(40, 24, 48, 24);
-    column->setSpacing(12);
-    column->addWidget(m_form);
-
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(card, 100);
-    row->addStretch(1);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(24, 16, 24, 16);
-    pageLayout->addLayout(row);
-    pageLayout->addStretch(1);
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"formScroll"_qs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
-    scroll->setWidget(page);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-    auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-
     createFields();
-}
-
-FormRow *MasterDataForm::addField(const QString &caption, QWidget *field, bool required)
-{
-    FormRow *row = m_form->addRow(caption, field);
-    row->setRequired(required);
-    return row;
 }
 
 QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
 {
     auto *value = new QLabel;
-    value->setObjectName(QString::fromLatin1(name));
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_form->addRow(caption, value);
-    return value;
+    return addField(QString::fromLatin1(name), caption, value);
 }
 
-void MasterDataForm::addNote(const QString &text)
+void MasterDataForm::addSaveAndReset()
 {
-    auto *note = new QLabel(text);
-    note->setObjectName(u"formNote"_qs);
-    note->setWordWrap(true);
-    note->setProperty("role", u"fieldLabel"_qs);
-    static_cast<QVBoxLayout *>(m_card->layout())->insertWidget(0, note);
-}
-
-void MasterDataForm::addButtons(std::function<void()> save, std::function<void()> reset)
-{
-    auto *resetBtn = new QPushButton(u"Reset"_qs);
-    resetBtn->setObjectName(u"resetBtn"_qs);
-    connect(resetBtn, &QPushButton::clicked, this, [reset = std::move(reset)] { reset(); });
-    auto *saveBtn = new QPushButton(u"Save"_qs);
-    saveBtn->setObjectName(u"saveBtn"_qs);
-    saveBtn->setProperty("primary", true);
-    connect(saveBtn, &QPushButton::clicked, this, [save = std::move(save)] { save(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    buttons->addStretch(1);
-    buttons->addWidget(resetBtn);
-    buttons->addWidget(saveBtn);
-    static_cast<QVBoxLayout *>(m_card->layout())->addLayout(buttons);
+    addResetButton(u"resetBtn"_qs, u"Reset"_qs);
+    addSaveButton(u"saveBtn"_qs, u"Save"_qs);
 }
 
 std::shared_ptr<UserVO> MasterDataForm::signedIn()

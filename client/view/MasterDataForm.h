@@ -1,46 +1,44 @@
 #pragma once
 
 #include "toolkit/DateFormatter.h"
-#include "toolkit/View.h"
+#include "view/FormScreen.h"
 
 #include <QDateTime>
 
-#include <functional>
 #include <memory>
 
-class Form;
-class FormRow;
+class ObservableFlag;
 class QLabel;
-class QPushButton;
 class UserVO;
 
-// What the master-data forms share: the title, a logout button, the view menu (Back,
-// Documentation), a card with one column of rows that scrolls when the screen is short,
-// and, on the add and edit forms, the save and reset buttons. A form builds its rows in
-// createFields().
-class MasterDataForm : public View
+// What the master-data forms add to the form skeleton: a logout button, the view menu
+// (Back, Documentation), on some forms a back button, the stamps a save puts on a record,
+// and the view forms' "who, when" lines. A form adds its rows in createFields().
+class MasterDataForm : public FormScreen
 {
     Q_OBJECT
 
 public:
     ~MasterDataForm() override;
 
+    // The master-data commands show no busy display; the flag stays down.
+    static ObservableFlag &isBusyVisible();
+
+public Q_SLOTS:
+    // The view forms have no save button; the add and edit forms check and send.
+    void save() override { }
+
 protected:
     // With `backIcon`, the navigation area holds a back button that pops the form.
     explicit MasterDataForm(const QString &title, bool backIcon = false);
 
-    void createChildren() override;
+    void createForm() final;
     virtual void createFields() = 0;
 
-    Form *form() const { return m_form; }
-    // A row for an input; `required` marks the caption.
-    FormRow *addField(const QString &caption, QWidget *field, bool required = false);
     // A read-only row of a view form: a label named `name`.
     QLabel *addValue(const char *name, const QString &caption);
-    // A line of text above the rows.
-    void addNote(const QString &text);
-    // Save and reset under the rows (saveBtn, resetBtn).
-    void addButtons(std::function<void()> save, std::function<void()> reset);
+    // Save and reset (saveBtn, resetBtn).
+    void addSaveAndReset();
 
     // The signed-in user; none while signed out.
     static std::shared_ptr<UserVO> signedIn();
@@ -58,8 +56,5 @@ protected:
     DateFormatter dateFormater{u"d MMM yyyy, HH:mm"_qs};
 
 private:
-    QString m_title;
     bool m_backIcon;
-    Form *m_form = nullptr;
-    QWidget *m_card = nullptr;
 };

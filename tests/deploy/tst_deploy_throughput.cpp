@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
@@ -133,10 +135,13 @@ void DeployThroughputTest::myCallbacksThroughTheFront()
     QStringList figures;
     const QUrl direct(
         QStringLiteral("http://127.0.0.1:%1/velquor/myCallBacksService").arg(cluster.instancePort(0)));
+    QCOMPARE(cluster.post(QStringLiteral("myCallBacksService"), {}, session, 0).body.count("<CALLBACK>"),
+        listSize);
     drive(direct, session, {}, threads, inFlight, 300);
     const Load alone = drive(direct, session, {}, threads, inFlight, milliseconds);
     QCOMPARE(alone.failed, 0);
-    figures << QStringLiteral("1 instance, straight over HTTP: %1 req/s").arg(alone.perSecond(), 0, 'f', 0);
+    figures << QStringLiteral("1 instance on PostgreSQL, straight over HTTP: %1 req/s")
+                   .arg(alone.perSecond(), 0, 'f', 0);
     for (int count : {1, 2, 4}) {
         QList<int> pool;
         for (int i = 0; i < count; ++i)
@@ -152,6 +157,46 @@ void DeployThroughputTest::myCallbacksThroughTheFront()
                        .arg(count == 1 ? QString() : QStringLiteral("s"))
                        .arg(load.perSecond(), 0, 'f', 0);
     }
+
+    // The first step of a deployment, for comparison: one instance on a SQLite file of its own.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("velquor.sqlite"));
+    QVERIFY2(cluster.startInstance(&error, QStringLiteral("sqlite:") + file), qPrintable(error));
+    const int single = cluster.instanceCount() - 1;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("throughput-sqlite"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral(
+            "WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 200) "
+            "INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to, details, created_on, "
+            "modified_on) "
+            "SELECT u.group_id, (SELECT MIN(id) FROM employees), '2027-01-05 10:00:00', u.id, "
+            "'Ask about the yearly seats, call ' || n.g, '2026-12-01 09:00:00', '2026-12-01 09:00:00' "
+            "FROM users u, n WHERE u.user_name_key = 'pedro'")));
+        QVERIFY(query.exec(
+            QStringLiteral("DELETE FROM callbacks WHERE id IN (SELECT id FROM callbacks c WHERE "
+                           "c.assigned_to = (SELECT id FROM users WHERE user_name_key = 'pedro') AND "
+                           "c.is_active = 1 AND (c.action IS NULL OR c.action = '') ORDER BY id DESC "
+                           "LIMIT -1 OFFSET 200)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("throughput-sqlite"));
+    const QByteArray own
+        = cluster.signIn(QStringLiteral("pedro"), QStringLiteral("demo-member-6615"), single);
+    QVERIFY(!own.isEmpty());
+    const QUrl sqliteUrl(
+        QStringLiteral("http://127.0.0.1:%1/velquor/myCallBacksService").arg(cluster.instancePort(single)));
+    QCOMPARE(cluster.post(QStringLiteral("myCallBacksService"), {}, own, single).body.count("<CALLBACK>"),
+        listSize);
+    drive(sqliteUrl, own, {}, threads, inFlight, 300);
+    const Load onSqlite = drive(sqliteUrl, own, {}, threads, inFlight, milliseconds);
+    QCOMPARE(onSqlite.failed, 0);
+    figures.prepend(QStringLiteral("1 instance on SQLite, straight over HTTP: %1 req/s")
+                        .arg(onSqlite.perSecond(), 0, 'f', 0));
+
     qInfo().noquote() << QStringLiteral(
                              "myCallBacksService, %1 callbacks, %2 connections x %3 in flight:\n  ")
                              .arg(listSize)

@@ -183,6 +183,12 @@ void MasterDataEndToEndTest::signIn(const QString &userName, const QString &pass
     QTRY_VERIFY_WITH_TIMEOUT(model->allGroupCompnies()->size() > 0 && model->allGroupEmployees()->size() > 0
             && model->allGroupUsersCollection()->size() > 0 && model->allCountriesList()->size() > 0,
         serverWait);
+    // Admins and managers also load the callbacks to assign; an empty list answers with an
+    // alert, which would hide the next alert these tests wait for.
+    if (model->logedInUserInfo()->role() != u"TEAM MEMBER"_qs) {
+        QTRY_VERIFY_WITH_TIMEOUT(model->allCallbacksToAssign() || !alertText().isEmpty(), serverWait);
+        closeAlert();
+    }
 }
 
 void MasterDataEndToEndTest::signInAsAdmin()

@@ -382,9 +382,9 @@ private Q_SLOTS:
 
         // At most 100 failures an hour, however slowly they come.
         const qint64 now = Clock::now().toSecsSinceEpoch();
-        for (int i = 0; i < 100; ++i)
-            f.database().run("INSERT INTO sign_in_failures (account_key, failed_at) VALUES ('admina', ?)",
-                {now - 3000 + i * 25});
+        f.database().run("INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
+                         "VALUES ('admina', ?, 100, ?)",
+            {now - 3000, now - 525});
         Clock::advance(400 * 1000);
         QVERIFY(f.signIn("adminA", ServerFixture::password()).isEmpty());
         Clock::advance(3600 * 1000);

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QString why;
         QCOMPARE(f.restart(&why), ServerFixture::Outcome::Started);
         // Opening again upgrades nothing and loses nothing.
-        QCOMPARE(count("SELECT COUNT(*) FROM schema_version"), Schema::currentVersion);
+        QCOMPARE(count("SELECT COUNT(*) FROM schema_version"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
         Q_UNUSED(seed);

@@ -98,7 +98,7 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
     layout->setContentsMargins(20, 16, 20, 16);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setMinimumWidth(420);
+    setFixedWidth(500);
 }
 
 QString CallBackDetails::dueText(const QDateTime &due)

@@ -3,7 +3,6 @@
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
 #include "toolkit/DateFormatter.h"
-#include "toolkit/core/Clock.h"
 #include "view/callbacks/CallBackLines.h"
 
 #include <QApplication>
@@ -68,32 +67,32 @@ void CallBackDisplay::paint(
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QString text = opt.text;
-    opt.text.clear();
-    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-
     painter->save();
+    // A pale mark for the chosen line, so its urgency colour stays readable on it.
+    if (opt.state & QStyle::State_Selected) {
+        painter->fillRect(opt.rect, QColor(0xdb, 0xea, 0xf7));
+        painter->fillRect(
+            QRect(opt.rect.topLeft(), QSize(6, opt.rect.height())), opt.palette.color(QPalette::Highlight));
+    }
     const QVariant foreground = index.data(Qt::ForegroundRole);
-    QColor color
-        = foreground.isValid() ? foreground.value<QBrush>().color() : opt.palette.color(QPalette::Text);
-    painter->setPen(color);
+    painter->setPen(
+        foreground.isValid() ? foreground.value<QBrush>().color() : opt.palette.color(QPalette::Text));
     QFont font = opt.font;
     font.setPixelSize(20);
     painter->setFont(font);
     const QRect area = opt.rect.adjusted(20, 0, -20, 0);
-    // The name takes the left part of the line; the due time starts at one tab stop.
+    // The name takes the left part of the line; the due time starts at one tab stop, near
+    // enough to the name to stay clear of the details beside the list.
     const qsizetype tab = text.indexOf(u'\t');
-    const int tabStop = area.width() / 2;
-    if (tab < 0) {
-        painter->drawText(area.adjusted(tabStop, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-    } else {
+    const int tabStop = qMin(area.width() / 2, 380);
+    const QRect timeArea = area.adjusted(tabStop, 0, 0, 0);
+    if (tab >= 0) {
         const QFontMetrics metrics(font);
-        painter->drawText(area.adjusted(0, 0, -(area.width() - tabStop) - 12, 0),
+        painter->drawText(QRect(area.left(), area.top(), tabStop - 16, area.height()),
             Qt::AlignVCenter | Qt::AlignLeft,
-            metrics.elidedText(text.left(tab), Qt::ElideRight, tabStop - 12));
-        painter->drawText(
-            area.adjusted(tabStop, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text.mid(tab + 1));
+            metrics.elidedText(text.left(tab), Qt::ElideRight, tabStop - 16));
     }
+    painter->drawText(timeArea, Qt::AlignVCenter | Qt::AlignLeft, tab >= 0 ? text.mid(tab + 1) : text);
     painter->setPen(opt.palette.color(QPalette::Mid));
     painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
     painter->restore();

@@ -9,13 +9,13 @@
 #include "toolkit/UrlHandOver.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/BusyDisplay.h"
+#include "view/ScreenChrome.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackLines.h"
 #include "vo/ProductVo.h"
 
 #include <QListView>
-#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -82,14 +82,11 @@ void CallBackView::createChildren()
 {
     m_callBackVo = data().value<std::shared_ptr<CallBackVo>>();
 
-    auto *logout = new QPushButton(u"Logout"_qs);
-    logout->setObjectName(u"logoutButton"_qs);
-    connect(logout, &QPushButton::clicked, this, [this] {
-        QPointer<CallBackDetails> details = m_callbackDetail;
-        VelquorUtility::logout();
-        VelquorUtility::closeCallout(details);
+    // A screen gone with the sign-out has taken its callout with it.
+    ScreenChrome::addLogoutButton(*this, [self = QPointer<CallBackView>(this)] {
+        if (self)
+            VelquorUtility::closeCallout(self->m_callbackDetail);
     });
-    addActionControl(logout);
 
     ViewMenu *menu = viewMenu();
     menu->addItem(BACK, [this] { leave([] { VelquorUtility::goBack(); }); });
@@ -103,9 +100,7 @@ void CallBackView::createChildren()
     });
     menu->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
     menu->addItem(FEEDBACK, [this] {
-        // Opened by class name (view/Screens.cpp): until the feedback screen is registered
-        // the entry does nothing.
-        if (!m_callBackVo || !ViewNavigator::isRegistered(u"CallBackFeedback"_qs))
+        if (!m_callBackVo)
             return;
         const std::shared_ptr<CallBackVo> callback = m_callBackVo;
         leave([this, callback] {

@@ -1,25 +1,24 @@
 #include "view/company/AddCompany.h"
 
 #include "events/VelquorEvent.h"
-#include "view/company/CompanyFields.h"
 #include "vo/CompanyVo.h"
 
-AddCompany::AddCompany() : MasterDataForm(u"Add Company"_qs) { }
+AddCompany::AddCompany() : CompanyForm(u"Add Company"_qs) { }
 
 AddCompany::~AddCompany() = default;
 
-void AddCompany::createFields()
+void AddCompany::load()
 {
-    m_fields = new CompanyFields(form(), this);
-    addButtons([this] { saveNewUser(); }, [this] { m_fields->clear(); });
+    // A blank company, which reset brings back.
+    showCompany(CompanyVo());
 }
 
 void AddCompany::saveNewUser()
 {
-    if (!m_fields->validate())
+    if (!validate())
         return;
     auto record = std::make_shared<CompanyVo>();
-    m_fields->writeTo(*record);
+    takeCompany(*record);
     stampNew(*record);
     VelquorEvent event(VelquorEvent::ADD_NEWCOMPANY_EVENT);
     event.newCompanyVo = record;

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "view/MasterDataForm.h"
-
-class CompanyFields;
+#include "view/company/CompanyForm.h"
 
 // A new customer company.
-class AddCompany : public MasterDataForm
+class AddCompany : public CompanyForm
 {
     Q_OBJECT
 
@@ -13,14 +11,10 @@ public:
     AddCompany();
     ~AddCompany() override;
 
-    CompanyFields *fields() const { return m_fields; }
-
 public Q_SLOTS:
     void saveNewUser();
+    void save() override { saveNewUser(); }
 
 protected:
-    void createFields() override;
-
-private:
-    CompanyFields *m_fields = nullptr;
+    void load() override;
 };

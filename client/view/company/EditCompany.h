@@ -1,16 +1,13 @@
 #pragma once
 
-#include "view/MasterDataForm.h"
+#include "view/company/CompanyForm.h"
 
 #include <memory>
 
-class CompanyFields;
-class CompanyVo;
-
 // Changes one customer company. The form works on the model's own record: a save that
-// passes the checks writes the inputs into it before the server answers, so every list
-// shows them at once.
-class EditCompany : public MasterDataForm
+// passes the checks writes the entries into it before the server answers, so every list
+// shows them at once; a refusal leaves the form open with every entry.
+class EditCompany : public CompanyForm
 {
     Q_OBJECT
 
@@ -18,18 +15,18 @@ public:
     EditCompany();
     ~EditCompany() override;
 
-    CompanyFields *fields() const { return m_fields; }
     const std::shared_ptr<CompanyVo> &newCompany() const { return m_newCompany; }
 
 public Q_SLOTS:
-    // Fills the inputs from the record (at creation and on reset).
+    // The record into the rows (at creation and on reset).
     void viewCompanyDetails();
     void saveNewUser();
+    void save() override { saveNewUser(); }
+    void reset() override { viewCompanyDetails(); }
 
 protected:
-    void createFields() override;
+    void load() override { viewCompanyDetails(); }
 
 private:
-    CompanyFields *m_fields = nullptr;
     std::shared_ptr<CompanyVo> m_newCompany;
 };

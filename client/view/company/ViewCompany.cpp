@@ -1,6 +1,5 @@
 #include "view/company/ViewCompany.h"
 
-#include "toolkit/Form.h"
 #include "vo/CompanyVo.h"
 
 #include <QLabel>
@@ -13,11 +12,9 @@ ViewCompany::~ViewCompany() = default;
 void ViewCompany::createFields()
 {
     companyName = addValue("companyName", u"Company name"_qs);
-    compAddress = new QPlainTextEdit;
-    compAddress->setObjectName(u"compAddress"_qs);
+    compAddress = addField(u"compAddress"_qs, u"Address"_qs, new QPlainTextEdit);
     compAddress->setReadOnly(true);
     compAddress->setFixedHeight(110);
-    form()->addRow(u"Address"_qs, compAddress);
     primaryEmail = addValue("primaryEmail", u"E-mail"_qs);
     phoneNo = addValue("phoneNo", u"Phone"_qs);
     country = addValue("country", u"Country"_qs);

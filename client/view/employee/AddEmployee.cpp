@@ -1,32 +1,26 @@
 #include "view/employee/AddEmployee.h"
 
 #include "events/VelquorEvent.h"
-#include "view/employee/EmployeeFields.h"
 #include "vo/EmployeeVo.h"
 
-AddEmployee::AddEmployee() : MasterDataForm(u"Add Employee"_qs) { }
+AddEmployee::AddEmployee() : EmployeeForm(u"Add Employee"_qs) { }
 
 AddEmployee::~AddEmployee() = default;
 
-void AddEmployee::createFields()
+void AddEmployee::load()
 {
-    m_fields = new EmployeeFields(form(), this);
-    addButtons([this] { saveNewEmployee(); }, [this] { restoreDefaults(); });
+    // A blank contact, which reset brings back.
+    showContact(EmployeeVo());
 }
 
-void AddEmployee::saveNewEmployee()
+void AddEmployee::save()
 {
-    if (!m_fields->validate())
+    if (!validate())
         return;
     auto record = std::make_shared<EmployeeVo>();
-    m_fields->writeTo(*record);
+    takeContact(*record);
     stampNew(*record);
     VelquorEvent event(VelquorEvent::ADD_EMPLOYEE_EVENT);
     event.newEmployeeVo = record;
     event.dispatch();
-}
-
-void AddEmployee::restoreDefaults()
-{
-    m_fields->clear();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "view/MasterDataForm.h"
-
-class EmployeeFields;
+#include "view/employee/EmployeeForm.h"
 
 // A new contact of one of the group's companies.
-class AddEmployee : public MasterDataForm
+class AddEmployee : public EmployeeForm
 {
     Q_OBJECT
 
@@ -13,15 +11,11 @@ public:
     AddEmployee();
     ~AddEmployee() override;
 
-    EmployeeFields *fields() const { return m_fields; }
-
 public Q_SLOTS:
-    void saveNewEmployee();
-    void restoreDefaults();
+    void save() override;
+    // Nothing picked, empty fields, the mark cleared.
+    void restoreDefaults() { reset(); }
 
 protected:
-    void createFields() override;
-
-private:
-    EmployeeFields *m_fields = nullptr;
+    void load() override;
 };

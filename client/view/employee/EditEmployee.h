@@ -1,15 +1,12 @@
 #pragma once
 
-#include "view/MasterDataForm.h"
+#include "view/employee/EmployeeForm.h"
 
 #include <memory>
 
-class EmployeeFields;
-class EmployeeVo;
-
 // Changes one contact on a working copy: the model's record stays as loaded until the
 // reload after a successful save replaces it.
-class EditEmployee : public MasterDataForm
+class EditEmployee : public EmployeeForm
 {
     Q_OBJECT
 
@@ -17,21 +14,21 @@ public:
     EditEmployee();
     ~EditEmployee() override;
 
-    EmployeeFields *fields() const { return m_fields; }
     // The record as opened, and the copy that a save sends.
     const std::shared_ptr<EmployeeVo> &oldEmployee() const { return m_oldEmployee; }
     const std::shared_ptr<EmployeeVo> &newEmployee() const { return m_newEmployee; }
 
 public Q_SLOTS:
-    // Fills the inputs from the record as opened (at creation and on reset).
+    // The record as opened into the working copy and the rows (at creation and on reset).
     void loadProductDetailsHandler();
     void updateEmployeeDetails();
+    void save() override { updateEmployeeDetails(); }
+    void reset() override { loadProductDetailsHandler(); }
 
 protected:
-    void createFields() override;
+    void load() override { loadProductDetailsHandler(); }
 
 private:
-    EmployeeFields *m_fields = nullptr;
     std::shared_ptr<EmployeeVo> m_oldEmployee;
     std::shared_ptr<EmployeeVo> m_newEmployee;
 };

@@ -3,13 +3,13 @@
 #include "VelquorUtility.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/SoftKeyboard.h"
+#include "view/ScreenChrome.h"
 #include "view/product/PriceText.h"
 #include "vo/ProductVo.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 QLabel *valueLabel(const char *name)
@@ -54,12 +54,8 @@ void ViewProduct::createChildren()
         return;
     m_built = true;
     if (!m_embedded) {
-        auto *logout = new QPushButton(u"Logout"_qs);
-        logout->setObjectName(u"logoutButton"_qs);
-        connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
-        addActionControl(logout);
-        viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
-        viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+        ScreenChrome::addLogoutButton(*this);
+        ScreenChrome::addBackAndHelp(*this);
     }
 
     productName = valueLabel("productName");

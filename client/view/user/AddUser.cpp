@@ -1,32 +1,28 @@
 #include "view/user/AddUser.h"
 
 #include "events/VelquorEvent.h"
-#include "view/user/UserFields.h"
 
-AddUser::AddUser() : MasterDataForm(u"AddUser"_qs, true) { }
+AddUser::AddUser() : UserForm(u"AddUser"_qs, true)
+{
+    setIntro(u"The new user's sign-in details are e-mailed to the address below."_qs);
+}
 
 AddUser::~AddUser() = default;
 
-void AddUser::createFields()
+void AddUser::load()
 {
-    addNote(u"The new user's sign-in details are e-mailed to the address below."_qs);
-    m_fields = new UserFields(form(), true, this);
-    addButtons([this] { saveNewUser(); }, [this] { restoreDefaults(); });
+    // A blank user, which reset brings back.
+    showUser(UserVO());
 }
 
 void AddUser::saveNewUser()
 {
-    if (!m_fields->validate())
+    if (!validate())
         return;
     auto record = std::make_shared<UserVO>();
-    m_fields->writeTo(*record);
+    takeUser(*record);
     stampNew(*record);
     VelquorEvent event(VelquorEvent::ADD_NEWUSER_EVENT);
     event.newUserVo = record;
     event.dispatch();
-}
-
-void AddUser::restoreDefaults()
-{
-    m_fields->clear();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "view/MasterDataForm.h"
-
-class UserFields;
+#include "view/user/UserForm.h"
 
 // A new application user; the server mails them their sign-in details.
-class AddUser : public MasterDataForm
+class AddUser : public UserForm
 {
     Q_OBJECT
 
@@ -13,15 +11,12 @@ public:
     AddUser();
     ~AddUser() override;
 
-    UserFields *fields() const { return m_fields; }
-
 public Q_SLOTS:
     void saveNewUser();
-    void restoreDefaults();
+    void save() override { saveNewUser(); }
+    // Empty fields, nothing picked.
+    void restoreDefaults() { reset(); }
 
 protected:
-    void createFields() override;
-
-private:
-    UserFields *m_fields = nullptr;
+    void load() override;
 };

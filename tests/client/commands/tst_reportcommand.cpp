@@ -2,6 +2,7 @@
 
 #include "command/CallBackReportCommand.h"
 #include "events/VelquorEvent.h"
+#include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
 #include "view/reporting/ReportVo.h"
 #include "view/reporting/Reporting.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void faultKeepsThePreviousRows_data();
     void faultKeepsThePreviousRows();
     void overlappingReportsLastHandledWins();
+    void dueTimesNearAChangeOfTheClock();
 
 private:
     void ask();
@@ -210,6 +212,32 @@ void TestReportCommand::overlappingReportsLastHandledWins()
     SETTLE();
     QCOMPARE(modelCounts(), counts({{10, 1}}));
     QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->size(), 14);
+}
+
+void TestReportCommand::dueTimesNearAChangeOfTheClock()
+{
+    // Clocks went forward from 2:00 to 3:00 on 31 March 2024 in Berlin.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const QDateTime afterChange(QDate(2024, 3, 31), QTime(3, 30));
+    QCOMPARE(afterChange.offsetFromUtc(), 7200);
+    ReplyValue reply = ReplyValue::makeRecord();
+    ReplyValue list = ReplyValue::makeRecord();
+    // 2:30 never showed on a clock that day: it reads as 3:30, which is now and so still to
+    // come, although the wall-clock text is earlier than now's.
+    for (const QString &due : {u"2024-3-31 2:30:0"_qs, u"2024-3-31 1:59:59"_qs, u"2024-3-31 3:29:59"_qs,
+             u"2024-3-29 9:0:0"_qs, u"2024-4-2 9:0:0"_qs}) {
+        ReplyValue callback = ReplyValue::makeRecord();
+        callback.addMember(u"CALL_BACK_DATE"_qs, ReplyValue::fromText(due));
+        list.addMember(u"CALLBACK"_qs, callback);
+    }
+    reply.addMember(u"CallBacks"_qs, list);
+    const auto rows = CallBackReportCommand::countRows(reply, afterChange);
+    qputenv("TZ", zone);
+    if (zone.isEmpty())
+        qunsetenv("TZ");
+    QCOMPARE(rows[12]->noOfActionType, 3); // 1:59:59, 3:29:59 and the 29th
+    QCOMPARE(rows[13]->noOfActionType, 2); // 2:30 (read as 3:30) and 2 April
 }
 
 QTEST_MAIN(TestReportCommand)

@@ -338,7 +338,7 @@ void MasterDataFormsTest::companyCountriesFollowTheModelsList()
 void MasterDataFormsTest::addUserHasNoPasswordAndSendsNoManagerAsZero()
 {
     open<AddUser>();
-    QVERIFY(f->find<QLabel>(u"formNote"_qs)->text().contains(u"e-mailed"_qs));
+    QVERIFY(f->find<QLabel>(u"formIntro"_qs)->text().contains(u"e-mailed"_qs));
     // The manager list offers the group's managers.
     QCOMPARE(f->find<MobileComboBox>(u"roName"_qs)->dataProvider()->rowCount(), 1);
     type(u"personName"_qs, u"Nina New"_qs);
