@@ -104,6 +104,7 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
       m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database),
+      m_limiter(database),
       m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns))
 {
     initServerResources();
@@ -127,12 +128,12 @@ bool VelquorService::isOperation(const QString &name)
     return findRule(name) != nullptr;
 }
 
-OperationReply VelquorService::handle(
-    const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
+OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
+    const QByteArray &sessionToken, const QString &client)
 {
     qint64 userId = 0;
     OperationReply reply = guarded(operation, [&] {
-        OperationReply result = dispatch(operation, fields, sessionToken, userId);
+        OperationReply result = dispatch(operation, fields, sessionToken, client, userId);
         // The change it belongs to has committed: its mail may leave now.
         if (m_outbox.hasQueued())
             m_outbox.deliverDue();
@@ -144,16 +145,16 @@ OperationReply VelquorService::handle(
 }
 
 void VelquorService::handleLater(const QString &operation, const QHash<QString, QString> &fields,
-    const QByteArray &sessionToken, std::function<void(OperationReply)> done)
+    const QByteArray &sessionToken, const QString &client, std::function<void(OperationReply)> done)
 {
     if (operation != QLatin1String("loginService")) {
-        done(handle(operation, fields, sessionToken));
+        done(handle(operation, fields, sessionToken, client));
         return;
     }
     // The password check runs on a worker; what comes before and after it runs here.
     auto attempt = std::make_shared<AccountOperations::SignIn>();
     const OperationReply early = guarded(operation, [&] {
-        AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+        AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
         auto begun = account.beginLogin(RequestFields(fields));
         if (auto *reply = std::get_if<OperationReply>(&begun))
             return *reply;
@@ -168,7 +169,7 @@ void VelquorService::handleLater(const QString &operation, const QHash<QString, 
         [this, attempt, done, operation](int match) {
             done(guarded(operation, [&] {
                 Transaction transaction(m_database);
-                AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+                AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
                 OperationReply reply = account.finishLogin(*attempt, AccountOperations::Match(match));
                 transaction.commit();
                 return reply;
@@ -202,7 +203,7 @@ bool VelquorService::databaseAnswers()
 }
 
 OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
-    const QByteArray &sessionToken, qint64 &userId)
+    const QByteArray &sessionToken, const QString &client, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
@@ -219,10 +220,11 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
             return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
     }
     if (!rule->writes)
-        return perform(operation, fields, session);
+        return perform(operation, fields, session, client);
     Transaction transaction(m_database);
-    OperationReply reply = operation == QLatin1String("logoutService") ? signOut(sessionToken)
-                                                                       : perform(operation, fields, session);
+    OperationReply reply = operation == QLatin1String("logoutService")
+        ? signOut(sessionToken)
+        : perform(operation, fields, session, client);
     transaction.commit();
     return reply;
 }
@@ -234,17 +236,17 @@ OperationReply VelquorService::signOut(const QByteArray &sessionToken)
     return OperationReply::text(QStringLiteral("Signed out."));
 }
 
-OperationReply VelquorService::perform(
-    const QString &operation, const RequestFields &fields, const std::optional<Session> &session)
+OperationReply VelquorService::perform(const QString &operation, const RequestFields &fields,
+    const std::optional<Session> &session, const QString &client)
 {
-    AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+    AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
     if (!session) {
         if (operation == QLatin1String("loginService"))
             return account.login(fields);
         if (operation == QLatin1String("CreateCompanyGroup"))
-            return account.createGroup(fields);
+            return account.createGroup(fields, client);
         if (operation == QLatin1String("AccountInfoService"))
-            return account.sendAccountInfo(fields);
+            return account.sendAccountInfo(fields, client);
         return account.countries();
     }
 
