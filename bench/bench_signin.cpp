@@ -3,6 +3,7 @@
 // same seven replies in parallel. The real client screens drive it: the sign-in form is
 // filled and its button clicked; the clock stops once the eighth reply (the sign-in and the
 // seven loads) has been handled.
+#include "BenchSeed.h"
 #include "BenchTable.h"
 #include "Crypto.h"
 #include "Database.h"
@@ -43,11 +44,7 @@ struct Group
 // 50 users, 100 companies, 2,000 contacts, 50 products and 7,800 open callbacks to assign.
 Group seedGroup(Database &db)
 {
-    auto id = [&](const QString &sql, const QVariantList &values) {
-        QSqlQuery q = db.run(sql + QStringLiteral(" RETURNING id"), values);
-        q.next();
-        return q.value(0).toLongLong();
-    };
+    auto id = [&](const QString &sql, const QVariantList &values) { return insertedId(db, sql, values); };
     Group g;
     db.transaction();
     g.groupId = id(
@@ -111,10 +108,7 @@ public:
 protected:
     void run() override
     {
-        ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + m_dir + QStringLiteral("/bench.sqlite");
-        config.outboxDir = m_dir + QStringLiteral("/outbox");
-        VelquorServer server(config);
+        VelquorServer server(benchConfig(m_dir, QStringLiteral("bench.sqlite")));
         Ready r;
         if (server.start() != 0) {
             r.baseUrl = server.baseUrl();
