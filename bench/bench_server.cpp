@@ -36,10 +36,7 @@ public:
 protected:
     void run() override
     {
-        ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + m_dir + QStringLiteral("/bench.sqlite");
-        config.outboxDir = m_dir + QStringLiteral("/outbox");
-        VelquorServer server(config);
+        VelquorServer server(benchConfig(m_dir, QStringLiteral("bench.sqlite")));
         Ready r;
         r.servicePort = server.start();
         const Fixture f = seed(*server.database());
@@ -173,10 +170,7 @@ BENCHMARK(BM_SameBytesServedStatically)->UseRealTime();
 void runWithoutHttp(benchmark::State &state, bool afresh)
 {
     QTemporaryDir dir;
-    ServerConfig config;
-    config.databaseUrl = QStringLiteral("sqlite:") + dir.path() + QStringLiteral("/direct.sqlite");
-    config.outboxDir = dir.path() + QStringLiteral("/outbox");
-    VelquorServer server(config);
+    VelquorServer server(benchConfig(dir.path(), QStringLiteral("direct.sqlite")));
     server.start();
     const Fixture f = seed(*server.database());
     const QHash<QString, QString> fields{{QStringLiteral("ASSIGNED_TO"), QString::number(f.userId)}};
