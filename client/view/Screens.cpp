@@ -8,6 +8,7 @@
 #include "view/callbacks/CallBackView.h"
 #include "view/company/CompanyManagement.h"
 #include "view/employee/EmployeeManagement.h"
+#include "view/product/ProductManagement.h"
 #include "view/reporting/Reporting.h"
 #include "view/user/UserManagement.h"
 
@@ -22,4 +23,5 @@ void Screens::registerAll()
     ViewNavigator::registerView<EmployeeManagement>();
     ViewNavigator::registerView<CompanyManagement>();
     ViewNavigator::registerView<UserManagement>();
+    ViewNavigator::registerView<ProductManagement>();
 }

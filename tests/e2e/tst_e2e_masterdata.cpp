@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void companyAndContactFromAddToDelete();
+    void productFromAddToEdit();
     void newTeamMemberGetsMailAndSignsIn();
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
 
@@ -383,6 +384,42 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     QTRY_VERIFY_WITH_TIMEOUT(shown().contains(u"Dana Diaz"_qs), serverWait);
     search(u"dana"_qs);
     QCOMPARE(shown(), QStringList{});
+}
+
+void MasterDataEndToEndTest::productFromAddToEdit()
+{
+    signInAsAdmin();
+    openFromHome(u"Product Management"_qs);
+    list()->viewMenu()->trigger(u"Add"_qs);
+    settle();
+    QCOMPARE(active()->title(), u"Add Product"_qs);
+    type(u"productName"_qs, u"Solar Panel X2"_qs);
+    type(u"description"_qs, u"a roof panel of 400 W"_qs);
+    type(u"pricePerUnit"_qs, u"249.50"_qs);
+    click(u"saveBtn"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Solar Panel X2"_qs), serverWait);
+
+    search(u"solar\\s+panel\\s+x\\d"_qs);
+    QCOMPARE(shown(), QStringList{u"Solar Panel X2"_qs});
+    search(u"[solar"_qs);
+    QCOMPARE(shown(), QStringList{});
+    search(u"nothing like it"_qs);
+    QCOMPARE(shown(), QStringList{});
+
+    search(u"SOLAR"_qs);
+    selectShown(u"Solar Panel X2"_qs);
+    list()->viewMenu()->trigger(u"Edit"_qs);
+    settle();
+    QCOMPARE(active()->title(), u"Edit Product Details"_qs);
+    type(u"productName"_qs, u"Solar Panel X3"_qs);
+    click(u"saveBtn"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        stored(u"SELECT COUNT(*) FROM products WHERE product_name = ?"_qs, u"Solar Panel X3"_qs).toInt() == 1,
+        serverWait);
+    // The list, built anew under the form, shows the reload as it arrives.
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(u"Solar Panel X3"_qs), serverWait);
+    QVERIFY(!shown().contains(u"Solar Panel X2"_qs));
 }
 
 void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
