@@ -359,6 +359,16 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     QTRY_COMPARE_WITH_TIMEOUT(
         stored(u"SELECT position FROM employees WHERE name = ?"_qs, u"Dana Diaz"_qs).toString(),
         u"Head of Buying"_qs, serverWait);
+    // The reload replaces the contact the form copied.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [model] {
+            for (const auto &contact : *model->allGroupEmployees()) {
+                if (contact->name() == u"Dana Diaz"_qs)
+                    return contact->position() == u"Head of Buying"_qs && contact->isDND_Active();
+            }
+            return false;
+        }(),
+        serverWait);
 
     // Deleted: "No" and a tap beside the question send nothing; "Yes" retires the contact.
     search(u"dana"_qs);
@@ -471,6 +481,12 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     openFromHome(u"User Management"_qs);
     search(u"NINA\\.N"_qs);
     QCOMPARE(shown(), QStringList{u"Nina North"_qs});
+    search(u"nina("_qs);
+    QCOMPARE(shown(), QStringList{});
+    search(u"^north"_qs);
+    QCOMPARE(shown(), QStringList{});
+    search(u"north$"_qs);
+    QCOMPARE(shown(), QStringList{u"Nina North"_qs});
     selectShown(u"Nina North"_qs);
     list()->viewMenu()->trigger(u"Edit"_qs);
     settle();
@@ -480,6 +496,16 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     QVERIFY(list());
     QCOMPARE(stored(u"SELECT phone_no FROM users WHERE user_name = ?"_qs, u"nina.north"_qs).toString(),
         u"+44 20 7946 0222"_qs);
+    // The reload brings the users back with the change.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            for (const auto &user : *VelquorModel::getInstance()->allGroupUsersCollection()) {
+                if (user->userName() == u"nina.north"_qs)
+                    return user->phone_no() == u"+44 20 7946 0222"_qs;
+            }
+            return false;
+        }(),
+        serverWait);
 }
 
 void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()
