@@ -37,6 +37,14 @@ std::shared_ptr<CallBackVo> CallBackLines::callbackAt(int row) const
     return m_callbacks->at(row);
 }
 
+QModelIndex CallBackLines::index(int row, int column, const QModelIndex &parent) const
+{
+    // The layout asks for every row's index: answered without the general checks.
+    if (row < 0 || column != 0 || parent.isValid() || !m_callbacks || row >= m_callbacks->size())
+        return {};
+    return createIndex(row, 0);
+}
+
 int CallBackLines::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_callbacks ? 0 : int(m_callbacks->size());

@@ -20,6 +20,7 @@ public:
     // The callback on a row; none outside the list.
     std::shared_ptr<CallBackVo> callbackAt(int row) const;
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
