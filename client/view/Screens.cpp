@@ -5,6 +5,7 @@
 #include "view/CompanySuperAccount.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/AddCallBack.h"
+#include "view/callbacks/AssignCallBack.h"
 #include "view/callbacks/CallBackView.h"
 #include "view/company/CompanyManagement.h"
 #include "view/employee/EmployeeManagement.h"
@@ -18,6 +19,7 @@ void Screens::registerAll()
     ViewNavigator::registerView<VelquorHome>();
     ViewNavigator::registerView<CallBackView>();
     ViewNavigator::registerView<AddCallBack>();
+    ViewNavigator::registerView<AssignCallBack>();
     ViewNavigator::registerView<Reporting>();
     ViewNavigator::registerView<EmployeeManagement>();
     ViewNavigator::registerView<CompanyManagement>();
