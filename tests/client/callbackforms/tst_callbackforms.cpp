@@ -155,10 +155,12 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     QCOMPARE(active()->title(), edit ? u"Assign Callback"_qs : u"Add Callback"_qs);
     QCOMPARE(active()->viewMenu()->labels().size(), 2);
     QVERIFY(find(u"logoutButton"_qs));
-    QCOMPARE(ComboPicking::labelsOf(combo(u"companyName"_qs)), QStringList({u"Acme"_qs, u"Bravo"_qs, u"Empty Co"_qs}));
+    QCOMPARE(ComboPicking::labelsOf(combo(u"companyName"_qs)),
+        QStringList({u"Acme"_qs, u"Bravo"_qs, u"Empty Co"_qs}));
     QCOMPARE(ComboPicking::labelsOf(combo(u"productName"_qs)), QStringList({u"Widget"_qs, u"Gadget"_qs}));
     // The signed-in user's active team, then the user; never someone who left.
-    QCOMPARE(ComboPicking::labelsOf(combo(u"assignedTo"_qs)), QStringList({u"Tom Team"_qs, u"Mona Manager"_qs}));
+    QCOMPARE(
+        ComboPicking::labelsOf(combo(u"assignedTo"_qs)), QStringList({u"Tom Team"_qs, u"Mona Manager"_qs}));
     // No contacts until a company is picked in this form, even when the record names one.
     QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList());
     QVERIFY(!combo(u"assignedTo"_qs)->selectedItem().isValid());
