@@ -1,10 +1,7 @@
 // A manager schedules, hands out and follows a callback against the real server over HTTP.
 #include "Database.h"
 #include "DemoSeed.h"
-#include "Login.h"
-#include "ServerConfig.h"
-#include "Velquor.h"
-#include "VelquorServer.h"
+#include "EndToEndFixture.h"
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
 #include "model/VelquorModel.h"
@@ -13,7 +10,6 @@
 #include "toolkit/DateSpinner.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
-#include "toolkit/core/Clock.h"
 #include "util/AlertPopUp.h"
 #include "util/MobileAlert.h"
 #include "util/VelquorCallout.h"
@@ -32,16 +28,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QSlider>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
-
-class AssignEndToEndTest : public QObject
+class AssignEndToEndTest : public EndToEndFixture
 {
     Q_OBJECT
 
@@ -55,11 +47,6 @@ private Q_SLOTS:
     void pastDateAndMissingAssigneeSendNothing();
 
 private:
-    View *active() const { return m_app->navigator()->activeView(); }
-    template <class W = QWidget> W *find(const QString &name) const
-    {
-        return active() ? active()->findChild<W *>(name) : nullptr;
-    }
     static DemoSeed::SignIn account(const QString &userName);
     void signIn(const QString &userName);
     void openFromHome(const QString &label);
@@ -75,56 +62,27 @@ private:
     std::shared_ptr<CallBackVo> inList(CallBackVoList *list, const QString &details) const;
     std::shared_ptr<UserVO> user(const QString &userName) const;
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<VelquorServer> m_server;
-    std::unique_ptr<Velquor> m_app;
     // What the test's callback says, so it is told from the demo's own.
     const QString m_details = u"End-to-end: ask about the spring order"_qs;
 };
 
 void AssignEndToEndTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    ServerConfig config;
-    config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"velquor.sqlite"_qs);
-    config.outboxDir = m_dir.filePath(u"outbox"_qs);
-    config.address = QHostAddress::LocalHost;
-    config.port = 0;
-    m_server = std::make_unique<VelquorServer>(config);
     QString error;
-    QVERIFY2(m_server->start(&error) != 0, qPrintable(error));
+    QVERIFY2(startServer(&error), qPrintable(error));
     bool seeded = false;
     QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
-    const QString ini = m_dir.filePath(u"client.ini"_qs);
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"server/baseUrl"_qs, m_server->baseUrl().toString());
-        settings.setValue(u"server/timeoutMs"_qs, 10000);
-    }
-    QVERIFY(Velquor::applyArguments({u"velquor"_qs, u"--config"_qs, ini}));
-    VelquorServiceLocator::getInstance()->reload();
 }
 
 void AssignEndToEndTest::init()
 {
-    VelquorModel::getInstance()->resetToInitialState();
-    Login::message() = QString();
-    Login::isBusyVisible() = false;
     AddCallBack::isBusyVisible() = false;
-    VelquorServiceLocator::getInstance()->clearSession();
-    m_app = std::make_unique<Velquor>();
-    m_app->show();
-    m_app->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    QVERIFY(startApp());
 }
 
 void AssignEndToEndTest::cleanup()
 {
-    for (PopUp *popUp : m_app->window()->findChildren<PopUp *>())
-        popUp->closePopUp();
-    VelquorUtility::logout();
-    m_app.reset();
+    stopApp();
 }
 
 void AssignEndToEndTest::cleanupTestCase()
