@@ -171,10 +171,11 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields)
             contact.value_or(QString()), createdOn, createdOn});
     m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
         {userId, userId, groupId});
-    m_outbox.queue({*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
-        QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
-                       "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
-            .arg(*owner, *groupName, userName, password)});
+    m_outbox.queue(groupId,
+        {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
+            QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
+                           "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
+                .arg(*owner, *groupName, userName, password)});
     transaction.commit();
     return OperationReply::text(QStringLiteral("Saved sucessfully"));
 }
@@ -221,12 +222,13 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         m_database.run(QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
                                       "WHERE id = ? AND group_id = ?"),
             {hash, expires, account.id, account.groupId});
-        m_outbox.queue({account.email, QStringLiteral("Your Velquor account information"),
-            QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
-                           "Temporary password: %3\n\nThe temporary password works once, within one "
-                           "hour, and then becomes your password. Until you use it your old password "
-                           "keeps working; if you did not ask for this mail, ignore it.\n")
-                .arg(account.name, account.userName, password)});
+        m_outbox.queue(account.groupId,
+            {account.email, QStringLiteral("Your Velquor account information"),
+                QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
+                               "Temporary password: %3\n\nThe temporary password works once, within one "
+                               "hour, and then becomes your password. Until you use it your old password "
+                               "keeps working; if you did not ask for this mail, ignore it.\n")
+                    .arg(account.name, account.userName, password)});
     }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));

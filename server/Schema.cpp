@@ -104,6 +104,15 @@ QStringList versionThree()
     };
 }
 
+// Mail waiting to leave belongs to the group whose change it reports, and lives beside that
+// change's rows when the tables are spread by group.
+QStringList versionFive()
+{
+    return {
+        QStringLiteral("ALTER TABLE mail_outbox ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+    };
+}
+
 // A data version per group, raised by every write to the group's data in the write's own
 // transaction: a trigger on each table, so no write path can forget it, and every server
 // instance on the database sees the new version the moment the write commits. The reply
@@ -175,7 +184,8 @@ int Schema::version(Database &database)
 
 void Schema::upgrade(Database &database)
 {
-    const QList<QStringList> steps{versionOne(), versionTwo(), versionThree(), versionFour(database)};
+    const QList<QStringList> steps{
+        versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
     const int from = version(database);
     if (from > currentVersion) {
         qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"

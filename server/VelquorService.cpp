@@ -105,6 +105,14 @@ constexpr Rule rules[] = {
     // their own open callbacks (see CallbackOperations), so a refusal never reads as a failure.
     {"CallBackAssigneService", Access::AnyRole, callback<&CallbackOperations::callbacksToAssign>},
     {"CallBacksReportService", Access::AnyRole, callback<&CallbackOperations::report>},
+    // Ends the caller's session on the server; the client signs out locally without waiting.
+    // No cookie in the answer: by the time it arrives the client may hold a newer session.
+    {"logoutService", Access::AnyRole,
+        [](const Call &c) {
+            c.sessions.end(c.sessionToken);
+            return OperationReply::text(QStringLiteral("Signed out."));
+        },
+        true},
 };
 static_assert(std::ranges::all_of(rules, [](const Rule &rule) { return rule.handler != nullptr; }),
     "every operation needs its handler");

@@ -18,7 +18,7 @@ class Database;
 class Mailer;
 class PasswordPool;
 
-// The 24 operations behind one entry point: an operation name, its decoded form fields and
+// The operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
 // No sockets here, so tests and other transports drive it directly.
 class VelquorService

@@ -4,12 +4,13 @@
 #include "VelquorUtility.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
 #include "utility/WallClock.h"
+#include "toolkit/core/ObservableFlag.h"
 #include "view/reporting/ReportVo.h"
-#include "view/reporting/Reporting.h"
 
 #include <QHash>
 
@@ -108,11 +109,11 @@ void CallBackReportCommand::result(const ServiceReply &reply)
         list->clear();
         list->appendRecords(countRows(reply.result, Clock::now()));
     }
-    Reporting::isBusyVisible() = false;
+    ScreenState::busy(u"Reporting") = false;
 }
 
 void CallBackReportCommand::fault(const ServiceFault &)
 {
-    Reporting::isBusyVisible() = false;
+    ScreenState::busy(u"Reporting") = false;
     showAlert(CONNECTION_FAILED);
 }

@@ -1,25 +1,19 @@
 #include "command/CallBackScreens.h"
 
-#include "view/callbacks/AddCallBack.h"
-#include "view/callbacks/AssignCallBack.h"
-#include "view/callbacks/EmployeeCallBackHistory.h"
-
-void CallBackScreens::lowerAddBusy()
-{
-    AddCallBack::isBusyVisible() = false;
-}
+#include "model/ScreenState.h"
+#include "toolkit/core/ObservableFlag.h"
 
 void CallBackScreens::lowerAssignBusy()
 {
-    AssignCallBack::isBusyVisible() = false;
+    ScreenState::busy(u"AssignCallBack", true) = false;
 }
 
 void CallBackScreens::lowerHistoryBusy()
 {
-    EmployeeCallBackHistory::isBusyVisible() = false;
+    ScreenState::busy(u"EmployeeCallBackHistory", true) = false;
 }
 
 void CallBackScreens::openHistory()
 {
-    EmployeeCallBackHistory::openOver();
+    ScreenState::openPopUp(u"EmployeeCallBackHistory");
 }

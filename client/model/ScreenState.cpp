@@ -8,12 +8,20 @@
 
 #include <memory>
 
-ObservableFlag &ScreenState::busy(QStringView screenClass)
+namespace {
+QHash<QString, std::function<void()>> &popUps()
+{
+    static QHash<QString, std::function<void()>> openers;
+    return openers;
+}
+} // namespace
+
+ObservableFlag &ScreenState::busy(QStringView screenClass, bool initial)
 {
     static QHash<QString, std::shared_ptr<ObservableFlag>> flags;
     std::shared_ptr<ObservableFlag> &flag = flags[screenClass.toString()];
     if (!flag)
-        flag = std::make_shared<ObservableFlag>(false);
+        flag = std::make_shared<ObservableFlag>(initial);
     return *flag;
 }
 
@@ -21,4 +29,18 @@ ObservableText &ScreenState::loginMessage()
 {
     static ObservableText text;
     return text;
+}
+
+void ScreenState::registerPopUp(QStringView popUpClass, std::function<void()> open)
+{
+    popUps().insert(popUpClass.toString(), std::move(open));
+}
+
+bool ScreenState::openPopUp(QStringView popUpClass)
+{
+    const auto found = popUps().constFind(popUpClass.toString());
+    if (found == popUps().cend() || !*found)
+        return false;
+    (*found)();
+    return true;
 }

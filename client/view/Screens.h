@@ -1,8 +1,9 @@
 #pragma once
 
-// Makes every screen known to ViewNavigator by its class name, so that code below the
-// screens (the commands, the home action table) opens them without their headers. A new
-// screen that such code opens adds its line here.
+// Makes every screen known to ViewNavigator by its class name, and every pop-up a command
+// opens known to ScreenState, so that code below the screens (the commands, the home action
+// table, the reminders) opens them without their headers. A new screen that such code opens
+// adds its line here.
 class Screens
 {
 public:

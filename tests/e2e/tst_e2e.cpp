@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "DemoSeed.h"
 #include "EndToEndFixture.h"
 #include "Login.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -347,6 +349,11 @@ void EndToEndTest::logoutFromAboveHomeReturnsToLoginInOneStep()
     m_app->navigator()->pushView<AboveHome>({}, VelquorUtility::getSlideViewTransition());
     m_app->navigator()->pushView<AboveHome>({}, VelquorUtility::getSlideViewTransition());
     QSignalSpy shown(m_app->navigator(), &ViewNavigator::activeViewChanged);
+    auto sessionsOnServer = [this] {
+        QSqlQuery query = m_server->database()->run(u"SELECT COUNT(*) FROM sessions"_qs);
+        return query.next() ? query.value(0).toInt() : -1;
+    };
+    QVERIFY(sessionsOnServer() > 0);
     VelquorUtility::logout();
     QCOMPARE(shown.count(), 1);
     QVERIFY(qobject_cast<Login *>(active()));
@@ -358,6 +365,8 @@ void EndToEndTest::logoutFromAboveHomeReturnsToLoginInOneStep()
     QCOMPARE(model->allGroupUsersCollection()->size(), 0);
     QCOMPARE(model->allmyCallBacks()->size(), 0);
     QCOMPARE(model->reportCallBacks()->size(), 0);
+    // The session ends on the server too, not only in the client.
+    QTRY_COMPARE_WITH_TIMEOUT(sessionsOnServer(), 0, 15000);
 }
 
 void EndToEndTest::screenshotsForReview()

@@ -366,6 +366,20 @@ private Q_SLOTS:
         QCOMPARE(f.post("myCallBacksService", mine, "0123456789abcdef0123456789abcdef").status, 401);
     }
 
+    void signingOutEndsThatSessionOnly()
+    {
+        const QByteArray here = f.signIn("memberA", ServerFixture::password());
+        const QByteArray there = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!here.isEmpty() && !there.isEmpty());
+        const ServerFixture::Fields mine{{"ASSIGNED_TO", id(s.memberA)}};
+        const auto reply = f.post("logoutService", {}, here);
+        QCOMPARE(reply.text(), QString("Signed out."));
+        QVERIFY(reply.cookies.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, here).status, 401);
+        QCOMPARE(f.post("logoutService", {}, here).status, 401);
+        QCOMPARE(f.post("myCallBacksService", mine, there).status, 200);
+    }
+
     void failedSignInsAreThrottledPerAccount()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));

@@ -2,6 +2,7 @@
 
 #include "components/mobile/MobileComboBox.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
 #include "toolkit/core/Clock.h"
@@ -16,8 +17,7 @@ AddCallBack::~AddCallBack() = default;
 
 ObservableFlag &AddCallBack::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"AddCallBack");
 }
 
 void AddCallBack::showDoNotDisturb(const EmployeeVo &contact)

@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/SlideViewTransition.h"
@@ -39,8 +40,7 @@ AssignCallBack::~AssignCallBack() = default;
 
 ObservableFlag &AssignCallBack::isBusyVisible()
 {
-    static ObservableFlag flag(true);
-    return flag;
+    return ScreenState::busy(u"AssignCallBack", true);
 }
 
 void AssignCallBack::createChildren()
