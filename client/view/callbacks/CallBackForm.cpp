@@ -88,6 +88,8 @@ void CallBackForm::createForm()
 
     callOut = new VelquorCallout(this);
     callOut->setObjectName(u"dndCallout"_qs);
+    // Wide enough that a name and the warning read on one or two lines.
+    callOut->displayArea()->setMinimumWidth(380);
 }
 
 void CallBackForm::companyPicked(MobileComboEvent *event)
