@@ -44,7 +44,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void managerAddsAssignsAndTheTeamMemberAnswers();
-    void pastDateAndMissingAssigneeSendNothing();
+    void refusedEntriesSendNothingAndARefusalKeepsTheForm();
 
 private:
     static DemoSeed::SignIn account(const QString &userName);
@@ -343,7 +343,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     QVERIFY(openRow.potentialGroup.isEmpty());
 }
 
-void AssignEndToEndTest::pastDateAndMissingAssigneeSendNothing()
+void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
 {
     VelquorModel *model = VelquorModel::getInstance();
     signIn(u"maria"_qs);
@@ -382,8 +382,7 @@ void AssignEndToEndTest::pastDateAndMissingAssigneeSendNothing()
         list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     m_app->navigator()->finishTransition();
     QVERIFY(qobject_cast<EditCallBack *>(active()));
-    if (!find<MobileComboBox>(u"empName"_qs)->selectedItem().isValid())
-        QSKIP("the first callback to assign names a contact outside the lists");
+    QVERIFY(find<MobileComboBox>(u"empName"_qs)->selectedItem().isValid());
     tap(u"yearUp"_qs, 1);
     QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
     QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
@@ -391,6 +390,23 @@ void AssignEndToEndTest::pastDateAndMissingAssigneeSendNothing()
     QVERIFY(find<MobileComboBox>(u"assignedTo"_qs)->property("invalid").toBool());
     QVERIFY(qobject_cast<EditCallBack *>(active()));
     QCOMPARE(storedCallbacks(), before);
+
+    // An assignee who has left since the lists loaded: the server refuses, and the form keeps
+    // every entry.
+    const auto lena = user(u"lena"_qs);
+    QVERIFY(lena);
+    m_server->database()->run(u"UPDATE users SET is_active = 0 WHERE id = ?"_qs, {lena->userID()});
+    pick(u"assignedTo"_qs, lena->name());
+    find<QPlainTextEdit>(u"details"_qs)->setPlainText(u"kept when refused"_qs);
+    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QCOMPARE(requestsUnderWay(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
+    m_server->database()->run(u"UPDATE users SET is_active = 1 WHERE id = ?"_qs, {lena->userID()});
+    QVERIFY(qobject_cast<EditCallBack *>(active()));
+    auto *assignee = find<MobileComboBox>(u"assignedTo"_qs);
+    QCOMPARE(assignee->itemLabel(assignee->selectedItem()), lena->name());
+    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), u"kept when refused"_qs);
+
     QSqlQuery after = m_server->database()->run(
         u"SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"_qs, {first->callBackID()});
     QVERIFY(after.next());
