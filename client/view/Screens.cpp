@@ -12,6 +12,7 @@
 #include "view/callbacks/EmployeeCallBackHistory.h"
 #include "view/company/CompanyManagement.h"
 #include "view/employee/EmployeeManagement.h"
+#include "view/product/ProductManagement.h"
 #include "view/reporting/Reporting.h"
 #include "view/user/UserManagement.h"
 
@@ -28,5 +29,6 @@ void Screens::registerAll()
     ViewNavigator::registerView<EmployeeManagement>();
     ViewNavigator::registerView<CompanyManagement>();
     ViewNavigator::registerView<UserManagement>();
+    ViewNavigator::registerView<ProductManagement>();
     ScreenState::registerPopUp(u"EmployeeCallBackHistory", [] { EmployeeCallBackHistory::openOver(); });
 }
