@@ -84,7 +84,7 @@ HttpTransport::~HttpTransport()
 quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    auto *tcp = new QTcpServer(this);
+    auto *tcp = new GuardedTcpServer(m_options.connections, this);
     QString why;
     const bool listening = m_options.sharePort
         ? tcp->setSocketDescriptor(SharedPort::open(address, port, tcp->listenBacklogSize(), &why))
@@ -104,9 +104,10 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         const QString path = request.url().path();
         const QHostAddress client
             = clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies);
+        const QByteArray connection = header(request, "Connection");
         QString operation;
         QHash<QString, QString> fields;
-        auto send = [this, socket, kept, timer, path, client](const OperationReply &result) {
+        auto send = [this, socket, kept, timer, path, client, connection](const OperationReply &result) {
             if (!socket)
                 return;
             QHttpServerResponse response(
@@ -118,6 +119,7 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
             response.addHeader("Cache-Control", "no-store");
             response.addHeader("X-Content-Type-Options", "nosniff");
             response.write(std::move(*kept));
+            GuardedTcpServer::answered(socket, connection);
             if (m_options.logRequests) {
                 const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
                     result.status, double(timer.nsecsElapsed()) / 1e6, result.userId);
@@ -128,7 +130,7 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         if (auto refused = check(request, &operation, &fields))
             send(*refused);
         else
-            m_service.handleLater(operation, fields, sessionCookie(request), send);
+            m_service.handleLater(operation, fields, sessionCookie(request), client.toString(), send);
     });
     m_server->bind(tcp);
     return tcp->serverPort();
@@ -172,7 +174,9 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     QHash<QString, QString> fields;
     if (auto refused = check(request, &operation, &fields))
         return *refused;
-    return m_service.handle(operation, fields, sessionCookie(request));
+    return m_service.handle(operation, fields, sessionCookie(request),
+        clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies)
+            .toString());
 }
 
 std::optional<OperationReply> HttpTransport::check(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GuardedTcpServer.h"
 #include "OperationReply.h"
 
 #include <QHash>
@@ -34,6 +35,8 @@ public:
         bool logRequests = false;
         // Listen on a port other workers of this server listen on too (see SharedPort).
         bool sharePort = false;
+        // When idle and slow connections are let go, and how many may wait to be accepted.
+        GuardedTcpServer::Limits connections;
     };
 
     explicit HttpTransport(VelquorService &service, QObject *parent = nullptr);

@@ -150,10 +150,11 @@ OperationReply MasterDataOperations::saveUser()
         {m_access.session().groupId, *name, *userName, userName->toLower(), hash, textOrNull(email), role,
             textOrNull(phone), idOrNull(manager), active ? 1 : 0, me, createdOn, me, modifiedOn});
     if (password.isEmpty()) {
-        m_outbox.queue({*email, QStringLiteral("Your Velquor account"),
-            QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
-                           "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
-                .arg(*name, m_access.session().name, *userName, effective)});
+        m_outbox.queue(m_access.session().groupId,
+            {*email, QStringLiteral("Your Velquor account"),
+                QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
+                               "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
+                    .arg(*name, m_access.session().name, *userName, effective)});
     }
     transaction.commit();
     return OperationReply::text(saved);

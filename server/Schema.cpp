@@ -89,6 +89,11 @@ QStringList versionTwo()
             "CREATE TABLE sign_in_failures (account_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL, "
             "failures INTEGER NOT NULL, last_failed_at BIGINT NOT NULL)"),
         QStringLiteral("CREATE INDEX sign_in_failures_last ON sign_in_failures(last_failed_at)"),
+        // Registrations and recoveries per client address and per recipient (see RequestLimiter).
+        QStringLiteral(
+            "CREATE TABLE request_limits (kind TEXT NOT NULL, subject TEXT NOT NULL, "
+            "window_start BIGINT NOT NULL, requests INTEGER NOT NULL, PRIMARY KEY (kind, subject))"),
+        QStringLiteral("CREATE INDEX request_limits_window ON request_limits(window_start)"),
     };
 }
 
@@ -101,6 +106,15 @@ QStringList versionThree()
         QStringLiteral(
             "UPDATE sessions SET group_id = (SELECT u.group_id FROM users u WHERE u.id = sessions.user_id)"),
         QStringLiteral("CREATE INDEX sessions_group_user ON sessions(group_id, user_id)"),
+    };
+}
+
+// Mail waiting to leave belongs to the group whose change it reports, and lives beside that
+// change's rows when the tables are spread by group.
+QStringList versionFive()
+{
+    return {
+        QStringLiteral("ALTER TABLE mail_outbox ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
     };
 }
 
@@ -175,7 +189,8 @@ int Schema::version(Database &database)
 
 void Schema::upgrade(Database &database)
 {
-    const QList<QStringList> steps{versionOne(), versionTwo(), versionThree(), versionFour(database)};
+    const QList<QStringList> steps{
+        versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
     const int from = version(database);
     if (from > currentVersion) {
         qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"

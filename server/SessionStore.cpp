@@ -66,6 +66,12 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     return session;
 }
 
+void SessionStore::end(const QByteArray &token)
+{
+    m_database.run(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"),
+        {QString::fromLatin1(Crypto::tokenHash(token))});
+}
+
 void SessionStore::endAllFor(qint64 userId, qint64 groupId)
 {
     m_database.run(

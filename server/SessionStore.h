@@ -21,6 +21,8 @@ public:
     // or group gives none (and an expired one is removed).
     std::optional<Session> find(const QByteArray &token);
     void endAllFor(qint64 userId, qint64 groupId);
+    // Ends the one session of this token (signing out); the user's other sessions stay.
+    void end(const QByteArray &token);
 
 private:
     Database &m_database;

@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "DemoSeed.h"
 #include "EndToEndFixture.h"
 #include "Login.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -288,7 +290,11 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     // The same address again: the server refuses, the form keeps every entry.
     VelquorUtility::logout();
     registerCompany(u"Fjord Fish Two"_qs, email);
+    // The server's own words, exactly: a failure's connection alert is not this refusal.
+    const QString refusal = u"An account for %1 already exists. Please use another primary e-mail address, "
+                            u"or recover the account's password."_qs.arg(email);
     QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
+    QVERIFY2(alertText().split(u'\n').contains(refusal), qPrintable(alertText()));
     QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
     const QStringList kept = {u"Fjord Fish Two"_qs, u"Olga Owner"_qs, u"Fjord Fish Two Ltd"_qs, email,
         u"+47 22 33 44 55"_qs, u"www.example.org"_qs};
@@ -347,6 +353,11 @@ void EndToEndTest::logoutFromAboveHomeReturnsToLoginInOneStep()
     m_app->navigator()->pushView<AboveHome>({}, VelquorUtility::getSlideViewTransition());
     m_app->navigator()->pushView<AboveHome>({}, VelquorUtility::getSlideViewTransition());
     QSignalSpy shown(m_app->navigator(), &ViewNavigator::activeViewChanged);
+    auto sessionsOnServer = [this] {
+        QSqlQuery query = m_server->database()->run(u"SELECT COUNT(*) FROM sessions"_qs);
+        return query.next() ? query.value(0).toInt() : -1;
+    };
+    QVERIFY(sessionsOnServer() > 0);
     VelquorUtility::logout();
     QCOMPARE(shown.count(), 1);
     QVERIFY(qobject_cast<Login *>(active()));
@@ -358,6 +369,8 @@ void EndToEndTest::logoutFromAboveHomeReturnsToLoginInOneStep()
     QCOMPARE(model->allGroupUsersCollection()->size(), 0);
     QCOMPARE(model->allmyCallBacks()->size(), 0);
     QCOMPARE(model->reportCallBacks()->size(), 0);
+    // The session ends on the server too, not only in the client.
+    QTRY_COMPARE_WITH_TIMEOUT(sessionsOnServer(), 0, 15000);
 }
 
 void EndToEndTest::screenshotsForReview()

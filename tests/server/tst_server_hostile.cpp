@@ -1,16 +1,20 @@
 // Callers who mean harm or do not care: a flood of wrong sign-ins must not hold up the others.
 #include "ServerFixture.h"
 
+#include "AccountOperations.h"
 #include "Database.h"
 #include "SignInThrottle.h"
 #include "VelquorServer.h"
 
 #include "toolkit/core/Clock.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 #include <QUrlQuery>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -64,6 +69,69 @@ private:
     std::atomic<int> m_answered{0};
 };
 
+// Opens connections while the server's thread is busy elsewhere: only the system's queue of
+// connections waiting to be accepted lets them in.
+class ConnectionBurst : public QThread
+{
+public:
+    ConnectionBurst(quint16 port, int count) : m_port(port), m_count(count) { }
+    int connected() const { return m_connected; }
+
+protected:
+    void run() override
+    {
+        QList<QTcpSocket *> sockets;
+        for (int i = 0; i < m_count; ++i) {
+            auto *socket = new QTcpSocket;
+            socket->connectToHost(QHostAddress::LocalHost, m_port);
+            sockets.append(socket);
+        }
+        const QDeadlineTimer deadline(3000);
+        for (QTcpSocket *socket : sockets)
+            m_connected
+                += socket->waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1))) ? 1 : 0;
+        qDeleteAll(sockets);
+    }
+
+private:
+    quint16 m_port;
+    int m_count;
+    int m_connected = 0;
+};
+
+// One connection driven by hand: what the server answered, and whether it closed it.
+struct Conversation
+{
+    QTcpSocket socket;
+    QByteArray received;
+
+    bool open(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        return socket.state() == QAbstractSocket::ConnectedState || connected.wait(5000);
+    }
+    // Waits until the server closes the connection (true) or `ms` pass (false).
+    bool closedWithin(int ms)
+    {
+        QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+        const bool gone = socket.state() == QAbstractSocket::UnconnectedState || closed.wait(ms);
+        received += socket.readAll();
+        return gone;
+    }
+    // Waits for a whole answer with a body of `text`.
+    bool answered(const QByteArray &text)
+    {
+        QSignalSpy readable(&socket, &QTcpSocket::readyRead);
+        while (!received.contains(text)) {
+            if (socket.bytesAvailable() == 0 && !readable.wait(5000))
+                return false;
+            received += socket.readAll();
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 class ServerHostile : public QObject
@@ -88,6 +156,18 @@ class ServerHostile : public QObject
         }
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
+    }
+
+    // A second instance on the same database whose connection limits are a second each.
+    std::unique_ptr<VelquorServer> impatientServer()
+    {
+        ServerConfig config;
+        config.databaseUrl = f.databaseUrl();
+        config.outboxDir = f.outbox();
+        config.transport.connections.idleSeconds = 1;
+        config.transport.connections.requestSeconds = 1;
+        auto server = std::make_unique<VelquorServer>(config);
+        return server->start() ? std::move(server) : nullptr;
     }
 
 private Q_SLOTS:
@@ -151,6 +231,139 @@ private Q_SLOTS:
                                             "'late%' OR account_key = 'a third'");
         QVERIFY(latest.next());
         QCOMPARE(latest.value(0).toInt(), 65);
+    }
+
+    void idleAndSlowConnectionsAreLetGo_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing sent") << QByteArray();
+        QTest::newRow("half a request") << QByteArray("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\n");
+        QTest::newRow("answered, then nothing")
+            << QByteArray("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n\r\n");
+    }
+    void idleAndSlowConnectionsAreLetGo()
+    {
+        QFETCH(QByteArray, sent);
+        const auto server = impatientServer();
+        QVERIFY(server);
+        Conversation c;
+        QVERIFY(c.open(server->port()));
+        c.socket.write(sent);
+        QVERIFY(c.closedWithin(10000));
+    }
+
+    void aRequestSentAByteAtATimeIsCutShort()
+    {
+        const auto server = impatientServer();
+        QVERIFY(server);
+        Conversation c;
+        QVERIFY(c.open(server->port()));
+        const QByteArray request
+            = "POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: slow\r\n\r\n";
+        // Each byte comes well within the idle limit; the request as a whole never does.
+        qsizetype sent = 0;
+        bool closed = false;
+        while (!closed && sent < request.size()) {
+            c.socket.write(request.mid(sent++, 1));
+            closed = c.closedWithin(300);
+        }
+        QVERIFY2(closed, "the whole request went through");
+        QVERIFY(!c.received.startsWith("HTTP/1.1 200"));
+    }
+
+    void connectionCloseIsHonoured_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("HTTP/1.1") << QByteArray("HTTP/1.1\r\nHost: x") << false;
+        QTest::newRow("HTTP/1.1, Connection: close")
+            << QByteArray("HTTP/1.1\r\nHost: x\r\nConnection: close") << true;
+        QTest::newRow("HTTP/1.1, Connection: Close")
+            << QByteArray("HTTP/1.1\r\nHost: x\r\nConnection: Close") << true;
+        QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0") << true;
+        QTest::newRow("HTTP/1.0, keep-alive") << QByteArray("HTTP/1.0\r\nConnection: keep-alive") << false;
+    }
+    void connectionCloseIsHonoured()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, closes);
+        Conversation c;
+        QVERIFY(c.open(f.server().port()));
+        c.socket.write("POST /velquor/countryList " + head + "\r\nX-Velquor-Client: t\r\n\r\n");
+        QVERIFY2(c.answered("</countries>"), c.received.right(200).constData());
+        QVERIFY(c.received.startsWith("HTTP/1.1 200"));
+        // The default limits keep an idle connection for half a minute: a close now is the request's.
+        QCOMPARE(c.closedWithin(closes ? 10000 : 1500), closes);
+        if (!closes) {
+            // And the connection still serves the next request.
+            c.received.clear();
+            c.socket.write("POST /velquor/countryList " + head + "\r\nX-Velquor-Client: t\r\n\r\n");
+            QVERIFY(c.answered("</countries>"));
+        }
+    }
+
+    void aBurstOfConnectionsWaitsToBeAccepted()
+    {
+        // While the server's thread is busy, 300 connections arrive at once; every one of them
+        // must be let in by the system's queue (50, the usual default, would refuse the rest).
+        ConnectionBurst burst(f.server().port(), 300);
+        burst.start();
+        burst.wait();
+        QCOMPARE(burst.connected(), 300);
+        QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    void registrationsAreLimitedPerClient()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        auto registerGroup = [&](int n) {
+            return f.post("CreateCompanyGroup",
+                {{"GROUP_NAME", QStringLiteral("G%1").arg(n)}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                    {"PRIMARY_EMAIL", QStringLiteral("owner%1@example.com").arg(n)}});
+        };
+        for (int n = 0; n < AccountOperations::registrationsPerClient; ++n)
+            QCOMPARE(registerGroup(n).text(), QString("Saved sucessfully"));
+        const qsizetype mails = f.mails().size();
+        const auto refused = registerGroup(99);
+        QCOMPARE(refused.status, 200);
+        QCOMPARE(
+            refused.text(), QString("Too many requests from your address. Please try again in an hour."));
+        QCOMPARE(f.mails().size(), mails);
+        QSqlQuery q
+            = f.database().run("SELECT COUNT(*) FROM users WHERE user_name_key = 'owner99@example.com'");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        q.finish();
+        Clock::advance(3600 * 1000);
+        QCOMPARE(registerGroup(99).text(), QString("Saved sucessfully"));
+    }
+
+    void accountRecoveryIsLimitedPerAddressAndClient()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        const ServerFixture::Fields member{{"EMAIL", "memberA@example.com"}};
+        const QString sent = QStringLiteral("Account information sent sucessfully !");
+        for (int i = 0; i < AccountOperations::recoveriesPerAddress; ++i) {
+            QCOMPARE(f.post("AccountInfoService", member).text(), sent);
+            // Past the minute between two mails to one account.
+            Clock::advance(61 * 1000);
+        }
+        const qsizetype mails = f.mails().size();
+        QCOMPARE(mails, qsizetype(AccountOperations::recoveriesPerAddress));
+        QCOMPARE(f.post("AccountInfoService", member).text(),
+            QString(
+                "Too many mails have gone to memberA@example.com in the last hour. Please try again later."));
+        QCOMPARE(f.mails().size(), mails);
+        // Another address still gets its mail, until the caller has asked too often.
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "managerA@example.com"}}).text(), sent);
+        for (int i = AccountOperations::recoveriesPerAddress + 2; i < AccountOperations::recoveriesPerClient;
+             ++i)
+            QCOMPARE(f.post("AccountInfoService", {{"EMAIL", QStringLiteral("nobody%1@example.com").arg(i)}})
+                         .text(),
+                QString("Account information could not be found for the given email ID."));
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "adminA@example.com"}}).text(),
+            QString("Too many requests from your address. Please try again in an hour."));
+        QCOMPARE(f.mails().size(), mails + 1);
     }
 };
 

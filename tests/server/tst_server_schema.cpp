@@ -34,6 +34,7 @@ const QList<std::pair<QString, QString>> globalLookups{
     {u"lower(u.email) = ?"_qs, u"account recovery names an e-mail address, not a group"_qs},
     {u"token_hash = ?"_qs, u"a session is found by its secret"_qs},
     {u"last_seen_at < ? OR created_at < ?"_qs, u"expired sessions are swept for all groups at once"_qs},
+    {u"next_attempt_at <= ?"_qs, u"mail that is due is picked up for all groups at once"_qs},
 };
 
 struct Statement
@@ -135,7 +136,10 @@ void ServerSchemaTest::everyTableOfAGroupsDataCarriesGroupId()
                 u"SELECT is_nullable FROM information_schema.columns WHERE table_schema = current_schema() "
                 u"AND table_name = ? AND column_name = 'group_id'"_qs,
                 {table})
-            : rows(u"SELECT CASE \"notnull\" WHEN 1 THEN 'NO' ELSE 'YES' END FROM pragma_table_info(?) "
+            // The group id as a table's primary key names the group's one row (SQLite's pragma does
+            // not count a primary key as NOT NULL).
+            : rows(u"SELECT CASE WHEN \"notnull\" = 1 OR pk > 0 THEN 'NO' ELSE 'YES' END FROM "
+                   u"pragma_table_info(?) "
                    u"WHERE name = 'group_id'"_qs,
                 {table});
         QVERIFY2(notNull == QStringList{u"NO"_qs},
