@@ -66,7 +66,8 @@ class Client
 {
 public:
     explicit Client(quint16 port) : m_port(port) { }
-    // Sends one POST and returns the body length of the reply (0 on failure).
+    // Sends one POST and returns the body length of a 200 reply; 0 for a failure or any other
+    // status, so a refused request is never timed as a fast answer.
     qsizetype post(const QByteArray &path, const QByteArray &cookie, const QByteArray &form)
     {
         if (m_socket.state() != QAbstractSocket::ConnectedState) {
@@ -99,7 +100,7 @@ public:
         }
         if (data.left(headerEnd).toLower().contains("connection: close"))
             m_socket.disconnectFromHost();
-        return length;
+        return data.startsWith("HTTP/1.1 200 ") ? length : 0;
     }
 
 private:
@@ -151,8 +152,14 @@ void BM_SameBytesServedStatically(benchmark::State &state)
     ServerThread::Ready &s = server();
     Client client(s.staticPort);
     qsizetype bytes = 0;
-    for (auto _ : state)
-        bytes += client.post("/static", s.token, s.form);
+    for (auto _ : state) {
+        const qsizetype got = client.post("/static", s.token, s.form);
+        if (got == 0) {
+            state.SkipWithError("the static server did not answer");
+            break;
+        }
+        bytes += got;
+    }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(bytes);
 }

@@ -9,8 +9,15 @@
 #include "toolkit/DateSpinner.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
+#include "util/VelquorConfirmationCallout.h"
 #include "view/CompanySuperAccount.h"
+#include "view/ManagementCallout.h"
+#include "view/ManagementFilterModel.h"
+#include "view/ManagementList.h"
 #include "view/VelquorHome.h"
+#include "view/callbacks/CallBackFeedback.h"
+#include "view/callbacks/CallBackView.h"
+#include "view/product/ProductDisplayCallout.h"
 #include "view/reporting/ReportChart.h"
 #include "view/reporting/Reporting.h"
 
@@ -24,6 +31,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTextStream>
 #include <QTimer>
 
@@ -243,6 +251,11 @@ bool ScreenshotTour::run(QString *error)
         // A manager's team report: the chart as the manager meets it.
         if (user.role == u"MANAGER"_qs && !shootTeamReport())
             return fail(u"the team report of "_qs + user.userName, error);
+        // An admin's contacts: the list, a delete question and the edit form.
+        if (user.role == u"ADMIN"_qs && !shootMasterData())
+            return fail(u"the master data of "_qs + user.userName, error);
+        if (user.role == u"MANAGER"_qs && !shootMyCallbacks())
+            return fail(u"the callbacks of "_qs + user.userName, error);
         if (!click(u"logoutButton"_qs) || !waitFor(activeIs("Login")))
             return fail(u"signing out "_qs + user.userName, error);
     }
@@ -262,6 +275,45 @@ bool ScreenshotTour::openHomeAction(const QString &label)
         }
     }
     return false;
+}
+
+bool ScreenshotTour::shootMasterData()
+{
+    ViewNavigator *navigator = m_app->navigator();
+    auto contacts = [navigator]() -> ManagementList * {
+        auto *list = qobject_cast<ManagementList *>(navigator->activeView());
+        if (!list || !navigator->activeView()->inherits("EmployeeManagement")
+            || list->shownRecords()->rowCount() == 0)
+            return nullptr;
+        navigator->finishTransition();
+        return list;
+    };
+    if (!openHomeAction(u"Employee Management"_qs) || !waitFor([&] { return contacts() != nullptr; }))
+        return false;
+    ManagementList *list = contacts();
+    list->list()->setCurrentIndex(list->shownRecords()->index(0, 0));
+    if (!shoot(u"employees"_qs))
+        return false;
+    // The callout a long press opens.
+    list->onTimerComplete();
+    if (!list->managementCallout()->isOpen() || !shoot(u"employees-callout"_qs))
+        return false;
+    list->managementCallout()->closePopUp();
+    list->viewMenu()->trigger(u"Delete"_qs);
+    if (!list->callOut()->isOpen() || !shoot(u"employees-delete-question"_qs))
+        return false;
+    list->callOut()->closePopUp();
+    list->viewMenu()->trigger(u"Edit"_qs);
+    if (!waitFor([navigator] {
+            return navigator->activeView() && navigator->activeView()->inherits("EditEmployee");
+        })
+        || !shoot(u"employee-edit"_qs))
+        return false;
+    VelquorUtility::goBack();
+    if (!waitFor([&] { return contacts() != nullptr; }))
+        return false;
+    VelquorUtility::goBack();
+    return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }
 
 bool ScreenshotTour::shootTeamReport()
@@ -293,5 +345,50 @@ bool ScreenshotTour::shootTeamReport()
         || !shoot(u"reports-no-calls"_qs))
         return false;
     VelquorUtility::goBack();
+    return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
+}
+
+bool ScreenshotTour::shootMyCallbacks()
+{
+    ViewNavigator *navigator = m_app->navigator();
+    auto shown = [navigator](const char *className) {
+        return [navigator, className] {
+            if (!navigator->activeView() || !navigator->activeView()->inherits(className))
+                return false;
+            navigator->finishTransition();
+            return true;
+        };
+    };
+    if (!openHomeAction(u"My Callbacks"_qs) || !waitFor(shown("CallBackView"))
+        || !waitFor([] { return !CallBackView::isBusyVisible(); }))
+        return false;
+    auto *list = qobject_cast<CallBackView *>(navigator->activeView());
+    // A callback with a product, so the product's callout has something to show.
+    std::shared_ptr<CallBackVo> chosen;
+    for (const auto &callback : *VelquorModel::getInstance()->allmyCallBacks()) {
+        if (!chosen
+            || (!VelquorUtility::getProductByID(chosen->product_id())
+                && VelquorUtility::getProductByID(callback->product_id())))
+            chosen = callback;
+    }
+    if (chosen) {
+        list->handleCallBackChange(chosen); // as a tap on its line does
+        if (!shoot(u"my-callbacks"_qs) || !click(u"productButton"_qs))
+            return false;
+        auto *product = m_app->window()->findChild<ProductDisplayCallout *>(u"productDetails"_qs);
+        if (!waitFor([product] { return product && product->isOpen(); }) || !shoot(u"product-callout"_qs))
+            return false;
+        product->closePopUp();
+        if (!list->viewMenu()->trigger(CallBackView::FEEDBACK) || !waitFor(shown("CallBackFeedback"))
+            || !shoot(u"call-feedback"_qs))
+            return false;
+        VelquorUtility::goBack();
+        if (!waitFor(shown("CallBackView")) || !waitFor([] { return !CallBackView::isBusyVisible(); }))
+            return false;
+        list = qobject_cast<CallBackView *>(navigator->activeView());
+    } else if (!shoot(u"my-callbacks"_qs)) {
+        return false;
+    }
+    list->viewMenu()->trigger(CallBackView::BACK);
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }

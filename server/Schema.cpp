@@ -73,11 +73,56 @@ QStringList versionOne()
     };
 }
 
+// Mail stored with the change it belongs to, sent after the commit (see MailOutbox), and
+// failed sign-ins kept per name rather than per attempt (see SignInThrottle).
+QStringList versionTwo()
+{
+    return {
+        QStringLiteral("CREATE TABLE mail_outbox (id %PK%, recipient TEXT NOT NULL, subject TEXT NOT NULL, "
+                       "body TEXT NOT NULL, queued_at BIGINT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, "
+                       "next_attempt_at BIGINT NOT NULL, claimed_until BIGINT NOT NULL DEFAULT 0, "
+                       "last_error TEXT)"),
+        QStringLiteral("CREATE INDEX mail_outbox_due ON mail_outbox(next_attempt_at)"),
+        // One row per account name and window instead of one per failure.
+        QStringLiteral("DROP TABLE sign_in_failures"),
+        QStringLiteral(
+            "CREATE TABLE sign_in_failures (account_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL, "
+            "failures INTEGER NOT NULL, last_failed_at BIGINT NOT NULL)"),
+        QStringLiteral("CREATE INDEX sign_in_failures_last ON sign_in_failures(last_failed_at)"),
+        // Registrations and recoveries per client address and per recipient (see RequestLimiter).
+        QStringLiteral(
+            "CREATE TABLE request_limits (kind TEXT NOT NULL, subject TEXT NOT NULL, "
+            "window_start BIGINT NOT NULL, requests INTEGER NOT NULL, PRIMARY KEY (kind, subject))"),
+        QStringLiteral("CREATE INDEX request_limits_window ON request_limits(window_start)"),
+    };
+}
+
+// Every table of a group's data names its group, so the tables can be spread over several
+// databases by group_id without rewriting a query: sessions learn theirs here.
+QStringList versionThree()
+{
+    return {
+        QStringLiteral("ALTER TABLE sessions ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral(
+            "UPDATE sessions SET group_id = (SELECT u.group_id FROM users u WHERE u.id = sessions.user_id)"),
+        QStringLiteral("CREATE INDEX sessions_group_user ON sessions(group_id, user_id)"),
+    };
+}
+
+// Mail waiting to leave belongs to the group whose change it reports, and lives beside that
+// change's rows when the tables are spread by group.
+QStringList versionFive()
+{
+    return {
+        QStringLiteral("ALTER TABLE mail_outbox ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+    };
+}
+
 // A data version per group, raised by every write to the group's data in the write's own
 // transaction: a trigger on each table, so no write path can forget it, and every server
 // instance on the database sees the new version the moment the write commits. The reply
 // caches compare it before serving.
-QStringList versionTwo(const Database &database)
+QStringList versionFour(const Database &database)
 {
     // Each table and the column naming the group its rows belong to.
     const QList<std::pair<QString, QString>> tables{{QStringLiteral("company_groups"), QStringLiteral("id")},
@@ -86,8 +131,8 @@ QStringList versionTwo(const Database &database)
         {QStringLiteral("employees"), QStringLiteral("group_id")},
         {QStringLiteral("products"), QStringLiteral("group_id")},
         {QStringLiteral("callbacks"), QStringLiteral("group_id")}};
-    QStringList steps{QStringLiteral(
-        "CREATE TABLE group_versions (group_id BIGINT PRIMARY KEY, version BIGINT NOT NULL DEFAULT 0)")};
+    QStringList steps{QStringLiteral("CREATE TABLE group_versions (group_id BIGINT NOT NULL PRIMARY KEY, "
+                                     "version BIGINT NOT NULL DEFAULT 0)")};
     if (database.kind() == Database::Kind::Postgres) {
         steps << QStringLiteral(
             "CREATE FUNCTION velquor_bump_group_version() RETURNS trigger LANGUAGE plpgsql AS $$ "
@@ -144,7 +189,8 @@ int Schema::version(Database &database)
 
 void Schema::upgrade(Database &database)
 {
-    const QList<QStringList> steps{versionOne(), versionTwo(database)};
+    const QList<QStringList> steps{
+        versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
     const int from = version(database);
     if (from > currentVersion) {
         qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"
@@ -155,6 +201,8 @@ void Schema::upgrade(Database &database)
         Transaction transaction(database);
         for (const QString &statement : steps.at(v - 1))
             database.run(dialect(database, statement));
+        // One row: the version the schema is at now.
+        database.run(QStringLiteral("DELETE FROM schema_version"));
         database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {v});
         transaction.commit();
     }

@@ -20,7 +20,9 @@ void print(const QString &line)
 
 int fail(const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("velquor-server: ") + message + QLatin1Char('\n')), stderr);
+    // One line, for journald and whoever reads it: a driver's reason may span several.
+    std::fputs(
+        qPrintable(QStringLiteral("velquor-server: ") + message.simplified() + QLatin1Char('\n')), stderr);
     return 1;
 }
 

@@ -1,8 +1,16 @@
 #include "utility/CallBackReminders.h"
 
+#include "Velquor.h"
+#include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "toolkit/LocalNotificationManager.h"
+#include "toolkit/SlideViewTransition.h"
+#include "toolkit/ViewNavigator.h"
+#include "toolkit/core/Clock.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -44,3 +52,79 @@ QTimer *CallBackReminders::timer()
 {
     return refreshTimer();
 }
+
+void CallBackReminders::createCallBackNotifications()
+{
+    LocalNotificationManager *manager = Velquor::notificationManager();
+    if (!manager || !manager->isSupported())
+        return;
+    VelquorModel *model = VelquorModel::getInstance();
+    CallBackVoList *callbacks = model->allmyCallBacks();
+    if (!callbacks || callbacks->isEmpty())
+        return;
+
+    const QDateTime now = Clock::now();
+    // Contacts are found by one index over the list, not by a scan per callback; the
+    // first record with an identifier wins, as the lookups have it.
+    QHash<int, QString> names;
+    bool indexed = false;
+    for (const auto &callback : *callbacks) {
+        if (!callback || !callback->callbackdate().isValid())
+            continue; // no due time: nothing to remind of
+        const qint64 difference = now.msecsTo(callback->callbackdate());
+        if (difference <= -WINDOW_MS || difference == 0 || difference >= WINDOW_MS)
+            continue;
+        if (!indexed) {
+            indexed = true;
+            if (EmployeeVoList *contacts = model->allGroupEmployees()) {
+                for (const auto &contact : *contacts) {
+                    if (contact && !names.contains(contact->employeeID()))
+                        names.insert(contact->employeeID(), contact->name());
+                }
+            }
+        }
+        const auto found = names.constFind(callback->employee_id());
+        const QString body = reminderBody(*callback, found == names.cend() ? QString() : *found);
+        manager->notify(NOTIFICATION_CODE, createNotification(TITLE, body, TICKER, callback));
+    }
+}
+
+QString CallBackReminders::reminderBody(const CallBackVo &callback, const QString &contactName)
+{
+    const QTime due = callback.callbackdate().toLocalTime().time();
+    return u"your call to "_qs + (contactName.isNull() ? u"Customer"_qs : contactName) + u" is due at "_qs
+        + QString::number(due.hour()) + u':' + QString::number(due.minute()) + u" today."_qs;
+}
+
+LocalNotification CallBackReminders::createNotification(const QString &title, const QString &body,
+    const QString &ticker, const std::shared_ptr<CallBackVo> &callback)
+{
+    LocalNotification n;
+    n.tickerText = ticker;
+    n.title = title;
+    n.body = body;
+    n.actionLabel = u"Open"_qs;
+    n.alertPolicy = LocalNotification::AlertFirstOnly;
+    n.cancelOnSelect = true;
+    n.hasAction = true;
+    n.data = QVariant::fromValue(callback);
+    n.iconKind = LocalNotification::ALERT_ICON;
+    n.numberAnnotation = 0;
+    n.ongoing = false;
+    n.playSound = true;
+    n.repeatAlertUntilAcknowledged = false;
+    n.vibrate = true;
+    return n;
+}
+
+void CallBackReminders::onNotificationActionEvent(const QString &, const QVariant &data)
+{
+    const auto attached = data.value<std::shared_ptr<CallBackVo>>();
+    ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
+    if (!attached || !navigator)
+        return;
+    navigator->pushRegisteredView(u"CallBackView"_qs, QVariant::fromValue(CallBackVo::copyOf(*attached)),
+        VelquorUtility::getSlideViewTransition());
+}
+
+void CallBackReminders::onNotificationStatusEvent(const QString &, const QString &) { }

@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include "Database.h"
+#include "FormDecoder.h"
 #include "HttpTransport.h"
 
 #include <QSqlQuery>
@@ -154,6 +155,138 @@ private Q_SLOTS:
             QVERIFY(
                 !reply.body.contains(QStringLiteral("<CALLBACK_DETAILS_ID>%1<").arg(s.callbackA).toUtf8()));
         }
+    }
+
+    // Who acts on whose callbacks, by role and by where the other user stands: oneself, one's
+    // team (for a team member: a colleague under the same manager; for a manager or an admin: a
+    // user who reports to them), someone of the group outside that team, and another group.
+    void whoActsOnWhom_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("expected");
+        struct Rule
+        {
+            const char *operation;
+            int member[4], manager[4], admin[4]; // own, team, other team, other group
+        };
+        const Rule rules[] = {
+            {"myCallBacksService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"report by user", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"report by team", {200, 403, 403, 403}, {200, 403, 403, 403}, {200, 200, 200, 403}},
+            {"CallBackUpdateService", {403, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"FeedbackService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+        };
+        const char *targets[] = {"own", "team", "other team", "other group"};
+        for (const Rule &rule : rules) {
+            for (const auto &[actor, expected] : {std::pair<const char *, const int *>{"member", rule.member},
+                     {"manager", rule.manager}, {"admin", rule.admin}}) {
+                for (int t = 0; t < 4; ++t) {
+                    QTest::addRow("%s: %s on %s", rule.operation, actor, targets[t])
+                        << rule.operation << actor << targets[t] << expected[t];
+                }
+            }
+        }
+    }
+    void whoActsOnWhom()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, actor);
+        QFETCH(QString, target);
+        QFETCH(int, expected);
+        // A second member of the manager's team, a colleague of memberA.
+        QSqlQuery mate = f.database().run(
+            "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role, "
+            "reporting_manager_id) VALUES (?, 'MATE', 'mateA', 'matea', 'x', 'TEAM MEMBER', ?) RETURNING id",
+            {s.groupA, s.managerA});
+        QVERIFY(mate.next());
+        const qint64 mateA = mate.value(0).toLongLong();
+        mate.finish();
+        const QHash<QString, qint64> actors{
+            {"member", s.memberA}, {"manager", s.managerA}, {"admin", s.adminA}};
+        const QHash<QString, QHash<QString, qint64>> whom{
+            {"member",
+                {{"own", s.memberA}, {"team", mateA}, {"other team", s.loneMemberA},
+                    {"other group", s.adminB}}},
+            {"manager",
+                {{"own", s.managerA}, {"team", s.memberA}, {"other team", s.loneMemberA},
+                    {"other group", s.adminB}}},
+            {"admin",
+                {{"own", s.adminA}, {"team", s.managerA}, {"other team", s.loneMemberA},
+                    {"other group", s.adminB}}},
+        };
+        const qint64 other = whom[actor][target];
+        const bool foreign = target == QLatin1String("other group");
+        // An open callback of that user, in that user's group.
+        QSqlQuery added = f.database().run(
+            "INSERT INTO callbacks (group_id, employee_id, callback_date, details, assigned_to) VALUES "
+            "(?, ?, '2024-03-06 10:00:00', 'before', ?) RETURNING id",
+            {foreign ? s.groupB : s.groupA, foreign ? s.employeeB : s.employeeA, other});
+        QVERIFY(added.next());
+        const QString callback = added.value(0).toString();
+        added.finish();
+        const QByteArray session = f.sessionFor(actors[actor]);
+        const QString before = snapshotOf(foreign ? s.groupB : s.groupA);
+
+        ServerFixture::Fields fields;
+        if (operation == QLatin1String("myCallBacksService"))
+            fields = {{"ASSIGNED_TO", id(other)}};
+        else if (operation == QLatin1String("report by user"))
+            fields = {{"USER_ID", id(other)}};
+        else if (operation == QLatin1String("report by team"))
+            fields = {{"RO_MANAGER", id(other)}};
+        else if (operation == QLatin1String("CallBackUpdateService"))
+            fields = {{"CALLBACK_DETAILS_ID", callback}, {"EMPLOYEE_ID", id(s.employeeA)},
+                {"CALL_BACK_DATE", "2024-3-7 9:0:0"}, {"DETAILS", "after"}, {"ASSIGNED_TO", id(other)}};
+        else
+            fields = {
+                {"FEEDBACK_ID", callback}, {"FEEDBACK_ACTION", "No Answer"}, {"FEEDBACK_COMMENTS", "after"}};
+        const QString service = operation.startsWith(QLatin1String("report"))
+            ? QStringLiteral("CallBacksReportService")
+            : operation;
+        const auto reply = f.post(service, fields, session);
+        QCOMPARE(reply.status, expected);
+        if (expected != 200) {
+            QCOMPARE(snapshotOf(foreign ? s.groupB : s.groupA), before);
+            QVERIFY(!reply.body.contains("<CALLBACK_DETAILS_ID>" + callback.toUtf8() + "<"));
+            return;
+        }
+        // Allowed means done: the list holds the callback, the change is stored.
+        if (operation == QLatin1String("report by team")) {
+            QVERIFY(reply.contentType.startsWith("text/xml"));
+        } else if (service == QLatin1String("CallBackUpdateService")
+            || service == QLatin1String("FeedbackService")) {
+            QCOMPARE(reply.text(), QString("Updated sucessfully"));
+            QSqlQuery stored
+                = f.database().run("SELECT details, comments FROM callbacks WHERE id = ?", {callback});
+            QVERIFY(stored.next());
+            QCOMPARE(stored.value(service == QLatin1String("FeedbackService") ? 1 : 0).toString(),
+                QString("after"));
+        } else {
+            QVERIFY2(reply.body.contains("<CALLBACK_DETAILS_ID>" + callback.toUtf8() + "<"),
+                reply.body.constData());
+        }
+    }
+
+    void accountRecoveryMailsOnlyActiveAccounts_data()
+    {
+        QTest::addColumn<QString>("deactivate");
+        QTest::newRow("a user who left") << "UPDATE users SET is_active = 0 WHERE id = ?";
+        QTest::newRow("a group no longer active") << "UPDATE company_groups SET is_active = 0 WHERE id = "
+                                                     "(SELECT group_id FROM users WHERE id = ?)";
+    }
+    void accountRecoveryMailsOnlyActiveAccounts()
+    {
+        QFETCH(QString, deactivate);
+        f.database().run(deactivate, {s.memberA});
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "memberA@example.com"}}).text(),
+            QString("Account information could not be found for the given email ID."));
+        QVERIFY(f.mails().isEmpty());
+        QSqlQuery temporary
+            = f.database().run("SELECT temp_password_hash FROM users WHERE id = ?", {s.memberA});
+        QVERIFY(temporary.next());
+        QVERIFY(temporary.value(0).isNull());
     }
 
     void foreignIdentifierInOwnRecord_data()
@@ -365,6 +498,20 @@ private Q_SLOTS:
         QCOMPARE(f.post("myCallBacksService", mine, "0123456789abcdef0123456789abcdef").status, 401);
     }
 
+    void signingOutEndsThatSessionOnly()
+    {
+        const QByteArray here = f.signIn("memberA", ServerFixture::password());
+        const QByteArray there = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!here.isEmpty() && !there.isEmpty());
+        const ServerFixture::Fields mine{{"ASSIGNED_TO", id(s.memberA)}};
+        const auto reply = f.post("logoutService", {}, here);
+        QCOMPARE(reply.text(), QString("Signed out."));
+        QVERIFY(reply.cookies.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, here).status, 401);
+        QCOMPARE(f.post("logoutService", {}, here).status, 401);
+        QCOMPARE(f.post("myCallBacksService", mine, there).status, 200);
+    }
+
     void failedSignInsAreThrottledPerAccount()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
@@ -381,9 +528,9 @@ private Q_SLOTS:
 
         // At most 100 failures an hour, however slowly they come.
         const qint64 now = Clock::now().toSecsSinceEpoch();
-        for (int i = 0; i < 100; ++i)
-            f.database().run("INSERT INTO sign_in_failures (account_key, failed_at) VALUES ('admina', ?)",
-                {now - 3000 + i * 25});
+        f.database().run("INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
+                         "VALUES ('admina', ?, 100, ?)",
+            {now - 3000, now - 525});
         Clock::advance(400 * 1000);
         QVERIFY(f.signIn("adminA", ServerFixture::password()).isEmpty());
         Clock::advance(3600 * 1000);
@@ -426,6 +573,16 @@ private Q_SLOTS:
         QTest::newRow("group id not a number")
             << QByteArray("POST") << save << QByteArray("GROUP_ID=1%20OR%201=1&PRODUCT_NAME=x") << true
             << form << 400 << "Field GROUP_ID must be a whole number.";
+        // An identifier is exactly its digits: the loose forms other readers accept are refused.
+        for (const char *loose : {"%201", "1%20", "%2B1", "01", "1%0A", "-1", "1.0", "2147483648", "%20"}) {
+            QTest::addRow("group id %s", loose)
+                << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&GROUP_ID=") + loose << true
+                << form << 400 << "Field GROUP_ID must be a whole number.";
+        }
+        QTest::newRow("NUL in a text") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=a%00b")
+                                       << true << form << 400 << "The request body is not valid form data.";
+        QTest::newRow("NUL in a key") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME%00=a") << true
+                                      << form << 400 << "The request body is not valid form data.";
         QTest::newRow("price not a number")
             << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&PRICE_PER_UNIT_KG=cheap") << true
             << form << 400 << "Field PRICE_PER_UNIT_KG must be a number.";
@@ -435,6 +592,9 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QByteArray("POST") << save
                                   << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-2-30%200:0:0") << true << form
                                   << 400 << "Field CREATED_ON must be a date and time.";
+        QTest::newRow("date with a line feed")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-3-5%209:0:0%0A")
+            << true << form << 400 << "Field CREATED_ON must be a date and time.";
         QTest::newRow("missing group id")
             << QByteArray("POST") << "/velquor/loadAllGroupProductsService" << QByteArray() << true << form
             << 400 << "Field GROUP_ID is required.";
@@ -460,6 +620,40 @@ private Q_SLOTS:
         QCOMPARE(snapshotOfGroupA(), before);
         // The server keeps serving.
         QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    void aBodyWithoutAContentTypeIsRefused()
+    {
+        const QByteArray body = "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=x";
+        const QString before = snapshotOfGroupA();
+        const QByteArray reply
+            = f.raw("POST /velquor/productSaveService HTTP/1.1\r\nHost: x\r\n"
+                    "X-Velquor-Client: raw\r\nConnection: close\r\nCookie: velquor_session="
+                + f.sessionFor(s.adminA) + "\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n\r\n" + body);
+        QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.constData());
+        QVERIFY(reply.endsWith("The request body must be application/x-www-form-urlencoded."));
+        QCOMPARE(snapshotOfGroupA(), before);
+    }
+
+    void textsKeepEveryCharacterAsSent()
+    {
+        // A byte order mark is text like any other inside a form value, at its start too.
+        const QChar bom(0xFEFF);
+        QString error;
+        const auto fields = FormDecoder::decode("%EF%BB%BFKEY=%EF%BB%BFvalue&B=%EF%BB%BF", &error);
+        QVERIFY(fields);
+        QCOMPARE(fields->value(QString(bom) + "KEY"), QString(bom) + "value");
+        QCOMPARE(fields->value("B"), QString(bom));
+        // Through storage and back (the storage drivers read a leading one as a byte order mark).
+        const QString name = QStringLiteral("Widget") + bom + QStringLiteral("\u00A0Pro");
+        const QByteArray admin = f.sessionFor(s.adminA);
+        QCOMPARE(
+            f.post("productSaveService", {{"GROUP_ID", id(s.groupA)}, {"PRODUCT_NAME", name}}, admin).text(),
+            QString("Saved sucessfully"));
+        QSqlQuery stored = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), name);
     }
 
     void controlCharactersNeverBreakTheXml()

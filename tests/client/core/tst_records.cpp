@@ -98,6 +98,7 @@ private Q_SLOTS:
     void repeatedElementsGiveOneRecordEach();
     void decodedRepliesReadAsTheirTree_data();
     void decodedRepliesReadAsTheirTree();
+    void callbackCopyTakesEveryFieldAndLeavesTheOriginal();
 };
 
 void RecordsTest::fieldsInTheirOrder_data()
@@ -557,6 +558,53 @@ void RecordsTest::decodedRepliesReadAsTheirTree()
             QVERIFY2(same(got, want), p.name());
         }
     }
+}
+
+void RecordsTest::callbackCopyTakesEveryFieldAndLeavesTheOriginal()
+{
+    // Every property gets a value unlike its default and unlike the others, so a field
+    // copied into the wrong place or left out shows.
+    CallBackVo original;
+    const QMetaObject *meta = original.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        QVariant value;
+        switch (p.typeId()) {
+        case QMetaType::Int:
+            value = 100 + i;
+            break;
+        case QMetaType::Bool:
+            value = true;
+            break;
+        case QMetaType::QString:
+            value = QString(u"text %1"_qs.arg(i));
+            break;
+        default:
+            value = QDateTime(QDate(2013, 3, 5), QTime(9, i));
+        }
+        QVERIFY(p.write(&original, value));
+    }
+    // The empty text stays empty, not none.
+    original.setComment(u""_qs);
+
+    const std::shared_ptr<CallBackVo> copy = CallBackVo::copyOf(original);
+    QVERIFY(copy.get() != &original);
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        QVERIFY2(same(p.read(copy.get()), p.read(&original)), p.name());
+    }
+
+    copy->setAction(u"changed"_qs);
+    copy->setCallbackdate(QDateTime(QDate(2020, 1, 1), QTime(1, 1)));
+    QCOMPARE(original.action(), u"text %1"_qs.arg(meta->indexOfProperty("action")));
+    QCOMPARE(original.callbackdate().date(), QDate(2013, 3, 5));
+
+    // Copying over a record notifies the fields that differ.
+    CallBackVo target;
+    QSignalSpy spy(&target, &CallBackVo::detailsChanged);
+    target.copyFrom(original);
+    target.copyFrom(original);
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(RecordsTest)
