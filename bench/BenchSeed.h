@@ -4,12 +4,28 @@
 // a live session for that user.
 #include "Crypto.h"
 #include "Database.h"
+#include "ServerConfig.h"
 
 #include "toolkit/core/Clock.h"
 
 #include <QSqlQuery>
 
-namespace {
+// The id of the row an INSERT ... RETURNING id made.
+inline qint64 insertedId(Database &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = db.run(sql + QStringLiteral(" RETURNING id"), values);
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+// A server on a SQLite file named `name` in `dir`.
+inline ServerConfig benchConfig(const QString &dir, const QString &name)
+{
+    ServerConfig config;
+    config.databaseUrl = QStringLiteral("sqlite:") + dir + QStringLiteral("/") + name;
+    config.outboxDir = dir + QStringLiteral("/outbox");
+    return config;
+}
 
 struct Fixture
 {
@@ -17,13 +33,9 @@ struct Fixture
     qint64 userId = 0;
 };
 
-Fixture seed(Database &db)
+inline Fixture seed(Database &db)
 {
-    auto id = [&](const QString &sql, const QVariantList &values) {
-        QSqlQuery q = db.run(sql + QStringLiteral(" RETURNING id"), values);
-        q.next();
-        return q.value(0).toLongLong();
-    };
+    auto id = [&](const QString &sql, const QVariantList &values) { return insertedId(db, sql, values); };
     const qint64 group = id("INSERT INTO company_groups (group_name) VALUES ('Bench')", {});
     Fixture f;
     f.userId = id("INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role) VALUES "
@@ -56,5 +68,3 @@ Fixture seed(Database &db)
         {QString::fromLatin1(Crypto::tokenHash(f.token)), now, now, f.userId});
     return f;
 }
-
-} // namespace

@@ -269,10 +269,7 @@ int main(int argc, char **argv)
     for (const int workers : {1, 2, 4, 8}) {
         const QString run = dir.path() + QStringLiteral("/w%1").arg(workers);
         QDir().mkpath(run);
-        ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + run + QStringLiteral("/bench.sqlite");
-        config.outboxDir = run + QStringLiteral("/outbox");
-        Service service(config, workers);
+        Service service(benchConfig(run, QStringLiteral("bench.sqlite")), workers);
         const Service::Ready ready = service.started();
         if (ready.port == 0)
             return 1;

@@ -36,10 +36,7 @@ public:
 protected:
     void run() override
     {
-        ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + m_dir + QStringLiteral("/bench.sqlite");
-        config.outboxDir = m_dir + QStringLiteral("/outbox");
-        VelquorServer server(config);
+        VelquorServer server(benchConfig(m_dir, QStringLiteral("bench.sqlite")));
         Ready r;
         r.servicePort = server.start();
         const Fixture f = seed(*server.database());
@@ -69,7 +66,8 @@ class Client
 {
 public:
     explicit Client(quint16 port) : m_port(port) { }
-    // Sends one POST and returns the body length of the reply (0 on failure).
+    // Sends one POST and returns the body length of a 200 reply; 0 for a failure or any other
+    // status, so a refused request is never timed as a fast answer.
     qsizetype post(const QByteArray &path, const QByteArray &cookie, const QByteArray &form)
     {
         if (m_socket.state() != QAbstractSocket::ConnectedState) {
@@ -102,7 +100,7 @@ public:
         }
         if (data.left(headerEnd).toLower().contains("connection: close"))
             m_socket.disconnectFromHost();
-        return length;
+        return data.startsWith("HTTP/1.1 200 ") ? length : 0;
     }
 
 private:
@@ -154,8 +152,14 @@ void BM_SameBytesServedStatically(benchmark::State &state)
     ServerThread::Ready &s = server();
     Client client(s.staticPort);
     qsizetype bytes = 0;
-    for (auto _ : state)
-        bytes += client.post("/static", s.token, s.form);
+    for (auto _ : state) {
+        const qsizetype got = client.post("/static", s.token, s.form);
+        if (got == 0) {
+            state.SkipWithError("the static server did not answer");
+            break;
+        }
+        bytes += got;
+    }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(bytes);
 }
@@ -166,10 +170,7 @@ BENCHMARK(BM_SameBytesServedStatically)->UseRealTime();
 void runWithoutHttp(benchmark::State &state, bool afresh)
 {
     QTemporaryDir dir;
-    ServerConfig config;
-    config.databaseUrl = QStringLiteral("sqlite:") + dir.path() + QStringLiteral("/direct.sqlite");
-    config.outboxDir = dir.path() + QStringLiteral("/outbox");
-    VelquorServer server(config);
+    VelquorServer server(benchConfig(dir.path(), QStringLiteral("direct.sqlite")));
     server.start();
     const Fixture f = seed(*server.database());
     const QHash<QString, QString> fields{{QStringLiteral("ASSIGNED_TO"), QString::number(f.userId)}};
