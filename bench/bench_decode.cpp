@@ -13,24 +13,31 @@
 #include <QXmlStreamReader>
 
 namespace {
+// As the server writes it: every key, free texts that differ from record to record, one
+// with a reference in it.
 QByteArray callbacksReply(int count)
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CallBacks>\n";
+    static const char *const actions[] = {"No Answer", "Call Rescheduled", "Not Interested", "Order Placed"};
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CallBacks>";
     for (int i = 1; i <= count; ++i) {
-        xml += "<CALLBACK><CALLBACK_DETAILS_ID>" + QByteArray::number(i)
-            + "</CALLBACK_DETAILS_ID><EMPLOYEE_ID>" + QByteArray::number(i % 500 + 1)
-            + "</EMPLOYEE_ID><CALL_BACK_DATE>2024-3-" + QByteArray::number(i % 28 + 1)
-            + " 9:7:3</CALL_BACK_DATE><POTENTIAL>" + QByteArray::number(i % 5)
-            + "</POTENTIAL><ACTION>Call Rescheduled</ACTION><DETAILS>Ask about the spring offer &amp; "
-              "the delivery dates</DETAILS><PRODUCT_ID>"
-            + QByteArray::number(i % 40 + 1)
-            + "</PRODUCT_ID><COMMENTS>Called twice, asked to call back</COMMENTS><ASSIGNED_TO>8</ASSIGNED_TO>"
-              "<ASSIGNED_ON>2024-3-1 "
-              "10:0:0</ASSIGNED_ON><IS_ACTIVE>true</IS_ACTIVE><CREATED_BY>4</CREATED_BY>"
-              "<CREATED_ON>2024-2-28 16:45:12</CREATED_ON><MODIFIED_BY>4</MODIFIED_BY>"
-              "<MODIFIED_ON>2024-2-29 8:1:0</MODIFIED_ON></CALLBACK>\n";
+        const QByteArray n = QByteArray::number(i);
+        xml += "<CALLBACK><CALLBACK_DETAILS_ID>" + n + "</CALLBACK_DETAILS_ID><EMPLOYEE_ID>"
+            + QByteArray::number(i % 500 + 1) + "</EMPLOYEE_ID><CALL_BACK_DATE>2024-"
+            + QByteArray::number(i % 12 + 1) + "-" + QByteArray::number(i % 28 + 1) + " "
+            + QByteArray::number(i % 24) + ":" + QByteArray::number(i % 60) + ":"
+            + QByteArray::number(i * 7 % 60) + "</CALL_BACK_DATE><POTENTIAL>" + QByteArray::number(i % 5)
+            + "</POTENTIAL><ACTION>" + actions[i % 4]
+            + "</ACTION><DETAILS>Ask about the spring offer &amp; the delivery dates, order " + n
+            + "</DETAILS><PRODUCT_ID>" + QByteArray::number(i % 40 + 1) + "</PRODUCT_ID><COMMENTS>Called "
+            + QByteArray::number(i % 9) + " times, asked to call back</COMMENTS><ASSIGNED_TO>8</ASSIGNED_TO>"
+            + "<ASSIGNED_ON>2024-3-" + QByteArray::number(i % 28 + 1) + " 10:" + QByteArray::number(i % 60)
+            + ":0</ASSIGNED_ON><USER_ID>" + QByteArray::number(i % 3 ? 8 : 0)
+            + "</USER_ID><IS_ACTIVE>true</IS_ACTIVE><CREATED_BY>4</CREATED_BY><CREATED_ON>2024-2-"
+            + QByteArray::number(i % 28 + 1) + " 16:45:" + QByteArray::number(i % 60)
+            + "</CREATED_ON><MODIFIED_BY>4</MODIFIED_BY><MODIFIED_ON>2024-2-29 8:"
+            + QByteArray::number(i % 60) + ":0</MODIFIED_ON></CALLBACK>";
     }
-    xml += "</CallBacks>\n";
+    xml += "</CallBacks>";
     return xml;
 }
 
@@ -80,6 +87,10 @@ void BM_DecodeIntoCallBackRecords(benchmark::State &state)
         if (records.size() != 10000)
             state.SkipWithError("wrong number of records");
         benchmark::DoNotOptimize(records.data());
+        // Dropping the records is the screen's business, later; the decode ends here.
+        state.PauseTiming();
+        records.clear();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
 }

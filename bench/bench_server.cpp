@@ -61,8 +61,9 @@ Fixture seed(Database &db)
     db.commit();
     f.token = Crypto::newSessionToken();
     const qint64 now = Clock::now().toSecsSinceEpoch();
-    db.run("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) VALUES (?, ?, ?, ?)",
-        {QString::fromLatin1(Crypto::tokenHash(f.token)), f.userId, now, now});
+    db.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+           "SELECT ?, id, group_id, ?, ? FROM users WHERE id = ?",
+        {QString::fromLatin1(Crypto::tokenHash(f.token)), now, now, f.userId});
     return f;
 }
 

@@ -9,7 +9,10 @@
 #include "toolkit/DateSpinner.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
+#include "util/VelquorConfirmationCallout.h"
 #include "view/CompanySuperAccount.h"
+#include "view/ManagementFilterModel.h"
+#include "view/ManagementList.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/CallBackFeedback.h"
 #include "view/callbacks/CallBackView.h"
@@ -27,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTextStream>
 #include <QTimer>
 
@@ -246,6 +250,9 @@ bool ScreenshotTour::run(QString *error)
         // A manager's team report: the chart as the manager meets it.
         if (user.role == u"MANAGER"_qs && !shootTeamReport())
             return fail(u"the team report of "_qs + user.userName, error);
+        // An admin's contacts: the list, a delete question and the edit form.
+        if (user.role == u"ADMIN"_qs && !shootMasterData())
+            return fail(u"the master data of "_qs + user.userName, error);
         if (user.role == u"MANAGER"_qs && !shootMyCallbacks())
             return fail(u"the callbacks of "_qs + user.userName, error);
         if (!click(u"logoutButton"_qs) || !waitFor(activeIs("Login")))
@@ -267,6 +274,40 @@ bool ScreenshotTour::openHomeAction(const QString &label)
         }
     }
     return false;
+}
+
+bool ScreenshotTour::shootMasterData()
+{
+    ViewNavigator *navigator = m_app->navigator();
+    auto contacts = [navigator]() -> ManagementList * {
+        auto *list = qobject_cast<ManagementList *>(navigator->activeView());
+        if (!list || !navigator->activeView()->inherits("EmployeeManagement")
+            || list->shownRecords()->rowCount() == 0)
+            return nullptr;
+        navigator->finishTransition();
+        return list;
+    };
+    if (!openHomeAction(u"Employee Management"_qs) || !waitFor([&] { return contacts() != nullptr; }))
+        return false;
+    ManagementList *list = contacts();
+    list->list()->setCurrentIndex(list->shownRecords()->index(0, 0));
+    if (!shoot(u"employees"_qs))
+        return false;
+    list->viewMenu()->trigger(u"Delete"_qs);
+    if (!list->callOut()->isOpen() || !shoot(u"employees-delete-question"_qs))
+        return false;
+    list->callOut()->closePopUp();
+    list->viewMenu()->trigger(u"Edit"_qs);
+    if (!waitFor([navigator] {
+            return navigator->activeView() && navigator->activeView()->inherits("EditEmployee");
+        })
+        || !shoot(u"employee-edit"_qs))
+        return false;
+    VelquorUtility::goBack();
+    if (!waitFor([&] { return contacts() != nullptr; }))
+        return false;
+    VelquorUtility::goBack();
+    return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }
 
 bool ScreenshotTour::shootTeamReport()

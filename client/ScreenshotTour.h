@@ -58,6 +58,7 @@ private:
     bool openHomeAction(const QString &label);
     // The manager's team report, then a period without calls; back to the home screen.
     bool shootTeamReport();
+    bool shootMasterData();
     // My callbacks with one callback's details open, its product, the feedback form; back to
     // the home screen.
     bool shootMyCallbacks();

@@ -11,6 +11,7 @@
 #include "toolkit/KeepAwake.h"
 #include "toolkit/LocalNotificationManager.h"
 #include "toolkit/ViewNavigator.h"
+#include "view/Screens.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -65,6 +66,7 @@ Velquor::Velquor(QObject *parent) : QObject(parent), m_state(u"landscape"_qs)
     current() = this;
 
     VelquorResources::ensureLoaded();
+    Screens::registerAll();
     if (qApp)
         qApp->setStyleSheet(VelquorResources::styleSheet());
 

@@ -3,7 +3,7 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
-#include "Mailer.h"
+#include "MailOutbox.h"
 #include "OperationError.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
@@ -23,16 +23,6 @@ namespace {
 
 const QString invalidSignIn = QStringLiteral("Invalid User ID and Password !");
 
-void sendOrFail(Mailer &mailer, const MailMessage &message)
-{
-    QString error;
-    if (!mailer.send(message, &error)) {
-        qWarning().noquote() << "velquor-server: mail to" << message.to << "failed:" << error;
-        throw OperationError::internal(QStringLiteral("The e-mail could not be sent; nothing was changed. "
-                                                      "Please try again later."));
-    }
-}
-
 QString storedDate(const RequestFields &fields, const QString &key)
 {
     return WireDate::toStorage(fields.date(key).value_or(WireDate::now()));
@@ -41,67 +31,95 @@ QString storedDate(const RequestFields &fields, const QString &key)
 } // namespace
 
 AccountOperations::AccountOperations(
-    Database &database, Mailer &mailer, SessionStore &sessions, SignInThrottle &throttle)
-    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_throttle(throttle)
+    Database &database, MailOutbox &outbox, SessionStore &sessions, SignInThrottle &throttle)
+    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_throttle(throttle)
 { }
 
-OperationReply AccountOperations::login(const RequestFields &fields)
+std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::beginLogin(
+    const RequestFields &fields)
 {
+    SignIn attempt;
     const QString userName = fields.trimmed(QStringLiteral("userID")).value_or(QString());
-    const QString password = fields.text(QStringLiteral("password")).value_or(QString());
-    if (userName.isEmpty() || password.isEmpty())
+    attempt.password = fields.text(QStringLiteral("password")).value_or(QString());
+    if (userName.isEmpty() || attempt.password.isEmpty())
         return OperationReply::text(invalidSignIn);
-    const QString key = userName.toLower();
-    if (m_throttle.isHeldBack(key)) {
+    attempt.key = userName.toLower();
+    if (m_throttle.isHeldBack(attempt.key)) {
         return OperationReply::text(QStringLiteral(
             "Too many failed sign-ins for this user ID. Please wait a few minutes and try again."));
     }
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
-                       "u.is_active, g.is_active FROM users u JOIN company_groups g ON g.id = u.group_id "
-                       "WHERE u.user_name_key = ?"),
-        {key});
-    if (!query.next()) {
-        Crypto::verifyDummy(password);
-        m_throttle.recordFailure(key);
-        return OperationReply::text(invalidSignIn);
-    }
-    const qint64 userId = query.value(0).toLongLong();
-    const QString hash = query.value(1).toString();
-    const QString tempHash = query.value(2).toString();
-    const qint64 tempExpires = query.value(3).toLongLong();
-    const bool active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
-    query.finish();
+        QStringLiteral(
+            "SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
+            "u.is_active, g.is_active, u.group_id FROM users u JOIN company_groups g ON g.id = u.group_id "
+            "WHERE u.user_name_key = ?"),
+        {attempt.key});
+    // An unknown name is checked against a stand-in hash, so it takes as long as a known one.
+    if (!query.next())
+        return attempt;
+    attempt.userId = query.value(0).toLongLong();
+    attempt.hash = query.value(1).toString();
+    if (Clock::now().toSecsSinceEpoch() < query.value(3).toLongLong())
+        attempt.temporaryHash = query.value(2).toString();
+    attempt.active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
+    attempt.groupId = query.value(6).toLongLong();
+    return attempt;
+}
 
-    const bool ok = Crypto::verifyPassword(hash, password);
-    const bool temporary = !ok && !tempHash.isEmpty() && Clock::now().toSecsSinceEpoch() < tempExpires
-        && Crypto::verifyPassword(tempHash, password);
-    if (!ok && !temporary) {
-        m_throttle.recordFailure(key);
+AccountOperations::Match AccountOperations::verify(const SignIn &attempt)
+{
+    if (attempt.userId == 0) {
+        Crypto::verifyDummy(attempt.password);
+        return Match::None;
+    }
+    if (Crypto::verifyPassword(attempt.hash, attempt.password))
+        return Match::Password;
+    if (!attempt.temporaryHash.isEmpty() && Crypto::verifyPassword(attempt.temporaryHash, attempt.password))
+        return Match::Temporary;
+    return Match::None;
+}
+
+OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match)
+{
+    if (match == Match::None) {
+        m_throttle.recordFailure(attempt.key);
         return OperationReply::text(invalidSignIn);
     }
-    if (!active)
+    if (!attempt.active)
         return OperationReply::text(
             QStringLiteral("This account is not active. Please ask your administrator."));
-    if (temporary) {
+    if (match == Match::Temporary) {
         // The temporary password is used once, by a sign-in that succeeds: it becomes the password.
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
-                                      "temp_password_expires = NULL WHERE id = ?"),
-            {tempHash, userId});
+                                      "temp_password_expires = NULL WHERE id = ? AND group_id = ?"),
+            {attempt.temporaryHash, attempt.userId, attempt.groupId});
     }
 
-    m_throttle.clear(key);
-    const QByteArray token = m_sessions.create(userId);
+    m_throttle.clear(attempt.key);
     QSqlQuery user = m_database.run(
-        QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(RecordXml::userColumns), {userId});
-    user.next();
+        QStringLiteral("SELECT %1 FROM users WHERE id = ? AND group_id = ?").arg(RecordXml::userColumns),
+        {attempt.userId, attempt.groupId});
+    // Gone while its password was checked.
+    if (!user.next())
+        return OperationReply::text(invalidSignIn);
     ReplyWriter writer(QStringLiteral("login"));
     RecordXml::writeUser(writer, user);
+    user.finish();
+    const QByteArray token = m_sessions.create(attempt.userId, attempt.groupId);
     OperationReply reply = OperationReply::xml(writer.finish());
     reply.cookies.append("velquor_session=" + token + "; HttpOnly; SameSite=Strict; Path=/velquor");
-    reply.userId = userId;
+    reply.userId = attempt.userId;
     return reply;
+}
+
+OperationReply AccountOperations::login(const RequestFields &fields)
+{
+    auto begun = beginLogin(fields);
+    if (auto *reply = std::get_if<OperationReply>(&begun))
+        return *reply;
+    const SignIn &attempt = std::get<SignIn>(begun);
+    return finishLogin(attempt, verify(attempt));
 }
 
 OperationReply AccountOperations::createGroup(const RequestFields &fields)
@@ -153,7 +171,7 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields)
             contact.value_or(QString()), createdOn, createdOn});
     m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
         {userId, userId, groupId});
-    sendOrFail(m_mailer,
+    m_outbox.queue(groupId,
         {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
             QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
                            "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
@@ -170,20 +188,22 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         return OperationReply::text(notFound);
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires FROM users u "
-                       "JOIN company_groups g ON g.id = u.group_id "
-                       "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
+        QStringLiteral(
+            "SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires, u.group_id FROM users u "
+            "JOIN company_groups g ON g.id = u.group_id "
+            "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
         {email->toLower()});
     struct Account
     {
         qint64 id;
         QString userName, name, email;
         qint64 tempExpires;
+        qint64 groupId;
     };
     QList<Account> accounts;
     while (query.next())
         accounts.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toLongLong()});
+            query.value(3).toString(), query.value(4).toLongLong(), query.value(5).toLongLong()});
     query.finish();
     if (accounts.isEmpty())
         return OperationReply::text(notFound);
@@ -199,10 +219,10 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
         const QString hash = Crypto::hashPassword(password);
         if (hash.isEmpty())
             throw OperationError::internal(QStringLiteral("The server could not complete the request."));
-        m_database.run(
-            QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? WHERE id = ?"),
-            {hash, expires, account.id});
-        sendOrFail(m_mailer,
+        m_database.run(QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
+                                      "WHERE id = ? AND group_id = ?"),
+            {hash, expires, account.id, account.groupId});
+        m_outbox.queue(account.groupId,
             {account.email, QStringLiteral("Your Velquor account information"),
                 QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
                                "Temporary password: %3\n\nThe temporary password works once, within one "

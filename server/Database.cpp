@@ -227,9 +227,22 @@ void Database::abandonTransaction()
     m_rollbackOnly = true;
 }
 
+bool Database::savepoint(const char *command)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    const QString sql = QLatin1String(command) + QStringLiteral(" SAVEPOINT level_%1").arg(m_depth);
+    if (query.exec(sql))
+        return true;
+    logFailure(query, sql);
+    return false;
+}
+
 bool Database::transaction()
 {
     if (m_depth > 0) {
+        // An inner transaction is a savepoint: it can be undone alone, and commits with the outer one.
+        if (!m_rolledBack && !savepoint(""))
+            return false;
         ++m_depth;
         return true;
     }
@@ -256,7 +269,7 @@ bool Database::commit()
 {
     if (m_depth > 1) {
         --m_depth;
-        return true;
+        return m_rolledBack || savepoint("RELEASE");
     }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (m_rollbackOnly) {
@@ -277,7 +290,8 @@ void Database::rollback()
 {
     if (m_depth > 1) {
         --m_depth;
-        m_rollbackOnly = true;
+        if (!m_rolledBack && !(savepoint("ROLLBACK TO") && savepoint("RELEASE")))
+            m_rollbackOnly = true;
         return;
     }
     m_depth = 0;

@@ -37,8 +37,9 @@ public:
     // a session's last use): logs it and returns false instead of throwing.
     bool tryRun(const QString &sql, std::initializer_list<QVariant> values = {});
 
-    // Transactions nest: an inner one joins the outer, and only the outermost commit reaches the
-    // storage. A commit that fails is logged and rolled back, and returns false.
+    // Transactions nest: an inner one is a savepoint of the outer, undone alone by its rollback,
+    // and only the outermost commit reaches the storage. A commit that fails is logged and rolled
+    // back, and returns false.
     bool transaction();
     bool commit();
     void rollback();
@@ -57,6 +58,8 @@ private:
     // After a failed statement inside a transaction: ends it in the storage at once; the
     // transaction objects still unwinding then only count down.
     void abandonTransaction();
+    // "", "RELEASE" or "ROLLBACK TO" the savepoint of the current depth.
+    bool savepoint(const char *command);
     // Logs a failed statement, ends the transaction it was part of, and throws 500.
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
     QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
@@ -66,7 +69,7 @@ private:
     QString m_schema;
     Kind m_kind = Kind::Sqlite;
     int m_depth = 0;
-    // An inner transaction was rolled back: the outer one may not commit.
+    // An inner transaction could not be undone alone: the outer one may not commit.
     bool m_rollbackOnly = false;
     bool m_rolledBack = false;
 };

@@ -36,7 +36,12 @@ std::optional<QString> decodePart(QByteArrayView part)
             bytes.append(c);
         }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // No text of this system holds a NUL; one in a request only ever means to cut a check short.
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    // Kept as sent, a byte order mark at the start included.
+    QStringDecoder utf8(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "HttpTransport.h"
 
 #include "FormDecoder.h"
+#include "SharedPort.h"
 #include "VelquorService.h"
 
 #include <QDateTime>
@@ -10,7 +11,11 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -79,8 +84,12 @@ HttpTransport::~HttpTransport()
 quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    auto *tcp = new QTcpServer(this);
-    if (!tcp->listen(address, port)) {
+    auto *tcp = new GuardedTcpServer(m_options.connections, this);
+    QString why;
+    const bool listening = m_options.sharePort
+        ? tcp->setSocketDescriptor(SharedPort::open(address, port, tcp->listenBacklogSize(), &why))
+        : tcp->listen(address, port);
+    if (!listening) {
         delete tcp;
         return 0;
     }
@@ -88,24 +97,40 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         QElapsedTimer timer;
         timer.start();
-        const OperationReply result = reply(request);
-        QHttpServerResponse response(
-            result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
-        for (const QByteArray &cookie : result.cookies)
-            response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
-        if (result.status == 405)
-            response.addHeader(
-                "Allow", request.url().path().startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
-        response.addHeader("Cache-Control", "no-store");
-        response.addHeader("X-Content-Type-Options", "nosniff");
-        response.write(std::move(responder));
-        if (m_options.logRequests) {
-            const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), clientAddress(request),
-                operationName(request.url().path()), result.status, double(timer.nsecsElapsed()) / 1e6,
-                result.userId);
-            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-            std::fflush(stdout);
-        }
+        // A sign-in answers later, once its password was checked off this thread: the responder
+        // is kept until then, and dropped if the connection has gone meanwhile.
+        const QPointer<QTcpSocket> socket = responder.socket();
+        auto kept = std::make_shared<QHttpServerResponder>(std::move(responder));
+        const QString path = request.url().path();
+        const QHostAddress client
+            = clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies);
+        const QByteArray connection = header(request, "Connection");
+        QString operation;
+        QHash<QString, QString> fields;
+        auto send = [this, socket, kept, timer, path, client, connection](const OperationReply &result) {
+            if (!socket)
+                return;
+            QHttpServerResponse response(
+                result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
+            for (const QByteArray &cookie : result.cookies)
+                response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
+            if (result.status == 405)
+                response.addHeader("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
+            response.addHeader("Cache-Control", "no-store");
+            response.addHeader("X-Content-Type-Options", "nosniff");
+            response.write(std::move(*kept));
+            GuardedTcpServer::answered(socket, connection);
+            if (m_options.logRequests) {
+                const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
+                    result.status, double(timer.nsecsElapsed()) / 1e6, result.userId);
+                std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                std::fflush(stdout);
+            }
+        };
+        if (auto refused = check(request, &operation, &fields))
+            send(*refused);
+        else
+            m_service.handleLater(operation, fields, sessionCookie(request), send);
     });
     m_server->bind(tcp);
     return tcp->serverPort();
@@ -121,12 +146,12 @@ void HttpTransport::close()
     }
 }
 
-QHostAddress HttpTransport::clientAddress(const QHttpServerRequest &request) const
+QHostAddress HttpTransport::clientAddress(
+    const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies)
 {
-    const QHostAddress peer = request.remoteAddress();
-    if (!m_options.trustedProxies.contains(peer))
+    if (!trustedProxies.contains(peer))
         return peer;
-    const QHostAddress forwarded(QString::fromLatin1(header(request, "X-Real-IP").trimmed()));
+    const QHostAddress forwarded(QString::fromLatin1(realIp.trimmed()));
     return forwarded.isNull() ? peer : forwarded;
 }
 
@@ -144,6 +169,16 @@ QByteArray HttpTransport::logLine(const QDateTime &time, const QHostAddress &cli
 }
 
 OperationReply HttpTransport::reply(const QHttpServerRequest &request)
+{
+    QString operation;
+    QHash<QString, QString> fields;
+    if (auto refused = check(request, &operation, &fields))
+        return *refused;
+    return m_service.handle(operation, fields, sessionCookie(request));
+}
+
+std::optional<OperationReply> HttpTransport::check(
+    const QHttpServerRequest &request, QString *operationOut, QHash<QString, QString> *fieldsOut)
 {
     const QString path = request.url().path();
     const auto method = request.method();
@@ -173,13 +208,16 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);
     const QByteArray type = header(request, "Content-Type").split(';').first().trimmed().toLower();
+    // A body without a type is refused too: only the client's own form posts are read.
     if (!request.body().isEmpty() && type != "application/x-www-form-urlencoded")
         return OperationReply::text(
             QStringLiteral("The request body must be application/x-www-form-urlencoded."), 400);
 
     QString error;
-    const auto fields = FormDecoder::decode(request.body(), &error);
+    auto fields = FormDecoder::decode(request.body(), &error);
     if (!fields)
         return OperationReply::text(error, 400);
-    return m_service.handle(operation, *fields, sessionCookie(request));
+    *operationOut = operation;
+    *fieldsOut = std::move(*fields);
+    return std::nullopt;
 }

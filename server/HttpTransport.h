@@ -1,10 +1,14 @@
 #pragma once
 
+#include "GuardedTcpServer.h"
 #include "OperationReply.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 class QHttpServer;
 class QDateTime;
@@ -29,6 +33,10 @@ public:
         QList<QHostAddress> trustedProxies;
         // One line per request on standard output, for journald and log tools.
         bool logRequests = false;
+        // Listen on a port other workers of this server listen on too (see SharedPort).
+        bool sharePort = false;
+        // When idle and slow connections are let go, and how many may wait to be accepted.
+        GuardedTcpServer::Limits connections;
     };
 
     explicit HttpTransport(VelquorService &service, QObject *parent = nullptr);
@@ -42,9 +50,10 @@ public:
     // The reply to one request, with the transport's own refusals (path, method, header, size).
     OperationReply reply(const QHttpServerRequest &request);
 
-    // The address the request came from: the proxy's X-Real-IP when the peer is a trusted
-    // proxy, the peer itself otherwise.
-    QHostAddress clientAddress(const QHttpServerRequest &request) const;
+    // The address a request came from: the X-Real-IP value when the peer is a trusted proxy
+    // and the value is an address, the peer itself otherwise.
+    static QHostAddress clientAddress(
+        const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies);
 
     // The request's log line: no body, no cookie and no header value but the forwarded address
     // ever goes into it, so no password or session token can reach the log.
@@ -52,6 +61,11 @@ public:
         int status, double milliseconds, qint64 userId);
 
 private:
+    // The transport's own answer to a request (a refusal, the help page, the health check), or
+    // nothing, with the operation to call and its fields.
+    std::optional<OperationReply> check(
+        const QHttpServerRequest &request, QString *operation, QHash<QString, QString> *fields);
+
     VelquorService &m_service;
     Options m_options;
     QHttpServer *m_server = nullptr;

@@ -3,7 +3,7 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
-#include "Mailer.h"
+#include "MailOutbox.h"
 #include "OperationError.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
@@ -42,9 +42,9 @@ int flag(std::optional<bool> value, bool fallback)
 
 } // namespace
 
-MasterDataOperations::MasterDataOperations(Database &database, Mailer &mailer, SessionStore &sessions,
+MasterDataOperations::MasterDataOperations(Database &database, MailOutbox &outbox, SessionStore &sessions,
     const RequestFields &fields, const GroupAccess &access)
-    : m_database(database), m_mailer(mailer), m_sessions(sessions), m_fields(fields), m_access(access)
+    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_fields(fields), m_access(access)
 { }
 
 QString MasterDataOperations::auditDate(const QString &key) const
@@ -150,16 +150,11 @@ OperationReply MasterDataOperations::saveUser()
         {m_access.session().groupId, *name, *userName, userName->toLower(), hash, textOrNull(email), role,
             textOrNull(phone), idOrNull(manager), active ? 1 : 0, me, createdOn, me, modifiedOn});
     if (password.isEmpty()) {
-        QString error;
-        const MailMessage mail{*email, QStringLiteral("Your Velquor account"),
-            QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
-                           "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
-                .arg(*name, m_access.session().name, *userName, effective)};
-        if (!m_mailer.send(mail, &error)) {
-            qWarning().noquote() << "velquor-server: mail to" << mail.to << "failed:" << error;
-            throw OperationError::internal(QStringLiteral(
-                "The e-mail could not be sent; the user was not created. Please try again later."));
-        }
+        m_outbox.queue(m_access.session().groupId,
+            {*email, QStringLiteral("Your Velquor account"),
+                QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
+                               "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
+                    .arg(*name, m_access.session().name, *userName, effective)});
     }
     transaction.commit();
     return OperationReply::text(saved);
@@ -216,11 +211,14 @@ OperationReply MasterDataOperations::editUser()
         QSqlQuery admins = m_database.run(
             QStringLiteral("SELECT COUNT(*) FROM users WHERE group_id = ? AND role = ? AND is_active = 1"),
             {m_access.session().groupId, Roles::admin});
+        // Thrown, not returned: the update above is already made and must be rolled back with
+        // every transaction it runs in.
         if (!admins.next() || admins.value(0).toInt() == 0)
-            return OperationReply::text(QStringLiteral("The group needs at least one active administrator."));
+            throw OperationError::refusal(
+                QStringLiteral("The group needs at least one active administrator."));
     }
     if (!active)
-        m_sessions.endAllFor(id);
+        m_sessions.endAllFor(id, m_access.session().groupId);
     transaction.commit();
     return OperationReply::text(saved);
 }

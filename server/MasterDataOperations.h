@@ -4,7 +4,7 @@
 
 class Database;
 class GroupAccess;
-class Mailer;
+class MailOutbox;
 class RequestFields;
 class SessionStore;
 
@@ -14,7 +14,7 @@ class SessionStore;
 class MasterDataOperations
 {
 public:
-    MasterDataOperations(Database &database, Mailer &mailer, SessionStore &sessions,
+    MasterDataOperations(Database &database, MailOutbox &outbox, SessionStore &sessions,
         const RequestFields &fields, const GroupAccess &access);
 
     OperationReply loadUsers();
@@ -39,7 +39,7 @@ private:
     qint64 reportingManager(qint64 userId) const;
 
     Database &m_database;
-    Mailer &m_mailer;
+    MailOutbox &m_outbox;
     SessionStore &m_sessions;
     const RequestFields &m_fields;
     const GroupAccess &m_access;

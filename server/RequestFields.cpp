@@ -28,12 +28,15 @@ std::optional<QString> RequestFields::trimmed(const QString &key) const
 
 std::optional<qint64> RequestFields::integer(const QString &key) const
 {
-    const auto value = trimmed(key);
-    if (!value)
+    const auto value = text(key);
+    if (!value || value->isEmpty())
         return std::nullopt;
-    bool ok = false;
-    const qint64 number = value->toLongLong(&ok);
-    if (!ok || number < 0 || number > 2147483647)
+    // Exactly the digits of the number: no blank, sign or leading zero, nothing after it.
+    bool digits = value->size() <= 10 && (value->size() == 1 || value->front() != QLatin1Char('0'));
+    for (const QChar c : *value)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const qint64 number = digits ? value->toLongLong() : -1;
+    if (number < 0 || number > 2147483647)
         throw OperationError::badRequest(QStringLiteral("Field %1 must be a whole number.").arg(key));
     return number;
 }
@@ -72,8 +75,9 @@ std::optional<double> RequestFields::real(const QString &key) const
 
 std::optional<QDateTime> RequestFields::date(const QString &key) const
 {
-    const auto value = trimmed(key);
-    if (!value)
+    // Read as sent: a blank or line break around a date is not part of any date form.
+    const auto value = text(key);
+    if (!value || value->isEmpty())
         return std::nullopt;
     const auto parsed = WireDate::parse(*value);
     if (!parsed)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +56,15 @@ quint16 VelquorServer::start(QString *error)
     m_database = std::move(database);
     m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits);
     m_transport = new HttpTransport(*m_service, m_config.transport, this);
+    // Mail whose delivery failed, or was cut short by a stop, is tried again from here.
+    m_mailRetry = new QTimer(this);
+    m_mailRetry->setInterval(mailRetrySeconds * 1000);
+    connect(m_mailRetry, &QTimer::timeout, this, [this] { m_service->deliverMail(); });
+    m_mailRetry->start();
+    QTimer::singleShot(0, this, [this] {
+        if (m_service)
+            m_service->deliverMail();
+    });
     m_port = m_transport->listen(m_config.address, m_config.port);
     if (m_port == 0) {
         if (error)
@@ -68,6 +78,8 @@ quint16 VelquorServer::start(QString *error)
 
 void VelquorServer::stop()
 {
+    delete m_mailRetry;
+    m_mailRetry = nullptr;
     delete m_transport;
     m_transport = nullptr;
     m_service.reset();

@@ -10,6 +10,7 @@
 class Database;
 class HttpTransport;
 class Mailer;
+class QTimer;
 class VelquorService;
 
 // One running server: storage, mail, the operations and the HTTP transport. It runs on the
@@ -36,6 +37,9 @@ public:
     QString mailDescription() const;
     QString databaseDescription() const;
 
+    // How often mail that could not be delivered is looked at again.
+    static constexpr int mailRetrySeconds = 30;
+
     const ServerConfig &config() const { return m_config; }
     // For tests and the demo seed: the operations without HTTP, and the storage.
     VelquorService *service() const { return m_service.get(); }
@@ -47,5 +51,6 @@ private:
     std::unique_ptr<Mailer> m_mailer;
     std::unique_ptr<VelquorService> m_service;
     HttpTransport *m_transport = nullptr;
+    QTimer *m_mailRetry = nullptr;
     quint16 m_port = 0;
 };

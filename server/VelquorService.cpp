@@ -6,13 +6,16 @@
 #include "GroupAccess.h"
 #include "MasterDataOperations.h"
 #include "OperationError.h"
+#include "PasswordPool.h"
 #include "RequestFields.h"
 #include "Roles.h"
 #include "Transaction.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 static void initServerResources()
 {
@@ -24,51 +27,95 @@ namespace {
 enum class Access {
     Public, // no session: sign-in, registration, recovery, countries
     AnyRole, // every signed-in user
-    AdminManager, // admins and managers: assigning callbacks, products, the accounts below admins
+    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
     AdminOnly, // "User Management" and "Company Management"
 };
+
+// What a handler may need for one request; the operation classes are built from it on demand.
+struct Call
+{
+    Database &database;
+    MailOutbox &outbox;
+    SessionStore &sessions;
+    SignInThrottle &throttle;
+    const RequestFields &fields;
+    const QByteArray &sessionToken;
+    const GroupAccess *access; // the signed-in user's rights; none for a public operation
+
+    AccountOperations account() const { return AccountOperations(database, outbox, sessions, throttle); }
+};
+
+using Handler = OperationReply (*)(const Call &);
+
+template <OperationReply (MasterDataOperations::*operation)()> OperationReply masterData(const Call &call)
+{
+    MasterDataOperations master(call.database, call.outbox, call.sessions, call.fields, *call.access);
+    return (master.*operation)();
+}
+
+template <OperationReply (CallbackOperations::*operation)()> OperationReply callback(const Call &call)
+{
+    CallbackOperations callbacks(call.database, call.fields, *call.access);
+    return (callbacks.*operation)();
+}
 
 struct Rule
 {
     const char *name;
     Access access;
+    Handler handler;
     // Whether the operation may change stored data: it then runs as one transaction and is
     // answered only once that committed.
     bool writes = false;
 };
 
+// The one table of the operations: name, who may call it, and what runs. A row without a
+// handler does not compile (see the check below), so no name can reach another's code.
 // The role rules follow each role's home actions: a team member works on callbacks, reports
 // and contacts; a manager also assigns callbacks, keeps products and the accounts below the
 // admins; an admin does all.
-const Rule rules[] = {
-    {"loginService", Access::Public, true},
-    {"AccountInfoService", Access::Public, true},
-    {"GroupMasterService", Access::AnyRole},
-    {"loadAllGroupUsersService", Access::AnyRole},
-    {"loadAllGroupCompaniesService", Access::AnyRole},
-    {"loadAllGroupEmployeesService", Access::AnyRole},
-    {"loadAllGroupProductsService", Access::AnyRole},
-    {"productSaveService", Access::AdminManager, true},
-    {"productEditService", Access::AdminManager, true},
-    {"employeeSaveService", Access::AnyRole, true},
-    {"employeeEditService", Access::AnyRole, true},
-    {"CreateCompanyGroup", Access::Public, true},
+constexpr Rule rules[] = {
+    {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
+    {"AccountInfoService", Access::Public,
+        [](const Call &c) { return c.account().sendAccountInfo(c.fields); }, true},
+    {"GroupMasterService", Access::AnyRole,
+        [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
+    {"loadAllGroupUsersService", Access::AnyRole, masterData<&MasterDataOperations::loadUsers>},
+    {"loadAllGroupCompaniesService", Access::AnyRole, masterData<&MasterDataOperations::loadCompanies>},
+    {"loadAllGroupEmployeesService", Access::AnyRole, masterData<&MasterDataOperations::loadEmployees>},
+    {"loadAllGroupProductsService", Access::AnyRole, masterData<&MasterDataOperations::loadProducts>},
+    {"productSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveProduct>, true},
+    {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>, true},
+    {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
+    {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
+    {"CreateCompanyGroup", Access::Public, [](const Call &c) { return c.account().createGroup(c.fields); },
+        true},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
-    {"UserSaveService", Access::AdminManager, true},
-    {"UserEditService", Access::AdminManager, true},
-    {"companySaveService", Access::AdminOnly, true},
-    {"companyEditService", Access::AdminOnly, true},
-    {"CallBackUpdateService", Access::AdminManager, true},
-    {"FeedbackService", Access::AnyRole, true},
-    {"CallBackSaveService", Access::AnyRole, true},
-    {"countryList", Access::Public},
-    {"myCallBacksService", Access::AnyRole},
-    {"EmployeeCallBackHistoryService", Access::AnyRole},
+    {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true},
+    {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
+    {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
+    {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},
+    {"CallBackUpdateService", Access::AdminManager, callback<&CallbackOperations::update>, true},
+    {"FeedbackService", Access::AnyRole, callback<&CallbackOperations::feedback>, true},
+    {"CallBackSaveService", Access::AnyRole, callback<&CallbackOperations::save>, true},
+    {"countryList", Access::Public, [](const Call &c) { return c.account().countries(); }},
+    {"myCallBacksService", Access::AnyRole, callback<&CallbackOperations::myCallbacks>},
+    {"EmployeeCallBackHistoryService", Access::AnyRole, callback<&CallbackOperations::employeeHistory>},
     // The client loads this list at every sign-in, whatever the role; a team member's holds only
     // their own open callbacks (see CallbackOperations), so a refusal never reads as a failure.
-    {"CallBackAssigneService", Access::AnyRole},
-    {"CallBacksReportService", Access::AnyRole},
+    {"CallBackAssigneService", Access::AnyRole, callback<&CallbackOperations::callbacksToAssign>},
+    {"CallBacksReportService", Access::AnyRole, callback<&CallbackOperations::report>},
+    // Ends the caller's session on the server; the client signs out locally without waiting.
+    // No cookie in the answer: by the time it arrives the client may hold a newer session.
+    {"logoutService", Access::AnyRole,
+        [](const Call &c) {
+            c.sessions.end(c.sessionToken);
+            return OperationReply::text(QStringLiteral("Signed out."));
+        },
+        true},
 };
+static_assert(std::ranges::all_of(rules, [](const Rule &rule) { return rule.handler != nullptr; }),
+    "every operation needs its handler");
 
 const Rule *findRule(const QString &name)
 {
@@ -98,12 +145,16 @@ bool roleMay(Access access, const QString &role)
 
 VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits)
     : m_database(database),
-      m_mailer(mailer),
+      m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
-      m_throttle(database)
+      m_throttle(database),
+      m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns)),
+      m_replies(database)
 {
     initServerResources();
 }
+
+VelquorService::~VelquorService() = default;
 
 const QStringList &VelquorService::operationNames()
 {
@@ -125,18 +176,64 @@ OperationReply VelquorService::handle(
     const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
 {
     qint64 userId = 0;
-    OperationReply reply;
-    try {
-        reply = dispatch(operation, fields, sessionToken, userId);
-    } catch (const OperationError &error) {
-        reply = OperationReply::text(error.message(), error.status());
-    } catch (const std::exception &error) {
-        qWarning() << "velquor-server:" << operation << "failed:" << error.what();
-        reply = OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
-    }
+    OperationReply reply = guarded(operation, [&] {
+        OperationReply result = dispatch(operation, fields, sessionToken, userId);
+        // The change it belongs to has committed: its mail may leave now.
+        if (m_outbox.hasQueued())
+            m_outbox.deliverDue();
+        return result;
+    });
     if (userId != 0)
         reply.userId = userId;
     return reply;
+}
+
+void VelquorService::handleLater(const QString &operation, const QHash<QString, QString> &fields,
+    const QByteArray &sessionToken, std::function<void(OperationReply)> done)
+{
+    if (operation != QLatin1String("loginService")) {
+        done(handle(operation, fields, sessionToken));
+        return;
+    }
+    // The password check runs on a worker; what comes before and after it runs here.
+    auto attempt = std::make_shared<AccountOperations::SignIn>();
+    const OperationReply early = guarded(operation, [&] {
+        AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+        auto begun = account.beginLogin(RequestFields(fields));
+        if (auto *reply = std::get_if<OperationReply>(&begun))
+            return *reply;
+        *attempt = std::get<AccountOperations::SignIn>(std::move(begun));
+        return OperationReply{};
+    });
+    if (attempt->key.isEmpty()) {
+        done(early);
+        return;
+    }
+    const bool queued = m_passwords->run([attempt] { return int(AccountOperations::verify(*attempt)); },
+        [this, attempt, done, operation](int match) {
+            done(guarded(operation, [&] {
+                Transaction transaction(m_database);
+                AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+                OperationReply reply = account.finishLogin(*attempt, AccountOperations::Match(match));
+                transaction.commit();
+                return reply;
+            }));
+        });
+    if (!queued)
+        done(OperationReply::text(
+            QStringLiteral("The server is busy with other sign-ins. Please try again in a moment.")));
+}
+
+OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)
+{
+    try {
+        return work();
+    } catch (const OperationError &error) {
+        return OperationReply::text(error.message(), error.status());
+    } catch (const std::exception &error) {
+        qWarning() << "velquor-server:" << operation << "failed:" << error.what();
+        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
+    }
 }
 
 bool VelquorService::databaseAnswers()
@@ -156,6 +253,8 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     if (!rule)
         return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
     const RequestFields fields(values);
+    Call call{m_database, m_outbox, m_sessions, m_throttle, fields, sessionToken, nullptr};
+    std::optional<GroupAccess> access;
     std::optional<Session> session;
     if (rule->access != Access::Public) {
         session = m_sessions.find(sessionToken);
@@ -165,72 +264,16 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         userId = session->userId;
         if (!roleMay(rule->access, session->role))
             return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
+        access.emplace(m_database, *session);
+        call.access = &*access;
     }
-    if (!rule->writes)
-        return perform(operation, fields, session);
+    if (!rule->writes) {
+        if (!session)
+            return rule->handler(call);
+        return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
+    }
     Transaction transaction(m_database);
-    OperationReply reply = perform(operation, fields, session);
+    OperationReply reply = rule->handler(call);
     transaction.commit();
     return reply;
-}
-
-OperationReply VelquorService::perform(
-    const QString &operation, const RequestFields &fields, const std::optional<Session> &session)
-{
-    AccountOperations account(m_database, m_mailer, m_sessions, m_throttle);
-    if (!session) {
-        if (operation == QLatin1String("loginService"))
-            return account.login(fields);
-        if (operation == QLatin1String("CreateCompanyGroup"))
-            return account.createGroup(fields);
-        if (operation == QLatin1String("AccountInfoService"))
-            return account.sendAccountInfo(fields);
-        return account.countries();
-    }
-
-    const GroupAccess access(m_database, *session);
-
-    if (operation == QLatin1String("GroupMasterService"))
-        return account.groupMaster(fields, access);
-
-    MasterDataOperations master(m_database, m_mailer, m_sessions, fields, access);
-    if (operation == QLatin1String("loadAllGroupUsersService"))
-        return master.loadUsers();
-    if (operation == QLatin1String("loadAllGroupCompaniesService"))
-        return master.loadCompanies();
-    if (operation == QLatin1String("loadAllGroupEmployeesService"))
-        return master.loadEmployees();
-    if (operation == QLatin1String("loadAllGroupProductsService"))
-        return master.loadProducts();
-    if (operation == QLatin1String("UserSaveService"))
-        return master.saveUser();
-    if (operation == QLatin1String("UserEditService"))
-        return master.editUser();
-    if (operation == QLatin1String("companySaveService"))
-        return master.saveCompany();
-    if (operation == QLatin1String("companyEditService"))
-        return master.editCompany();
-    if (operation == QLatin1String("employeeSaveService"))
-        return master.saveEmployee();
-    if (operation == QLatin1String("employeeEditService"))
-        return master.editEmployee();
-    if (operation == QLatin1String("productSaveService"))
-        return master.saveProduct();
-    if (operation == QLatin1String("productEditService"))
-        return master.editProduct();
-
-    CallbackOperations callbacks(m_database, fields, access);
-    if (operation == QLatin1String("myCallBacksService"))
-        return callbacks.myCallbacks();
-    if (operation == QLatin1String("CallBackAssigneService"))
-        return callbacks.callbacksToAssign();
-    if (operation == QLatin1String("EmployeeCallBackHistoryService"))
-        return callbacks.employeeHistory();
-    if (operation == QLatin1String("CallBacksReportService"))
-        return callbacks.report();
-    if (operation == QLatin1String("CallBackSaveService"))
-        return callbacks.save();
-    if (operation == QLatin1String("CallBackUpdateService"))
-        return callbacks.update();
-    return callbacks.feedback();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "MailOutbox.h"
 #include "OperationReply.h"
+#include "ReplyCache.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 
@@ -9,11 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class Database;
 class Mailer;
-class RequestFields;
+class PasswordPool;
 
-// The 24 operations behind one entry point: an operation name, its decoded form fields and
+// The operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
 // No sockets here, so tests and other transports drive it directly.
 class VelquorService
@@ -26,9 +31,21 @@ public:
     };
 
     VelquorService(Database &database, Mailer &mailer, Limits limits);
+    ~VelquorService();
 
     OperationReply handle(
         const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    // The same, answering through `done`: on this thread, and for a sign-in only once its
+    // password was checked on a worker (later, from this thread's event loop), so sign-ins
+    // never hold up other requests.
+    void handleLater(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, std::function<void(OperationReply)> done);
+
+    // Sign-ins whose password check may wait at once; more are told to try again.
+    static constexpr int maxWaitingSignIns = 64;
+
+    // Sends the mail that is due (after a commit, and on the server's retry timer).
+    int deliverMail() { return m_outbox.deliverDue(); }
 
     // Whether the database answers a trivial query now (for the front's health checks).
     bool databaseAnswers();
@@ -37,13 +54,15 @@ public:
     static bool isOperation(const QString &name);
 
 private:
+    // Runs one step of an operation: its refusals and failures become replies.
+    static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, qint64 &userId);
-    OperationReply perform(
-        const QString &operation, const RequestFields &fields, const std::optional<Session> &session);
 
     Database &m_database;
-    Mailer &m_mailer;
+    MailOutbox m_outbox;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
+    std::unique_ptr<PasswordPool> m_passwords;
+    ReplyCache m_replies;
 };

@@ -24,10 +24,11 @@ std::optional<QDateTime> WireDate::fromParts(int year, int month, int day, int h
 
 std::optional<QDateTime> WireDate::parse(const QString &text)
 {
+    // \\z, not $: a "$" would let a line feed after the date through.
     static const QRegularExpression wire(
-        QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}):(\\d{1,2})(\\.\\d+)?$"));
+        QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}):(\\d{1,2})(\\.\\d+)?\\z"));
     static const QRegularExpression object(QStringLiteral(
-        "^([A-Z][a-z]{2}) ([A-Z][a-z]{2}) (\\d{1,2}) (\\d{2}):(\\d{2}):(\\d{2}) GMT[+-]\\d{4} (\\d{4})$"));
+        "^([A-Z][a-z]{2}) ([A-Z][a-z]{2}) (\\d{1,2}) (\\d{2}):(\\d{2}):(\\d{2}) GMT[+-]\\d{4} (\\d{4})\\z"));
 
     if (const auto m = wire.match(text); m.hasMatch()) {
         return fromParts(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
@@ -91,7 +92,7 @@ std::optional<QDateTime> WireDate::fromStorage(const QString &text)
 {
     // Read by parts: a stored wall-clock time may fall into a local daylight-saving gap.
     static const QRegularExpression stored(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})\\z"));
     const auto m = stored.match(text);
     if (!m.hasMatch())
         return std::nullopt;

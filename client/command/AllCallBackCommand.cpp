@@ -1,9 +1,10 @@
 #include "command/AllCallBackCommand.h"
 
-#include "Login.h"
 #include "VelquorUtility.h"
 #include "deligate/VelquorDeligate.h"
-#include "view/callbacks/CallBackView.h"
+#include "model/ScreenState.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "toolkit/core/ObservableText.h"
 
 void AllCallBackCommand::execute(const VelquorEvent &)
 {
@@ -21,13 +22,13 @@ void AllCallBackCommand::result(const ServiceReply &reply)
         VelquorUtility::createCallBackNotifications();
     } else {
         // Said quietly: a user without callbacks is no fault.
-        Login::message() = u"No callback data found !"_qs;
+        ScreenState::loginMessage() = u"No callback data found !"_qs;
     }
-    CallBackView::isBusyVisible() = false;
+    ScreenState::busy(u"CallBackView", true) = false;
 }
 
 void AllCallBackCommand::fault(const ServiceFault &)
 {
-    CallBackView::isBusyVisible() = false;
+    ScreenState::busy(u"CallBackView", true) = false;
     showAlert(CONNECTION_FAILED);
 }

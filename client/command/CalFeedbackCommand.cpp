@@ -1,29 +1,14 @@
 #include "command/CalFeedbackCommand.h"
 
-#include "deligate/VelquorDeligate.h"
-#include "events/VelquorEvent.h"
-#include "services/ReplyValue.h"
-#include "vo/CallBackVo.h"
+CalFeedbackCommand::CalFeedbackCommand()
+    : SaveReading({.savedReply = UPDATED,
+        .savedAlert = u"Callback Feedback updated sucessfully !"_qs,
+        .refusalAlert = true})
+{ }
 
 void CalFeedbackCommand::execute(const VelquorEvent &event)
 {
     m_feedback = event.callFeedbackVo;
     m_followUp = event.newCallbackVo;
     VelquorDeligate(self()).callFeedbackInfo(m_feedback, m_followUp);
-}
-
-void CalFeedbackCommand::result(const ServiceReply &reply)
-{
-    const QString text = replyText(reply.result);
-    if (text == UPDATED) {
-        popTopView();
-        showAlert(u"Callback Feedback updated sucessfully !"_qs);
-    } else {
-        showAlert(text);
-    }
-}
-
-void CalFeedbackCommand::fault(const ServiceFault &)
-{
-    showAlert(CONNECTION_FAILED);
 }

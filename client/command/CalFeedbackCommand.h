@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
+#include "command/SaveReading.h"
 
 #include <memory>
 
@@ -8,12 +8,11 @@ class CallBackVo;
 
 // Sends the outcome of a call, with its follow-up callback when there is one; on success
 // closes the feedback form, otherwise shows the server's words and keeps the form.
-class CalFeedbackCommand : public VelquorCommand
+class CalFeedbackCommand : public SaveReading
 {
 public:
+    CalFeedbackCommand();
     void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
 
 private:
     std::shared_ptr<CallBackVo> m_feedback;

@@ -4,11 +4,13 @@
 #include "VelquorUtility.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
+#include "utility/WallClock.h"
+#include "toolkit/core/ObservableFlag.h"
 #include "view/reporting/ReportVo.h"
-#include "view/reporting/Reporting.h"
 
 #include <QHash>
 
@@ -53,18 +55,41 @@ QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
 {
     const QHash<QString, qsizetype> &rows = actionRows();
     std::array<int, 14> counts{};
+    // Asking the zone what moment a due time names costs a system call each time. Zone offsets
+    // differ by little more than a day, so a due time two days or more from now on the wall
+    // clock orders as its moment does; so does a nearer one while the offset stays the same
+    // from two days before now to two days after. Only near a change of the offset are due
+    // times turned into moments.
+    constexpr qint64 twoDays = 2 * 24 * 3600 * 1000LL;
+    const qint64 nowReading = WallClock::readingOf(now).toMSecsSinceEpoch();
     const qint64 nowMs = now.toMSecsSinceEpoch();
+    const int offset = now.toLocalTime().offsetFromUtc();
+    const bool offsetSteady
+        = QDateTime::fromMSecsSinceEpoch(nowMs - twoDays, Qt::LocalTime).offsetFromUtc() == offset
+        && QDateTime::fromMSecsSinceEpoch(nowMs + twoDays, Qt::LocalTime).offsetFromUtc() == offset;
     for (const ReplyValue &callback : result[u"CallBacks"][u"CALLBACK"].items()) {
-        const QString action = callback[u"ACTION"].text();
-        if (!action.isEmpty()) {
-            if (const auto row = rows.constFind(action); row != rows.cend())
+        // One pass over the callback's few fields finds both that the counting reads.
+        const ReplyValue *action = nullptr;
+        const ReplyValue *dueText = nullptr;
+        for (const ReplyValue::Member &field : callback.members()) {
+            if (field.first == u"ACTION")
+                action = &field.second;
+            else if (field.first == u"CALL_BACK_DATE")
+                dueText = &field.second;
+        }
+        if (const QString text = action ? action->text() : QString(); !text.isEmpty()) {
+            if (const auto row = rows.constFind(text); row != rows.cend())
                 ++counts[size_t(*row)];
             continue;
         }
-        const QDateTime due = VelquorUtility::dateParser(callback[u"CALL_BACK_DATE"].text());
+        const QDateTime due = WallClock::readWireText(dueText ? dueText->text() : QString());
         if (!due.isValid())
             continue;
-        ++counts[size_t(nowMs > due.toMSecsSinceEpoch() ? escapedRow : scheduledRow)];
+        const qint64 apart = due.toMSecsSinceEpoch() - nowReading;
+        bool passed = apart < 0;
+        if (!offsetSteady && apart > -twoDays && apart < twoDays)
+            passed = VelquorUtility::compare(now, WallClock::local(due)) == 1;
+        ++counts[size_t(passed ? escapedRow : scheduledRow)];
     }
     QList<std::shared_ptr<ReportVo>> out;
     out.reserve(qsizetype(counts.size()));
@@ -84,11 +109,11 @@ void CallBackReportCommand::result(const ServiceReply &reply)
         list->clear();
         list->appendRecords(countRows(reply.result, Clock::now()));
     }
-    Reporting::isBusyVisible() = false;
+    ScreenState::busy(u"Reporting") = false;
 }
 
 void CallBackReportCommand::fault(const ServiceFault &)
 {
-    Reporting::isBusyVisible() = false;
+    ScreenState::busy(u"Reporting") = false;
     showAlert(CONNECTION_FAILED);
 }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class CallBackVo;
 
 // Sends a new callback; on success closes the add form and says so.
-class CallBackSaveCommand : public VelquorCommand
+class CallBackSaveCommand
+    : public RecordSave<CallBackVo, &VelquorEvent::newCallbackVo, &VelquorDeligate::saveNewCallback>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<CallBackVo> m_record; // the record sent, kept for the command's lifetime
+    CallBackSaveCommand();
 };

@@ -1,12 +1,11 @@
 #pragma once
 
 // What the callback commands do to the screens that wait for them: lower a screen's
-// class-level busy flag, open the contact history. The add and assign screens are built
-// on their own; until one exists there is nothing of it to lower.
+// class-level busy flag, open the contact history. Through ScreenState, by class name, so
+// the commands need none of the screens' headers.
 class CallBackScreens
 {
 public:
-    static void lowerAddBusy();
     static void lowerAssignBusy();
     static void lowerHistoryBusy();
     // A new history pop-up for employeeHistoryCallBacks, not modal, centred over the

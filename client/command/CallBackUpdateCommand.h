@@ -1,19 +1,13 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class CallBackVo;
 
 // Sends a changed callback; on success closes the edit form without a word.
-class CallBackUpdateCommand : public VelquorCommand
+class CallBackUpdateCommand
+    : public RecordSave<CallBackVo, &VelquorEvent::updateCallbackVo, &VelquorDeligate::updateCallback>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<CallBackVo> m_record;
+    CallBackUpdateCommand();
 };

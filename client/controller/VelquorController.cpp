@@ -41,8 +41,7 @@ VelquorController *VelquorController::getInstance()
 
 VelquorController::VelquorController()
 {
-    // In the order of the event types. The report's type (LOAD_REPORT_CALLBACK_DATA_EVENT)
-    // joins here with its command.
+    // In the order of the event types.
     addCommand<SuperUserAccountCommand>(VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT);
     addCommand<LoginCommand>(VelquorEvent::LOGIN_EVENT);
     addCommand<AccountInfoCommand>(VelquorEvent::SEND_ACCOUNT_INFO_EVENT);

@@ -59,6 +59,7 @@ const QStringList &VelquorServiceLocator::serviceNames()
         u"loadAllGroupProductsService"_qs,
         u"loadAllGroupUsersService"_qs,
         u"loginService"_qs,
+        u"logoutService"_qs,
         u"myCallBacksService"_qs,
         u"productEditService"_qs,
         u"productSaveService"_qs,

@@ -8,7 +8,6 @@
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
-#include "view/callbacks/CallBackView.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -136,8 +135,8 @@ void CallBackReminders::onNotificationActionEvent(const QString &, const QVarian
     ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
     if (!attached || !navigator)
         return;
-    navigator->pushView<CallBackView>(
-        QVariant::fromValue(CallBackVo::copyOf(*attached)), VelquorUtility::getSlideViewTransition());
+    navigator->pushRegisteredView(u"CallBackView"_qs, QVariant::fromValue(CallBackVo::copyOf(*attached)),
+        VelquorUtility::getSlideViewTransition());
 }
 
 void CallBackReminders::onNotificationStatusEvent(const QString &, const QString &) { }

@@ -20,10 +20,11 @@ public:
     static bool isFuture(const QDateTime &due);
     // The local date-time of a wire text "year-month-day hours:minutes:seconds", with or
     // without leading zeros; out-of-range values carry over as in calendar arithmetic.
-    // None (invalid) for none, for a text without a time part and for a year that
-    // does not exist (0).
+    // None (invalid) for none, for a text without a time part, for a text with a line
+    // break, and for a year outside 1..9999, as written or after carrying.
     static QDateTime fromWire(const QString &text);
-    // The wire text of a local date-time, numbers without leading zeros; none for none.
+    // The wire text of a local date-time, numbers without leading zeros; none for none and
+    // for a local year outside 1..9999, so every text it writes reads back.
     static QString toWire(const QDateTime &date);
     // The urgency colour of a due time, relative to Clock::now(); none for no due time.
     static QString urgencyColor(const QDateTime &due);

@@ -1,6 +1,7 @@
 #include "utility/VelquorNavigation.h"
 
 #include "model/VelquorModel.h"
+#include "services/HTTPService.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/Callout.h"
 #include "toolkit/SlideViewTransition.h"
@@ -43,8 +44,12 @@ void VelquorNavigation::signOut()
     empty(model->allmyCallBacks());
     empty(model->reportCallBacks());
     model->setLogedInUserInfo(nullptr);
-    // The server session ends with the sign-out: the next request carries no cookie.
-    VelquorServiceLocator::getInstance()->clearSession();
+    // The server ends the session too; nobody waits for its answer, and the request carries the
+    // cookie already, so it may be forgotten at once: the next request carries none.
+    VelquorServiceLocator *services = VelquorServiceLocator::getInstance();
+    if (HTTPService *signOut = services->getHTTPService(u"logoutService"_qs))
+        signOut->send();
+    services->clearSession();
 }
 
 void VelquorNavigation::close(Callout *callout)

@@ -36,8 +36,9 @@ public:
     void killPostgres();
     QString postgresUrl() const;
 
-    // Starts one more velquor-server on the database; the first one started seeds the demo group.
-    bool startInstance(QString *error);
+    // Starts one more velquor-server on the cluster's database (the first one started seeds the
+    // demo group) or, when given, on a database of its own that it seeds.
+    bool startInstance(QString *error, const QString &ownDatabase = {});
     // SIGKILL: the instance gets no chance to finish what it was doing.
     void killInstance(int index);
     int instanceCount() const { return int(m_instances.size()); }

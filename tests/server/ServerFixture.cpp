@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include "toolkit/core/Clock.h"
@@ -151,6 +152,25 @@ ServerFixture::Reply ServerFixture::request(const QByteArray &method, const QStr
     return result;
 }
 
+QByteArray ServerFixture::raw(const QByteArray &bytes, int quietMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(m_server->config().address, m_server->port());
+    QSignalSpy connected(&socket, &QTcpSocket::connected);
+    if (socket.state() != QAbstractSocket::ConnectedState && !connected.wait(5000))
+        return {};
+    socket.write(bytes);
+    QByteArray received;
+    QSignalSpy readable(&socket, &QTcpSocket::readyRead);
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    while (socket.state() == QAbstractSocket::ConnectedState) {
+        if (!readable.wait(quietMs))
+            break;
+        received += socket.readAll();
+    }
+    return received + socket.readAll();
+}
+
 QByteArray ServerFixture::signIn(const QString &userName, const QString &password)
 {
     const Reply reply = post(QStringLiteral("loginService"), {{"userID", userName}, {"password", password}});
@@ -166,9 +186,9 @@ QByteArray ServerFixture::sessionFor(qint64 userId)
     const QByteArray token = Crypto::newSessionToken();
     const qint64 now = Clock::now().toSecsSinceEpoch();
     database().run(
-        QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) VALUES "
-                       "(?, ?, ?, ?)"),
-        {QString::fromLatin1(Crypto::tokenHash(token)), userId, now, now});
+        QStringLiteral("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                       "SELECT ?, id, group_id, ?, ? FROM users WHERE id = ?"),
+        {QString::fromLatin1(Crypto::tokenHash(token)), now, now, userId});
     return token;
 }
 

@@ -56,6 +56,10 @@ public:
     Reply request(const QByteArray &method, const QString &path, const QByteArray &body,
         const QList<std::pair<QByteArray, QByteArray>> &headers);
 
+    // Bytes written as they are to a new connection; what came back once the server closed it or
+    // `quietMs` passed without anything more arriving.
+    QByteArray raw(const QByteArray &bytes, int quietMs = 2000);
+
     // Signs in over HTTP (one Argon2id verification); returns the cookie's token or empty.
     QByteArray signIn(const QString &userName, const QString &password);
     // A session straight in storage, for tests that need many roles without many sign-ins.

@@ -182,9 +182,14 @@ private Q_SLOTS:
         const Write writes[] = {
             {"sign-in", "loginService", "", {{"userID", "memberA"}, {"password", ServerFixture::password()}},
                 false},
+            {"account recovery", "AccountInfoService", "", {{"EMAIL", "memberA@example.com"}}, false},
+            {"group registration", "CreateCompanyGroup", "",
+                {{"GROUP_NAME", "{big}"}, {"COMPANY", "Gamma Ltd"}, {"GROUP_OWNER", "Gail"},
+                    {"PRIMARY_EMAIL", "gail@example.com"}},
+                true},
             {"user save", "UserSaveService", "admin",
                 {{"GROUP_ID", "{groupA}"}, {"NAME", "{big}"}, {"USER_NAME", "newbie"},
-                    {"ROLE", "TEAM MEMBER"}, {"PASSWORD", "newbie's own"}},
+                    {"ROLE", "TEAM MEMBER"}, {"EMAIL", "newbie@example.com"}},
                 true},
             {"user edit", "UserEditService", "admin",
                 {{"GROUP_ID", "{groupA}"}, {"ID", "{memberA}"}, {"NAME", "{big}"}, {"USER_NAME", "memberA"},
@@ -249,6 +254,7 @@ private Q_SLOTS:
         QVERIFY2(logged.size() == 1, qPrintable(logged.join(QStringLiteral(" ### "))));
         QVERIFY2(!logged.first().contains(QLatin1Char('\n')), qPrintable(logged.first()));
         QCOMPARE(snapshot(), before);
+        QVERIFY(f.mails().isEmpty());
 
         // Reads go on, even with the session's last-use update due and failing.
         Clock::advance(120 * 1000);

@@ -3,7 +3,12 @@
 
 #include "Database.h"
 #include "MailMessage.h"
+#include "MailOutbox.h"
 #include "OutboxMailer.h"
+#include "VelquorServer.h"
+#include "VelquorService.h"
+
+#include "toolkit/core/Clock.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -96,6 +101,13 @@ class ServerMail : public QObject
 
     ServerFixture f;
 
+    qint64 count(const QString &sql)
+    {
+        QSqlQuery q = f.database().run(sql);
+        q.next();
+        return q.value(0).toLongLong();
+    }
+
 private Q_SLOTS:
     void cleanup() { f.stop(); }
 
@@ -126,9 +138,10 @@ private Q_SLOTS:
         QVERIFY(!f.signIn("ulla@smtp.example", password).isEmpty());
     }
 
-    void failedMailUndoesTheRegistration()
+    void mailThatCannotLeaveKeepsItsChange()
     {
-        // Nothing listens on this port: the relay refuses, so the account must not exist.
+        // Nothing listens on this port: the relay refuses. The registration has committed by
+        // then, so it stays, and its mail waits in the outbox table for the next try.
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         const quint16 port = probe.serverPort();
@@ -140,13 +153,58 @@ private Q_SLOTS:
         QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
         const ServerFixture::Fields group{
             {"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"}, {"PRIMARY_EMAIL", "o@c.example"}};
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^velquor-server: mail to o@c.example failed "
+                               "\\(attempt 1\\), trying again in 60 s: "));
         const auto reply = f.post("CreateCompanyGroup", group);
-        QCOMPARE(reply.status, 500);
-        QCOMPARE(reply.text(),
-            QString("The e-mail could not be sent; nothing was changed. Please try again later."));
-        QSqlQuery q = f.database().run("SELECT COUNT(*) FROM users");
-        q.next();
-        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(reply.text(), QString("Saved sucessfully"));
+        QCOMPARE(count("SELECT COUNT(*) FROM users"), 1);
+        QCOMPARE(count("SELECT attempts FROM mail_outbox"), 1);
+    }
+
+    void queuedMailIsTriedAgainUntilItLeaves()
+    {
+        VELQUOR_START(f);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        // A file where the outbox folder belongs: no mail can be written there.
+        QVERIFY(QDir(f.outbox()).removeRecursively());
+        QFile blocker(f.outbox());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mail to o@c.example failed \\(attempt 1\\)"));
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                          {"PRIMARY_EMAIL", "o@c.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        QVERIFY(QFile::remove(f.outbox()));
+        // Not due before its pause is over, and then sent once.
+        VelquorService &service = *f.server().service();
+        Clock::advance((MailOutbox::retryDelay(1) - 1) * 1000);
+        QCOMPARE(service.deliverMail(), 0);
+        QVERIFY(f.mails().isEmpty());
+        Clock::advance(1000);
+        QCOMPARE(service.deliverMail(), 1);
+        QCOMPARE(service.deliverMail(), 0);
+        const QStringList mails = f.mails();
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
+        QVERIFY(!f.signIn("o@c.example", ServerFixture::mailLine(mails.first(), "Password")).isEmpty());
+    }
+
+    void aSecondInstanceNeverTakesAMessageBeingSent()
+    {
+        VELQUOR_START(f);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        // Taken by another instance a moment ago: left alone until that claim runs out.
+        f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at, "
+                         "claimed_until) VALUES ('a@b.example', 's', 'b', ?, ?, ?)",
+            {now, now, now + MailOutbox::claimSeconds});
+        QCOMPARE(f.server().service()->deliverMail(), 0);
+        Clock::advance(MailOutbox::claimSeconds * 1000);
+        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.mails().size(), 1);
     }
 
     void outboxWritesWholeRfc5322Files()

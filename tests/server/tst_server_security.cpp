@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include "Database.h"
+#include "FormDecoder.h"
 #include "HttpTransport.h"
 
 #include <QSqlQuery>
@@ -365,6 +366,20 @@ private Q_SLOTS:
         QCOMPARE(f.post("myCallBacksService", mine, "0123456789abcdef0123456789abcdef").status, 401);
     }
 
+    void signingOutEndsThatSessionOnly()
+    {
+        const QByteArray here = f.signIn("memberA", ServerFixture::password());
+        const QByteArray there = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!here.isEmpty() && !there.isEmpty());
+        const ServerFixture::Fields mine{{"ASSIGNED_TO", id(s.memberA)}};
+        const auto reply = f.post("logoutService", {}, here);
+        QCOMPARE(reply.text(), QString("Signed out."));
+        QVERIFY(reply.cookies.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, here).status, 401);
+        QCOMPARE(f.post("logoutService", {}, here).status, 401);
+        QCOMPARE(f.post("myCallBacksService", mine, there).status, 200);
+    }
+
     void failedSignInsAreThrottledPerAccount()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
@@ -381,9 +396,9 @@ private Q_SLOTS:
 
         // At most 100 failures an hour, however slowly they come.
         const qint64 now = Clock::now().toSecsSinceEpoch();
-        for (int i = 0; i < 100; ++i)
-            f.database().run("INSERT INTO sign_in_failures (account_key, failed_at) VALUES ('admina', ?)",
-                {now - 3000 + i * 25});
+        f.database().run("INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
+                         "VALUES ('admina', ?, 100, ?)",
+            {now - 3000, now - 525});
         Clock::advance(400 * 1000);
         QVERIFY(f.signIn("adminA", ServerFixture::password()).isEmpty());
         Clock::advance(3600 * 1000);
@@ -426,6 +441,16 @@ private Q_SLOTS:
         QTest::newRow("group id not a number")
             << QByteArray("POST") << save << QByteArray("GROUP_ID=1%20OR%201=1&PRODUCT_NAME=x") << true
             << form << 400 << "Field GROUP_ID must be a whole number.";
+        // An identifier is exactly its digits: the loose forms other readers accept are refused.
+        for (const char *loose : {"%201", "1%20", "%2B1", "01", "1%0A", "-1", "1.0", "2147483648", "%20"}) {
+            QTest::addRow("group id %s", loose)
+                << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&GROUP_ID=") + loose << true
+                << form << 400 << "Field GROUP_ID must be a whole number.";
+        }
+        QTest::newRow("NUL in a text") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=a%00b")
+                                       << true << form << 400 << "The request body is not valid form data.";
+        QTest::newRow("NUL in a key") << QByteArray("POST") << save << QByteArray("PRODUCT_NAME%00=a") << true
+                                      << form << 400 << "The request body is not valid form data.";
         QTest::newRow("price not a number")
             << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&PRICE_PER_UNIT_KG=cheap") << true
             << form << 400 << "Field PRICE_PER_UNIT_KG must be a number.";
@@ -435,6 +460,9 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QByteArray("POST") << save
                                   << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-2-30%200:0:0") << true << form
                                   << 400 << "Field CREATED_ON must be a date and time.";
+        QTest::newRow("date with a line feed")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=x&CREATED_ON=2024-3-5%209:0:0%0A")
+            << true << form << 400 << "Field CREATED_ON must be a date and time.";
         QTest::newRow("missing group id")
             << QByteArray("POST") << "/velquor/loadAllGroupProductsService" << QByteArray() << true << form
             << 400 << "Field GROUP_ID is required.";
@@ -460,6 +488,40 @@ private Q_SLOTS:
         QCOMPARE(snapshotOfGroupA(), before);
         // The server keeps serving.
         QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    void aBodyWithoutAContentTypeIsRefused()
+    {
+        const QByteArray body = "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=x";
+        const QString before = snapshotOfGroupA();
+        const QByteArray reply
+            = f.raw("POST /velquor/productSaveService HTTP/1.1\r\nHost: x\r\n"
+                    "X-Velquor-Client: raw\r\nConnection: close\r\nCookie: velquor_session="
+                + f.sessionFor(s.adminA) + "\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n\r\n" + body);
+        QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.constData());
+        QVERIFY(reply.endsWith("The request body must be application/x-www-form-urlencoded."));
+        QCOMPARE(snapshotOfGroupA(), before);
+    }
+
+    void textsKeepEveryCharacterAsSent()
+    {
+        // A byte order mark is text like any other inside a form value, at its start too.
+        const QChar bom(0xFEFF);
+        QString error;
+        const auto fields = FormDecoder::decode("%EF%BB%BFKEY=%EF%BB%BFvalue&B=%EF%BB%BF", &error);
+        QVERIFY(fields);
+        QCOMPARE(fields->value(QString(bom) + "KEY"), QString(bom) + "value");
+        QCOMPARE(fields->value("B"), QString(bom));
+        // Through storage and back (the storage drivers read a leading one as a byte order mark).
+        const QString name = QStringLiteral("Widget") + bom + QStringLiteral("\u00A0Pro");
+        const QByteArray admin = f.sessionFor(s.adminA);
+        QCOMPARE(
+            f.post("productSaveService", {{"GROUP_ID", id(s.groupA)}, {"PRODUCT_NAME", name}}, admin).text(),
+            QString("Saved sucessfully"));
+        QSqlQuery stored = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), name);
     }
 
     void controlCharactersNeverBreakTheXml()

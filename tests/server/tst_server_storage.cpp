@@ -271,6 +271,20 @@ private Q_SLOTS:
                                        << "";
         QTest::newRow("localised day") << "Di Mar 5 09:07:03 GMT+0100 2024"
                                        << "";
+        QTest::newRow("first second of the calendar") << "1-1-1 0:0:0"
+                                                      << "0001-01-01 00:00:00";
+        QTest::newRow("last second of the calendar") << "9999-12-31 23:59:59"
+                                                     << "9999-12-31 23:59:59";
+        QTest::newRow("year 0") << "0-12-31 23:59:59"
+                                << "";
+        QTest::newRow("year 10000") << "10000-1-1 0:0:0"
+                                    << "";
+        QTest::newRow("trailing line feed") << "2024-3-5 9:7:3\n"
+                                            << "";
+        QTest::newRow("date object, trailing line feed") << "Tue Mar 5 09:07:03 GMT+0100 2024\n"
+                                                         << "";
+        QTest::newRow("leading blank") << " 2024-3-5 9:7:3"
+                                       << "";
     }
     void dateTexts()
     {

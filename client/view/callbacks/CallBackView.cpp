@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/UrlHandOver.h"
@@ -11,7 +12,6 @@
 #include "view/ScreenChrome.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
-#include "view/callbacks/CallBackFeedback.h"
 #include "view/callbacks/CallBackLines.h"
 #include "vo/ProductVo.h"
 
@@ -30,8 +30,7 @@ QByteArray encoded(const QString &text, const QByteArray &keep = {})
 
 ObservableFlag &CallBackView::isBusyVisible()
 {
-    static ObservableFlag flag(true);
-    return flag;
+    return ScreenState::busy(u"CallBackView", true);
 }
 
 CallBackView::CallBackView()
@@ -105,8 +104,8 @@ void CallBackView::createChildren()
             return;
         const std::shared_ptr<CallBackVo> callback = m_callBackVo;
         leave([this, callback] {
-            navigator()->pushView<CallBackFeedback>(
-                QVariant::fromValue(callback), VelquorUtility::getSlideViewTransition());
+            navigator()->pushRegisteredView(u"CallBackFeedback"_qs, QVariant::fromValue(callback),
+                VelquorUtility::getSlideViewTransition());
         });
     });
     menu->addItem(SMS, [this] {

@@ -65,6 +65,14 @@ void DatesTest::dateParser_data()
     QTest::newRow("empty") << u""_qs << QDateTime();
     QTest::newRow("none") << QString() << QDateTime();
     QTest::newRow("no year") << u"x-02-15 10:20:30"_qs << QDateTime();
+    QTest::newRow("first second of the calendar") << u"1-1-1 0:0:0"_qs << at(1, 1, 1);
+    QTest::newRow("last second of the calendar") << u"9999-12-31 23:59:59"_qs << at(9999, 12, 31, 23, 59, 59);
+    QTest::newRow("carried below year 1") << u"1-0-1 0:0:0"_qs << QDateTime();
+    QTest::newRow("second carried below year 1") << u"1-1-1 0:0:-1"_qs << QDateTime();
+    QTest::newRow("carried past year 9999") << u"9999-12-31 24:0:0"_qs << QDateTime();
+    QTest::newRow("year 10000") << u"10000-1-1 0:0:0"_qs << QDateTime();
+    QTest::newRow("trailing line feed") << u"2013-02-15 10:20:30\n"_qs << QDateTime();
+    QTest::newRow("trailing carriage return") << u"2013-02-15 10:20:30\r"_qs << QDateTime();
 }
 
 void DatesTest::dateParser()
@@ -114,6 +122,10 @@ void DatesTest::getDateString_data()
     QTest::newRow("milliseconds dropped") << at(2024, 12, 31, 23, 59, 59, 999) << u"2024-12-31 23:59:59"_qs;
     QTest::newRow("midnight") << at(2024, 1, 1) << u"2024-1-1 0:0:0"_qs;
     QTest::newRow("none") << QDateTime() << QString();
+    QTest::newRow("year 1") << at(1, 1, 1) << u"1-1-1 0:0:0"_qs;
+    QTest::newRow("year 9999") << at(9999, 12, 31, 23, 59, 59) << u"9999-12-31 23:59:59"_qs;
+    QTest::newRow("before year 1") << at(-1, 12, 1) << QString();
+    QTest::newRow("year 10000") << at(10000, 1, 1) << QString();
 }
 
 void DatesTest::getDateString()
@@ -127,8 +139,16 @@ void DatesTest::getDateString()
 
 void DatesTest::wireTextRoundTrips()
 {
-    const QDateTime moment = at(2026, 7, 4, 18, 3, 9);
-    QCOMPARE(VelquorUtility::dateParser(VelquorUtility::getDateString(moment)), moment);
+    // Every text the writer makes reads back as the same moment, over the whole calendar.
+    for (int year = 1; year <= 9999; year += 7) {
+        for (const QDateTime &moment :
+            {at(year, 1, 1), at(year, 12, 31, 23, 59, 59), at(year, 6, 15, 12, 30, 1)}) {
+            const QString text = VelquorUtility::getDateString(moment);
+            QCOMPARE(VelquorUtility::dateParser(text), moment);
+        }
+    }
+    QCOMPARE(VelquorUtility::dateParser(VelquorUtility::getDateString(at(9999, 12, 31, 23, 59, 59))),
+        at(9999, 12, 31, 23, 59, 59));
 }
 
 // A moment built in UTC (or any fixed offset) is the same moment on the local clock:

@@ -93,7 +93,7 @@ void TestHttpService::cleanup()
 void TestHttpService::everyServiceHasItsEndpoint()
 {
     const QStringList names = VelquorServiceLocator::serviceNames();
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 24);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 25);
     for (const QString &name : names) {
         HTTPService *service = VelquorServiceLocator::getInstance()->getHTTPService(name);
         QVERIFY2(service, qPrintable(name));
@@ -296,10 +296,16 @@ void TestHttpService::sessionCookieIsKeptUntilSignOut()
     QTRY_VERIFY(next->done());
     QCOMPARE(m_peer->requests()[1].header("cookie"), QByteArray("velquor_session=abc123"));
 
+    // Signing out tells the server with the session's cookie, without waiting for its answer,
+    // and forgets the cookie at once.
     VelquorUtility::logout();
     auto after = call(u"GroupMasterService"_qs);
     QTRY_VERIFY(after->done());
-    QCOMPARE(m_peer->requests()[2].header("cookie"), QByteArray());
+    QTRY_COMPARE(m_peer->requests().size(), 4);
+    QCOMPARE(m_peer->requests()[2].service, u"logoutService"_qs);
+    QCOMPARE(m_peer->requests()[2].header("cookie"), QByteArray("velquor_session=abc123"));
+    QCOMPARE(m_peer->requests()[3].service, u"GroupMasterService"_qs);
+    QCOMPARE(m_peer->requests()[3].header("cookie"), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestHttpService)

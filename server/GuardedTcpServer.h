@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The listening socket of the HTTP transport, keeping watch over each connection it hands
+// out: a connection that sends no request for `idleSeconds`, or takes longer than
+// `requestSeconds` from the first byte of a request to its answer (a request sent half, or a
+// byte at a time), is closed. It also notes which requests want the connection closed after
+// their answer (HTTP/1.0 without keep-alive, or "Connection: close").
+class GuardedTcpServer : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    struct Limits
+    {
+        int idleSeconds = 30;
+        int requestSeconds = 30;
+        // Connections that may wait to be accepted (the system may allow fewer).
+        int backlog = 1024;
+    };
+
+    explicit GuardedTcpServer(Limits limits, QObject *parent = nullptr);
+
+    QTcpSocket *nextPendingConnection() override;
+
+    // Called once the answer to the connection's current request is written, with the request's
+    // Connection header: closes the connection when the request asked for that (or, HTTP/1.0,
+    // did not ask to keep it), else starts waiting for the next request.
+    static void answered(QTcpSocket *socket, const QByteArray &connectionHeader);
+
+private:
+    Limits m_limits;
+};

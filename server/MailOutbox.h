@@ -1,0 +1,44 @@
+#pragma once
+
+#include "MailMessage.h"
+
+class Database;
+class Mailer;
+
+// Mail that belongs to a change is stored with that change, in its transaction, and handed to
+// the mailer only after the commit: a change that does not commit sends nothing, and a
+// committed one keeps its message until it is delivered. A failed delivery is logged and tried
+// again later, each time after a longer pause. Two instances on one database never take the
+// same message at once; after a crash between sending and forgetting, a message may go twice.
+class MailOutbox
+{
+public:
+    MailOutbox(Database &database, Mailer &mailer);
+
+    // Stores the message with the change of the group being written, beside that change's rows;
+    // throws 500 outside a transaction.
+    void queue(qint64 groupId, const MailMessage &message);
+    // Whether queue() ran since the last delivery: the request that queued should deliver.
+    bool hasQueued() const { return m_queued; }
+    // Hands every message that is due to the mailer; returns how many were delivered.
+    int deliverDue();
+
+    // How long one instance holds a message it is sending before another may take it.
+    static constexpr qint64 claimSeconds = 300;
+    // The pause after the n-th failed delivery: a minute, doubling up to an hour.
+    static qint64 retryDelay(int failures);
+
+private:
+    struct Pending
+    {
+        qint64 id;
+        MailMessage message;
+        int attempts;
+        qint64 groupId;
+    };
+    bool deliver(const Pending &pending, qint64 now);
+
+    Database &m_database;
+    Mailer &m_mailer;
+    bool m_queued = false;
+};

@@ -1,0 +1,317 @@
+// Callers who mean harm or do not care: a flood of wrong sign-ins must not hold up the others.
+#include "ServerFixture.h"
+
+#include "Database.h"
+#include "SignInThrottle.h"
+#include "VelquorServer.h"
+
+#include "toolkit/core/Clock.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Clients on a thread of their own, each sending a wrong sign-in for a made-up name as soon
+// as its last one was answered.
+class SignInFlood : public QThread
+{
+public:
+    SignInFlood(QUrl base, int clients) : m_base(std::move(base)), m_clients(clients) { }
+    ~SignInFlood() override
+    {
+        quit();
+        wait();
+    }
+    int answered() const { return m_answered.load(); }
+
+protected:
+    void run() override
+    {
+        QNetworkAccessManager network;
+        int serial = 0;
+        std::function<void()> send = [&] {
+            QUrl url = m_base;
+            url.setPath(QStringLiteral("/velquor/loginService"));
+            QNetworkRequest request(url);
+            request.setRawHeader("X-Velquor-Client", "flood");
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+            QNetworkReply *reply
+                = network.post(request, "userID=nobody" + QByteArray::number(++serial) + "&password=guess");
+            QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, &send] {
+                reply->deleteLater();
+                ++m_answered;
+                send();
+            });
+        };
+        for (int i = 0; i < m_clients; ++i)
+            send();
+        exec();
+    }
+
+private:
+    QUrl m_base;
+    int m_clients;
+    std::atomic<int> m_answered{0};
+};
+
+// Opens connections while the server's thread is busy elsewhere: only the system's queue of
+// connections waiting to be accepted lets them in.
+class ConnectionBurst : public QThread
+{
+public:
+    ConnectionBurst(quint16 port, int count) : m_port(port), m_count(count) { }
+    int connected() const { return m_connected; }
+
+protected:
+    void run() override
+    {
+        QList<QTcpSocket *> sockets;
+        for (int i = 0; i < m_count; ++i) {
+            auto *socket = new QTcpSocket;
+            socket->connectToHost(QHostAddress::LocalHost, m_port);
+            sockets.append(socket);
+        }
+        const QDeadlineTimer deadline(3000);
+        for (QTcpSocket *socket : sockets)
+            m_connected
+                += socket->waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1))) ? 1 : 0;
+        qDeleteAll(sockets);
+    }
+
+private:
+    quint16 m_port;
+    int m_count;
+    int m_connected = 0;
+};
+
+// One connection driven by hand: what the server answered, and whether it closed it.
+struct Conversation
+{
+    QTcpSocket socket;
+    QByteArray received;
+
+    bool open(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        return socket.state() == QAbstractSocket::ConnectedState || connected.wait(5000);
+    }
+    // Waits until the server closes the connection (true) or `ms` pass (false).
+    bool closedWithin(int ms)
+    {
+        QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+        const bool gone = socket.state() == QAbstractSocket::UnconnectedState || closed.wait(ms);
+        received += socket.readAll();
+        return gone;
+    }
+    // Waits for a whole answer with a body of `text`.
+    bool answered(const QByteArray &text)
+    {
+        QSignalSpy readable(&socket, &QTcpSocket::readyRead);
+        while (!received.contains(text)) {
+            if (socket.bytesAvailable() == 0 && !readable.wait(5000))
+                return false;
+            received += socket.readAll();
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+class ServerHostile : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture f;
+    ServerFixture::Seed s;
+
+    // The middle time of reads, in milliseconds: at least `count`, and on until `until` holds.
+    double medianRead(const QByteArray &session, int count, const std::function<bool()> &until)
+    {
+        QList<double> times;
+        while (times.size() < count || !until()) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto reply
+                = f.post("loadAllGroupCompaniesService", {{"GROUP_ID", QString::number(s.groupA)}}, session);
+            times.append(double(timer.nsecsElapsed()) / 1e6);
+            if (reply.status != 200)
+                return -1;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+    // A second instance on the same database whose connection limits are a second each.
+    std::unique_ptr<VelquorServer> impatientServer()
+    {
+        ServerConfig config;
+        config.databaseUrl = f.databaseUrl();
+        config.outboxDir = f.outbox();
+        config.transport.connections.idleSeconds = 1;
+        config.transport.connections.requestSeconds = 1;
+        auto server = std::make_unique<VelquorServer>(config);
+        return server->start() ? std::move(server) : nullptr;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        VELQUOR_START(f);
+        s = f.seed();
+    }
+    void cleanup() { f.stop(); }
+
+    void wrongSignInsDoNotHoldUpOtherRequests()
+    {
+        const QByteArray session = f.sessionFor(s.adminA);
+        const double quiet = medianRead(session, 31, [] { return true; });
+        QVERIFY(quiet > 0);
+
+        SignInFlood flood(f.server().baseUrl(), 16);
+        flood.start();
+        QTRY_VERIFY_WITH_TIMEOUT(flood.answered() >= 16, 30000);
+        // Reads all the while the next 48 sign-ins are answered.
+        const int from = flood.answered();
+        const double busy = medianRead(session, 31, [&] { return flood.answered() >= from + 48; });
+        const int answered = flood.answered() - from;
+        qInfo("reads: %.2f ms quiet, %.2f ms under a flood of wrong sign-ins (%d answered)", quiet, busy,
+            answered);
+        QVERIFY(busy > 0);
+        // A read waits for what the sign-ins do on the serving thread (a short write each), not for
+        // their password checks.
+        QVERIFY2(busy < 10 * quiet, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(busy).arg(quiet)));
+    }
+
+    void failedSignInsKeepOneRowPerName()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        auto rows = [&] {
+            QSqlQuery q
+                = f.database().run("SELECT COUNT(*), COALESCE(SUM(failures), 0) FROM sign_in_failures");
+            q.next();
+            return std::pair<qint64, qint64>(q.value(0).toLongLong(), q.value(1).toLongLong());
+        };
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(f.signIn("nobody", "guess").isEmpty());
+        QVERIFY(f.signIn("someone else", "guess").isEmpty());
+        QCOMPARE(rows(), (std::pair<qint64, qint64>(2, 5)));
+        // An hour after its last failure a name is forgotten, by the next failure of any name.
+        Clock::advance(3601 * 1000);
+        QVERIFY(f.signIn("a third", "guess").isEmpty());
+        QCOMPARE(rows(), (std::pair<qint64, qint64>(1, 1)));
+
+        // However many names fail within the hour, only the most recent ones are kept.
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        f.database().run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                         "INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
+                         "SELECT 'name' || i, ?, 1, ? FROM n",
+            {SignInThrottle::maxAccounts + 100, now - 1000, now - 1000});
+        SignInThrottle throttle(f.database());
+        for (int i = 0; i < 64; ++i)
+            throttle.recordFailure(QStringLiteral("late%1").arg(i));
+        QCOMPARE(rows().first, qint64(SignInThrottle::maxAccounts));
+        QSqlQuery latest = f.database().run("SELECT COUNT(*) FROM sign_in_failures WHERE account_key LIKE "
+                                            "'late%' OR account_key = 'a third'");
+        QVERIFY(latest.next());
+        QCOMPARE(latest.value(0).toInt(), 65);
+    }
+
+    void idleAndSlowConnectionsAreLetGo_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing sent") << QByteArray();
+        QTest::newRow("half a request") << QByteArray("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\n");
+        QTest::newRow("answered, then nothing")
+            << QByteArray("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n\r\n");
+    }
+    void idleAndSlowConnectionsAreLetGo()
+    {
+        QFETCH(QByteArray, sent);
+        const auto server = impatientServer();
+        QVERIFY(server);
+        Conversation c;
+        QVERIFY(c.open(server->port()));
+        c.socket.write(sent);
+        QVERIFY(c.closedWithin(10000));
+    }
+
+    void aRequestSentAByteAtATimeIsCutShort()
+    {
+        const auto server = impatientServer();
+        QVERIFY(server);
+        Conversation c;
+        QVERIFY(c.open(server->port()));
+        const QByteArray request
+            = "POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: slow\r\n\r\n";
+        // Each byte comes well within the idle limit; the request as a whole never does.
+        qsizetype sent = 0;
+        bool closed = false;
+        while (!closed && sent < request.size()) {
+            c.socket.write(request.mid(sent++, 1));
+            closed = c.closedWithin(300);
+        }
+        QVERIFY2(closed, "the whole request went through");
+        QVERIFY(!c.received.startsWith("HTTP/1.1 200"));
+    }
+
+    void connectionCloseIsHonoured_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("HTTP/1.1") << QByteArray("HTTP/1.1\r\nHost: x") << false;
+        QTest::newRow("HTTP/1.1, Connection: close")
+            << QByteArray("HTTP/1.1\r\nHost: x\r\nConnection: close") << true;
+        QTest::newRow("HTTP/1.1, Connection: Close")
+            << QByteArray("HTTP/1.1\r\nHost: x\r\nConnection: Close") << true;
+        QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0") << true;
+        QTest::newRow("HTTP/1.0, keep-alive") << QByteArray("HTTP/1.0\r\nConnection: keep-alive") << false;
+    }
+    void connectionCloseIsHonoured()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, closes);
+        Conversation c;
+        QVERIFY(c.open(f.server().port()));
+        c.socket.write("POST /velquor/countryList " + head + "\r\nX-Velquor-Client: t\r\n\r\n");
+        QVERIFY2(c.answered("</countries>"), c.received.right(200).constData());
+        QVERIFY(c.received.startsWith("HTTP/1.1 200"));
+        // The default limits keep an idle connection for half a minute: a close now is the request's.
+        QCOMPARE(c.closedWithin(closes ? 10000 : 1500), closes);
+        if (!closes) {
+            // And the connection still serves the next request.
+            c.received.clear();
+            c.socket.write("POST /velquor/countryList " + head + "\r\nX-Velquor-Client: t\r\n\r\n");
+            QVERIFY(c.answered("</countries>"));
+        }
+    }
+
+    void aBurstOfConnectionsWaitsToBeAccepted()
+    {
+        // While the server's thread is busy, 300 connections arrive at once; every one of them
+        // must be let in by the system's queue (50, the usual default, would refuse the rest).
+        ConnectionBurst burst(f.server().port(), 300);
+        burst.start();
+        burst.wait();
+        QCOMPARE(burst.connected(), 300);
+        QCOMPARE(f.post("countryList").status, 200);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerHostile)
+#include "tst_server_hostile.moc"
