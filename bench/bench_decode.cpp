@@ -3,6 +3,8 @@
 #include "services/ReplyDecoder.h"
 #include "vo/CallBackVo.h"
 
+#include "BenchTable.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef VELQUOR_HAVE_PUGIXML
@@ -10,7 +12,11 @@
 #endif
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QXmlStreamReader>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 // As the server writes it: every key, free texts that differ from record to record, one
@@ -113,13 +119,62 @@ BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 #endif
 } // namespace
 
+namespace {
+size_t residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? size_t(pages[1].toLongLong()) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What the process holds for 100,000 decoded callbacks once their reply is gone, next to the
+// reply's size: the records as a screen keeps them.
+void memoryRow()
+{
+    const QByteArray body = callbacksReply(100000);
+    malloc_trim(0);
+    const size_t before = residentBytes();
+    std::vector<std::shared_ptr<CallBackVo>> records;
+    {
+        const auto decoded = ReplyDecoder::decode(body, "text/xml; charset=utf-8");
+        if (!decoded.ok) {
+            std::printf("P7: the reply was refused: %s\n", qPrintable(decoded.error));
+            return;
+        }
+        records.reserve(100000);
+        for (const ReplyValue &item : decoded.value[u"CallBacks"][u"CALLBACK"].items())
+            records.push_back(CallBackVo::fromReply(item));
+    }
+    malloc_trim(0);
+    const double held = double(residentBytes() - before);
+    BenchTable::row("P7 memory holding 100,000 decoded callbacks (RSS) vs their XML",
+        BenchTable::number(held / 1e6, "MB"), BenchTable::number(double(body.size()) / 1e6, "MB"),
+        held / double(body.size()), "<= 2");
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the date reading of the records asks for the local zone
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchTable::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double ours = reporter.median("BM_DecodeIntoCallBackRecords");
+    const double tree = reporter.median("BM_DecodeReplyTree");
+    const double reference = reporter.median("BM_PugixmlParse");
+    if (ours > 0 && reference > 0) {
+        BenchTable::row("P1 decode 10,000 callbacks into CallBackVo vs pugixml parse",
+            BenchTable::number(ours * 1e3, "ms"), BenchTable::number(reference * 1e3, "ms"), ours / reference,
+            "<= 2");
+        BenchTable::row("P1a decode the same reply into the reply tree vs pugixml parse",
+            BenchTable::number(tree * 1e3, "ms"), BenchTable::number(reference * 1e3, "ms"), tree / reference,
+            "-");
+    }
+    memoryRow();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "toolkit/ViewNavigator.h"
 #include "util/VelquorConfirmationCallout.h"
 #include "view/CompanySuperAccount.h"
+#include "view/ManagementCallout.h"
 #include "view/ManagementFilterModel.h"
 #include "view/ManagementList.h"
 #include "view/VelquorHome.h"
@@ -293,6 +294,11 @@ bool ScreenshotTour::shootMasterData()
     list->list()->setCurrentIndex(list->shownRecords()->index(0, 0));
     if (!shoot(u"employees"_qs))
         return false;
+    // The callout a long press opens.
+    list->onTimerComplete();
+    if (!list->managementCallout()->isOpen() || !shoot(u"employees-callout"_qs))
+        return false;
+    list->managementCallout()->closePopUp();
     list->viewMenu()->trigger(u"Delete"_qs);
     if (!list->callOut()->isOpen() || !shoot(u"employees-delete-question"_qs))
         return false;

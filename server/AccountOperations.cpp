@@ -8,6 +8,7 @@
 #include "RecordXml.h"
 #include "ReplyWriter.h"
 #include "RequestFields.h"
+#include "RequestLimiter.h"
 #include "Roles.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
@@ -30,9 +31,9 @@ QString storedDate(const RequestFields &fields, const QString &key)
 
 } // namespace
 
-AccountOperations::AccountOperations(
-    Database &database, MailOutbox &outbox, SessionStore &sessions, SignInThrottle &throttle)
-    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_throttle(throttle)
+AccountOperations::AccountOperations(Database &database, MailOutbox &outbox, SessionStore &sessions,
+    SignInThrottle &throttle, RequestLimiter &limiter)
+    : m_database(database), m_outbox(outbox), m_sessions(sessions), m_throttle(throttle), m_limiter(limiter)
 { }
 
 std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::beginLogin(
@@ -122,7 +123,7 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     return finishLogin(attempt, verify(attempt));
 }
 
-OperationReply AccountOperations::createGroup(const RequestFields &fields)
+OperationReply AccountOperations::createGroup(const RequestFields &fields, const QString &client)
 {
     const auto groupName = fields.trimmed(QStringLiteral("GROUP_NAME"));
     const auto company = fields.trimmed(QStringLiteral("COMPANY"));
@@ -149,6 +150,10 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields)
                            "primary e-mail address, or recover the account's password.")
                 .arg(userName));
     }
+    if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
+        return OperationReply::text(tooManyFromClient);
+    if (!m_limiter.admit(QStringLiteral("registration to"), email->toLower(), registrationsPerAddress))
+        return OperationReply::text(tooManyToAddress.arg(*email));
     const QString password = Crypto::generatePassword();
     const QString hash = Crypto::hashPassword(password);
     if (hash.isEmpty())
@@ -180,12 +185,15 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields)
     return OperationReply::text(QStringLiteral("Saved sucessfully"));
 }
 
-OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
+OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields, const QString &client)
 {
     const QString notFound = QStringLiteral("Account information could not be found for the given email ID.");
     const auto email = fields.trimmed(QStringLiteral("EMAIL"));
     if (!email)
         return OperationReply::text(notFound);
+    // Counted for unknown addresses too: asking is what is limited, not only mailing.
+    if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
+        return OperationReply::text(tooManyFromClient);
 
     QSqlQuery query = m_database.run(
         QStringLiteral(
@@ -207,6 +215,8 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields)
     query.finish();
     if (accounts.isEmpty())
         return OperationReply::text(notFound);
+    if (!m_limiter.admit(QStringLiteral("recovery to"), email->toLower(), recoveriesPerAddress))
+        return OperationReply::text(tooManyToAddress.arg(*email));
 
     const qint64 now = Clock::now().toSecsSinceEpoch();
     const qint64 expires = now + temporaryPasswordSeconds;

@@ -11,6 +11,7 @@ class GroupAccess;
 class MailOutbox;
 class RequestFields;
 class SessionStore;
+class RequestLimiter;
 class SignInThrottle;
 
 // Sign-in, registration of a group, account recovery, the country list and the group's own
@@ -18,8 +19,8 @@ class SignInThrottle;
 class AccountOperations
 {
 public:
-    AccountOperations(
-        Database &database, MailOutbox &outbox, SessionStore &sessions, SignInThrottle &throttle);
+    AccountOperations(Database &database, MailOutbox &outbox, SessionStore &sessions,
+        SignInThrottle &throttle, RequestLimiter &limiter);
 
     // A sign-in in three steps, so the slow middle one can run on another thread: the checks
     // before the password (a reply when it ends there), the password check itself, which
@@ -40,17 +41,30 @@ public:
     OperationReply finishLogin(const SignIn &attempt, Match match);
     // All three at once.
     OperationReply login(const RequestFields &fields);
-    OperationReply createGroup(const RequestFields &fields);
-    OperationReply sendAccountInfo(const RequestFields &fields);
+    // `client`: the caller's address, whose registrations and recoveries are limited.
+    OperationReply createGroup(const RequestFields &fields, const QString &client);
+    OperationReply sendAccountInfo(const RequestFields &fields, const QString &client);
     OperationReply countries();
     OperationReply groupMaster(const RequestFields &fields, const GroupAccess &access);
 
     // How long a temporary password from account recovery works.
     static constexpr qint64 temporaryPasswordSeconds = 3600;
+    // Within an hour: registrations and recoveries from one client address, and mails of each
+    // kind to one address.
+    static constexpr int registrationsPerClient = 10;
+    static constexpr int registrationsPerAddress = 3;
+    static constexpr int recoveriesPerClient = 20;
+    static constexpr int recoveriesPerAddress = 5;
+    static inline const QString tooManyFromClient
+        = QStringLiteral("Too many requests from your address. Please try again in an hour.");
+    // "%1": the e-mail address.
+    static inline const QString tooManyToAddress
+        = QStringLiteral("Too many mails have gone to %1 in the last hour. Please try again later.");
 
 private:
     Database &m_database;
     MailOutbox &m_outbox;
     SessionStore &m_sessions;
     SignInThrottle &m_throttle;
+    RequestLimiter &m_limiter;
 };

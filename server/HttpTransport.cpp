@@ -130,7 +130,7 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         if (auto refused = check(request, &operation, &fields))
             send(*refused);
         else
-            m_service.handleLater(operation, fields, sessionCookie(request), send);
+            m_service.handleLater(operation, fields, sessionCookie(request), client.toString(), send);
     });
     m_server->bind(tcp);
     return tcp->serverPort();
@@ -174,7 +174,9 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     QHash<QString, QString> fields;
     if (auto refused = check(request, &operation, &fields))
         return *refused;
-    return m_service.handle(operation, fields, sessionCookie(request));
+    return m_service.handle(operation, fields, sessionCookie(request),
+        clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies)
+            .toString());
 }
 
 std::optional<OperationReply> HttpTransport::check(

@@ -89,6 +89,11 @@ QStringList versionTwo()
             "CREATE TABLE sign_in_failures (account_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL, "
             "failures INTEGER NOT NULL, last_failed_at BIGINT NOT NULL)"),
         QStringLiteral("CREATE INDEX sign_in_failures_last ON sign_in_failures(last_failed_at)"),
+        // Registrations and recoveries per client address and per recipient (see RequestLimiter).
+        QStringLiteral(
+            "CREATE TABLE request_limits (kind TEXT NOT NULL, subject TEXT NOT NULL, "
+            "window_start BIGINT NOT NULL, requests INTEGER NOT NULL, PRIMARY KEY (kind, subject))"),
+        QStringLiteral("CREATE INDEX request_limits_window ON request_limits(window_start)"),
     };
 }
 

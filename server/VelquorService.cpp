@@ -38,11 +38,16 @@ struct Call
     MailOutbox &outbox;
     SessionStore &sessions;
     SignInThrottle &throttle;
+    RequestLimiter &limiter;
     const RequestFields &fields;
     const QByteArray &sessionToken;
+    const QString &client; // the caller's address, for the limits on registration and recovery
     const GroupAccess *access; // the signed-in user's rights; none for a public operation
 
-    AccountOperations account() const { return AccountOperations(database, outbox, sessions, throttle); }
+    AccountOperations account() const
+    {
+        return AccountOperations(database, outbox, sessions, throttle, limiter);
+    }
 };
 
 using Handler = OperationReply (*)(const Call &);
@@ -77,7 +82,7 @@ struct Rule
 constexpr Rule rules[] = {
     {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
     {"AccountInfoService", Access::Public,
-        [](const Call &c) { return c.account().sendAccountInfo(c.fields); }, true},
+        [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }, true},
     {"GroupMasterService", Access::AnyRole,
         [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
     {"loadAllGroupUsersService", Access::AnyRole, masterData<&MasterDataOperations::loadUsers>},
@@ -88,8 +93,8 @@ constexpr Rule rules[] = {
     {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>, true},
     {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
     {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
-    {"CreateCompanyGroup", Access::Public, [](const Call &c) { return c.account().createGroup(c.fields); },
-        true},
+    {"CreateCompanyGroup", Access::Public,
+        [](const Call &c) { return c.account().createGroup(c.fields, c.client); }, true},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
     {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true},
     {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
@@ -148,6 +153,7 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
       m_outbox(database, mailer),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database),
+      m_limiter(database),
       m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns)),
       m_replies(database)
 {
@@ -172,12 +178,12 @@ bool VelquorService::isOperation(const QString &name)
     return findRule(name) != nullptr;
 }
 
-OperationReply VelquorService::handle(
-    const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken)
+OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
+    const QByteArray &sessionToken, const QString &client)
 {
     qint64 userId = 0;
     OperationReply reply = guarded(operation, [&] {
-        OperationReply result = dispatch(operation, fields, sessionToken, userId);
+        OperationReply result = dispatch(operation, fields, sessionToken, client, userId);
         // The change it belongs to has committed: its mail may leave now.
         if (m_outbox.hasQueued())
             m_outbox.deliverDue();
@@ -189,16 +195,16 @@ OperationReply VelquorService::handle(
 }
 
 void VelquorService::handleLater(const QString &operation, const QHash<QString, QString> &fields,
-    const QByteArray &sessionToken, std::function<void(OperationReply)> done)
+    const QByteArray &sessionToken, const QString &client, std::function<void(OperationReply)> done)
 {
     if (operation != QLatin1String("loginService")) {
-        done(handle(operation, fields, sessionToken));
+        done(handle(operation, fields, sessionToken, client));
         return;
     }
     // The password check runs on a worker; what comes before and after it runs here.
     auto attempt = std::make_shared<AccountOperations::SignIn>();
     const OperationReply early = guarded(operation, [&] {
-        AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+        AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
         auto begun = account.beginLogin(RequestFields(fields));
         if (auto *reply = std::get_if<OperationReply>(&begun))
             return *reply;
@@ -213,7 +219,7 @@ void VelquorService::handleLater(const QString &operation, const QHash<QString, 
         [this, attempt, done, operation](int match) {
             done(guarded(operation, [&] {
                 Transaction transaction(m_database);
-                AccountOperations account(m_database, m_outbox, m_sessions, m_throttle);
+                AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
                 OperationReply reply = account.finishLogin(*attempt, AccountOperations::Match(match));
                 transaction.commit();
                 return reply;
@@ -247,13 +253,13 @@ bool VelquorService::databaseAnswers()
 }
 
 OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
-    const QByteArray &sessionToken, qint64 &userId)
+    const QByteArray &sessionToken, const QString &client, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
         return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
     const RequestFields fields(values);
-    Call call{m_database, m_outbox, m_sessions, m_throttle, fields, sessionToken, nullptr};
+    Call call{m_database, m_outbox, m_sessions, m_throttle, m_limiter, fields, sessionToken, client, nullptr};
     std::optional<GroupAccess> access;
     std::optional<Session> session;
     if (rule->access != Access::Public) {

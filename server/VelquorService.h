@@ -3,6 +3,7 @@
 #include "MailOutbox.h"
 #include "OperationReply.h"
 #include "ReplyCache.h"
+#include "RequestLimiter.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 
@@ -33,13 +34,14 @@ public:
     VelquorService(Database &database, Mailer &mailer, Limits limits);
     ~VelquorService();
 
-    OperationReply handle(
-        const QString &operation, const QHash<QString, QString> &fields, const QByteArray &sessionToken);
+    // `client`: the address the request came from, for the limits on registration and recovery.
+    OperationReply handle(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, const QString &client = {});
     // The same, answering through `done`: on this thread, and for a sign-in only once its
     // password was checked on a worker (later, from this thread's event loop), so sign-ins
     // never hold up other requests.
     void handleLater(const QString &operation, const QHash<QString, QString> &fields,
-        const QByteArray &sessionToken, std::function<void(OperationReply)> done);
+        const QByteArray &sessionToken, const QString &client, std::function<void(OperationReply)> done);
 
     // Sign-ins whose password check may wait at once; more are told to try again.
     static constexpr int maxWaitingSignIns = 64;
@@ -57,12 +59,13 @@ private:
     // Runs one step of an operation: its refusals and failures become replies.
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
-        const QByteArray &sessionToken, qint64 &userId);
+        const QByteArray &sessionToken, const QString &client, qint64 &userId);
 
     Database &m_database;
     MailOutbox m_outbox;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
+    RequestLimiter m_limiter;
     std::unique_ptr<PasswordPool> m_passwords;
     ReplyCache m_replies;
 };

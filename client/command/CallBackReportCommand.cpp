@@ -8,8 +8,8 @@
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
-#include "utility/WallClock.h"
 #include "toolkit/core/ObservableFlag.h"
+#include "utility/WallClock.h"
 #include "view/reporting/ReportVo.h"
 
 #include <QHash>

@@ -27,7 +27,7 @@ const QList<HomeActionTable::Row> &HomeActionTable::rows()
             {admin}, u"CompanyManagement"_qs},
         {{u"Product Management"_qs, u"Click here to add/edit/delete product imformation."_qs,
              u"productImage"_qs},
-            {admin, manager}},
+            {admin, manager}, u"ProductManagement"_qs},
         {{u"User Management"_qs, u"Click here to add/edit/delete application users."_qs, u"userImage"_qs},
             {admin}, u"UserManagement"_qs},
     };

@@ -19,5 +19,14 @@ std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
     }
     if (*at == changeDay)
         return std::nullopt;
-    return QDateTime(date, time, Qt::OffsetFromUTC, *at);
+    const qint64 wall = day * 86400 + time.msecsSinceStartOfDay() / 1000;
+    if (time.msec() == 0) {
+        const auto known = m_moments.constFind(wall);
+        if (known != m_moments.cend())
+            return *known;
+    }
+    QDateTime made(date, time, Qt::OffsetFromUTC, *at);
+    if (time.msec() == 0 && m_moments.size() < maxMoments)
+        m_moments.insert(wall, made);
+    return made;
 }

@@ -129,8 +129,18 @@ QString ReplyDocument::text(int index) const
     const Node &n = node(index);
     if (n.textLength == 0)
         return QString(u""_qs);
-    if (!n.needsDecoding())
-        return QString::fromUtf8(rawText(index));
+    if (!n.needsDecoding()) {
+        const QByteArrayView raw = rawText(index);
+        if (raw.size() > sharedTextLength)
+            return QString::fromUtf8(raw);
+        const auto known = m_sharedTexts.constFind(raw);
+        if (known != m_sharedTexts.cend())
+            return *known;
+        QString made = QString::fromUtf8(raw);
+        if (m_sharedTexts.size() < maxSharedTexts)
+            m_sharedTexts.insert(raw, made);
+        return made;
+    }
     const QByteArray decoded = textBytes(index);
     return decoded.isEmpty() ? QString(u""_qs) : QString::fromUtf8(decoded);
 }

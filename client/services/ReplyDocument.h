@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -67,7 +68,13 @@ public:
     LocalDayOffsets &dayOffsets() const { return m_dayOffsets; }
 
 private:
+    // Short texts that come back many times (an outcome, a category, a role) are made once
+    // per reply and shared by every record that reads them. Read on the UI thread only.
+    static constexpr qsizetype sharedTextLength = 40;
+    static constexpr qsizetype maxSharedTexts = 4096;
+
     QByteArray m_bytes;
     mutable LocalDayOffsets m_dayOffsets;
+    mutable QHash<QByteArrayView, QString> m_sharedTexts;
     std::vector<Node> m_nodes;
 };

@@ -378,7 +378,12 @@ QString Scan::endTag()
     ReplyDocument::Node &node = m_nodes[size_t(open.node)];
     const qsizetype nameLength = node.nameLength();
     m_i += 2;
-    if (m_n - m_i < nameLength || std::memcmp(m_p + m_i, m_p + node.nameAt, size_t(nameLength)) != 0)
+    // Names are short: compared here rather than through a call.
+    const uchar *name = m_p + node.nameAt;
+    qsizetype k = 0;
+    while (k < nameLength && m_i + k < m_n && m_p[m_i + k] == name[k])
+        ++k;
+    if (k != nameLength)
         return malformed(at, u"closing tag does not match the open element"_qs);
     m_i += nameLength;
     if (nameClass[m_p[m_i]])

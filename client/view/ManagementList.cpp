@@ -6,6 +6,7 @@
 #include "view/ManagementCallout.h"
 #include "view/ManagementFilterModel.h"
 #include "view/ManagementRowDelegate.h"
+#include "view/ScreenChrome.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,17 +54,14 @@ void ManagementList::createChildren()
         connect(add, &QToolButton::clicked, this, [this] { pushAddForm(); });
         addActionControl(add);
     }
-    auto *logout = new QPushButton(u"Logout"_qs);
-    logout->setObjectName(u"logoutButton"_qs);
-    connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
-    addActionControl(logout);
+    ScreenChrome::addLogoutButton(*this);
 
     viewMenu()->addItem(u"View"_qs, [this] { showViewForm(); });
     viewMenu()->addItem(u"Edit"_qs, [this] { showEditForm(); });
     viewMenu()->addItem(u"Delete"_qs, [this] { askDelete(); });
     viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
     viewMenu()->addItem(u"Add"_qs, [this] { pushAddForm(); });
-    viewMenu()->addItem(u"Documentation"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+    viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
 
     m_shown = new ManagementFilterModel(this);
     m_shown->setSourceModel(modelList());

@@ -25,7 +25,7 @@ class VelquorConfirmationCallout;
 // - the action bar: search field, search icon, (on one kind) an add icon, logout;
 // - the list: a view over the model's list through the last search, one row per record,
 //   never a widget per row;
-// - the view menu: View, Edit, Delete, Back, Add, Documentation, in that order;
+// - the view menu: View, Edit, Delete, Back, Add, Help (the documentation), in that order;
 // - a long press on the list (touch or a held mouse button) opens the management callout
 //   for the list's selected record;
 // - delete asks a question and, on a "Yes" to that very question, marks the record

@@ -5,6 +5,7 @@
 #include "security/vo/UserVO.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/ObservableFlag.h"
+#include "view/ScreenChrome.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,12 +32,8 @@ void MasterDataForm::createForm()
         connect(back, &QPushButton::clicked, this, [] { VelquorUtility::goBack(); });
         addNavigationControl(back);
     }
-    auto *logout = new QPushButton(u"Logout"_qs);
-    logout->setObjectName(u"logoutButton"_qs);
-    connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
-    addActionControl(logout);
-    viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(u"Documentation"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+    ScreenChrome::addLogoutButton(*this);
+    ScreenChrome::addBackAndHelp(*this);
     createFields();
 }
 

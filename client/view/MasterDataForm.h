@@ -12,7 +12,7 @@ class QLabel;
 class UserVO;
 
 // What the master-data forms add to the form skeleton: a logout button, the view menu
-// (Back, Documentation), on some forms a back button, the stamps a save puts on a record,
+// (Back, Help), on some forms a back button, the stamps a save puts on a record,
 // and the view forms' "who, when" lines. A form adds its rows in createFields().
 class MasterDataForm : public FormScreen
 {

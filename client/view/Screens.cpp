@@ -11,6 +11,7 @@
 #include "view/callbacks/EmployeeCallBackHistory.h"
 #include "view/company/CompanyManagement.h"
 #include "view/employee/EmployeeManagement.h"
+#include "view/product/ProductManagement.h"
 #include "view/reporting/Reporting.h"
 #include "view/user/UserManagement.h"
 
@@ -26,5 +27,6 @@ void Screens::registerAll()
     ViewNavigator::registerView<EmployeeManagement>();
     ViewNavigator::registerView<CompanyManagement>();
     ViewNavigator::registerView<UserManagement>();
+    ViewNavigator::registerView<ProductManagement>();
     ScreenState::registerPopUp(u"EmployeeCallBackHistory", [] { EmployeeCallBackHistory::openOver(); });
 }

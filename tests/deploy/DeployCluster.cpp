@@ -418,7 +418,9 @@ QByteArray DeployCluster::signIn(const QString &userName, const QString &passwor
 DeployCluster::Reply DeployCluster::send(
     const QUrl &url, const QByteArray &method, const QByteArray &body, const QByteArray &session)
 {
-    static QNetworkAccessManager *network = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkAccessManager *network = m_network.get();
     QNetworkRequest request(url);
     request.setSslConfiguration(sslConfiguration());
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);

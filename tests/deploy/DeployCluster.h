@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QString>
@@ -82,4 +83,5 @@ private:
     bool m_nginxRunning = false;
     std::vector<std::unique_ptr<Instance>> m_instances;
     QString m_dbConnection;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };

@@ -290,7 +290,11 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     // The same address again: the server refuses, the form keeps every entry.
     VelquorUtility::logout();
     registerCompany(u"Fjord Fish Two"_qs, email);
+    // The server's own words, exactly: a failure's connection alert is not this refusal.
+    const QString refusal = u"An account for %1 already exists. Please use another primary e-mail address, "
+                            u"or recover the account's password."_qs.arg(email);
     QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
+    QVERIFY2(alertText().split(u'\n').contains(refusal), qPrintable(alertText()));
     QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
     const QStringList kept = {u"Fjord Fish Two"_qs, u"Olga Owner"_qs, u"Fjord Fish Two Ltd"_qs, email,
         u"+47 22 33 44 55"_qs, u"www.example.org"_qs};

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void companyAndContactFromAddToDelete();
+    void productFromAddToEdit();
     void newTeamMemberGetsMailAndSignsIn();
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
 
@@ -358,6 +359,16 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     QTRY_COMPARE_WITH_TIMEOUT(
         stored(u"SELECT position FROM employees WHERE name = ?"_qs, u"Dana Diaz"_qs).toString(),
         u"Head of Buying"_qs, serverWait);
+    // The reload replaces the contact the form copied.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [model] {
+            for (const auto &contact : *model->allGroupEmployees()) {
+                if (contact->name() == u"Dana Diaz"_qs)
+                    return contact->position() == u"Head of Buying"_qs && contact->isDND_Active();
+            }
+            return false;
+        }(),
+        serverWait);
 
     // Deleted: "No" and a tap beside the question send nothing; "Yes" retires the contact.
     search(u"dana"_qs);
@@ -383,6 +394,42 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     QTRY_VERIFY_WITH_TIMEOUT(shown().contains(u"Dana Diaz"_qs), serverWait);
     search(u"dana"_qs);
     QCOMPARE(shown(), QStringList{});
+}
+
+void MasterDataEndToEndTest::productFromAddToEdit()
+{
+    signInAsAdmin();
+    openFromHome(u"Product Management"_qs);
+    list()->viewMenu()->trigger(u"Add"_qs);
+    settle();
+    QCOMPARE(active()->title(), u"Add Product"_qs);
+    type(u"productName"_qs, u"Solar Panel X2"_qs);
+    type(u"description"_qs, u"a roof panel of 400 W"_qs);
+    type(u"pricePerUnit"_qs, u"249.50"_qs);
+    click(u"saveBtn"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Solar Panel X2"_qs), serverWait);
+
+    search(u"solar\\s+panel\\s+x\\d"_qs);
+    QCOMPARE(shown(), QStringList{u"Solar Panel X2"_qs});
+    search(u"[solar"_qs);
+    QCOMPARE(shown(), QStringList{});
+    search(u"nothing like it"_qs);
+    QCOMPARE(shown(), QStringList{});
+
+    search(u"SOLAR"_qs);
+    selectShown(u"Solar Panel X2"_qs);
+    list()->viewMenu()->trigger(u"Edit"_qs);
+    settle();
+    QCOMPARE(active()->title(), u"Edit Product Details"_qs);
+    type(u"productName"_qs, u"Solar Panel X3"_qs);
+    click(u"saveBtn"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        stored(u"SELECT COUNT(*) FROM products WHERE product_name = ?"_qs, u"Solar Panel X3"_qs).toInt() == 1,
+        serverWait);
+    // The list, built anew under the form, shows the reload as it arrives.
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(u"Solar Panel X3"_qs), serverWait);
+    QVERIFY(!shown().contains(u"Solar Panel X2"_qs));
 }
 
 void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
@@ -434,6 +481,12 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     openFromHome(u"User Management"_qs);
     search(u"NINA\\.N"_qs);
     QCOMPARE(shown(), QStringList{u"Nina North"_qs});
+    search(u"nina("_qs);
+    QCOMPARE(shown(), QStringList{});
+    search(u"^north"_qs);
+    QCOMPARE(shown(), QStringList{});
+    search(u"north$"_qs);
+    QCOMPARE(shown(), QStringList{u"Nina North"_qs});
     selectShown(u"Nina North"_qs);
     list()->viewMenu()->trigger(u"Edit"_qs);
     settle();
@@ -443,6 +496,16 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     QVERIFY(list());
     QCOMPARE(stored(u"SELECT phone_no FROM users WHERE user_name = ?"_qs, u"nina.north"_qs).toString(),
         u"+44 20 7946 0222"_qs);
+    // The reload brings the users back with the change.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            for (const auto &user : *VelquorModel::getInstance()->allGroupUsersCollection()) {
+                if (user->userName() == u"nina.north"_qs)
+                    return user->phone_no() == u"+44 20 7946 0222"_qs;
+            }
+            return false;
+        }(),
+        serverWait);
 }
 
 void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()

@@ -1,6 +1,7 @@
 // Callers who mean harm or do not care: a flood of wrong sign-ins must not hold up the others.
 #include "ServerFixture.h"
 
+#include "AccountOperations.h"
 #include "Database.h"
 #include "SignInThrottle.h"
 #include "VelquorServer.h"
@@ -310,6 +311,59 @@ private Q_SLOTS:
         burst.wait();
         QCOMPARE(burst.connected(), 300);
         QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    void registrationsAreLimitedPerClient()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        auto registerGroup = [&](int n) {
+            return f.post("CreateCompanyGroup",
+                {{"GROUP_NAME", QStringLiteral("G%1").arg(n)}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                    {"PRIMARY_EMAIL", QStringLiteral("owner%1@example.com").arg(n)}});
+        };
+        for (int n = 0; n < AccountOperations::registrationsPerClient; ++n)
+            QCOMPARE(registerGroup(n).text(), QString("Saved sucessfully"));
+        const qsizetype mails = f.mails().size();
+        const auto refused = registerGroup(99);
+        QCOMPARE(refused.status, 200);
+        QCOMPARE(
+            refused.text(), QString("Too many requests from your address. Please try again in an hour."));
+        QCOMPARE(f.mails().size(), mails);
+        QSqlQuery q
+            = f.database().run("SELECT COUNT(*) FROM users WHERE user_name_key = 'owner99@example.com'");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        q.finish();
+        Clock::advance(3600 * 1000);
+        QCOMPARE(registerGroup(99).text(), QString("Saved sucessfully"));
+    }
+
+    void accountRecoveryIsLimitedPerAddressAndClient()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        const ServerFixture::Fields member{{"EMAIL", "memberA@example.com"}};
+        const QString sent = QStringLiteral("Account information sent sucessfully !");
+        for (int i = 0; i < AccountOperations::recoveriesPerAddress; ++i) {
+            QCOMPARE(f.post("AccountInfoService", member).text(), sent);
+            // Past the minute between two mails to one account.
+            Clock::advance(61 * 1000);
+        }
+        const qsizetype mails = f.mails().size();
+        QCOMPARE(mails, qsizetype(AccountOperations::recoveriesPerAddress));
+        QCOMPARE(f.post("AccountInfoService", member).text(),
+            QString(
+                "Too many mails have gone to memberA@example.com in the last hour. Please try again later."));
+        QCOMPARE(f.mails().size(), mails);
+        // Another address still gets its mail, until the caller has asked too often.
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "managerA@example.com"}}).text(), sent);
+        for (int i = AccountOperations::recoveriesPerAddress + 2; i < AccountOperations::recoveriesPerClient;
+             ++i)
+            QCOMPARE(f.post("AccountInfoService", {{"EMAIL", QStringLiteral("nobody%1@example.com").arg(i)}})
+                         .text(),
+                QString("Account information could not be found for the given email ID."));
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "adminA@example.com"}}).text(),
+            QString("Too many requests from your address. Please try again in an hour."));
+        QCOMPARE(f.mails().size(), mails + 1);
     }
 };
 

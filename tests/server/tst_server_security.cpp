@@ -157,6 +157,138 @@ private Q_SLOTS:
         }
     }
 
+    // Who acts on whose callbacks, by role and by where the other user stands: oneself, one's
+    // team (for a team member: a colleague under the same manager; for a manager or an admin: a
+    // user who reports to them), someone of the group outside that team, and another group.
+    void whoActsOnWhom_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("actor");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("expected");
+        struct Rule
+        {
+            const char *operation;
+            int member[4], manager[4], admin[4]; // own, team, other team, other group
+        };
+        const Rule rules[] = {
+            {"myCallBacksService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"report by user", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"report by team", {200, 403, 403, 403}, {200, 403, 403, 403}, {200, 200, 200, 403}},
+            {"CallBackUpdateService", {403, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"FeedbackService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+        };
+        const char *targets[] = {"own", "team", "other team", "other group"};
+        for (const Rule &rule : rules) {
+            for (const auto &[actor, expected] : {std::pair<const char *, const int *>{"member", rule.member},
+                     {"manager", rule.manager}, {"admin", rule.admin}}) {
+                for (int t = 0; t < 4; ++t) {
+                    QTest::addRow("%s: %s on %s", rule.operation, actor, targets[t])
+                        << rule.operation << actor << targets[t] << expected[t];
+                }
+            }
+        }
+    }
+    void whoActsOnWhom()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, actor);
+        QFETCH(QString, target);
+        QFETCH(int, expected);
+        // A second member of the manager's team, a colleague of memberA.
+        QSqlQuery mate = f.database().run(
+            "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role, "
+            "reporting_manager_id) VALUES (?, 'MATE', 'mateA', 'matea', 'x', 'TEAM MEMBER', ?) RETURNING id",
+            {s.groupA, s.managerA});
+        QVERIFY(mate.next());
+        const qint64 mateA = mate.value(0).toLongLong();
+        mate.finish();
+        const QHash<QString, qint64> actors{
+            {"member", s.memberA}, {"manager", s.managerA}, {"admin", s.adminA}};
+        const QHash<QString, QHash<QString, qint64>> whom{
+            {"member",
+                {{"own", s.memberA}, {"team", mateA}, {"other team", s.loneMemberA},
+                    {"other group", s.adminB}}},
+            {"manager",
+                {{"own", s.managerA}, {"team", s.memberA}, {"other team", s.loneMemberA},
+                    {"other group", s.adminB}}},
+            {"admin",
+                {{"own", s.adminA}, {"team", s.managerA}, {"other team", s.loneMemberA},
+                    {"other group", s.adminB}}},
+        };
+        const qint64 other = whom[actor][target];
+        const bool foreign = target == QLatin1String("other group");
+        // An open callback of that user, in that user's group.
+        QSqlQuery added = f.database().run(
+            "INSERT INTO callbacks (group_id, employee_id, callback_date, details, assigned_to) VALUES "
+            "(?, ?, '2024-03-06 10:00:00', 'before', ?) RETURNING id",
+            {foreign ? s.groupB : s.groupA, foreign ? s.employeeB : s.employeeA, other});
+        QVERIFY(added.next());
+        const QString callback = added.value(0).toString();
+        added.finish();
+        const QByteArray session = f.sessionFor(actors[actor]);
+        const QString before = snapshotOf(foreign ? s.groupB : s.groupA);
+
+        ServerFixture::Fields fields;
+        if (operation == QLatin1String("myCallBacksService"))
+            fields = {{"ASSIGNED_TO", id(other)}};
+        else if (operation == QLatin1String("report by user"))
+            fields = {{"USER_ID", id(other)}};
+        else if (operation == QLatin1String("report by team"))
+            fields = {{"RO_MANAGER", id(other)}};
+        else if (operation == QLatin1String("CallBackUpdateService"))
+            fields = {{"CALLBACK_DETAILS_ID", callback}, {"EMPLOYEE_ID", id(s.employeeA)},
+                {"CALL_BACK_DATE", "2024-3-7 9:0:0"}, {"DETAILS", "after"}, {"ASSIGNED_TO", id(other)}};
+        else
+            fields = {
+                {"FEEDBACK_ID", callback}, {"FEEDBACK_ACTION", "No Answer"}, {"FEEDBACK_COMMENTS", "after"}};
+        const QString service = operation.startsWith(QLatin1String("report"))
+            ? QStringLiteral("CallBacksReportService")
+            : operation;
+        const auto reply = f.post(service, fields, session);
+        QCOMPARE(reply.status, expected);
+        if (expected != 200) {
+            QCOMPARE(snapshotOf(foreign ? s.groupB : s.groupA), before);
+            QVERIFY(!reply.body.contains("<CALLBACK_DETAILS_ID>" + callback.toUtf8() + "<"));
+            return;
+        }
+        // Allowed means done: the list holds the callback, the change is stored.
+        if (operation == QLatin1String("report by team")) {
+            QVERIFY(reply.contentType.startsWith("text/xml"));
+        } else if (service == QLatin1String("CallBackUpdateService")
+            || service == QLatin1String("FeedbackService")) {
+            QCOMPARE(reply.text(), QString("Updated sucessfully"));
+            QSqlQuery stored
+                = f.database().run("SELECT details, comments FROM callbacks WHERE id = ?", {callback});
+            QVERIFY(stored.next());
+            QCOMPARE(stored.value(service == QLatin1String("FeedbackService") ? 1 : 0).toString(),
+                QString("after"));
+        } else {
+            QVERIFY2(reply.body.contains("<CALLBACK_DETAILS_ID>" + callback.toUtf8() + "<"),
+                reply.body.constData());
+        }
+    }
+
+    void accountRecoveryMailsOnlyActiveAccounts_data()
+    {
+        QTest::addColumn<QString>("deactivate");
+        QTest::newRow("a user who left") << "UPDATE users SET is_active = 0 WHERE id = ?";
+        QTest::newRow("a group no longer active") << "UPDATE company_groups SET is_active = 0 WHERE id = "
+                                                     "(SELECT group_id FROM users WHERE id = ?)";
+    }
+    void accountRecoveryMailsOnlyActiveAccounts()
+    {
+        QFETCH(QString, deactivate);
+        f.database().run(deactivate, {s.memberA});
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "memberA@example.com"}}).text(),
+            QString("Account information could not be found for the given email ID."));
+        QVERIFY(f.mails().isEmpty());
+        QSqlQuery temporary
+            = f.database().run("SELECT temp_password_hash FROM users WHERE id = ?", {s.memberA});
+        QVERIFY(temporary.next());
+        QVERIFY(temporary.value(0).isNull());
+    }
+
     void foreignIdentifierInOwnRecord_data()
     {
         QTest::addColumn<QString>("service");

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int legendTypeSize = 30;
+constexpr int labelTypeSize = 18;
 const QColor ink(0x1d, 0x27, 0x33);
 const QColor muted(0x9a, 0xa7, 0xb4);
 
@@ -60,7 +62,9 @@ ReportChart::ReportChart(QWidget *parent)
     QLegend *legend = m_chart->legend();
     legend->setVisible(true);
     legend->setAlignment(Qt::AlignRight);
-    legend->setFont(pixelFont(18));
+    // A legend swatch is half as tall as the legend's type: large type for swatches big enough
+    // to show their stripes, the labels themselves set smaller.
+    legend->setFont(pixelFont(legendTypeSize));
     legend->setLabelColor(ink);
     legend->setMarkerShape(QLegend::MarkerShapeRectangle);
     legend->setShowToolTips(true);
@@ -139,6 +143,11 @@ void ReportChart::redraw()
         }
     }
     labelLegend();
+    for (QLegendMarker *marker : m_chart->legend()->markers(m_series)) {
+        if (auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker))
+            connect(
+                marker, &QLegendMarker::clicked, this, [this, slice = pieMarker->slice()] { select(slice); });
+    }
 
     if (!m_rows || m_rows->isEmpty()) {
         m_state = State::NoReport;
@@ -165,10 +174,15 @@ void ReportChart::labelLegend()
         if (!slice)
             continue;
         const int count = int(slice->value());
-        marker->setLabel(u"%1&nbsp;&nbsp;%2"_qs.arg(count).arg(slice->label().toHtmlEscaped()));
+        // The outcome picked out stands out in bold.
+        const QString weight = slice == m_selected ? u"bold"_qs : u"normal"_qs;
+        marker->setLabel(
+            u"<span style=\"font-size:%1px; font-weight:%2\">%3&nbsp;&nbsp;%4</span>"_qs.arg(labelTypeSize)
+                .arg(weight)
+                .arg(count)
+                .arg(slice->label().toHtmlEscaped()));
         // An outcome that counts nothing keeps its place in the legend, greyed.
         marker->setLabelBrush(count > 0 ? ink : muted);
-        connect(marker, &QLegendMarker::clicked, this, [this, slice] { select(slice); });
     }
 }
 
@@ -183,6 +197,7 @@ void ReportChart::select(QPieSlice *slice)
     m_selected = slice;
     if (m_selected)
         m_selected->setExploded(true);
+    labelLegend();
     showCentre();
 }
 

@@ -70,6 +70,13 @@ void Reporting::createChildren()
     teamMember->setLabelField(u"name"_qs);
     teamMember->setPrompt(u"Choose a team member"_qs);
     teamMember->setDataProvider(reporties);
+    // The users arrive with the loads that follow sign-in, perhaps after the screen opened.
+    VelquorModel *model = VelquorModel::getInstance();
+    if (UserVOList *users = model->allGroupUsersCollection()) {
+        connect(users, &QAbstractItemModel::modelReset, this, &Reporting::refreshMembers);
+        connect(users, &QAbstractItemModel::rowsInserted, this, &Reporting::refreshMembers);
+        connect(users, &QAbstractItemModel::rowsRemoved, this, &Reporting::refreshMembers);
+    }
 
     fromDate = new DateSpinner;
     fromDate->setObjectName(u"fromDate"_qs);
@@ -152,6 +159,23 @@ void Reporting::createChildren()
     followOrientation();
 }
 
+void Reporting::refreshMembers()
+{
+    // The pick is kept by identifier: a reloaded list holds new records.
+    const auto *picked = teamMember->selectedRecord<UserVO>();
+    const int pickedID = picked ? picked->userID() : 0;
+    reporties->setRecords(VelquorUtility::getAllReporties());
+    QObject *again = nullptr;
+    for (const auto &user : *reporties) {
+        if (pickedID != 0 && user && user->userID() == pickedID) {
+            again = user.get();
+            break;
+        }
+    }
+    teamMember->setSelectedItem(again);
+    teamMember->changeSelectedValue();
+}
+
 QString Reporting::reportChoice() const
 {
     QAbstractButton *checked = reportGroup ? reportGroup->checkedButton() : nullptr;
@@ -190,8 +214,9 @@ void Reporting::generateReport()
     event.reportStartDate = fromDate->selectedDate();
     event.reportEndDate = toDate->selectedDate();
     const DateFormatter day(u"d MMM yyyy"_qs);
-    pendingSubject = u"%1 \u00b7 %2 \u2013 %3"_qs.arg(
-        choiceLabel(), day.format(event.reportStartDate), day.format(event.reportEndDate));
+    const QString start = day.format(event.reportStartDate);
+    const QString end = day.format(event.reportEndDate);
+    pendingSubject = choiceLabel() + u" \u00b7 "_qs + (start == end ? start : start + u" \u2013 "_qs + end);
     isBusyVisible() = true;
     event.dispatch();
 }

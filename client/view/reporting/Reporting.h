@@ -50,6 +50,8 @@ protected:
 private:
     // The member row is in the form exactly while one team member's report is chosen.
     void showTeamMemberRow();
+    // The member picker follows the users list.
+    void refreshMembers();
     // Whose calls the chosen report counts, as the chart's caption names them.
     QString choiceLabel() const;
     void showSubject();

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void serverDown();
     void pendingCallsCompleteToTheirOwnResponders();
     void sessionCookieIsKeptUntilSignOut();
+    void replyLimitsComeFromTheSettings_data();
+    void replyLimitsComeFromTheSettings();
 
 private:
     void writeSettings(const QMap<QString, QVariant> &values);
@@ -306,6 +308,39 @@ void TestHttpService::sessionCookieIsKeptUntilSignOut()
     QCOMPARE(m_peer->requests()[2].header("cookie"), QByteArray("velquor_session=abc123"));
     QCOMPARE(m_peer->requests()[3].service, u"GroupMasterService"_qs);
     QCOMPARE(m_peer->requests()[3].header("cookie"), QByteArray());
+}
+
+void TestHttpService::replyLimitsComeFromTheSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("depth") << u"server/maxReplyDepth"_qs << 4
+                           << QByteArray("<a><b><c><d><e><f>x</f></e></d></c></b></a>");
+    QByteArray many = "<a>";
+    for (int i = 0; i < 30; ++i)
+        many += "<b>" + QByteArray::number(i) + "</b>";
+    QTest::newRow("elements") << u"server/maxReplyElements"_qs << 20 << many + "</a>";
+}
+
+void TestHttpService::replyLimitsComeFromTheSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(int, limit);
+    QFETCH(QByteArray, body);
+    // Within the built-in limits the reply is read ...
+    m_peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::xml(body));
+    auto plain = call(u"loginService"_qs);
+    QTRY_VERIFY(plain->done());
+    QCOMPARE(plain->results.size(), 1);
+    // ... and past a lower limit the settings give, it is refused.
+    writeSettings({{key, limit}});
+    m_peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::xml(body));
+    auto limited = call(u"loginService"_qs);
+    QTRY_VERIFY(limited->done());
+    QCOMPARE(limited->results.size(), 0);
+    QCOMPARE(limited->faults.size(), 1);
+    QCOMPARE(limited->faults[0].kind, ServiceFault::Kind::Unreadable);
 }
 
 QTEST_GUILESS_MAIN(TestHttpService)

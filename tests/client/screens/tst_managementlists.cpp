@@ -9,6 +9,7 @@
 #include "view/ManagementFilterModel.h"
 #include "view/company/CompanyManagement.h"
 #include "view/employee/EmployeeManagement.h"
+#include "view/product/ProductManagement.h"
 #include "view/user/UserManagement.h"
 
 #include <QLineEdit>
@@ -94,6 +95,9 @@ void ManagementListsTest::init()
         record<CompanyVo>(u"Zabel Abbey"_qs, true), record<CompanyVo>(u"Abandoned Co"_qs, false)});
     model->allGroupUsersCollection()->setRecords({user(u"Alex Admin"_qs, u"admin"_qs, true),
         user(u"Mia Manager"_qs, u"mia.m"_qs, true), user(u"Old Timer"_qs, u"gone.ann"_qs, false)});
+    model->allGroupProducts()->setRecords({record<ProductVo>(u"Cloud Seat"_qs, true),
+        record<ProductVo>(u"Widget Pro"_qs, true), record<ProductVo>(u"Widget Classic"_qs, false)});
+    model->allGroupProducts()->at(1)->setDescription(u"the widget for professionals"_qs);
 }
 
 void ManagementListsTest::cleanup()
@@ -107,6 +111,8 @@ ManagementList *ManagementListsTest::open(const QString &kind)
         f->navigator()->pushView<EmployeeManagement>();
     else if (kind == u"companies"_qs)
         f->navigator()->pushView<CompanyManagement>();
+    else if (kind == u"products"_qs)
+        f->navigator()->pushView<ProductManagement>();
     else
         f->navigator()->pushView<UserManagement>();
     f->settle();
@@ -137,6 +143,8 @@ void ManagementListsTest::opensWithEveryRecordInModelOrder_data()
                                << QStringList{u"Abacus Ltd"_qs, u"Zabel Abbey"_qs, u"Abandoned Co"_qs};
     QTest::newRow("users") << u"users"_qs
                            << QStringList{u"Alex Admin"_qs, u"Mia Manager"_qs, u"Old Timer"_qs};
+    QTest::newRow("products") << u"products"_qs
+                              << QStringList{u"Cloud Seat"_qs, u"Widget Pro"_qs, u"Widget Classic"_qs};
 }
 
 void ManagementListsTest::opensWithEveryRecordInModelOrder()
@@ -177,6 +185,10 @@ void ManagementListsTest::searchFollowsTheRulesOfTheKind_data()
         << u"users"_qs << u"ANN"_qs << QStringList{u"Old Timer"_qs};
     QTest::newRow("users: by name or sign-in name")
         << u"users"_qs << u"^m"_qs << QStringList{u"Mia Manager"_qs};
+    QTest::newRow("products: both lower-cased, active only")
+        << u"products"_qs << u"WIDGET"_qs << QStringList{u"Widget Pro"_qs};
+    QTest::newRow("products: a class of characters")
+        << u"products"_qs << u"^[a-c]"_qs << QStringList{u"Cloud Seat"_qs};
     QTest::newRow("users: empty text lists everything again")
         << u"users"_qs << QString() << QStringList{u"Alex Admin"_qs, u"Mia Manager"_qs, u"Old Timer"_qs};
 }
@@ -213,6 +225,7 @@ void ManagementListsTest::barAndMenu_data()
     QTest::newRow("contacts") << u"contacts"_qs << u"Employee Management"_qs << false;
     QTest::newRow("companies") << u"companies"_qs << u"Company Management"_qs << false;
     QTest::newRow("users") << u"users"_qs << u"User Management"_qs << true;
+    QTest::newRow("products") << u"products"_qs << u"Product Management"_qs << false;
 }
 
 void ManagementListsTest::barAndMenu()
@@ -223,7 +236,7 @@ void ManagementListsTest::barAndMenu()
     ManagementList *list = open(kind);
     QCOMPARE(list->title(), title);
     QCOMPARE(list->viewMenu()->labels(),
-        (QStringList{u"View"_qs, u"Edit"_qs, u"Delete"_qs, u"Back"_qs, u"Add"_qs, u"Documentation"_qs}));
+        (QStringList{u"View"_qs, u"Edit"_qs, u"Delete"_qs, u"Back"_qs, u"Add"_qs, u"Help"_qs}));
     QCOMPARE(list->findChild<QToolButton *>(u"addIcon"_qs) != nullptr, addIcon);
     // Without a selected record, view, edit and delete do nothing.
     for (const QString &item : {u"View"_qs, u"Edit"_qs, u"Delete"_qs})
@@ -253,6 +266,12 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion_data()
     QTest::newRow("users, menu") << u"users"_qs << false
                                  << u"Are you sure want to delete  user -Mia Manager ?"_qs
                                  << VelquorEvent::EDIT_USER_EVENT;
+    QTest::newRow("products, menu") << u"products"_qs << false
+                                    << u"Are you sure want to delete  product -Widget Pro ?"_qs
+                                    << VelquorEvent::EDIT_PRODUCT_EVENT;
+    QTest::newRow("products, callout")
+        << u"products"_qs << true << u"Are you sure want to delete  product-Widget Pro ?"_qs
+        << VelquorEvent::EDIT_PRODUCT_EVENT;
     QTest::newRow("users, callout") << u"users"_qs << true
                                     << u"Are you sure want to delete  user -Mia Manager ?"_qs
                                     << VelquorEvent::EDIT_USER_EVENT;
@@ -293,9 +312,11 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion()
     QCOMPARE(RecordingCommand::events().size(), 1);
     const VelquorEvent sent = RecordingCommand::events().takeFirst();
     QCOMPARE(sent.type(), eventType);
-    QObject *payload = sent.newEmployeeVo ? static_cast<QObject *>(sent.newEmployeeVo.get())
-        : sent.newCompanyVo               ? static_cast<QObject *>(sent.newCompanyVo.get())
-                                          : static_cast<QObject *>(sent.newUserVo.get());
+    // Only the kind's own payload field carries the record.
+    const QList<QObject *> payloads{
+        sent.newEmployeeVo.get(), sent.newCompanyVo.get(), sent.newUserVo.get(), sent.newProductVo.get()};
+    QCOMPARE(payloads.count(nullptr), 3);
+    QObject *payload = *std::find_if(payloads.cbegin(), payloads.cend(), [](QObject *p) { return p; });
     QCOMPARE(payload, chosen.get());
     QVERIFY(!chosen->property("isActive").toBool());
     // Nothing else of the record is touched.
@@ -319,6 +340,7 @@ void ManagementListsTest::longPressOpensTheCalloutOnTheSelectedRecord_data()
     QTest::newRow("contacts, mouse") << u"contacts"_qs << false << 2000;
     QTest::newRow("companies, finger") << u"companies"_qs << true << 1000;
     QTest::newRow("users, mouse") << u"users"_qs << false << 1000;
+    QTest::newRow("products, finger") << u"products"_qs << true << 1000;
 }
 
 void ManagementListsTest::longPressOpensTheCalloutOnTheSelectedRecord()

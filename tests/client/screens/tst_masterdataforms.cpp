@@ -149,7 +149,7 @@ void MasterDataFormsTest::titles()
     View *view = screens.value(screen)();
     QVERIFY(view);
     QCOMPARE(view->title(), title);
-    QCOMPARE(view->viewMenu()->labels(), (QStringList{u"Back"_qs, u"Documentation"_qs}));
+    QCOMPARE(view->viewMenu()->labels(), (QStringList{u"Back"_qs, u"Help"_qs}));
     QVERIFY(f->find(u"logoutButton"_qs));
     QCOMPARE(f->find(u"backButton"_qs) != nullptr, backIcon);
     // No form has a password input.

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void reportButtonSendsWhoseCallsAndThePeriod();
     void memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick();
     void memberReportWithoutAPickSendsNothing();
+    void memberPickerFollowsTheUsersList();
     void chartFollowsTheReportRows();
     void periodWithoutCallsSaysSo();
     void anOutcomeKeepsItsLookAcrossReports();
@@ -218,6 +219,28 @@ void ReportingTest::memberReportWithoutAPickSendsNothing()
     QVERIFY(!f->find<BusyDisplay>(u"busyIndicator"_qs)->isVisible());
 }
 
+void ReportingTest::memberPickerFollowsTheUsersList()
+{
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    pickMember(1); // Tom
+    // The users list is loaded again (new records): the picker follows, keeping Tom.
+    UserVOList *users = VelquorModel::getInstance()->allGroupUsersCollection();
+    users->setRecords({user(7, u"Maria"_qs, u"MANAGER"_qs, 1), user(4, u"Tom"_qs, u"TEAM MEMBER"_qs, 7),
+        user(6, u"Ines"_qs, u"TEAM MEMBER"_qs, 7)});
+    QAbstractItemModel *members = f->find<MobileComboBox>(u"teamMember"_qs)->dataProvider();
+    QStringList names;
+    for (int row = 0; row < members->rowCount(); ++row)
+        names << members->index(row, 0).data().toString();
+    QCOMPARE(names, (QStringList{u"Tom"_qs, u"Ines"_qs, u"Maria"_qs}));
+    const auto *picked = f->find<MobileComboBox>(u"teamMember"_qs)->selectedRecord<UserVO>();
+    QVERIFY(picked);
+    QCOMPARE(picked->userID(), 4);
+    QCOMPARE(picked, users->at(1).get());
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QCOMPARE(sent().last().user_ID, 4);
+}
+
 void ReportingTest::chartFollowsTheReportRows()
 {
     open();
@@ -264,6 +287,15 @@ void ReportingTest::periodWithoutCallsSaysSo()
     auto *title = f->find<QLabel>(u"emptyTitle"_qs);
     QVERIFY(title->isVisible());
     QCOMPARE(title->text(), u"No calls in this period"_qs);
+    // The caption names what was asked for once the rows have come.
+    auto *caption = f->find<QLabel>(u"reportSubject"_qs);
+    f->find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    f->find<DateSpinner>(u"toDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QVERIFY(!caption->isVisible());
+    report(QList<int>(14, 0));
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), u"My team \u00b7 5 Mar 2024"_qs);
     report({0, 1});
     QVERIFY(!title->isVisible());
     QVERIFY(chart()->chartView()->isVisible());

@@ -1,0 +1,31 @@
+#include "RequestLimiter.h"
+
+#include "Database.h"
+
+#include "toolkit/core/Clock.h"
+
+namespace {
+
+constexpr qint64 window = 3600;
+
+} // namespace
+
+RequestLimiter::RequestLimiter(Database &database) : m_database(database) { }
+
+bool RequestLimiter::admit(const QString &kind, const QString &subject, int perHour)
+{
+    const qint64 now = Clock::now().toSecsSinceEpoch();
+    m_database.run(QStringLiteral("DELETE FROM request_limits WHERE window_start <= ?"), {now - window});
+    QSqlQuery used
+        = m_database.run(QStringLiteral("SELECT requests FROM request_limits WHERE kind = ? AND subject = ?"),
+            {kind, subject});
+    const int requests = used.next() ? used.value(0).toInt() : 0;
+    used.finish();
+    if (requests >= perHour)
+        return false;
+    m_database.run(QStringLiteral("INSERT INTO request_limits (kind, subject, window_start, requests) "
+                                  "VALUES (?, ?, ?, 1) ON CONFLICT (kind, subject) DO UPDATE SET "
+                                  "requests = request_limits.requests + 1"),
+        {kind, subject, now});
+    return true;
+}
