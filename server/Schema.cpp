@@ -153,7 +153,11 @@ QStringList versionFour(const Database &database)
                          .arg(table, column);
         return steps;
     }
-    for (const auto &[table, column] : tables) {
+    for (const auto &entry : tables) {
+        // Named, not a structured binding: a lambda may not capture one before C++20 compilers
+        // caught up (clang 14 builds the fuzz targets).
+        const QString &table = entry.first;
+        const QString &column = entry.second;
         const auto bump = [&](const char *event, const QString &rows) {
             return QStringLiteral("CREATE TRIGGER %1_version_%2 AFTER %3 ON %1 BEGIN "
                                   "INSERT OR IGNORE INTO group_versions (group_id, version) VALUES (%4, 0); "
