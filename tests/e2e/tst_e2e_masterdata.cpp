@@ -1,6 +1,7 @@
 // The master data kept from the tablet against the real server: an admin adds, finds, edits
 // and deletes companies, contacts and users through the list screens and their forms.
 #include "EndToEndFixture.h"
+#include "support/ComboPicking.h"
 
 #include "Database.h"
 #include "DemoSeed.h"
@@ -10,8 +11,6 @@
 #include "VelquorServer.h"
 #include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
-#include "components/mobile/MobileComboPopUp.h"
-#include "components/mobile/skins/ComoboxSkin.h"
 #include "model/VelquorModel.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/PopUp.h"
@@ -126,21 +125,8 @@ void MasterDataEndToEndTest::pick(const QString &combo, const QString &label)
 {
     settle();
     auto *box = find<MobileComboBox>(combo);
-    QVERIFY2(box, qPrintable(combo));
-    QTest::mouseClick(box->inputBox(), Qt::LeftButton);
-    QListView *items = box->displayComboPopup()->displayList();
-    QTRY_VERIFY(box->displayComboPopup()->isOpen());
-    for (int row = 0; row < items->model()->rowCount(); ++row) {
-        const QModelIndex index = items->model()->index(row, 0);
-        if (index.data().toString() == label) {
-            items->scrollTo(index);
-            QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(index).center());
-            QTRY_VERIFY(!box->displayComboPopup()->isOpen());
-            QCOMPARE(box->itemLabel(box->selectedItem()), label);
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no item "_qs + label + u" in "_qs + combo));
+    QVERIFY2(ComboPicking::pick(box, label), qPrintable(combo + u": "_qs + label));
+    QCOMPARE(box->itemLabel(box->selectedItem()), label);
 }
 
 void MasterDataEndToEndTest::signIn(const QString &userName, const QString &password)
