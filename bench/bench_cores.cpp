@@ -57,41 +57,43 @@ public:
             ::close(m_fd);
     }
 
-    // The body length of one reply, or -1.
+    // The body length of one reply, or -1. Only the head is kept; the body is counted, so
+    // the client costs little next to either server.
     qsizetype exchange()
     {
         if (m_fd < 0 || ::send(m_fd, m_request.constData(), size_t(m_request.size()), MSG_NOSIGNAL) < 0)
             return -1;
-        qsizetype headerEnd = -1;
+        m_head.clear();
         qsizetype length = -1;
-        m_buffer.clear();
-        char chunk[65536];
+        qsizetype body = 0;
+        static thread_local char chunk[1 << 18];
         for (;;) {
-            if (headerEnd < 0) {
-                headerEnd = m_buffer.indexOf("\r\n\r\n");
-                if (headerEnd >= 0) {
-                    const QByteArray head = m_buffer.left(headerEnd).toLower();
-                    if (!head.startsWith("http/1.1 200"))
-                        return -1;
-                    const qsizetype at = head.indexOf("content-length:");
-                    if (at < 0)
-                        return -1;
-                    length = head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
-                }
-            }
-            if (headerEnd >= 0 && m_buffer.size() >= headerEnd + 4 + length)
-                return length;
             const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
             if (got <= 0)
                 return -1;
-            m_buffer.append(chunk, qsizetype(got));
+            if (length >= 0) {
+                body += got;
+            } else {
+                m_head.append(chunk, qsizetype(got));
+                const qsizetype headEnd = m_head.indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    continue;
+                const QByteArray head = m_head.left(headEnd).toLower();
+                const qsizetype at = head.indexOf("content-length:");
+                if (!head.startsWith("http/1.1 200") || at < 0)
+                    return -1;
+                length = head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+                body = m_head.size() - headEnd - 4;
+            }
+            if (body >= length)
+                return body == length ? length : -1;
         }
     }
 
 private:
     int m_fd = -1;
     QByteArray m_request;
-    QByteArray m_buffer;
+    QByteArray m_head;
 };
 
 // Requests per second over `connections` connections, or 0 when a reply was wrong.
@@ -262,7 +264,6 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString backend = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("sqlite");
     QTemporaryDir dir;
     // nginx's workers run as an unprivileged user when started by root: they must read the file.
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther | QFile::ReadOther);

@@ -1,5 +1,7 @@
 // The master data kept from the tablet against the real server: an admin adds, finds, edits
 // and deletes companies, contacts and users through the list screens and their forms.
+#include "EndToEndFixture.h"
+
 #include "Database.h"
 #include "DemoSeed.h"
 #include "Login.h"
@@ -41,7 +43,7 @@ namespace {
 constexpr int serverWait = 15000;
 }
 
-class MasterDataEndToEndTest : public QObject
+class MasterDataEndToEndTest : public EndToEndFixture
 {
     Q_OBJECT
 
@@ -57,12 +59,7 @@ private Q_SLOTS:
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
 
 private:
-    View *active() const { return m_app->navigator()->activeView(); }
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
-    template <class W = QWidget> W *find(const QString &name) const
-    {
-        return active() ? active()->findChild<W *>(name) : nullptr;
-    }
     void settle() const { m_app->navigator()->finishTransition(); }
     void type(const QString &field, const QString &text);
     void click(const QString &name);
@@ -76,52 +73,24 @@ private:
     QString alertText() const;
     void closeAlert();
     QVariant stored(const QString &sql, const QVariant &key) const;
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<VelquorServer> m_server;
-    std::unique_ptr<Velquor> m_app;
 };
 
 void MasterDataEndToEndTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    ServerConfig config;
-    config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"velquor.sqlite"_qs);
-    config.outboxDir = m_dir.filePath(u"outbox"_qs);
-    config.address = QHostAddress::LocalHost;
-    config.port = 0;
-    m_server = std::make_unique<VelquorServer>(config);
     QString error;
-    QVERIFY2(m_server->start(&error) != 0, qPrintable(error));
+    QVERIFY2(startServer(&error), qPrintable(error));
     bool seeded = false;
     QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
-    const QString ini = m_dir.filePath(u"client.ini"_qs);
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"server/baseUrl"_qs, m_server->baseUrl().toString());
-        settings.setValue(u"server/timeoutMs"_qs, 10000);
-    }
-    QVERIFY(Velquor::applyArguments({u"velquor"_qs, u"--config"_qs, ini}));
-    VelquorServiceLocator::getInstance()->reload();
 }
 
 void MasterDataEndToEndTest::init()
 {
-    VelquorModel::getInstance()->resetToInitialState();
-    Login::message() = QString();
-    VelquorServiceLocator::getInstance()->clearSession();
-    m_app = std::make_unique<Velquor>();
-    m_app->show();
-    m_app->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    QVERIFY(startApp());
 }
 
 void MasterDataEndToEndTest::cleanup()
 {
-    closeAlert();
-    VelquorUtility::logout();
-    m_app.reset();
+    stopApp();
 }
 
 void MasterDataEndToEndTest::cleanupTestCase()
