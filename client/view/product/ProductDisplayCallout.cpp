@@ -5,6 +5,8 @@
 #include "view/product/ViewProduct.h"
 #include "vo/ProductVo.h"
 
+#include <QFrame>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ProductDisplayCallout::ProductDisplayCallout(QWidget *parent) : Callout(parent), m_stack(new ViewNavigator)
@@ -14,7 +16,7 @@ ProductDisplayCallout::ProductDisplayCallout(QWidget *parent) : Callout(parent),
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_stack);
-    setFixedSize(560, 520);
+    setFixedSize(600, 500);
 }
 
 ProductDisplayCallout::~ProductDisplayCallout() = default;
@@ -39,6 +41,10 @@ void ProductDisplayCallout::prepare()
         m_product = VelquorUtility::getProductByID(m_productID);
     m_stack->pushView<ViewProduct>(QVariant::fromValue(m_product));
     m_stack->finishTransition();
-    // Inside a callout the form needs no bar of its own: the callout closes by a tap beside it.
+    // Inside a callout the form needs no bar of its own (a tap beside the callout closes it),
+    // nor the margins of a whole screen.
     view()->setActionBarVisible(false);
+    view()->card()->layout()->setContentsMargins(16, 8, 16, 8);
+    if (auto *scroll = view()->findChild<QScrollArea *>(u"formScroll"_qs))
+        scroll->widget()->layout()->setContentsMargins(0, 0, 0, 0);
 }
