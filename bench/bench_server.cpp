@@ -1,5 +1,6 @@
 // Requests per second for loading 200 callbacks over HTTP, next to the same reply bytes served
 // statically by the same HTTP layer, and the operation alone without HTTP.
+#include "BenchSeed.h"
 #include "Crypto.h"
 #include "Database.h"
 #include "VelquorServer.h"
@@ -20,52 +21,6 @@
 
 namespace {
 
-struct Fixture
-{
-    QByteArray token;
-    qint64 userId = 0;
-};
-
-// A group whose one user has 200 open callbacks, and a live session for that user.
-Fixture seed(Database &db)
-{
-    auto id = [&](const QString &sql, const QVariantList &values) {
-        QSqlQuery q = db.run(sql + QStringLiteral(" RETURNING id"), values);
-        q.next();
-        return q.value(0).toLongLong();
-    };
-    const qint64 group = id("INSERT INTO company_groups (group_name) VALUES ('Bench')", {});
-    Fixture f;
-    f.userId = id("INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role) VALUES "
-                  "(?, 'Bench User', 'bench', 'bench', 'x', 'TEAM MEMBER')",
-        {group});
-    const qint64 company = id("INSERT INTO companies (group_id, company_name) VALUES (?, 'Acme')", {group});
-    const qint64 employee
-        = id("INSERT INTO employees (group_id, company_id, name) VALUES (?, ?, 'Ann')", {group, company});
-    const qint64 product = id("INSERT INTO products (group_id, product_name) VALUES (?, 'Widget')", {group});
-    db.transaction();
-    for (int i = 0; i < 200; ++i) {
-        db.run(
-            "INSERT INTO callbacks (group_id, employee_id, product_id, callback_date, details, assigned_to, "
-            "assigned_on, created_by, created_on, modified_by, modified_on) VALUES (?, ?, ?, ?, "
-            "'Follow up on the quote sent last week.', ?, '2024-03-01 08:00:00', ?, '2024-03-01 08:00:00', "
-            "?, "
-            "'2024-03-01 08:00:00')",
-            {group, employee, product,
-                QStringLiteral("2024-03-%1 %2:%3:00")
-                    .arg(1 + i % 28, 2, 10, QChar('0'))
-                    .arg(8 + i % 10, 2, 10, QChar('0'))
-                    .arg(i % 60, 2, 10, QChar('0')),
-                f.userId, f.userId, f.userId});
-    }
-    db.commit();
-    f.token = Crypto::newSessionToken();
-    const qint64 now = Clock::now().toSecsSinceEpoch();
-    db.run("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) VALUES (?, ?, ?, ?)",
-        {QString::fromLatin1(Crypto::tokenHash(f.token)), f.userId, now, now});
-    return f;
-}
-
 // The server and a static responder on a thread of their own, as a deployment would run them.
 class ServerThread : public QThread
 {
@@ -81,10 +36,7 @@ public:
 protected:
     void run() override
     {
-        ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + m_dir + QStringLiteral("/bench.sqlite");
-        config.outboxDir = m_dir + QStringLiteral("/outbox");
-        VelquorServer server(config);
+        VelquorServer server(benchConfig(m_dir, QStringLiteral("bench.sqlite")));
         Ready r;
         r.servicePort = server.start();
         const Fixture f = seed(*server.database());
@@ -182,8 +134,9 @@ void BM_MyCallbacks200OverHttp(benchmark::State &state)
     qsizetype bytes = 0;
     for (auto _ : state) {
         const qsizetype got = client.post("/velquor/myCallBacksService", s.token, s.form);
+        // A refusal is short and fast; only the full reply counts.
         if (got != s.replyBytes.size()) {
-            state.SkipWithError("the server did not answer with the expected callbacks");
+            state.SkipWithError("the reply is not the full list");
             break;
         }
         bytes += got;
@@ -212,23 +165,38 @@ void BM_SameBytesServedStatically(benchmark::State &state)
 }
 BENCHMARK(BM_SameBytesServedStatically)->UseRealTime();
 
-// The operation alone: storage query and XML writing, no sockets.
-void BM_MyCallbacks200WithoutHttp(benchmark::State &state)
+// The operation alone, no sockets: the kept reply when `afresh` is false, otherwise made anew
+// each time because a write came between (the storage query and the writing).
+void runWithoutHttp(benchmark::State &state, bool afresh)
 {
     QTemporaryDir dir;
-    ServerConfig config;
-    config.databaseUrl = QStringLiteral("sqlite:") + dir.path() + QStringLiteral("/direct.sqlite");
-    config.outboxDir = dir.path() + QStringLiteral("/outbox");
-    VelquorServer server(config);
+    VelquorServer server(benchConfig(dir.path(), QStringLiteral("direct.sqlite")));
     server.start();
     const Fixture f = seed(*server.database());
     const QHash<QString, QString> fields{{QStringLiteral("ASSIGNED_TO"), QString::number(f.userId)}};
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (afresh) {
+            state.PauseTiming();
+            server.database()->run(QStringLiteral("UPDATE group_versions SET version = version + 1"));
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(
             server.service()->handle(QStringLiteral("myCallBacksService"), fields, f.token));
+    }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_MyCallbacks200WithoutHttp(benchmark::State &state)
+{
+    runWithoutHttp(state, false);
+}
 BENCHMARK(BM_MyCallbacks200WithoutHttp);
+
+void BM_MyCallbacks200MadeAfresh(benchmark::State &state)
+{
+    runWithoutHttp(state, true);
+}
+BENCHMARK(BM_MyCallbacks200MadeAfresh);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "Velquor.h"
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/SlideViewTransition.h"
@@ -18,32 +19,30 @@
 
 Login::Login() : FormScreen(isBusyVisible(), Look::Compact)
 {
-    setTitle(u"Velquor"_qs);
+    setTitle(tr("Velquor"));
 }
 
 Login::~Login() = default;
 
 ObservableFlag &Login::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"Login");
 }
 
 ObservableText &Login::message()
 {
-    static ObservableText text;
-    return text;
+    return ScreenState::loginMessage();
 }
 
 void Login::createForm()
 {
     // Action bar: registration and account recovery before the logo.
-    auto *createAccount = new QPushButton(u"Register Company"_qs);
+    auto *createAccount = new QPushButton(tr("Register Company"));
     createAccount->setObjectName(u"createAccountButton"_qs);
     connect(createAccount, &QPushButton::clicked, this, &Login::createAccountHandler);
     addActionControl(createAccount);
 
-    auto *forgotAccount = new QPushButton(u"Forgot Account"_qs);
+    auto *forgotAccount = new QPushButton(tr("Forgot Account"));
     forgotAccount->setObjectName(u"resetLoginCredentialsButton"_qs);
     connect(forgotAccount, &QPushButton::clicked, this, &Login::resetLoginCredentials);
     addActionControl(forgotAccount);
@@ -53,7 +52,7 @@ void Login::createForm()
     loginImage->setPixmap(VelquorResources::icon(u"logo"_qs).pixmap(48, 48));
     addActionControl(loginImage);
 
-    setHeading(u"Sign in"_qs);
+    setHeading(tr("Sign in"));
     // The placeholders are the fields' own texts; the password field masks what is typed.
     // The validators read what was entered, so a field that shows only its placeholder
     // counts as empty.
@@ -65,14 +64,14 @@ void Login::createForm()
         return check;
     };
     userName = new PlaceholderLineEdit(userIdPlaceholder());
-    addField(u"userName"_qs, {}, userName, entered(userName, u"Please enter your user ID."_qs));
+    addField(u"userName"_qs, {}, userName, entered(userName, tr("Please enter your user ID.")));
     password = new PlaceholderLineEdit(passwordPlaceholder(), true);
-    addField(u"password"_qs, {}, password, entered(password, u"Please enter your password."_qs));
+    addField(u"password"_qs, {}, password, entered(password, tr("Please enter your password.")));
     emailValid = new EmailValidator(this);
-    emailValid->setRequiredFieldError(u"Please enter the e-mail address of your account."_qs);
+    emailValid->setRequiredFieldError(tr("Please enter the e-mail address of your account."));
 
-    addResetButton(u"resetLogin"_qs, u"Reset"_qs);
-    addSaveButton(u"login"_qs, u"Login"_qs);
+    addResetButton(u"resetLogin"_qs, tr("Reset"));
+    addSaveButton(u"login"_qs, tr("Login"));
 
     messageLabel = new QLabel;
     messageLabel->setObjectName(u"message"_qs);

@@ -27,8 +27,8 @@ public:
     static ObservableText &message();
 
     // The texts the two fields carry while empty and unfocused.
-    static QString userIdPlaceholder() { return u"UserID"_qs; }
-    static QString passwordPlaceholder() { return u"Password"_qs; }
+    static QString userIdPlaceholder() { return tr("UserID"); }
+    static QString passwordPlaceholder() { return tr("Password"); }
 
     // Checks the e-mail field of the account-info pop-up.
     bool validateEmail(QLineEdit *emailField);

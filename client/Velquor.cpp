@@ -1,5 +1,6 @@
 #include "Velquor.h"
 
+#include "utility/CallBackReminders.h"
 #include "Login.h"
 #include "controller/VelquorController.h"
 #include "model/VelquorModel.h"
@@ -10,6 +11,7 @@
 #include "toolkit/KeepAwake.h"
 #include "toolkit/LocalNotificationManager.h"
 #include "toolkit/ViewNavigator.h"
+#include "view/Screens.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -64,6 +66,7 @@ Velquor::Velquor(QObject *parent) : QObject(parent), m_state(u"landscape"_qs)
     current() = this;
 
     VelquorResources::ensureLoaded();
+    Screens::registerAll();
     if (qApp)
         qApp->setStyleSheet(VelquorResources::styleSheet());
 
@@ -102,6 +105,11 @@ Velquor *Velquor::instance()
 LocalNotificationManager *Velquor::notificationManager()
 {
     return notifications();
+}
+
+void Velquor::setNotificationManager(LocalNotificationManager *manager)
+{
+    notifications() = manager;
 }
 
 void Velquor::show()
@@ -151,8 +159,14 @@ void Velquor::createServices()
 bool Velquor::preinitialize()
 {
     // The manager lives as long as the program: reminders may outlive one window.
-    if (!notifications())
+    if (!notifications()) {
         notifications() = new LocalNotificationManager(qApp);
+        // An opened reminder brings the user to its callback.
+        connect(notifications(), &LocalNotificationManager::notificationAction, qApp,
+            &CallBackReminders::onNotificationActionEvent);
+        connect(notifications(), &LocalNotificationManager::notificationStatus, qApp,
+            &CallBackReminders::onNotificationStatusEvent);
+    }
     // Without a screen-saver service there is nothing to keep awake; the program runs on.
     m_keepAwake = new KeepAwake(this);
     m_keepAwake->inhibit(u"Velquor is running"_qs);

@@ -37,6 +37,8 @@ public:
     // The local-notification manager the callback reminders use; nullptr until start-up
     // has created it.
     static LocalNotificationManager *notificationManager();
+    // Puts another manager in its place (one on another bus, none); the caller keeps it.
+    static void setNotificationManager(LocalNotificationManager *manager);
 
     QWidget *window() const { return m_window; }
     ViewNavigator *navigator() const { return m_navigator; }

@@ -99,6 +99,11 @@ void VelquorUtility::stopCallBackTimer()
     CallBackReminders::stop();
 }
 
+void VelquorUtility::createCallBackNotifications()
+{
+    CallBackReminders::createCallBackNotifications();
+}
+
 QTimer *VelquorUtility::timer()
 {
     return CallBackReminders::timer();

@@ -63,6 +63,9 @@ public:
     static void callTimerExpireEvent();
     static void stopCallBackTimer();
     static QTimer *timer();
+    // Raises a reminder for each callback of allmyCallBacks due less than 15 minutes
+    // before or after now (CallBackReminders).
+    static void createCallBackNotifications();
 
     // ---- Customer message texts and the documentation page (CustomerMessages) -----------
 

@@ -1,6 +1,7 @@
 #include "ScreenshotTour.h"
 #include "Velquor.h"
 #include "util/CustomRuntimeDPIProvider.h"
+#include "util/FirstPaintProbe.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -17,6 +18,9 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "velquor: " << error << '\n';
         return 2;
     }
+    // Start-up timing (bench/bench_startup): quit once the sign-in screen has painted.
+    if (arguments.contains(u"--quit-after-first-paint"_qs))
+        new FirstPaintProbe("Login", &app);
     Velquor velquor;
     velquor.show();
     if (arguments.contains(u"--screenshots"_qs))

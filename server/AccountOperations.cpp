@@ -51,9 +51,10 @@ std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::begin
     }
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
-                       "u.is_active, g.is_active FROM users u JOIN company_groups g ON g.id = u.group_id "
-                       "WHERE u.user_name_key = ?"),
+        QStringLiteral(
+            "SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
+            "u.is_active, g.is_active, u.group_id FROM users u JOIN company_groups g ON g.id = u.group_id "
+            "WHERE u.user_name_key = ?"),
         {attempt.key});
     // An unknown name is checked against a stand-in hash, so it takes as long as a known one.
     if (!query.next())
@@ -63,6 +64,7 @@ std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::begin
     if (Clock::now().toSecsSinceEpoch() < query.value(3).toLongLong())
         attempt.temporaryHash = query.value(2).toString();
     attempt.active = query.value(4).toInt() == 1 && query.value(5).toInt() == 1;
+    attempt.groupId = query.value(6).toLongLong();
     return attempt;
 }
 
@@ -91,20 +93,21 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
     if (match == Match::Temporary) {
         // The temporary password is used once, by a sign-in that succeeds: it becomes the password.
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
-                                      "temp_password_expires = NULL WHERE id = ?"),
-            {attempt.temporaryHash, attempt.userId});
+                                      "temp_password_expires = NULL WHERE id = ? AND group_id = ?"),
+            {attempt.temporaryHash, attempt.userId, attempt.groupId});
     }
 
     m_throttle.clear(attempt.key);
     QSqlQuery user = m_database.run(
-        QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(RecordXml::userColumns), {attempt.userId});
+        QStringLiteral("SELECT %1 FROM users WHERE id = ? AND group_id = ?").arg(RecordXml::userColumns),
+        {attempt.userId, attempt.groupId});
     // Gone while its password was checked.
     if (!user.next())
         return OperationReply::text(invalidSignIn);
     ReplyWriter writer(QStringLiteral("login"));
     RecordXml::writeUser(writer, user);
     user.finish();
-    const QByteArray token = m_sessions.create(attempt.userId);
+    const QByteArray token = m_sessions.create(attempt.userId, attempt.groupId);
     OperationReply reply = OperationReply::xml(writer.finish());
     reply.cookies.append("velquor_session=" + token + "; HttpOnly; SameSite=Strict; Path=/velquor");
     reply.userId = attempt.userId;
@@ -173,10 +176,11 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields, const
             contact.value_or(QString()), createdOn, createdOn});
     m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
         {userId, userId, groupId});
-    m_outbox.queue({*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
-        QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
-                       "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
-            .arg(*owner, *groupName, userName, password)});
+    m_outbox.queue(groupId,
+        {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
+            QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
+                           "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
+                .arg(*owner, *groupName, userName, password)});
     transaction.commit();
     return OperationReply::text(QStringLiteral("Saved sucessfully"));
 }
@@ -192,20 +196,22 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields, c
         return OperationReply::text(tooManyFromClient);
 
     QSqlQuery query = m_database.run(
-        QStringLiteral("SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires FROM users u "
-                       "JOIN company_groups g ON g.id = u.group_id "
-                       "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
+        QStringLiteral(
+            "SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires, u.group_id FROM users u "
+            "JOIN company_groups g ON g.id = u.group_id "
+            "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
         {email->toLower()});
     struct Account
     {
         qint64 id;
         QString userName, name, email;
         qint64 tempExpires;
+        qint64 groupId;
     };
     QList<Account> accounts;
     while (query.next())
         accounts.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toLongLong()});
+            query.value(3).toString(), query.value(4).toLongLong(), query.value(5).toLongLong()});
     query.finish();
     if (accounts.isEmpty())
         return OperationReply::text(notFound);
@@ -223,15 +229,16 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields, c
         const QString hash = Crypto::hashPassword(password);
         if (hash.isEmpty())
             throw OperationError::internal(QStringLiteral("The server could not complete the request."));
-        m_database.run(
-            QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? WHERE id = ?"),
-            {hash, expires, account.id});
-        m_outbox.queue({account.email, QStringLiteral("Your Velquor account information"),
-            QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
-                           "Temporary password: %3\n\nThe temporary password works once, within one "
-                           "hour, and then becomes your password. Until you use it your old password "
-                           "keeps working; if you did not ask for this mail, ignore it.\n")
-                .arg(account.name, account.userName, password)});
+        m_database.run(QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
+                                      "WHERE id = ? AND group_id = ?"),
+            {hash, expires, account.id, account.groupId});
+        m_outbox.queue(account.groupId,
+            {account.email, QStringLiteral("Your Velquor account information"),
+                QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
+                               "Temporary password: %3\n\nThe temporary password works once, within one "
+                               "hour, and then becomes your password. Until you use it your old password "
+                               "keeps working; if you did not ask for this mail, ignore it.\n")
+                    .arg(account.name, account.userName, password)});
     }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));

@@ -30,6 +30,7 @@ public:
         QString key;
         QString password;
         qint64 userId = 0; // 0: no such user
+        qint64 groupId = 0;
         QString hash;
         QString temporaryHash; // only while it may still be used
         bool active = false;

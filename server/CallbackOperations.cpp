@@ -39,9 +39,13 @@ CallbackOperations::CallbackOperations(
 OperationReply CallbackOperations::list(
     const QString &where, std::initializer_list<QVariant> values, const QString &order)
 {
-    QSqlQuery query = m_database.run(QStringLiteral("SELECT %1 FROM callbacks WHERE %2 ORDER BY %3")
-                                         .arg(RecordXml::callbackColumns, where, order),
-        values);
+    // The group's filter is part of the statement itself, so no list can leave it out.
+    QVariantList bound{m_access.session().groupId};
+    bound.append(QVariantList(values));
+    QSqlQuery query
+        = m_database.run(QStringLiteral("SELECT %1 FROM callbacks WHERE group_id = ? AND %2 ORDER BY %3")
+                             .arg(RecordXml::callbackColumns, where, order),
+            bound);
     ReplyWriter writer(QStringLiteral("CallBacks"));
     while (query.next()) {
         writer.beginRecord(QStringLiteral("CALLBACK"));
@@ -55,8 +59,8 @@ OperationReply CallbackOperations::myCallbacks()
 {
     const qint64 user = m_fields.integer(QStringLiteral("ASSIGNED_TO")).value_or(m_access.session().userId);
     m_access.requireMayViewCallbacksOf(user);
-    return list(QStringLiteral("group_id = ? AND assigned_to = ? AND is_active = 1 AND ") + open,
-        {m_access.session().groupId, user}, QStringLiteral("callback_date, id"));
+    return list(QStringLiteral("assigned_to = ? AND is_active = 1 AND ") + open, {user},
+        QStringLiteral("callback_date, id"));
 }
 
 OperationReply CallbackOperations::callbacksToAssign()
@@ -68,19 +72,19 @@ OperationReply CallbackOperations::callbacksToAssign()
     // longer active (nobody would call them otherwise); a team member hands out none, so their
     // list holds only what is already theirs.
     const QString whose = m_access.isAdmin() || m_access.isManager()
-        ? QStringLiteral("(assigned_to IS NULL OR assigned_to = ? OR assigned_to IN "
-                         "(SELECT id FROM users WHERE is_active = 0))")
+        ? QStringLiteral(
+            "(assigned_to IS NULL OR assigned_to = ? OR assigned_to IN "
+            "(SELECT id FROM users WHERE users.group_id = callbacks.group_id AND is_active = 0))")
         : QStringLiteral("assigned_to = ?");
-    return list(QStringLiteral("group_id = ? AND is_active = 1 AND %1 AND ").arg(whose) + open,
-        {m_access.session().groupId, me}, QStringLiteral("callback_date, id"));
+    return list(QStringLiteral("is_active = 1 AND %1 AND ").arg(whose) + open, {me},
+        QStringLiteral("callback_date, id"));
 }
 
 OperationReply CallbackOperations::employeeHistory()
 {
     const qint64 employee = m_fields.requiredInteger(QStringLiteral("EMPLOYEE_ID"));
     m_access.requireEmployee(employee);
-    return list(QStringLiteral("group_id = ? AND employee_id = ?"), {m_access.session().groupId, employee},
-        QStringLiteral("callback_date DESC, id DESC"));
+    return list(QStringLiteral("employee_id = ?"), {employee}, QStringLiteral("callback_date DESC, id DESC"));
 }
 
 OperationReply CallbackOperations::report()
@@ -92,7 +96,7 @@ OperationReply CallbackOperations::report()
     if (user.has_value() == manager.has_value())
         throw OperationError::badRequest(QStringLiteral("Send either USER_ID or RO_MANAGER."));
 
-    QString where = QStringLiteral("c.group_id = ? AND c.is_active = 1");
+    QString where = QStringLiteral("c.is_active = 1");
     QVariantList values{m_access.session().groupId};
     if (user) {
         m_access.requireMayViewCallbacksOf(*user);
@@ -117,16 +121,22 @@ OperationReply CallbackOperations::report()
         where += QStringLiteral(" AND c.callback_date <= ?");
         values.append(WireDate::toStorage(*end));
     }
-    QString columns = RecordXml::callbackColumns;
-    columns.replace(QLatin1String(", "), QLatin1String(", c.")).prepend(QLatin1String("c."));
-    QSqlQuery rows
-        = m_database.run(QStringLiteral("SELECT %1 FROM callbacks c WHERE %2 ORDER BY c.callback_date, c.id")
-                             .arg(columns, where),
-            values);
+    // A report is counted, not read: each callback carries only what the counting and a caller
+    // looking for it need, so a reply of 100,000 callbacks stays a few megabytes.
+    QSqlQuery rows = m_database.run(
+        QStringLiteral("SELECT c.id, c.callback_date, c.action, c.assigned_to FROM callbacks c "
+                       "WHERE c.group_id = ? AND %1 ORDER BY c.callback_date, c.id")
+            .arg(where),
+        values);
     ReplyWriter writer(QStringLiteral("CallBacks"));
     while (rows.next()) {
         writer.beginRecord(QStringLiteral("CALLBACK"));
-        RecordXml::writeCallback(writer, rows);
+        writer.field(QStringLiteral("CALLBACK_DETAILS_ID"), rows.value(0).toLongLong());
+        writer.field(QStringLiteral("CALL_BACK_DATE"), WireDate::storageToWire(rows.value(1).toString()));
+        const QString action = rows.value(2).toString();
+        writer.field(
+            QStringLiteral("ACTION"), action.isEmpty() ? std::nullopt : std::optional<QString>(action));
+        writer.field(QStringLiteral("ASSIGNED_TO"), rows.value(3).toLongLong());
         writer.endRecord();
     }
     return OperationReply::xml(writer.finish());
@@ -244,12 +254,15 @@ OperationReply CallbackOperations::update()
     // an outcome. The assign form sends its copy of an open callback, potential 0 and no comment
     // included; if the call was answered meanwhile, that copy must not wipe the answer out.
     if (outcome) {
-        m_database.run(QStringLiteral("UPDATE callbacks SET action = ? WHERE id = ?"), {*outcome, id});
+        const qint64 group = m_access.session().groupId;
+        m_database.run(QStringLiteral("UPDATE callbacks SET action = ? WHERE id = ? AND group_id = ?"),
+            {*outcome, id, group});
         if (potential)
-            m_database.run(
-                QStringLiteral("UPDATE callbacks SET potential = ? WHERE id = ?"), {*potential, id});
+            m_database.run(QStringLiteral("UPDATE callbacks SET potential = ? WHERE id = ? AND group_id = ?"),
+                {*potential, id, group});
         if (const auto comments = m_fields.text(QStringLiteral("COMMENTS")))
-            m_database.run(QStringLiteral("UPDATE callbacks SET comments = ? WHERE id = ?"), {*comments, id});
+            m_database.run(QStringLiteral("UPDATE callbacks SET comments = ? WHERE id = ? AND group_id = ?"),
+                {*comments, id, group});
     }
     transaction.commit();
     return OperationReply::text(QStringLiteral("Updated sucessfully"));

@@ -2,6 +2,7 @@
 
 #include "OperationError.h"
 #include "Schema.h"
+#include "SqliteProcessSettings.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
@@ -47,6 +48,7 @@ bool Database::open(const QString &url, QString *error)
             return false;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
+        SqliteProcessSettings::apply();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));

@@ -1,6 +1,7 @@
 #include "HttpTransport.h"
 
 #include "FormDecoder.h"
+#include "SharedPort.h"
 #include "VelquorService.h"
 
 #include <QDateTime>
@@ -84,7 +85,11 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
 {
     close();
     auto *tcp = new GuardedTcpServer(m_options.connections, this);
-    if (!tcp->listen(address, port)) {
+    QString why;
+    const bool listening = m_options.sharePort
+        ? tcp->setSocketDescriptor(SharedPort::open(address, port, tcp->listenBacklogSize(), &why))
+        : tcp->listen(address, port);
+    if (!listening) {
         delete tcp;
         return 0;
     }
@@ -97,7 +102,8 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         const QPointer<QTcpSocket> socket = responder.socket();
         auto kept = std::make_shared<QHttpServerResponder>(std::move(responder));
         const QString path = request.url().path();
-        const QHostAddress client = clientAddress(request);
+        const QHostAddress client
+            = clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies);
         const QByteArray connection = header(request, "Connection");
         QString operation;
         QHash<QString, QString> fields;
@@ -140,12 +146,12 @@ void HttpTransport::close()
     }
 }
 
-QHostAddress HttpTransport::clientAddress(const QHttpServerRequest &request) const
+QHostAddress HttpTransport::clientAddress(
+    const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies)
 {
-    const QHostAddress peer = request.remoteAddress();
-    if (!m_options.trustedProxies.contains(peer))
+    if (!trustedProxies.contains(peer))
         return peer;
-    const QHostAddress forwarded(QString::fromLatin1(header(request, "X-Real-IP").trimmed()));
+    const QHostAddress forwarded(QString::fromLatin1(realIp.trimmed()));
     return forwarded.isNull() ? peer : forwarded;
 }
 
@@ -168,7 +174,9 @@ OperationReply HttpTransport::reply(const QHttpServerRequest &request)
     QHash<QString, QString> fields;
     if (auto refused = check(request, &operation, &fields))
         return *refused;
-    return m_service.handle(operation, fields, sessionCookie(request), clientAddress(request).toString());
+    return m_service.handle(operation, fields, sessionCookie(request),
+        clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies)
+            .toString());
 }
 
 std::optional<OperationReply> HttpTransport::check(

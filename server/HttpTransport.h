@@ -33,6 +33,8 @@ public:
         QList<QHostAddress> trustedProxies;
         // One line per request on standard output, for journald and log tools.
         bool logRequests = false;
+        // Listen on a port other workers of this server listen on too (see SharedPort).
+        bool sharePort = false;
         // When idle and slow connections are let go, and how many may wait to be accepted.
         GuardedTcpServer::Limits connections;
     };
@@ -48,9 +50,10 @@ public:
     // The reply to one request, with the transport's own refusals (path, method, header, size).
     OperationReply reply(const QHttpServerRequest &request);
 
-    // The address the request came from: the proxy's X-Real-IP when the peer is a trusted
-    // proxy, the peer itself otherwise.
-    QHostAddress clientAddress(const QHttpServerRequest &request) const;
+    // The address a request came from: the X-Real-IP value when the peer is a trusted proxy
+    // and the value is an address, the peer itself otherwise.
+    static QHostAddress clientAddress(
+        const QHostAddress &peer, const QByteArray &realIp, const QList<QHostAddress> &trustedProxies);
 
     // The request's log line: no body, no cookie and no header value but the forwarded address
     // ever goes into it, so no password or session token can reach the log.

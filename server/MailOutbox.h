@@ -15,8 +15,9 @@ class MailOutbox
 public:
     MailOutbox(Database &database, Mailer &mailer);
 
-    // Stores the message with the change being written; throws 500 outside a transaction.
-    void queue(const MailMessage &message);
+    // Stores the message with the change of the group being written, beside that change's rows;
+    // throws 500 outside a transaction.
+    void queue(qint64 groupId, const MailMessage &message);
     // Whether queue() ran since the last delivery: the request that queued should deliver.
     bool hasQueued() const { return m_queued; }
     // Hands every message that is due to the mailer; returns how many were delivered.
@@ -33,6 +34,7 @@ private:
         qint64 id;
         MailMessage message;
         int attempts;
+        qint64 groupId;
     };
     bool deliver(const Pending &pending, qint64 now);
 

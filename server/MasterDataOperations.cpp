@@ -150,10 +150,11 @@ OperationReply MasterDataOperations::saveUser()
         {m_access.session().groupId, *name, *userName, userName->toLower(), hash, textOrNull(email), role,
             textOrNull(phone), idOrNull(manager), active ? 1 : 0, me, createdOn, me, modifiedOn});
     if (password.isEmpty()) {
-        m_outbox.queue({*email, QStringLiteral("Your Velquor account"),
-            QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
-                           "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
-                .arg(*name, m_access.session().name, *userName, effective)});
+        m_outbox.queue(m_access.session().groupId,
+            {*email, QStringLiteral("Your Velquor account"),
+                QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
+                               "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
+                    .arg(*name, m_access.session().name, *userName, effective)});
     }
     transaction.commit();
     return OperationReply::text(saved);
@@ -210,11 +211,14 @@ OperationReply MasterDataOperations::editUser()
         QSqlQuery admins = m_database.run(
             QStringLiteral("SELECT COUNT(*) FROM users WHERE group_id = ? AND role = ? AND is_active = 1"),
             {m_access.session().groupId, Roles::admin});
+        // Thrown, not returned: the update above is already made and must be rolled back with
+        // every transaction it runs in.
         if (!admins.next() || admins.value(0).toInt() == 0)
-            return OperationReply::text(QStringLiteral("The group needs at least one active administrator."));
+            throw OperationError::refusal(
+                QStringLiteral("The group needs at least one active administrator."));
     }
     if (!active)
-        m_sessions.endAllFor(id);
+        m_sessions.endAllFor(id, m_access.session().groupId);
     transaction.commit();
     return OperationReply::text(saved);
 }

@@ -16,9 +16,22 @@ class Row
 public:
     Row(const QSqlQuery &query, const QStringList &columns) : m_query(query), m_columns(columns) { }
 
+    // The writers read the columns in their select order, so the search starts past the
+    // column read last and almost always ends at once.
     QVariant value(const char *column) const
     {
-        return m_query.value(int(m_columns.indexOf(QLatin1String(column))));
+        const QLatin1StringView wanted(column);
+        const qsizetype count = m_columns.size();
+        for (qsizetype step = 0; step < count; ++step) {
+            qsizetype i = m_next + step;
+            if (i >= count)
+                i -= count;
+            if (m_columns.at(i) == wanted) {
+                m_next = i + 1 < count ? i + 1 : 0;
+                return m_query.value(int(i));
+            }
+        }
+        return m_query.value(-1);
     }
 
     std::optional<QString> text(const char *column) const
@@ -48,14 +61,15 @@ public:
 private:
     const QSqlQuery &m_query;
     const QStringList &m_columns;
+    mutable qsizetype m_next = 0;
 };
 
 void writeAudit(ReplyWriter &writer, const Row &row)
 {
-    writer.field(QStringLiteral("CREATED_BY"), row.number("created_by"));
-    writer.field(QStringLiteral("CREATED_ON"), row.date("created_on"));
-    writer.field(QStringLiteral("MODIFIED_BY"), row.number("modified_by"));
-    writer.field(QStringLiteral("MODIFIED_ON"), row.date("modified_on"));
+    writer.field("CREATED_BY", row.number("created_by"));
+    writer.field("CREATED_ON", row.date("created_on"));
+    writer.field("MODIFIED_BY", row.number("modified_by"));
+    writer.field("MODIFIED_ON", row.date("modified_on"));
 }
 
 } // namespace
@@ -83,14 +97,14 @@ void RecordXml::writeGroup(ReplyWriter &writer, const QSqlQuery &query)
 {
     static const QStringList columns = groupColumns.split(QStringLiteral(", "));
     const Row row(query, columns);
-    writer.field(QStringLiteral("GROUP_ID"), row.number("id"));
-    writer.field(QStringLiteral("GROUP_NAME"), row.text("group_name"));
-    writer.field(QStringLiteral("COMPANY"), row.text("company"));
-    writer.field(QStringLiteral("CONTACT_NO"), row.text("contact_no"));
-    writer.field(QStringLiteral("GROUP_OWNER"), row.text("group_owner"));
-    writer.field(QStringLiteral("PRIMARY_EMAIL"), row.text("primary_email"));
-    writer.field(QStringLiteral("WEBSITE"), row.text("website"));
-    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
+    writer.field("GROUP_ID", row.number("id"));
+    writer.field("GROUP_NAME", row.text("group_name"));
+    writer.field("COMPANY", row.text("company"));
+    writer.field("CONTACT_NO", row.text("contact_no"));
+    writer.field("GROUP_OWNER", row.text("group_owner"));
+    writer.field("PRIMARY_EMAIL", row.text("primary_email"));
+    writer.field("WEBSITE", row.text("website"));
+    writer.field("IS_ACTIVE", row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
@@ -98,15 +112,15 @@ void RecordXml::writeUser(ReplyWriter &writer, const QSqlQuery &query)
 {
     static const QStringList columns = userColumns.split(QStringLiteral(", "));
     const Row row(query, columns);
-    writer.field(QStringLiteral("ID"), row.number("id"));
-    writer.field(QStringLiteral("NAME"), row.text("name"));
-    writer.field(QStringLiteral("USER_NAME"), row.text("user_name"));
-    writer.field(QStringLiteral("EMAIL"), row.text("email"));
-    writer.field(QStringLiteral("ROLE"), row.text("role"));
-    writer.field(QStringLiteral("PHONE_NO"), row.text("phone_no"));
-    writer.field(QStringLiteral("GROUP_ID"), row.number("group_id"));
-    writer.field(QStringLiteral("REPORTING_MANAGER_ID"), row.number("reporting_manager_id"));
-    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
+    writer.field("ID", row.number("id"));
+    writer.field("NAME", row.text("name"));
+    writer.field("USER_NAME", row.text("user_name"));
+    writer.field("EMAIL", row.text("email"));
+    writer.field("ROLE", row.text("role"));
+    writer.field("PHONE_NO", row.text("phone_no"));
+    writer.field("GROUP_ID", row.number("group_id"));
+    writer.field("REPORTING_MANAGER_ID", row.number("reporting_manager_id"));
+    writer.field("IS_ACTIVE", row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
@@ -114,17 +128,17 @@ void RecordXml::writeCompany(ReplyWriter &writer, const QSqlQuery &query)
 {
     static const QStringList columns = companyColumns.split(QStringLiteral(", "));
     const Row row(query, columns);
-    writer.field(QStringLiteral("COMPANY_ID"), row.number("id"));
-    writer.field(QStringLiteral("COMPANY_NAME"), row.text("company_name"));
-    writer.field(QStringLiteral("ADDRESS"), row.text("address"));
-    writer.field(QStringLiteral("WEBSITE"), row.text("website"));
-    writer.field(QStringLiteral("REGISTRATION_NO"), row.text("registration_no"));
-    writer.field(QStringLiteral("COUNTRY"), row.text("country"));
-    writer.field(QStringLiteral("PRIMARY_EMAIL"), row.text("primary_email"));
-    writer.field(QStringLiteral("PRIMARY_PHONE"), row.text("primary_phone"));
-    writer.field(QStringLiteral("CATEGORY"), row.text("category"));
-    writer.field(QStringLiteral("GROUP_ID"), row.number("group_id"));
-    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
+    writer.field("COMPANY_ID", row.number("id"));
+    writer.field("COMPANY_NAME", row.text("company_name"));
+    writer.field("ADDRESS", row.text("address"));
+    writer.field("WEBSITE", row.text("website"));
+    writer.field("REGISTRATION_NO", row.text("registration_no"));
+    writer.field("COUNTRY", row.text("country"));
+    writer.field("PRIMARY_EMAIL", row.text("primary_email"));
+    writer.field("PRIMARY_PHONE", row.text("primary_phone"));
+    writer.field("CATEGORY", row.text("category"));
+    writer.field("GROUP_ID", row.number("group_id"));
+    writer.field("IS_ACTIVE", row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
@@ -132,31 +146,31 @@ void RecordXml::writeEmployee(ReplyWriter &writer, const QSqlQuery &query)
 {
     static const QStringList columns = employeeColumns.split(QStringLiteral(", "));
     const Row row(query, columns);
-    writer.field(QStringLiteral("EMPLOYEE_ID"), row.number("id"));
-    writer.field(QStringLiteral("NAME"), row.text("name"));
-    writer.field(QStringLiteral("EMAIL"), row.text("email"));
-    writer.field(QStringLiteral("PHONE_NO"), row.text("phone_no"));
-    writer.field(QStringLiteral("COMPANY_ID"), row.number("company_id"));
-    writer.field(QStringLiteral("POSITION"), row.text("position"));
-    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
+    writer.field("EMPLOYEE_ID", row.number("id"));
+    writer.field("NAME", row.text("name"));
+    writer.field("EMAIL", row.text("email"));
+    writer.field("PHONE_NO", row.text("phone_no"));
+    writer.field("COMPANY_ID", row.number("company_id"));
+    writer.field("POSITION", row.text("position"));
+    writer.field("IS_ACTIVE", row.trueFalse("is_active"));
     writeAudit(writer, row);
-    writer.field(QStringLiteral("IS_DND_ACTIVE"), row.oneZero("is_dnd_active"));
+    writer.field("IS_DND_ACTIVE", row.oneZero("is_dnd_active"));
 }
 
 void RecordXml::writeProduct(ReplyWriter &writer, const QSqlQuery &query)
 {
     static const QStringList columns = productColumns.split(QStringLiteral(", "));
     const Row row(query, columns);
-    writer.field(QStringLiteral("PRODUCT_ID"), row.number("id"));
-    writer.field(QStringLiteral("PRODUCT_NAME"), row.text("product_name"));
-    writer.field(QStringLiteral("DESCRIPTION"), row.text("description"));
-    writer.field(QStringLiteral("COMMENTS"), row.text("comments"));
-    writer.field(QStringLiteral("GROUP_ID"), row.number("group_id"));
-    writer.field(QStringLiteral("IS_OPEN_FOR_SALE"), row.oneZero("is_open_for_sale"));
+    writer.field("PRODUCT_ID", row.number("id"));
+    writer.field("PRODUCT_NAME", row.text("product_name"));
+    writer.field("DESCRIPTION", row.text("description"));
+    writer.field("COMMENTS", row.text("comments"));
+    writer.field("GROUP_ID", row.number("group_id"));
+    writer.field("IS_OPEN_FOR_SALE", row.oneZero("is_open_for_sale"));
     const QVariant price = row.value("price_per_unit");
     if (!price.isNull())
-        writer.field(QStringLiteral("PRICE_PER_UNIT_KG"), QString::number(price.toDouble(), 'g', 15));
-    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
+        writer.field("PRICE_PER_UNIT_KG", QString::number(price.toDouble(), 'g', 15));
+    writer.field("IS_ACTIVE", row.trueFalse("is_active"));
     writeAudit(writer, row);
 }
 
@@ -164,17 +178,17 @@ void RecordXml::writeCallback(ReplyWriter &writer, const QSqlQuery &query)
 {
     static const QStringList columns = callbackColumns.split(QStringLiteral(", "));
     const Row row(query, columns);
-    writer.field(QStringLiteral("CALLBACK_DETAILS_ID"), row.number("id"));
-    writer.field(QStringLiteral("EMPLOYEE_ID"), row.number("employee_id"));
-    writer.field(QStringLiteral("CALL_BACK_DATE"), row.date("callback_date"));
-    writer.field(QStringLiteral("POTENTIAL"), row.number("potential"));
-    writer.field(QStringLiteral("ACTION"), row.text("action"));
-    writer.field(QStringLiteral("DETAILS"), row.text("details"));
-    writer.field(QStringLiteral("PRODUCT_ID"), row.number("product_id"));
-    writer.field(QStringLiteral("COMMENTS"), row.text("comments"));
-    writer.field(QStringLiteral("ASSIGNED_TO"), row.number("assigned_to"));
-    writer.field(QStringLiteral("ASSIGNED_ON"), row.date("assigned_on"));
-    writer.field(QStringLiteral("USER_ID"), row.number("caller_id"));
-    writer.field(QStringLiteral("IS_ACTIVE"), row.trueFalse("is_active"));
+    writer.field("CALLBACK_DETAILS_ID", row.number("id"));
+    writer.field("EMPLOYEE_ID", row.number("employee_id"));
+    writer.field("CALL_BACK_DATE", row.date("callback_date"));
+    writer.field("POTENTIAL", row.number("potential"));
+    writer.field("ACTION", row.text("action"));
+    writer.field("DETAILS", row.text("details"));
+    writer.field("PRODUCT_ID", row.number("product_id"));
+    writer.field("COMMENTS", row.text("comments"));
+    writer.field("ASSIGNED_TO", row.number("assigned_to"));
+    writer.field("ASSIGNED_ON", row.date("assigned_on"));
+    writer.field("USER_ID", row.number("caller_id"));
+    writer.field("IS_ACTIVE", row.trueFalse("is_active"));
     writeAudit(writer, row);
 }

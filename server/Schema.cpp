@@ -97,6 +97,78 @@ QStringList versionTwo()
     };
 }
 
+// Every table of a group's data names its group, so the tables can be spread over several
+// databases by group_id without rewriting a query: sessions learn theirs here.
+QStringList versionThree()
+{
+    return {
+        QStringLiteral("ALTER TABLE sessions ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral(
+            "UPDATE sessions SET group_id = (SELECT u.group_id FROM users u WHERE u.id = sessions.user_id)"),
+        QStringLiteral("CREATE INDEX sessions_group_user ON sessions(group_id, user_id)"),
+    };
+}
+
+// Mail waiting to leave belongs to the group whose change it reports, and lives beside that
+// change's rows when the tables are spread by group.
+QStringList versionFive()
+{
+    return {
+        QStringLiteral("ALTER TABLE mail_outbox ADD COLUMN group_id INTEGER NOT NULL DEFAULT 0"),
+    };
+}
+
+// A data version per group, raised by every write to the group's data in the write's own
+// transaction: a trigger on each table, so no write path can forget it, and every server
+// instance on the database sees the new version the moment the write commits. The reply
+// caches compare it before serving.
+QStringList versionFour(const Database &database)
+{
+    // Each table and the column naming the group its rows belong to.
+    const QList<std::pair<QString, QString>> tables{{QStringLiteral("company_groups"), QStringLiteral("id")},
+        {QStringLiteral("users"), QStringLiteral("group_id")},
+        {QStringLiteral("companies"), QStringLiteral("group_id")},
+        {QStringLiteral("employees"), QStringLiteral("group_id")},
+        {QStringLiteral("products"), QStringLiteral("group_id")},
+        {QStringLiteral("callbacks"), QStringLiteral("group_id")}};
+    QStringList steps{QStringLiteral("CREATE TABLE group_versions (group_id BIGINT NOT NULL PRIMARY KEY, "
+                                     "version BIGINT NOT NULL DEFAULT 0)")};
+    if (database.kind() == Database::Kind::Postgres) {
+        steps << QStringLiteral(
+            "CREATE FUNCTION velquor_bump_group_version() RETURNS trigger LANGUAGE plpgsql AS $$ "
+            "DECLARE changed jsonb; "
+            "BEGIN "
+            "IF TG_OP = 'DELETE' THEN changed := to_jsonb(OLD); ELSE changed := to_jsonb(NEW); END IF; "
+            "INSERT INTO group_versions (group_id, version) VALUES ((changed->>TG_ARGV[0])::bigint, 1) "
+            "ON CONFLICT (group_id) DO UPDATE SET version = group_versions.version + 1; "
+            "IF TG_OP = 'UPDATE' AND (to_jsonb(OLD)->>TG_ARGV[0]) <> (changed->>TG_ARGV[0]) THEN "
+            "UPDATE group_versions SET version = version + 1 "
+            "WHERE group_id = (to_jsonb(OLD)->>TG_ARGV[0])::bigint; "
+            "END IF; "
+            "RETURN NULL; "
+            "END $$");
+        for (const auto &[table, column] : tables)
+            steps << QStringLiteral("CREATE TRIGGER %1_version AFTER INSERT OR UPDATE OR DELETE ON %1 "
+                                    "FOR EACH ROW EXECUTE FUNCTION velquor_bump_group_version('%2')")
+                         .arg(table, column);
+        return steps;
+    }
+    for (const auto &[table, column] : tables) {
+        const auto bump = [&](const char *event, const QString &rows) {
+            return QStringLiteral("CREATE TRIGGER %1_version_%2 AFTER %3 ON %1 BEGIN "
+                                  "INSERT OR IGNORE INTO group_versions (group_id, version) VALUES (%4, 0); "
+                                  "UPDATE group_versions SET version = version + 1 WHERE group_id IN (%5); "
+                                  "END")
+                .arg(table, QString::fromLatin1(event).toLower(), QLatin1String(event),
+                    rows.section(u',', 0, 0), rows);
+        };
+        steps << bump("INSERT", QStringLiteral("NEW.%1").arg(column))
+              << bump("UPDATE", QStringLiteral("NEW.%1, OLD.%1").arg(column))
+              << bump("DELETE", QStringLiteral("OLD.%1").arg(column));
+    }
+    return steps;
+}
+
 QString dialect(const Database &database, QString sql)
 {
     const bool pg = database.kind() == Database::Kind::Postgres;
@@ -117,7 +189,8 @@ int Schema::version(Database &database)
 
 void Schema::upgrade(Database &database)
 {
-    const QList<QStringList> steps{versionOne(), versionTwo()};
+    const QList<QStringList> steps{
+        versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
     const int from = version(database);
     if (from > currentVersion) {
         qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"

@@ -16,15 +16,16 @@ SessionStore::SessionStore(Database &database, qint64 idleSeconds, qint64 absolu
     : m_database(database), m_idleSeconds(idleSeconds), m_absoluteSeconds(absoluteSeconds)
 { }
 
-QByteArray SessionStore::create(qint64 userId)
+QByteArray SessionStore::create(qint64 userId, qint64 groupId)
 {
     const qint64 now = Clock::now().toSecsSinceEpoch();
     m_database.run(QStringLiteral("DELETE FROM sessions WHERE last_seen_at < ? OR created_at < ?"),
         {now - m_idleSeconds, now - m_absoluteSeconds});
     const QByteArray token = Crypto::newSessionToken();
-    m_database.run(QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) "
-                                  "VALUES (?, ?, ?, ?)"),
-        {QString::fromLatin1(Crypto::tokenHash(token)), userId, now, now});
+    m_database.run(
+        QStringLiteral("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {QString::fromLatin1(Crypto::tokenHash(token)), userId, groupId, now, now});
     return token;
 }
 
@@ -71,7 +72,8 @@ void SessionStore::end(const QByteArray &token)
         {QString::fromLatin1(Crypto::tokenHash(token))});
 }
 
-void SessionStore::endAllFor(qint64 userId)
+void SessionStore::endAllFor(qint64 userId, qint64 groupId)
 {
-    m_database.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), {userId});
+    m_database.run(
+        QStringLiteral("DELETE FROM sessions WHERE group_id = ? AND user_id = ?"), {groupId, userId});
 }

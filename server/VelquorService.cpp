@@ -13,7 +13,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 static void initServerResources()
 {
@@ -25,53 +27,100 @@ namespace {
 enum class Access {
     Public, // no session: sign-in, registration, recovery, countries
     AnyRole, // every signed-in user
-    AdminManager, // admins and managers: assigning callbacks, products, the accounts below admins
+    AdminManager, // the roles whose home lists "Assign Callbacks" and "Product Management"
     AdminOnly, // "User Management" and "Company Management"
 };
+
+// What a handler may need for one request; the operation classes are built from it on demand.
+struct Call
+{
+    Database &database;
+    MailOutbox &outbox;
+    SessionStore &sessions;
+    SignInThrottle &throttle;
+    RequestLimiter &limiter;
+    const RequestFields &fields;
+    const QByteArray &sessionToken;
+    const QString &client; // the caller's address, for the limits on registration and recovery
+    const GroupAccess *access; // the signed-in user's rights; none for a public operation
+
+    AccountOperations account() const
+    {
+        return AccountOperations(database, outbox, sessions, throttle, limiter);
+    }
+};
+
+using Handler = OperationReply (*)(const Call &);
+
+template <OperationReply (MasterDataOperations::*operation)()> OperationReply masterData(const Call &call)
+{
+    MasterDataOperations master(call.database, call.outbox, call.sessions, call.fields, *call.access);
+    return (master.*operation)();
+}
+
+template <OperationReply (CallbackOperations::*operation)()> OperationReply callback(const Call &call)
+{
+    CallbackOperations callbacks(call.database, call.fields, *call.access);
+    return (callbacks.*operation)();
+}
 
 struct Rule
 {
     const char *name;
     Access access;
+    Handler handler;
     // Whether the operation may change stored data: it then runs as one transaction and is
     // answered only once that committed.
     bool writes = false;
 };
 
+// The one table of the operations: name, who may call it, and what runs. A row without a
+// handler does not compile (see the check below), so no name can reach another's code.
 // The role rules follow each role's home actions: a team member works on callbacks, reports
 // and contacts; a manager also assigns callbacks, keeps products and the accounts below the
 // admins; an admin does all.
-const Rule rules[] = {
-    {"loginService", Access::Public, true},
-    {"AccountInfoService", Access::Public, true},
-    {"GroupMasterService", Access::AnyRole},
-    {"loadAllGroupUsersService", Access::AnyRole},
-    {"loadAllGroupCompaniesService", Access::AnyRole},
-    {"loadAllGroupEmployeesService", Access::AnyRole},
-    {"loadAllGroupProductsService", Access::AnyRole},
-    {"productSaveService", Access::AdminManager, true},
-    {"productEditService", Access::AdminManager, true},
-    {"employeeSaveService", Access::AnyRole, true},
-    {"employeeEditService", Access::AnyRole, true},
-    {"CreateCompanyGroup", Access::Public, true},
+constexpr Rule rules[] = {
+    {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
+    {"AccountInfoService", Access::Public,
+        [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }, true},
+    {"GroupMasterService", Access::AnyRole,
+        [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
+    {"loadAllGroupUsersService", Access::AnyRole, masterData<&MasterDataOperations::loadUsers>},
+    {"loadAllGroupCompaniesService", Access::AnyRole, masterData<&MasterDataOperations::loadCompanies>},
+    {"loadAllGroupEmployeesService", Access::AnyRole, masterData<&MasterDataOperations::loadEmployees>},
+    {"loadAllGroupProductsService", Access::AnyRole, masterData<&MasterDataOperations::loadProducts>},
+    {"productSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveProduct>, true},
+    {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>, true},
+    {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
+    {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
+    {"CreateCompanyGroup", Access::Public,
+        [](const Call &c) { return c.account().createGroup(c.fields, c.client); }, true},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
-    {"UserSaveService", Access::AdminManager, true},
-    {"UserEditService", Access::AdminManager, true},
-    {"companySaveService", Access::AdminOnly, true},
-    {"companyEditService", Access::AdminOnly, true},
-    {"CallBackUpdateService", Access::AdminManager, true},
-    {"FeedbackService", Access::AnyRole, true},
-    {"CallBackSaveService", Access::AnyRole, true},
-    {"countryList", Access::Public},
-    {"myCallBacksService", Access::AnyRole},
-    {"EmployeeCallBackHistoryService", Access::AnyRole},
+    {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true},
+    {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
+    {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
+    {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},
+    {"CallBackUpdateService", Access::AdminManager, callback<&CallbackOperations::update>, true},
+    {"FeedbackService", Access::AnyRole, callback<&CallbackOperations::feedback>, true},
+    {"CallBackSaveService", Access::AnyRole, callback<&CallbackOperations::save>, true},
+    {"countryList", Access::Public, [](const Call &c) { return c.account().countries(); }},
+    {"myCallBacksService", Access::AnyRole, callback<&CallbackOperations::myCallbacks>},
+    {"EmployeeCallBackHistoryService", Access::AnyRole, callback<&CallbackOperations::employeeHistory>},
     // The client loads this list at every sign-in, whatever the role; a team member's holds only
     // their own open callbacks (see CallbackOperations), so a refusal never reads as a failure.
-    {"CallBackAssigneService", Access::AnyRole},
-    {"CallBacksReportService", Access::AnyRole},
+    {"CallBackAssigneService", Access::AnyRole, callback<&CallbackOperations::callbacksToAssign>},
+    {"CallBacksReportService", Access::AnyRole, callback<&CallbackOperations::report>},
     // Ends the caller's session on the server; the client signs out locally without waiting.
-    {"logoutService", Access::AnyRole, true},
+    // No cookie in the answer: by the time it arrives the client may hold a newer session.
+    {"logoutService", Access::AnyRole,
+        [](const Call &c) {
+            c.sessions.end(c.sessionToken);
+            return OperationReply::text(QStringLiteral("Signed out."));
+        },
+        true},
 };
+static_assert(std::ranges::all_of(rules, [](const Rule &rule) { return rule.handler != nullptr; }),
+    "every operation needs its handler");
 
 const Rule *findRule(const QString &name)
 {
@@ -105,7 +154,8 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database),
       m_limiter(database),
-      m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns))
+      m_passwords(std::make_unique<PasswordPool>(PasswordPool::defaultWorkers(), maxWaitingSignIns)),
+      m_replies(database)
 {
     initServerResources();
 }
@@ -209,6 +259,8 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     if (!rule)
         return OperationReply::text(QStringLiteral("Unknown service %1.").arg(operation), 404);
     const RequestFields fields(values);
+    Call call{m_database, m_outbox, m_sessions, m_throttle, m_limiter, fields, sessionToken, client, nullptr};
+    std::optional<GroupAccess> access;
     std::optional<Session> session;
     if (rule->access != Access::Public) {
         session = m_sessions.find(sessionToken);
@@ -218,81 +270,16 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         userId = session->userId;
         if (!roleMay(rule->access, session->role))
             return OperationReply::text(QStringLiteral("Your role may not use %1.").arg(operation), 403);
+        access.emplace(m_database, *session);
+        call.access = &*access;
     }
-    if (!rule->writes)
-        return perform(operation, fields, session, client);
+    if (!rule->writes) {
+        if (!session)
+            return rule->handler(call);
+        return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
+    }
     Transaction transaction(m_database);
-    OperationReply reply = operation == QLatin1String("logoutService")
-        ? signOut(sessionToken)
-        : perform(operation, fields, session, client);
+    OperationReply reply = rule->handler(call);
     transaction.commit();
     return reply;
-}
-
-OperationReply VelquorService::signOut(const QByteArray &sessionToken)
-{
-    m_sessions.end(sessionToken);
-    // No cookie in the answer: by the time it arrives the client may hold a newer session.
-    return OperationReply::text(QStringLiteral("Signed out."));
-}
-
-OperationReply VelquorService::perform(const QString &operation, const RequestFields &fields,
-    const std::optional<Session> &session, const QString &client)
-{
-    AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
-    if (!session) {
-        if (operation == QLatin1String("loginService"))
-            return account.login(fields);
-        if (operation == QLatin1String("CreateCompanyGroup"))
-            return account.createGroup(fields, client);
-        if (operation == QLatin1String("AccountInfoService"))
-            return account.sendAccountInfo(fields, client);
-        return account.countries();
-    }
-
-    const GroupAccess access(m_database, *session);
-
-    if (operation == QLatin1String("GroupMasterService"))
-        return account.groupMaster(fields, access);
-
-    MasterDataOperations master(m_database, m_outbox, m_sessions, fields, access);
-    if (operation == QLatin1String("loadAllGroupUsersService"))
-        return master.loadUsers();
-    if (operation == QLatin1String("loadAllGroupCompaniesService"))
-        return master.loadCompanies();
-    if (operation == QLatin1String("loadAllGroupEmployeesService"))
-        return master.loadEmployees();
-    if (operation == QLatin1String("loadAllGroupProductsService"))
-        return master.loadProducts();
-    if (operation == QLatin1String("UserSaveService"))
-        return master.saveUser();
-    if (operation == QLatin1String("UserEditService"))
-        return master.editUser();
-    if (operation == QLatin1String("companySaveService"))
-        return master.saveCompany();
-    if (operation == QLatin1String("companyEditService"))
-        return master.editCompany();
-    if (operation == QLatin1String("employeeSaveService"))
-        return master.saveEmployee();
-    if (operation == QLatin1String("employeeEditService"))
-        return master.editEmployee();
-    if (operation == QLatin1String("productSaveService"))
-        return master.saveProduct();
-    if (operation == QLatin1String("productEditService"))
-        return master.editProduct();
-
-    CallbackOperations callbacks(m_database, fields, access);
-    if (operation == QLatin1String("myCallBacksService"))
-        return callbacks.myCallbacks();
-    if (operation == QLatin1String("CallBackAssigneService"))
-        return callbacks.callbacksToAssign();
-    if (operation == QLatin1String("EmployeeCallBackHistoryService"))
-        return callbacks.employeeHistory();
-    if (operation == QLatin1String("CallBacksReportService"))
-        return callbacks.report();
-    if (operation == QLatin1String("CallBackSaveService"))
-        return callbacks.save();
-    if (operation == QLatin1String("CallBackUpdateService"))
-        return callbacks.update();
-    return callbacks.feedback();
 }

@@ -2,6 +2,7 @@
 
 #include "MailOutbox.h"
 #include "OperationReply.h"
+#include "ReplyCache.h"
 #include "RequestLimiter.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
@@ -17,7 +18,6 @@
 class Database;
 class Mailer;
 class PasswordPool;
-class RequestFields;
 
 // The operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
@@ -60,9 +60,6 @@ private:
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, const QString &client, qint64 &userId);
-    OperationReply signOut(const QByteArray &sessionToken);
-    OperationReply perform(const QString &operation, const RequestFields &fields,
-        const std::optional<Session> &session, const QString &client);
 
     Database &m_database;
     MailOutbox m_outbox;
@@ -70,4 +67,5 @@ private:
     SignInThrottle m_throttle;
     RequestLimiter m_limiter;
     std::unique_ptr<PasswordPool> m_passwords;
+    ReplyCache m_replies;
 };

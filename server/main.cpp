@@ -1,4 +1,5 @@
 #include "DemoSeed.h"
+#include "ServerWorkers.h"
 #include "VelquorServer.h"
 
 #include <QCommandLineParser>
@@ -19,7 +20,9 @@ void print(const QString &line)
 
 int fail(const QString &message)
 {
-    std::fputs(qPrintable(QStringLiteral("velquor-server: ") + message + QLatin1Char('\n')), stderr);
+    // One line, for journald and whoever reads it: a driver's reason may span several.
+    std::fputs(
+        qPrintable(QStringLiteral("velquor-server: ") + message.simplified() + QLatin1Char('\n')), stderr);
     return 1;
 }
 
@@ -77,8 +80,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption demo(QStringLiteral("demo"),
         QStringLiteral("Seed a demo group into an empty database and print its "
                        "sign-in names and passwords."));
+    const QCommandLineOption workers(QStringLiteral("workers"),
+        QStringLiteral("Requests are served by this many threads, each with its own database "
+                       "connection, on one port (default 1; the number of cores uses them all)."),
+        QStringLiteral("N"));
     parser.addOptions({config, listen, database, outbox, smtp, mailFrom, idle, absolute, secureCookie,
-        trustedProxy, requestLog, demo});
+        trustedProxy, requestLog, demo, workers});
     parser.process(app);
 
     // The command line wins over the INI file, which wins over the defaults.
@@ -143,14 +150,25 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--request-log wants on or off"));
     settings.transport.logRequests = logText == QLatin1String("on");
 
+    const int workerCount = setting(workers, QStringLiteral("workers"), QStringLiteral("1")).toInt(&ok);
+    if (!ok || workerCount < 1 || workerCount > 256)
+        return fail(QStringLiteral("--workers wants a whole number from 1 to 256"));
+    settings.transport.sharePort = workerCount > 1;
+
     VelquorServer server(settings);
     QString error;
     if (server.start(&error) == 0)
+        return fail(error);
+    // The first worker made the schema; the others find it ready.
+    ServerWorkers moreWorkers;
+    if (!moreWorkers.start(settings, server.port(), workerCount - 1, &error))
         return fail(error);
 
     // The base URL brackets an IPv6 address, so the line can be pasted as the client's address.
     print(QStringLiteral("listening on %1").arg(server.baseUrl().toString()));
     print(QStringLiteral("database: %1").arg(server.databaseDescription()));
+    if (workerCount > 1)
+        print(QStringLiteral("workers: %1").arg(workerCount));
     print(QStringLiteral("mail: %1").arg(server.mailDescription()));
     if (settings.smtpUrl.isEmpty())
         print(QStringLiteral("outbox: %1").arg(QDir(settings.outboxDir).absolutePath()));

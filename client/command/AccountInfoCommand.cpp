@@ -1,8 +1,9 @@
 #include "command/AccountInfoCommand.h"
 
-#include "Login.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
+#include "toolkit/core/ObservableText.h"
 
 void AccountInfoCommand::execute(const VelquorEvent &event)
 {
@@ -13,9 +14,9 @@ void AccountInfoCommand::result(const ServiceReply &reply)
 {
     static const QString sent = u"Account information sent sucessfully !"_qs;
     if (reply.result.isText() && reply.result.text() == sent)
-        Login::message() = sent;
+        ScreenState::loginMessage() = sent;
     else
-        Login::message() = u"Account information could not be found for the given email ID."_qs;
+        ScreenState::loginMessage() = u"Account information could not be found for the given email ID."_qs;
 }
 
 void AccountInfoCommand::fault(const ServiceFault &)

@@ -1,14 +1,15 @@
 #include "command/CallBackReportCommand.h"
 
 #include "Constants.h"
-#include "VelquorUtility.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/ObservableFlag.h"
 #include "view/reporting/ReportVo.h"
-#include "view/reporting/Reporting.h"
+#include "vo/ReplyFieldReader.h"
 
 #include <QHash>
 
@@ -51,20 +52,21 @@ void CallBackReportCommand::execute(const VelquorEvent &event)
 QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
     const ReplyValue &result, const QDateTime &now)
 {
-    const QHash<QString, qsizetype> &rows = actionRows();
     std::array<int, 14> counts{};
     const qint64 nowMs = now.toMSecsSinceEpoch();
+    const QHash<QString, qsizetype> &rows = actionRows();
     for (const ReplyValue &callback : result[u"CallBacks"][u"CALLBACK"].items()) {
-        const QString action = callback[u"ACTION"].text();
-        if (!action.isEmpty()) {
+        // The reader takes the fields straight from the reply's bytes, the due time through
+        // the reply's table of local offsets rather than asking the zone for each callback.
+        ReplyFieldReader fields(callback);
+        if (const QString action = fields.text(u"ACTION"); !action.isEmpty()) {
             if (const auto row = rows.constFind(action); row != rows.cend())
                 ++counts[size_t(*row)];
             continue;
         }
-        const QDateTime due = VelquorUtility::dateParser(callback[u"CALL_BACK_DATE"].text());
-        if (!due.isValid())
-            continue;
-        ++counts[size_t(nowMs > due.toMSecsSinceEpoch() ? escapedRow : scheduledRow)];
+        const QDateTime due = fields.dateTime(u"CALL_BACK_DATE");
+        if (due.isValid())
+            ++counts[size_t(nowMs > due.toMSecsSinceEpoch() ? escapedRow : scheduledRow)];
     }
     QList<std::shared_ptr<ReportVo>> out;
     out.reserve(qsizetype(counts.size()));
@@ -84,11 +86,11 @@ void CallBackReportCommand::result(const ServiceReply &reply)
         list->clear();
         list->appendRecords(countRows(reply.result, Clock::now()));
     }
-    Reporting::isBusyVisible() = false;
+    ScreenState::busy(u"Reporting") = false;
 }
 
 void CallBackReportCommand::fault(const ServiceFault &)
 {
-    Reporting::isBusyVisible() = false;
+    ScreenState::busy(u"Reporting") = false;
     showAlert(CONNECTION_FAILED);
 }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class CompanyVo;
 
 // Sends a changed (or deleted) company; on success reloads the companies and pops the top view.
-class CompanyEditCommand : public VelquorCommand
+class CompanyEditCommand
+    : public RecordSave<CompanyVo, &VelquorEvent::newCompanyVo, &VelquorDeligate::editCompany>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<CompanyVo> m_record; // the record sent, kept for the command's lifetime
+    CompanyEditCommand();
 };

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class CompanyVo;
 
 // Sends a new company; on success reloads the companies and closes the form.
-class CompanySaveCommand : public VelquorCommand
+class CompanySaveCommand
+    : public RecordSave<CompanyVo, &VelquorEvent::newCompanyVo, &VelquorDeligate::saveCompany>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<CompanyVo> m_record; // the record sent, kept for the command's lifetime
+    CompanySaveCommand();
 };

@@ -1,9 +1,10 @@
 #include "command/CountryListCommand.h"
 
-#include "Login.h"
 #include "deligate/VelquorDeligate.h"
+#include "model/ScreenState.h"
 #include "model/StringListModel.h"
 #include "model/VelquorModel.h"
+#include "toolkit/core/ObservableText.h"
 
 void CountryListCommand::execute(const VelquorEvent &)
 {
@@ -27,5 +28,5 @@ void CountryListCommand::result(const ServiceReply &reply)
 void CountryListCommand::fault(const ServiceFault &)
 {
     // Shown on the login screen, so it is seen after signing out.
-    Login::message() = CONNECTION_FAILED;
+    ScreenState::loginMessage() = CONNECTION_FAILED;
 }

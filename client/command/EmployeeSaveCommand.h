@@ -1,19 +1,13 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class EmployeeVo;
 
 // Sends a new contact; on success reloads the contacts and closes the form.
-class EmployeeSaveCommand : public VelquorCommand
+class EmployeeSaveCommand
+    : public RecordSave<EmployeeVo, &VelquorEvent::newEmployeeVo, &VelquorDeligate::saveEmployee>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<EmployeeVo> m_record; // the record sent, kept for the command's lifetime
+    EmployeeSaveCommand();
 };

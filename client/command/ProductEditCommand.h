@@ -1,19 +1,13 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class ProductVo;
 
 // Sends a changed (or deleted) product; on success reloads the products and pops the top view.
-class ProductEditCommand : public VelquorCommand
+class ProductEditCommand
+    : public RecordSave<ProductVo, &VelquorEvent::newProductVo, &VelquorDeligate::editProduct>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<ProductVo> m_record; // the record sent, kept for the command's lifetime
+    ProductEditCommand();
 };

@@ -1,10 +1,11 @@
 #include "command/SuperUserAccountCommand.h"
 
-#include "Login.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "security/vo/GroupVo.h"
-#include "view/CompanySuperAccount.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "toolkit/core/ObservableText.h"
 
 void SuperUserAccountCommand::execute(const VelquorEvent &event)
 {
@@ -16,16 +17,16 @@ void SuperUserAccountCommand::result(const ServiceReply &reply)
 {
     if (reply.result.isText() && reply.result.text() == SAVED) {
         popTopView();
-        Login::message() = CREATED_MESSAGE;
+        ScreenState::loginMessage() = CREATED_MESSAGE;
     } else {
         // The refusal as the server worded it; the form stays open with its entries.
         showAlert(replyText(reply.result));
     }
-    CompanySuperAccount::isBusyVisible() = false;
+    ScreenState::busy(u"CompanySuperAccount") = false;
 }
 
 void SuperUserAccountCommand::fault(const ServiceFault &)
 {
-    CompanySuperAccount::isBusyVisible() = false;
+    ScreenState::busy(u"CompanySuperAccount") = false;
     showAlert(CONNECTION_FAILED_STOP);
 }

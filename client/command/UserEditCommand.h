@@ -1,19 +1,12 @@
 #pragma once
 
-#include "command/VelquorCommand.h"
-
-#include <memory>
+#include "command/SaveReading.h"
 
 class UserVO;
 
 // Sends a changed (or deleted) user; on success reloads the users, pops the top view and confirms.
-class UserEditCommand : public VelquorCommand
+class UserEditCommand : public RecordSave<UserVO, &VelquorEvent::newUserVo, &VelquorDeligate::updateUser>
 {
 public:
-    void execute(const VelquorEvent &event) override;
-    void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
-
-private:
-    std::shared_ptr<UserVO> m_record; // the record sent, kept for the command's lifetime
+    UserEditCommand();
 };

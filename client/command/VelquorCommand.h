@@ -24,6 +24,8 @@ public:
     static inline const QString CONNECTION_FAILED_BANG = CONNECTION_FAILED + u" !"_qs;
     // The success reply of every save and edit, misspelling included.
     static inline const QString SAVED = u"Saved sucessfully"_qs;
+    // The success reply of a callback's update and of a call's feedback.
+    static inline const QString UPDATED = u"Updated sucessfully"_qs;
 
 protected:
     std::shared_ptr<Responder> self() { return shared_from_this(); }

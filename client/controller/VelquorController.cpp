@@ -1,10 +1,16 @@
 #include "controller/VelquorController.h"
 
 #include "command/AccountInfoCommand.h"
+#include "command/AllCallBackCommand.h"
+#include "command/AllCallBackTOAssignCommand.h"
+#include "command/CalFeedbackCommand.h"
 #include "command/CallBackReportCommand.h"
+#include "command/CallBackSaveCommand.h"
+#include "command/CallBackUpdateCommand.h"
 #include "command/CompanyEditCommand.h"
 #include "command/CompanySaveCommand.h"
 #include "command/CountryListCommand.h"
+#include "command/EmployeeCallBackHistoryCommand.h"
 #include "command/EmployeeEditCommand.h"
 #include "command/EmployeeSaveCommand.h"
 #include "command/GroupMasterCommand.h"
@@ -35,8 +41,7 @@ VelquorController *VelquorController::getInstance()
 
 VelquorController::VelquorController()
 {
-    // In the order of the event types. The callback and report types (SAVE_CALLBACK_EVENT
-    // to EMPLOYEE_CALLBACK_HISTORY_EVENT) join here with their commands.
+    // In the order of the event types.
     addCommand<SuperUserAccountCommand>(VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT);
     addCommand<LoginCommand>(VelquorEvent::LOGIN_EVENT);
     addCommand<AccountInfoCommand>(VelquorEvent::SEND_ACCOUNT_INFO_EVENT);
@@ -54,7 +59,13 @@ VelquorController::VelquorController()
     addCommand<ProductSaveCommand>(VelquorEvent::ADD_PRODUCT_EVENT);
     addCommand<ProductEditCommand>(VelquorEvent::EDIT_PRODUCT_EVENT);
     addCommand<LoadGroupAllProductsCommand>(VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT);
+    addCommand<CallBackSaveCommand>(VelquorEvent::SAVE_CALLBACK_EVENT);
+    addCommand<CallBackUpdateCommand>(VelquorEvent::UPDATE_CALLBACK_EVENT);
+    addCommand<AllCallBackCommand>(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    addCommand<AllCallBackTOAssignCommand>(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
     addCommand<CallBackReportCommand>(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
+    addCommand<CalFeedbackCommand>(VelquorEvent::CALL_FEEDBACK_EVENT);
+    addCommand<EmployeeCallBackHistoryCommand>(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
 }
 
 void VelquorController::addCommand(const QString &type, Factory factory)

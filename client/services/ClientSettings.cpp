@@ -65,8 +65,10 @@ int ClientSettings::maxReplyDepth()
 qint64 ClientSettings::maxReplyElements()
 {
     bool ok = false;
-    const qint64 count = value(u"server/maxReplyElements"_qs, 1000000).toLongLong(&ok);
-    return ok && count > 0 ? count : 1000000;
+    // Unset, the byte limit alone bounds a reply, so a large list is not refused for its
+    // element count.
+    const qint64 count = value(u"server/maxReplyElements"_qs, 0).toLongLong(&ok);
+    return ok && count > 0 ? count : 0;
 }
 
 QString ClientSettings::documentationUrl()

@@ -14,7 +14,7 @@
 //   server/timeoutMs        30000
 //   server/maxReplyBytes    67108864 (64 MiB; larger replies are refused)
 //   server/maxReplyDepth    64 (deeper XML nesting is refused)
-//   server/maxReplyElements 1000000 (a reply with more XML elements is refused)
+//   server/maxReplyElements 0 (a reply with more XML elements is refused; 0: no count of its own)
 //   server/caCertificates   PEM file of authorities trusted for https, besides the system's
 //   services/<Name>/endpoint, services/<Name>/method, services/<Name>/resultFormat,
 //   services/<Name>/timeoutMs, services/<Name>/parameters

@@ -1,9 +1,11 @@
 #include "services/ReplyDecoder.h"
 
-#include <QStringDecoder>
-#include <QXmlStreamReader>
+#include "services/ReplyDocument.h"
+#include "services/ReplyScanner.h"
 
-#include <vector>
+#include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
@@ -29,163 +31,75 @@ ReplyDecoder::Result decodedText(const QByteArray &body)
     return r;
 }
 
-// One open element while reading.
-struct Frame
-{
-    QString name;
-    ReplyValue record; // members once a child element has closed
-    QString text; // character data, kept only while the element is a leaf
-    bool hasChildren = false;
-};
-
-// Replies repeat a handful of element names thousands of times; sharing one QString per
-// name saves an allocation per element.
-class NameTable
-{
-public:
-    QString intern(QStringView name)
-    {
-        for (const QString &known : m_names) {
-            if (known == name)
-                return known;
-        }
-        QString fresh = name.toString();
-        if (m_names.size() < 64)
-            m_names.push_back(fresh);
-        return fresh;
-    }
-
-private:
-    std::vector<QString> m_names;
-};
-
-// The most attributes a start tag may carry. Replies carry none, and the XML reader checks
-// each attribute against all earlier ones of its tag, so a tag with a hundred thousand
-// attributes would hold the UI thread for minutes before the first token comes back.
+// The most attributes a start tag may carry. Replies carry none; the limit keeps a tag
+// with a hundred thousand of them from costing more than a glance.
 constexpr int maxAttributesPerTag = 256;
 
-// One pass over the raw bytes, ahead of the reader: false when a start tag has more than
-// `max` attributes. Exact for well-formed documents (markup characters in text must be
-// escaped); on a malformed one it may count wrongly, and the reader refuses it anyway.
-bool attributesWithin(const QByteArray &body, int max)
+// The encoding an XML declaration at the start of the body names, or empty.
+QByteArray declaredEncoding(const QByteArray &body)
 {
-    const char *p = body.constData();
-    const qsizetype n = body.size();
-    const auto skipPast = [&](qsizetype from, const char *end) {
-        const qsizetype at = body.indexOf(end, from);
-        return at < 0 ? n : at + qsizetype(qstrlen(end));
-    };
-    qsizetype i = 0;
-    while ((i = body.indexOf('<', i)) >= 0) {
-        const char next = i + 1 < n ? p[i + 1] : '\0';
-        if (next == '/') {
-            i += 2;
-        } else if (next == '?') {
-            i = skipPast(i + 2, "?>");
-        } else if (next == '!') {
-            const QByteArrayView rest(p + i, n - i);
-            if (rest.startsWith("<!--"))
-                i = skipPast(i + 4, "-->");
-            else if (rest.startsWith("<![CDATA["))
-                i = skipPast(i + 9, "]]>");
-            else
-                i += 2;
-        } else {
-            int attributes = 0;
-            char quote = 0;
-            for (++i; i < n; ++i) {
-                const char c = p[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    if (++attributes > max)
-                        return false;
-                } else if (c == '>' || c == '<') {
-                    break;
-                }
-            }
+    const qsizetype from = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!QByteArrayView(body).sliced(from).startsWith("<?xml"))
+        return {};
+    const qsizetype end = body.indexOf("?>", from);
+    if (end < 0)
+        return {};
+    const QByteArrayView declaration = QByteArrayView(body).sliced(from, end - from);
+    qsizetype at = declaration.indexOf(QByteArrayView("encoding"));
+    if (at < 0)
+        return {};
+    at += 8;
+    while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '='))
+        ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return {};
+    const char quote = declaration[at++];
+    const qsizetype close = declaration.indexOf(quote, at);
+    return close < 0 ? QByteArray() : declaration.sliced(at, close - at).toByteArray().toLower();
+}
+
+// The body as UTF-8: replies are, but a document may say it is in another encoding or
+// open with a UTF-16 byte-order mark.
+std::optional<QByteArray> asUtf8(const QByteArray &body, QString *why)
+{
+    std::optional<QStringDecoder> decoder;
+    if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF")) {
+        decoder.emplace(body.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    } else {
+        const QByteArray encoding = declaredEncoding(body);
+        if (encoding.isEmpty() || encoding == "utf-8" || encoding == "utf8" || encoding == "us-ascii")
+            return body;
+        decoder.emplace(encoding.constData());
+        if (!decoder->isValid()) {
+            *why = u"unsupported encoding %1"_qs.arg(QString::fromLatin1(encoding));
+            return std::nullopt;
         }
     }
-    return true;
+    const QString text = decoder->decode(body);
+    if (decoder->hasError()) {
+        *why = u"malformed XML: content not in its declared encoding"_qs;
+        return std::nullopt;
+    }
+    return text.toUtf8();
 }
 
 ReplyDecoder::Result decodedXml(const QByteArray &body, const ReplyDecoder::Limits &limits)
 {
-    if (!attributesWithin(body, maxAttributesPerTag))
-        return refused(u"an element with more than %1 attributes"_qs.arg(maxAttributesPerTag));
-
-    NameTable names;
-    QXmlStreamReader xml(body);
-    // No DTD is ever accepted below, so entities are never declared; the limit is a second
-    // line should that change.
-    xml.setEntityExpansionLimit(0);
-
-    ReplyValue result = ReplyValue::makeRecord();
-    std::vector<Frame> stack;
-    stack.reserve(16);
-    bool sawRoot = false;
-    qint64 elements = 0;
-
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-            return refused(u"document type declarations are not accepted"_qs);
-        case QXmlStreamReader::EntityReference:
-            return refused(u"entity references are not accepted"_qs);
-        case QXmlStreamReader::StartElement:
-            if (stack.empty() && sawRoot)
-                return refused(u"more than one root element"_qs);
-            if (static_cast<int>(stack.size()) >= limits.maxDepth)
-                return refused(u"elements nested deeper than %1 levels"_qs.arg(limits.maxDepth));
-            // Each element costs far more in the tree than its few bytes on the wire.
-            if (++elements > limits.maxElements)
-                return refused(u"more than %1 elements"_qs.arg(limits.maxElements));
-            sawRoot = true;
-            if (!stack.empty()) {
-                Frame &parent = stack.back();
-                parent.hasChildren = true;
-                parent.text.clear();
-            }
-            stack.push_back(Frame{names.intern(xml.name()), {}, {}, false});
-            break;
-        case QXmlStreamReader::Characters:
-            if (!stack.empty() && !stack.back().hasChildren) {
-                QString &text = stack.back().text;
-                if (text.isNull())
-                    text = xml.text().toString();
-                else
-                    text += xml.text();
-            }
-            break;
-        case QXmlStreamReader::EndElement: {
-            Frame done = std::move(stack.back());
-            stack.pop_back();
-            ReplyValue value = done.hasChildren
-                ? (done.record ? std::move(done.record) : ReplyValue::makeRecord())
-                : ReplyValue::fromText(std::move(done.text));
-            if (stack.empty())
-                result.addMember(std::move(done.name), std::move(value));
-            else
-                stack.back().record.addMember(std::move(done.name), std::move(value));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (xml.hasError())
-        return refused(u"malformed XML at line %1, column %2: %3"_qs.arg(xml.lineNumber())
-                           .arg(xml.columnNumber())
-                           .arg(xml.errorString()));
-    if (!sawRoot)
-        return refused(u"XML document without a root element"_qs);
-
+    QString why;
+    std::optional<QByteArray> utf8 = asUtf8(body, &why);
+    if (!utf8)
+        return refused(why);
+    auto document = std::make_shared<ReplyDocument>(std::move(*utf8));
+    ReplyScanner::Limits scanLimits;
+    scanLimits.maxDepth = limits.maxDepth;
+    scanLimits.maxElements = limits.maxElements;
+    scanLimits.maxAttributes = maxAttributesPerTag;
+    why = ReplyScanner::scan(*document, scanLimits);
+    if (!why.isEmpty())
+        return refused(why);
     ReplyDecoder::Result r;
     r.ok = true;
-    r.value = std::move(result);
+    r.value = ReplyValue::fromDocument(std::move(document));
     return r;
 }
 

@@ -10,10 +10,11 @@
 // An XML document becomes a record whose one member is the root element; anything that is
 // not an XML document is the bare outcome text. The decoder refuses what a well-behaved
 // server never sends and a hostile one might: bodies over the size limit, document type
-// declarations (and with them every entity declaration, so no entity expansion), nesting
-// deeper than the depth limit, more elements than the element limit, start tags with
-// hundreds of attributes, and malformed documents. A refusal is an error, never a
-// partial tree.
+// declarations (and with them every entity declaration, so no entity expansion) as soon as
+// one opens, nesting deeper than the depth limit, more elements than the element limit when
+// one is set, start tags with hundreds of attributes, and malformed documents. Any body is
+// decoded or refused in one pass over its bytes, in memory a small multiple of its size. A
+// refusal is an error, never a partial tree.
 class ReplyDecoder
 {
 public:
@@ -27,8 +28,10 @@ public:
     {
         qint64 maxBytes = 64 * 1024 * 1024;
         int maxDepth = 64;
-        // A 10,000-callback reply has about 160,000.
-        qint64 maxElements = 1000000;
+        // 0: none of its own. The byte limit bounds the count already (an element takes at
+        // least four bytes, and costs 24 in the decoded document); a 10,000-callback reply
+        // has about 170,000.
+        qint64 maxElements = 0;
     };
 
     struct Result

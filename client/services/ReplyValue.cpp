@@ -1,19 +1,15 @@
 #include "services/ReplyValue.h"
 
+#include "services/ReplyDocument.h"
+
 namespace {
-const ReplyValue &absentValue()
-{
-    static const ReplyValue absent;
-    return absent;
-}
-const QList<ReplyValue::Member> &noMembers()
-{
-    static const QList<ReplyValue::Member> none;
-    return none;
-}
 // Records up to this size are searched; larger ones are indexed by name.
 constexpr qsizetype indexedFrom = 16;
 } // namespace
+
+ReplyValue::ReplyValue(std::shared_ptr<const ReplyDocument> document, int node, bool sameNameList)
+    : m_document(std::move(document)), m_node(node), m_sameNameList(sameNameList)
+{ }
 
 ReplyValue ReplyValue::fromText(QString text)
 {
@@ -36,18 +32,29 @@ ReplyValue ReplyValue::makeList()
     return v;
 }
 
+ReplyValue ReplyValue::fromDocument(std::shared_ptr<const ReplyDocument> document)
+{
+    return ReplyValue(std::move(document), 0, false);
+}
+
 bool ReplyValue::isText() const
 {
+    if (m_document)
+        return !m_sameNameList && m_node != 0 && !m_document->node(m_node).hasChildren();
     return m_data && std::holds_alternative<QString>(m_data->value);
 }
 
 bool ReplyValue::isRecord() const
 {
+    if (m_document)
+        return !m_sameNameList && (m_node == 0 || m_document->node(m_node).hasChildren());
     return m_data && std::holds_alternative<QList<Member>>(m_data->value);
 }
 
 bool ReplyValue::isList() const
 {
+    if (m_document)
+        return m_sameNameList;
     return m_data && std::holds_alternative<QList<ReplyValue>>(m_data->value);
 }
 
@@ -55,52 +62,105 @@ QString ReplyValue::text() const
 {
     if (!isText())
         return {};
+    if (m_document)
+        return m_document->text(m_node);
     const QString &t = std::get<QString>(m_data->value);
     // An empty leaf is "", never null: callers tell empty from absent.
     return t.isNull() ? QString(u""_qs) : t;
 }
 
-const ReplyValue &ReplyValue::member(QStringView name) const
+ReplyValue ReplyValue::member(QStringView name) const
 {
     if (!isRecord())
-        return absentValue();
+        return {};
+    if (m_document) {
+        const int first = m_document->child(m_node, name);
+        if (first < 0)
+            return {};
+        return ReplyValue(m_document, first, m_document->nextNamed(first) >= 0);
+    }
     const auto &members = std::get<QList<Member>>(m_data->value);
     if (!m_data->index.isEmpty()) {
         const auto at = m_data->index.constFind(name.toString());
-        return at == m_data->index.cend() ? absentValue() : members[*at].second;
+        return at == m_data->index.cend() ? ReplyValue() : members[*at].second;
     }
     for (const Member &m : members) {
         if (m.first == name)
             return m.second;
     }
-    return absentValue();
+    return {};
 }
 
-const QList<ReplyValue::Member> &ReplyValue::members() const
+QList<ReplyValue::Member> ReplyValue::members() const
 {
-    return isRecord() ? std::get<QList<Member>>(m_data->value) : noMembers();
+    if (!isRecord())
+        return {};
+    if (!m_document)
+        return std::get<QList<Member>>(m_data->value);
+    QList<Member> result;
+    QHash<QByteArrayView, qsizetype> seen;
+    for (int at = m_document->node(m_node).firstChild; at >= 0; at = m_document->node(at).nextSibling) {
+        const QByteArrayView name = m_document->name(at);
+        const auto known = seen.constFind(name);
+        if (known != seen.cend()) {
+            result[*known].second.m_sameNameList = true;
+            continue;
+        }
+        seen.insert(name, result.size());
+        result.append({m_document->nameText(at), ReplyValue(m_document, at, false)});
+    }
+    return result;
 }
 
 QList<ReplyValue> ReplyValue::items() const
 {
     if (isAbsent())
         return {};
-    if (isList())
+    if (!isList())
+        return {*this};
+    if (!m_document)
         return std::get<QList<ReplyValue>>(m_data->value);
-    return {*this};
+    QList<ReplyValue> result;
+    result.reserve(count());
+    for (int at = m_node; at >= 0; at = m_document->nextNamed(at))
+        result.append(ReplyValue(m_document, at, false));
+    return result;
 }
 
 qsizetype ReplyValue::count() const
 {
     if (isAbsent())
         return 0;
-    if (isList())
+    if (!isList())
+        return 1;
+    if (!m_document)
         return std::get<QList<ReplyValue>>(m_data->value).size();
-    return 1;
+    qsizetype n = 0;
+    for (int at = m_node; at >= 0; at = m_document->nextNamed(at))
+        ++n;
+    return n;
+}
+
+ReplyValue ReplyValue::built() const
+{
+    if (isText())
+        return fromText(text());
+    if (isList()) {
+        ReplyValue list = makeList();
+        for (const ReplyValue &item : items())
+            list.append(item.built());
+        return list;
+    }
+    ReplyValue record = makeRecord();
+    for (int at = m_document->node(m_node).firstChild; at >= 0; at = m_document->node(at).nextSibling)
+        record.addMember(m_document->nameText(at), ReplyValue(m_document, at, false).built());
+    return record;
 }
 
 ReplyValue::Data &ReplyValue::mutableData()
 {
+    if (m_document)
+        *this = built();
     if (m_data.use_count() > 1)
         m_data = std::make_shared<Data>(*m_data);
     return *m_data;
@@ -155,9 +215,19 @@ void ReplyValue::append(ReplyValue value)
 
 bool ReplyValue::operator==(const ReplyValue &other) const
 {
-    if (m_data == other.m_data)
+    if (m_data == other.m_data && m_document == other.m_document && m_node == other.m_node
+        && m_sameNameList == other.m_sameNameList)
         return true;
-    if (!m_data || !other.m_data)
+    if (!m_document && !other.m_document) {
+        if (!m_data || !other.m_data)
+            return false;
+        return m_data->value == other.m_data->value;
+    }
+    if (isText() != other.isText() || isRecord() != other.isRecord() || isList() != other.isList())
         return false;
-    return m_data->value == other.m_data->value;
+    if (isText())
+        return text() == other.text();
+    if (isList())
+        return items() == other.items();
+    return members() == other.members();
 }

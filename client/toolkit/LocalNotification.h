@@ -12,15 +12,19 @@ struct LocalNotification
     // How a notification alerts while another one under the same code is still shown.
     enum AlertPolicy { AlertEachTime, AlertFirstOnly };
 
+    // The freedesktop icon of a notification that asks for attention.
+    static inline const QString ALERT_ICON = QStringLiteral("dialog-warning");
+
     QString title;
     QString body;
     QString tickerText; // short text for status lines; sent as the "x-ticker-text" hint
     QString actionLabel = QStringLiteral("Open");
     bool hasAction = true;
-    QString iconKind = QStringLiteral("dialog-information"); // a freedesktop icon name or a file
-    AlertPolicy alertPolicy = AlertEachTime;
+    // The defaults are those of a reminder, the one kind the program raises.
+    QString iconKind = ALERT_ICON; // a freedesktop icon name or a file
+    AlertPolicy alertPolicy = AlertFirstOnly;
     bool playSound = true;
-    bool vibrate = false;
+    bool vibrate = true;
     bool ongoing = false; // stays until the program removes it
     bool repeatAlertUntilAcknowledged = false; // shown as critical: stays until the user acts
     bool cancelOnSelect = true; // leaves the list once opened

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 
 ViewNavigator::ViewNavigator(QWidget *parent) : QWidget(parent)
 {
@@ -31,6 +32,36 @@ bool ViewNavigator::deferWhileBuilding(std::function<void()> navigation)
         return false;
     // A screen that navigates while it is being built: let its build finish first.
     QMetaObject::invokeMethod(this, std::move(navigation), Qt::QueuedConnection);
+    return true;
+}
+
+namespace {
+QHash<QString, std::function<View *()>> &registeredViews()
+{
+    static QHash<QString, std::function<View *()>> views;
+    return views;
+}
+} // namespace
+
+void ViewNavigator::registerFactory(const QString &className, std::function<View *()> create)
+{
+    registeredViews().insert(className, std::move(create));
+}
+
+bool ViewNavigator::isRegistered(const QString &className)
+{
+    return registeredViews().contains(className);
+}
+
+bool ViewNavigator::pushRegisteredView(
+    const QString &className, const QVariant &data, ViewTransition *transition)
+{
+    const auto found = registeredViews().constFind(className);
+    if (found == registeredViews().cend()) {
+        qWarning("ViewNavigator: no view is registered as %s", qPrintable(className));
+        return false;
+    }
+    pushFactory(*found, className, data, transition);
     return true;
 }
 

@@ -38,6 +38,20 @@ public:
         pushFactory([] { return new V; }, V::staticMetaObject.className(), data, transition);
     }
 
+    // Views known by their class name, for code that must not include a view's header (a
+    // command pushing a screen above its layer). Registering a class again is harmless.
+    template <class V> static void registerView()
+    {
+        static_assert(std::is_base_of_v<View, V>, "registerView needs a View subclass");
+        static_assert(std::is_default_constructible_v<V>, "views are built from their class alone");
+        registerFactory(QString::fromLatin1(V::staticMetaObject.className()), [] { return new V; });
+    }
+    static bool isRegistered(const QString &className);
+    // Pushes a registered view by class name, as pushView<V> does; false, and the stack
+    // unchanged, for a name that is not registered.
+    bool pushRegisteredView(
+        const QString &className, const QVariant &data = {}, ViewTransition *transition = nullptr);
+
     // Removes the top view and rebuilds the one below. Does nothing on the first view:
     // the stack never empties itself.
     void popView(ViewTransition *transition = nullptr);
@@ -74,6 +88,7 @@ private:
         QVariant data;
     };
 
+    static void registerFactory(const QString &className, std::function<View *()> create);
     void pushFactory(std::function<View *()> create, const QString &className, const QVariant &data,
         ViewTransition *transition);
     View *build(const Entry &entry);

@@ -1,8 +1,16 @@
 #include "utility/CallBackReminders.h"
 
+#include "Velquor.h"
+#include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "toolkit/LocalNotificationManager.h"
+#include "toolkit/SlideViewTransition.h"
+#include "toolkit/ViewNavigator.h"
+#include "toolkit/core/Clock.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -44,3 +52,91 @@ QTimer *CallBackReminders::timer()
 {
     return refreshTimer();
 }
+
+QList<CallBackReminders::Reminder> CallBackReminders::remindersDue(
+    const CallBackVoList *callbacks, const EmployeeVoList *contacts, const QDateTime &now)
+{
+    QList<Reminder> due;
+    if (!callbacks)
+        return due;
+    // Built at the first callback in the window: most loads bring none.
+    QHash<int, QString> names;
+    bool indexed = false;
+    // The wall-clock date first: a local date-time is converted to an instant only for the
+    // few callbacks near today, which keeps the scan of a long list short.
+    const qint64 today = now.toLocalTime().date().toJulianDay();
+    for (const auto &callback : *callbacks) {
+        if (!callback)
+            continue;
+        const QDateTime dueAt = callback->callbackdate();
+        if (!dueAt.isValid() || qAbs(dueAt.date().toJulianDay() - today) > 1)
+            continue;
+        const qint64 difference = now.msecsTo(dueAt);
+        if (difference <= -WINDOW_MS || difference == 0 || difference >= WINDOW_MS)
+            continue;
+        if (!indexed && contacts) {
+            indexed = true;
+            names.reserve(contacts->size());
+            // The first record with an identifier wins, as the lookups have it.
+            for (const auto &contact : *contacts) {
+                if (contact && !names.contains(contact->employeeID()))
+                    names.insert(contact->employeeID(), contact->name());
+            }
+        }
+        const auto found = names.constFind(callback->employee_id());
+        due.append({callback, reminderBody(*callback, found == names.cend() ? QString() : *found)});
+    }
+    return due;
+}
+
+void CallBackReminders::createCallBackNotifications()
+{
+    LocalNotificationManager *manager = Velquor::notificationManager();
+    if (!manager || !manager->isSupported())
+        return;
+    const VelquorModel *model = VelquorModel::getInstance();
+    for (const Reminder &reminder :
+        remindersDue(model->allmyCallBacks(), model->allGroupEmployees(), Clock::now()))
+        manager->notify(
+            NOTIFICATION_CODE, createNotification(TITLE, reminder.body, TICKER, reminder.callback));
+}
+
+QString CallBackReminders::reminderBody(const CallBackVo &callback, const QString &contactName)
+{
+    const QTime due = callback.callbackdate().toLocalTime().time();
+    return u"your call to "_qs + (contactName.isNull() ? u"Customer"_qs : contactName) + u" is due at "_qs
+        + QString::number(due.hour()) + u':' + QString::number(due.minute()) + u" today."_qs;
+}
+
+LocalNotification CallBackReminders::createNotification(const QString &title, const QString &body,
+    const QString &ticker, const std::shared_ptr<CallBackVo> &callback)
+{
+    LocalNotification n;
+    n.tickerText = ticker;
+    n.title = title;
+    n.body = body;
+    n.actionLabel = u"Open"_qs;
+    n.alertPolicy = LocalNotification::AlertFirstOnly;
+    n.cancelOnSelect = true;
+    n.hasAction = true;
+    n.data = QVariant::fromValue(callback);
+    n.iconKind = LocalNotification::ALERT_ICON;
+    n.numberAnnotation = 0;
+    n.ongoing = false;
+    n.playSound = true;
+    n.repeatAlertUntilAcknowledged = false;
+    n.vibrate = true;
+    return n;
+}
+
+void CallBackReminders::onNotificationActionEvent(const QString &, const QVariant &data)
+{
+    const auto attached = data.value<std::shared_ptr<CallBackVo>>();
+    ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
+    if (!attached || !navigator)
+        return;
+    navigator->pushRegisteredView(u"CallBackView"_qs, QVariant::fromValue(CallBackVo::copyOf(*attached)),
+        VelquorUtility::getSlideViewTransition());
+}
+
+void CallBackReminders::onNotificationStatusEvent(const QString &, const QString &) { }

@@ -1,9 +1,23 @@
 #pragma once
 
-class QTimer;
+#include "toolkit/LocalNotification.h"
 
-// Keeps the signed-in user's callbacks fresh: a repeating timer, started at sign-in and
-// stopped at sign-out, asks for them again every period.
+#include "model/VelquorModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CallBackVo;
+class QTimer;
+class QVariant;
+
+// Keeps the signed-in user's callbacks fresh and reminds of calls that are due: a
+// repeating timer, started at sign-in and stopped at sign-out, asks for them again every
+// period; after each load that brought callbacks, one local notification for every
+// callback due less than 15 minutes before or after now; opening one brings the user to
+// that callback.
 class CallBackReminders
 {
 public:
@@ -18,6 +32,34 @@ public:
     static void stop();
     // The running timer; nullptr while signed out.
     static QTimer *timer();
+
+    static inline const QString NOTIFICATION_CODE = QStringLiteral("MY_CUSTOM_NOTIFICATION");
+    static constexpr qint64 WINDOW_MS = 900000;
+    static inline const QString TITLE = QStringLiteral("Velquor- Call Back Alert");
+    static inline const QString TICKER = QStringLiteral("Orvendal- Velquor");
+
+    struct Reminder
+    {
+        std::shared_ptr<CallBackVo> callback;
+        QString body;
+    };
+    // The reminders `callbacks` call for at `now`, in list order: those due strictly less
+    // than 15 minutes before or after it (none without a due time), each with its body.
+    // Contacts are found through one index over `contacts`, not a scan per callback.
+    static QList<Reminder> remindersDue(
+        const CallBackVoList *callbacks, const EmployeeVoList *contacts, const QDateTime &now);
+    // Raises remindersDue of allmyCallBacks now; nothing without a notification service.
+    static void createCallBackNotifications();
+    // "your call to NAME is due at H:M today.", "Customer" for a contact not in the list.
+    static QString reminderBody(const CallBackVo &callback, const QString &contactName);
+    // A reminder with the fixed settings and the callback as its data.
+    static LocalNotification createNotification(const QString &title, const QString &body,
+        const QString &ticker, const std::shared_ptr<CallBackVo> &callback);
+
+    // The user opened a reminder: the callback's screen on a full copy of the callback.
+    static void onNotificationActionEvent(const QString &code, const QVariant &data);
+    // Status reports change nothing.
+    static void onNotificationStatusEvent(const QString &code, const QString &status);
 
     CallBackReminders() = delete;
 };

@@ -1,45 +1,16 @@
 #include "utility/LocalDates.h"
 
 #include "toolkit/core/Clock.h"
-#include "vo/DecimalText.h"
-
-#include <QStringTokenizer>
+#include "utility/WallClock.h"
 
 #include <stdexcept>
 
 namespace {
 // The local date-time of a wall-clock date and time whose parts may lie outside their
-// ranges; each excess carries into the next larger unit as calendar arithmetic does.
-// Carrying is done on the wall clock, not on elapsed time, so a daylight-saving change
-// in between moves nothing.
+// ranges (see WallClock).
 QDateTime wallClock(int year, int month, int day, qint64 hours, qint64 minutes, qint64 seconds, int msecs = 0)
 {
-    const QDate firstOfYear(year, 1, 1);
-    if (!firstOfYear.isValid())
-        return {};
-    constexpr qint64 secondsPerDay = 24 * 60 * 60;
-    const qint64 total = hours * 3600 + minutes * 60 + seconds;
-    qint64 days = total / secondsPerDay;
-    qint64 rest = total % secondsPerDay;
-    if (rest < 0) {
-        rest += secondsPerDay;
-        --days;
-    }
-    const QDate date = firstOfYear.addMonths(month - 1).addDays(qint64(day) - 1 + days);
-    if (!date.isValid())
-        return {};
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(rest * 1000) + msecs);
-    const QDateTime local(date, time);
-    if (local.isValid())
-        return local;
-    // A wall-clock time skipped by a daylight-saving change: read it with the offset in
-    // force before the change, as a clock that was not put forward would, which lands
-    // the same distance past the gap.
-    const QDateTime before(date.addDays(-1), time);
-    if (!before.isValid())
-        return {};
-    const qint64 wallMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(before.offsetFromUtc()) * 1000, Qt::LocalTime);
+    return WallClock::local(WallClock::reading(year, month, day, hours, minutes, seconds, msecs));
 }
 
 // The years both the wire text and the server's storage can carry.
@@ -73,40 +44,7 @@ bool LocalDates::isFuture(const QDateTime &due)
 
 QDateTime LocalDates::fromWire(const QString &text)
 {
-    // A line break is never part of a date: a text that holds one is not a date at all.
-    if (text.isNull() || text.contains(u'\n') || text.contains(u'\r'))
-        return {};
-    QStringView datePart;
-    QStringView timePart;
-    bool hasTime = false;
-    int piece = 0;
-    for (QStringView part : QStringTokenizer(text, u' ')) {
-        if (piece == 0) {
-            datePart = part;
-        } else {
-            timePart = part;
-            hasTime = true;
-            break;
-        }
-        ++piece;
-    }
-    if (!hasTime)
-        return {};
-
-    int numbers[6] = {};
-    int i = 0;
-    for (QStringView part : QStringTokenizer(datePart, u'-')) {
-        if (i == 3)
-            break;
-        numbers[i++] = DecimalText::toInteger(part);
-    }
-    i = 3;
-    for (QStringView part : QStringTokenizer(timePart, u':')) {
-        if (i == 6)
-            break;
-        numbers[i++] = DecimalText::toInteger(part);
-    }
-    const QDateTime local = wallClock(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    const QDateTime local = WallClock::local(WallClock::readWireText(text));
     // Carried out of the calendar ("1-0-1 0:0:0" is December of the year before 1): no date.
     if (!local.isValid() || !inCalendar(local.date()))
         return {};

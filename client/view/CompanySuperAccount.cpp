@@ -1,6 +1,7 @@
 #include "view/CompanySuperAccount.h"
 
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/PhoneNumberValidator.h"
 #include "toolkit/StringValidator.h"
@@ -11,42 +12,41 @@
 
 CompanySuperAccount::CompanySuperAccount() : FormScreen(isBusyVisible())
 {
-    setTitle(u"Company Super Account"_qs);
+    setTitle(tr("Company Super Account"));
 }
 
 CompanySuperAccount::~CompanySuperAccount() = default;
 
 ObservableFlag &CompanySuperAccount::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"CompanySuperAccount");
 }
 
 void CompanySuperAccount::createForm()
 {
     card()->setObjectName(u"registrationCard"_qs);
-    setIntro(u"The super user's sign-in details are mailed to the primary e-mail address."_qs);
+    setIntro(tr("The super user's sign-in details are mailed to the primary e-mail address."));
 
     // One column, in the order the validators check the entries.
     auto check = [this](Validator *check, const QString &missing) {
         check->setRequiredFieldError(missing);
         return check;
     };
-    addField(u"groupName"_qs, u"Group Name"_qs, new QLineEdit,
-        check(new StringValidator(this), u"Please enter the group name."_qs));
-    addField(u"ownerName"_qs, u"Owner Name"_qs, new QLineEdit,
-        check(new StringValidator(this), u"Please enter the owner's name."_qs), "owner");
-    addField(u"companyName"_qs, u"Company Name"_qs, new QLineEdit,
-        check(new StringValidator(this), u"Please enter the company name."_qs));
-    addField(u"primaryEMail"_qs, u"Primary E-mail"_qs, new QLineEdit,
-        check(new EmailValidator(this), u"Please enter the primary e-mail address."_qs));
-    addField(u"contactNo"_qs, u"Contact No."_qs, new QLineEdit,
-        check(new PhoneNumberValidator(this), u"Please enter a contact phone number."_qs));
-    addField(u"website"_qs, u"Website"_qs, new QLineEdit,
-        check(new StringValidator(this), u"Please enter the website."_qs));
+    addField(u"groupName"_qs, tr("Group Name"), new QLineEdit,
+        check(new StringValidator(this), tr("Please enter the group name.")));
+    addField(u"ownerName"_qs, tr("Owner Name"), new QLineEdit,
+        check(new StringValidator(this), tr("Please enter the owner's name.")), "owner");
+    addField(u"companyName"_qs, tr("Company Name"), new QLineEdit,
+        check(new StringValidator(this), tr("Please enter the company name.")));
+    addField(u"primaryEMail"_qs, tr("Primary E-mail"), new QLineEdit,
+        check(new EmailValidator(this), tr("Please enter the primary e-mail address.")));
+    addField(u"contactNo"_qs, tr("Contact No."), new QLineEdit,
+        check(new PhoneNumberValidator(this), tr("Please enter a contact phone number.")));
+    addField(u"website"_qs, tr("Website"), new QLineEdit,
+        check(new StringValidator(this), tr("Please enter the website.")));
 
-    addCancelButton(u"cancelBtn"_qs, u"Cancel"_qs);
-    addSaveButton(u"createAccountBtn"_qs, u"Register"_qs);
+    addCancelButton(u"cancelBtn"_qs, tr("Cancel"));
+    addSaveButton(u"createAccountBtn"_qs, tr("Register"));
 }
 
 GroupVo CompanySuperAccount::groupFromEntries() const

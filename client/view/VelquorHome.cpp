@@ -1,7 +1,7 @@
 #include "view/VelquorHome.h"
 
-#include "Constants.h"
 #include "VelquorUtility.h"
+#include "model/HomeActionTable.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/SlideViewTransition.h"
@@ -17,85 +17,7 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
-#include <functional>
-
-// Each screen joins the home list once it exists in the source tree: until then its row
-// does nothing.
-#if __has_include("view/callbacks/CallBackView.h")
-#include "view/callbacks/CallBackView.h"
-#define VELQUOR_HOME_CALLBACK_VIEW
-#endif
-#if __has_include("view/callbacks/AddCallBack.h")
-#include "view/callbacks/AddCallBack.h"
-#define VELQUOR_HOME_ADD_CALLBACK
-#endif
-#if __has_include("view/callbacks/AssignCallBack.h")
-#include "view/callbacks/AssignCallBack.h"
-#define VELQUOR_HOME_ASSIGN_CALLBACK
-#endif
-#if __has_include("view/reporting/Reporting.h")
-#include "view/reporting/Reporting.h"
-#define VELQUOR_HOME_REPORTING
-#endif
-#if __has_include("view/user/UserManagement.h")
-#include "view/user/UserManagement.h"
-#define VELQUOR_HOME_USER_MANAGEMENT
-#endif
-#if __has_include("view/company/CompanyManagement.h")
-#include "view/company/CompanyManagement.h"
-#define VELQUOR_HOME_COMPANY_MANAGEMENT
-#endif
-#if __has_include("view/product/ProductManagement.h")
-#include "view/product/ProductManagement.h"
-#define VELQUOR_HOME_PRODUCT_MANAGEMENT
-#endif
-#if __has_include("view/employee/EmployeeManagement.h")
-#include "view/employee/EmployeeManagement.h"
-#define VELQUOR_HOME_EMPLOYEE_MANAGEMENT
-#endif
-
 namespace {
-using Opener = std::function<void(ViewNavigator *)>;
-
-template <class Screen> Opener opener(const QVariant &data = {})
-{
-    return [data](ViewNavigator *navigator) {
-        navigator->pushView<Screen>(data, VelquorUtility::getSlideViewTransition());
-    };
-}
-
-// Action labels and the screens they open, compared in this order.
-const QList<std::pair<QString, Opener>> &actionScreens()
-{
-    static const QList<std::pair<QString, Opener>> table = {
-#ifdef VELQUOR_HOME_CALLBACK_VIEW
-        {u"My Callbacks"_qs, opener<CallBackView>()},
-#endif
-#ifdef VELQUOR_HOME_ADD_CALLBACK
-        {u"Add New Callbacks"_qs, opener<AddCallBack>(Constants::NEW_CALL_BACK)},
-#endif
-#ifdef VELQUOR_HOME_ASSIGN_CALLBACK
-        {u"Assign Callbacks"_qs, opener<AssignCallBack>()},
-#endif
-#ifdef VELQUOR_HOME_REPORTING
-        {u"Reports"_qs, opener<Reporting>()},
-#endif
-#ifdef VELQUOR_HOME_USER_MANAGEMENT
-        {u"User Management"_qs, opener<UserManagement>()},
-#endif
-#ifdef VELQUOR_HOME_COMPANY_MANAGEMENT
-        {u"Company Management"_qs, opener<CompanyManagement>()},
-#endif
-#ifdef VELQUOR_HOME_PRODUCT_MANAGEMENT
-        {u"Product Management"_qs, opener<ProductManagement>()},
-#endif
-#ifdef VELQUOR_HOME_EMPLOYEE_MANAGEMENT
-        {u"Employee Management"_qs, opener<EmployeeManagement>()},
-#endif
-    };
-    return table;
-}
-
 // The home screen is pushed with the signed-in user; accept the record however it was
 // wrapped.
 QString userNameOf(const QVariant &data)
@@ -112,7 +34,7 @@ QString userNameOf(const QVariant &data)
 
 VelquorHome::VelquorHome()
 {
-    setTitle(u"Administrator"_qs);
+    setTitle(tr("Administrator"));
     // The device's back key never leaves the home screen.
     qApp->installEventFilter(this);
 }
@@ -121,7 +43,7 @@ VelquorHome::~VelquorHome() = default;
 
 void VelquorHome::createChildren()
 {
-    auto *logout = new QPushButton(u"Logout"_qs);
+    auto *logout = new QPushButton(tr("Logout"));
     logout->setObjectName(u"logoutButton"_qs);
     connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
     addActionControl(logout);
@@ -158,7 +80,7 @@ void VelquorHome::createChildren()
     layout->addWidget(welcome);
     layout->addWidget(homeList, 1);
 
-    message = u"Welcome "_qs + userNameOf(data());
+    message = tr("Welcome ") + userNameOf(data());
     welcome->setText(message.value());
 }
 
@@ -181,12 +103,11 @@ void VelquorHome::performAction()
     if (selected.isEmpty())
         return;
     const QString label = selected.first().data(ObservableListModel::RecordRole).value<HomeAction>().label;
-    for (const auto &[name, open] : actionScreens()) {
-        if (name == label) {
-            open(navigator());
-            return;
-        }
-    }
+    // An action whose screen is not built yet has none, and does nothing.
+    const HomeActionTable::Row *row = HomeActionTable::rowOf(label);
+    if (row && !row->screen.isEmpty())
+        navigator()->pushRegisteredView(
+            row->screen, row->screenData, VelquorUtility::getSlideViewTransition());
 }
 
 bool VelquorHome::eventFilter(QObject *watched, QEvent *event)

@@ -30,6 +30,34 @@ std::shared_ptr<CallBackVo> CallBackVo::fromReply(const ReplyValue &element)
     return vo;
 }
 
+std::shared_ptr<CallBackVo> CallBackVo::copyOf(const CallBackVo &source)
+{
+    auto vo = std::make_shared<CallBackVo>();
+    vo->copyFrom(source);
+    return vo;
+}
+
+void CallBackVo::copyFrom(const CallBackVo &source)
+{
+    setCallBackID(source.callBackID());
+    setUser_id(source.user_id());
+    setEmployee_id(source.employee_id());
+    setCallbackdate(source.callbackdate());
+    setPotential(source.potential());
+    setAction(source.action());
+    setDetails(source.details());
+    setProduct_id(source.product_id());
+    setComment(source.comment());
+    setAssignedTo(source.assignedTo());
+    setAssignedOn(source.assignedOn());
+    setIsActive(source.isActive());
+    setCreatedBy(source.createdBy());
+    setCreatedOn(source.createdOn());
+    setModifiedBy(source.modifiedBy());
+    setModifiedOn(source.modifiedOn());
+    setStatus(source.status());
+}
+
 void CallBackVo::setCallBackID(int value)
 {
     if (VoField::assign(m_callBackID, value))

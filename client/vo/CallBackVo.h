@@ -40,6 +40,12 @@ public:
     // One record from a CALLBACK element of a callbacks reply.
     static std::shared_ptr<CallBackVo> fromReply(const ReplyValue &element);
 
+    // A new record with every field of `source`, copied one by one: a working copy for a
+    // form, or the callback a reminder brings back, that changes nothing of the original.
+    static std::shared_ptr<CallBackVo> copyOf(const CallBackVo &source);
+    // Takes over every field of `source` through the setters, so each change notifies.
+    void copyFrom(const CallBackVo &source);
+
     int callBackID() const { return m_callBackID; }
     void setCallBackID(int value);
     int user_id() const { return m_user_id; }

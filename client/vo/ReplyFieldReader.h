@@ -2,14 +2,20 @@
 
 #include "services/ReplyValue.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
 
+class ReplyDocument;
+
 // Reads the fields of one record from its decoded reply element, one rule per field
 // type. Keys are looked up from where the previous one was found: replies list a
 // record's keys in the same order as the records read them, so each lookup usually
-// costs one comparison; a key elsewhere is still found.
+// costs one comparison; a key elsewhere is still found. On a decoded reply the fields
+// are read straight from the reply's bytes: numbers and dates without an intermediate
+// text, texts decoded only when they hold a reference. A key given twice in one element
+// of a decoded reply reads as its first.
 class ReplyFieldReader
 {
 public:
@@ -29,8 +35,18 @@ public:
     QDateTime dateTime(QStringView key);
 
 private:
-    const ReplyValue &find(QStringView key);
+    // A leaf of a decoded element: its node, or -1 when absent or no leaf.
+    int findNode(QStringView key);
+    ReplyValue find(QStringView key);
+    // The text of a key for the rules that need it as text.
+    QString textOf(QStringView key);
+    // A decoded leaf's bytes when they need no decoding (the fast paths read these).
+    bool plainBytes(int node, QByteArrayView *bytes) const;
 
-    const QList<ReplyValue::Member> &m_members;
+    const ReplyDocument *m_document = nullptr;
+    int m_first = -1; // the element's first child
+    int m_nextNode = -1;
+
+    QList<ReplyValue::Member> m_members;
     qsizetype m_next = 0;
 };

@@ -195,7 +195,7 @@ QString DeployCluster::postgresUrl() const
     return QStringLiteral("postgresql://velquor@127.0.0.1:%1/velquor").arg(m_pgPort);
 }
 
-bool DeployCluster::startInstance(QString *error)
+bool DeployCluster::startInstance(QString *error, const QString &ownDatabase)
 {
     const QString program
         = qEnvironmentVariable("VELQUOR_BUILD_DIR") + QStringLiteral("/server/velquor-server");
@@ -210,10 +210,10 @@ bool DeployCluster::startInstance(QString *error)
     instance->process->setProcessChannelMode(QProcess::MergedChannels);
     instance->process->setStandardOutputFile(instance->log);
     QStringList arguments{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-        QStringLiteral("--database"), postgresUrl(), QStringLiteral("--outbox"),
-        m_dir.filePath(QStringLiteral("outbox%1").arg(number)), QStringLiteral("--trusted-proxy"),
-        QStringLiteral("127.0.0.1"), QStringLiteral("--secure-cookie")};
-    const bool seed = m_instances.empty();
+        QStringLiteral("--database"), ownDatabase.isEmpty() ? postgresUrl() : ownDatabase,
+        QStringLiteral("--outbox"), m_dir.filePath(QStringLiteral("outbox%1").arg(number)),
+        QStringLiteral("--trusted-proxy"), QStringLiteral("127.0.0.1"), QStringLiteral("--secure-cookie")};
+    const bool seed = m_instances.empty() || !ownDatabase.isEmpty();
     if (seed)
         arguments << QStringLiteral("--demo");
     instance->process->start(program, arguments);
@@ -418,7 +418,9 @@ QByteArray DeployCluster::signIn(const QString &userName, const QString &passwor
 DeployCluster::Reply DeployCluster::send(
     const QUrl &url, const QByteArray &method, const QByteArray &body, const QByteArray &session)
 {
-    static QNetworkAccessManager *network = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkAccessManager *network = m_network.get();
     QNetworkRequest request(url);
     request.setSslConfiguration(sslConfiguration());
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QString>
@@ -36,8 +37,9 @@ public:
     void killPostgres();
     QString postgresUrl() const;
 
-    // Starts one more velquor-server on the database; the first one started seeds the demo group.
-    bool startInstance(QString *error);
+    // Starts one more velquor-server on the cluster's database (the first one started seeds the
+    // demo group) or, when given, on a database of its own that it seeds.
+    bool startInstance(QString *error, const QString &ownDatabase = {});
     // SIGKILL: the instance gets no chance to finish what it was doing.
     void killInstance(int index);
     int instanceCount() const { return int(m_instances.size()); }
@@ -81,4 +83,5 @@ private:
     bool m_nginxRunning = false;
     std::vector<std::unique_ptr<Instance>> m_instances;
     QString m_dbConnection;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DemoSeed.h"
+#include "EndToEndFixture.h"
 #include "Login.h"
 #include "ScreenshotTour.h"
 #include "ServerConfig.h"
@@ -12,6 +13,8 @@
 #include "toolkit/PopUp.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
+#include "util/AlertPopUp.h"
+#include "util/MobileAlert.h"
 #include "view/BusyDisplay.h"
 #include "view/CompanySuperAccount.h"
 #include "view/VelquorHome.h"
@@ -58,7 +61,7 @@ struct Mail
 };
 } // namespace
 
-class EndToEndTest : public QObject
+class EndToEndTest : public EndToEndFixture
 {
     Q_OBJECT
 
@@ -78,12 +81,6 @@ private Q_SLOTS:
     void screenshotsForReview();
 
 private:
-    void useServer(const QUrl &baseUrl);
-    View *active() const { return m_app->navigator()->activeView(); }
-    template <class W = QWidget> W *find(const QString &name) const
-    {
-        return active() ? active()->findChild<W *>(name) : nullptr;
-    }
     void typeInto(const QString &field, const QString &text);
     void signIn(const QString &userName, const QString &password);
     bool homeShown() const;
@@ -91,62 +88,25 @@ private:
     QString alertText() const;
     QList<Mail> mails() const;
     void registerCompany(const QString &groupName, const QString &email);
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<VelquorServer> m_server;
-    std::unique_ptr<Velquor> m_app;
 };
 
 void EndToEndTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    ServerConfig config;
-    config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"velquor.sqlite"_qs);
-    config.outboxDir = m_dir.filePath(u"outbox"_qs);
-    config.address = QHostAddress::LocalHost;
-    config.port = 0;
-    m_server = std::make_unique<VelquorServer>(config);
     QString error;
-    QVERIFY2(m_server->start(&error) != 0, qPrintable(error));
+    QVERIFY2(startServer(&error), qPrintable(error));
     bool seeded = false;
     QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
     QVERIFY(seeded);
-    useServer(m_server->baseUrl());
-}
-
-void EndToEndTest::useServer(const QUrl &baseUrl)
-{
-    const QString ini = m_dir.filePath(u"client-%1.ini"_qs.arg(baseUrl.port()));
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"server/baseUrl"_qs, baseUrl.toString());
-        settings.setValue(u"server/timeoutMs"_qs, 10000);
-    }
-    QVERIFY(Velquor::applyArguments({u"velquor"_qs, u"--config"_qs, ini}));
-    VelquorServiceLocator::getInstance()->reload();
 }
 
 void EndToEndTest::init()
 {
-    VelquorModel::getInstance()->resetToInitialState();
-    Login::message() = QString();
-    Login::isBusyVisible() = false;
-    CompanySuperAccount::isBusyVisible() = false;
-    VelquorServiceLocator::getInstance()->clearSession();
-    m_app = std::make_unique<Velquor>();
-    m_app->show();
-    m_app->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    QVERIFY(startApp());
 }
 
 void EndToEndTest::cleanup()
 {
-    // Close an alert a test left open, so the next test can see its own.
-    for (PopUp *popUp : m_app->window()->findChildren<PopUp *>())
-        popUp->closePopUp();
-    VelquorUtility::logout();
-    m_app.reset();
+    stopApp();
 }
 
 void EndToEndTest::cleanupTestCase()
@@ -295,7 +255,7 @@ void EndToEndTest::serverDownShowsTheConnectionAlert()
     QVERIFY(stopped.start() != 0);
     const QUrl address = stopped.baseUrl();
     stopped.stop();
-    useServer(address);
+    QVERIFY(useServer(address));
 
     signIn(DemoSeed::signIns().first().userName, DemoSeed::signIns().first().password);
     // This text exactly: the other commands end theirs with a full stop or " !".
@@ -304,7 +264,7 @@ void EndToEndTest::serverDownShowsTheConnectionAlert()
     QVERIFY(!find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
     QVERIFY(qobject_cast<Login *>(active()));
     QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
-    useServer(m_server->baseUrl());
+    QVERIFY(useServer(m_server->baseUrl()));
 }
 
 void EndToEndTest::registrationMailsASignInThatWorks()
@@ -323,6 +283,9 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     signIn(mail->userId, mail->password);
     QTRY_VERIFY_WITH_TIMEOUT(homeShown(), 15000);
     QCOMPARE(homeLabels(), adminActions);
+    // A new group has no callbacks to hand on yet, and sign-in's load of them says so.
+    QTRY_COMPARE_WITH_TIMEOUT(alertText().split(u'\n').contains(u"No data found !"_qs), true, 15000);
+    MobileAlert::alertPopUp()->closePopUp();
 
     // The same address again: the server refuses, the form keeps every entry.
     VelquorUtility::logout();

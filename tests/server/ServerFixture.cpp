@@ -186,9 +186,9 @@ QByteArray ServerFixture::sessionFor(qint64 userId)
     const QByteArray token = Crypto::newSessionToken();
     const qint64 now = Clock::now().toSecsSinceEpoch();
     database().run(
-        QStringLiteral("INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) VALUES "
-                       "(?, ?, ?, ?)"),
-        {QString::fromLatin1(Crypto::tokenHash(token)), userId, now, now});
+        QStringLiteral("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                       "SELECT ?, id, group_id, ?, ? FROM users WHERE id = ?"),
+        {QString::fromLatin1(Crypto::tokenHash(token)), now, now, userId});
     return token;
 }
 

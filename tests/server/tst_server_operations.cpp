@@ -845,6 +845,114 @@ private Q_SLOTS:
         QCOMPARE(got, dates);
     }
 
+    void reportPeriodIncludesBothEnds()
+    {
+        for (const char *date : {"2024-03-05 09:00:00", "2024-03-05 09:00:01", "2024-03-05 16:59:59",
+                 "2024-03-05 17:00:00", "2024-03-05 17:00:01"})
+            f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) "
+                             "VALUES (?, ?, ?, ?)",
+                {s.groupA, s.employeeA, QString(date), s.memberA});
+        const auto reply = f.post("CallBacksReportService",
+            {{"USER_ID", id(s.memberA)}, {"START_DATE", "2024-3-5 9:0:1"}, {"END_DATE", "2024-3-5 17:0:0"}},
+            as(s.memberA));
+        QCOMPARE(reply.status, 200);
+        QStringList got;
+        for (const Record &r : records(reply.body, "CALLBACK"))
+            got.append(r["CALL_BACK_DATE"]);
+        // The fixture's callback A (9:07:03) lies inside as well.
+        QCOMPARE(
+            got, (QStringList{"2024-3-5 9:0:1", "2024-3-5 9:7:3", "2024-3-5 16:59:59", "2024-3-5 17:0:0"}));
+        // Bad dates are refused, not read as "no limit".
+        QCOMPARE(f.post("CallBacksReportService", {{"USER_ID", id(s.memberA)}, {"START_DATE", "soon"}},
+                      as(s.memberA))
+                     .status,
+            400);
+        QCOMPARE(f.post("CallBacksReportService",
+                      {{"USER_ID", id(s.memberA)}, {"RO_MANAGER", id(s.managerA)}}, as(s.managerA))
+                     .status,
+            400);
+    }
+
+    void teamReportLeavesOutTheManagersOwnCalls()
+    {
+        // The fixture's callback A is memberA's; one more for the manager and one answered by memberA.
+        f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to, action) "
+                         "VALUES (?, ?, '2024-03-05 10:00:00', ?, 'Signed Agreement')",
+            {s.groupA, s.employeeA, s.managerA});
+        f.database().run("INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to, action) "
+                         "VALUES (?, ?, '2024-03-05 11:00:00', ?, 'No Answer')",
+            {s.groupA, s.employeeA, s.memberA});
+        auto assignees = [this](const ServerFixture::Fields &fields, qint64 asker) {
+            const auto reply = f.post("CallBacksReportService", fields, as(asker));
+            QStringList out;
+            for (const Record &r : records(reply.body, "CALLBACK"))
+                out.append(r["ASSIGNED_TO"] + "/" + r["ACTION"]);
+            return out;
+        };
+        const QString member = id(s.memberA);
+        QCOMPARE(assignees({{"RO_MANAGER", id(s.managerA)}}, s.managerA),
+            (QStringList{member + "/", member + "/No Answer"}));
+        // What the counting reads, and which callback and whose it is; no more.
+        const QList<Record> team
+            = records(f.post("CallBacksReportService", {{"RO_MANAGER", id(s.managerA)}}, as(s.managerA)).body,
+                "CALLBACK");
+        QCOMPARE(team[0].keys(), (QStringList{"ASSIGNED_TO", "CALLBACK_DETAILS_ID", "CALL_BACK_DATE"}));
+        QCOMPARE(team[0]["CALLBACK_DETAILS_ID"], id(s.callbackA));
+        QCOMPARE(
+            team[1].keys(), (QStringList{"ACTION", "ASSIGNED_TO", "CALLBACK_DETAILS_ID", "CALL_BACK_DATE"}));
+        QCOMPARE(assignees({{"USER_ID", id(s.managerA)}}, s.managerA),
+            (QStringList{id(s.managerA) + "/Signed Agreement"}));
+        // An admin may ask for any manager's team.
+        QCOMPARE(assignees({{"RO_MANAGER", id(s.managerA)}}, s.adminA).size(), 2);
+    }
+
+    void reportOutsideOnesTeamIsRefused_data()
+    {
+        QTest::addColumn<QString>("asker");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        QTest::newRow("manager on a user of another team") << "manager"
+                                                           << "USER_ID"
+                                                           << "lone" << 403;
+        QTest::newRow("manager on a user of another group") << "manager"
+                                                            << "USER_ID"
+                                                            << "adminB" << 403;
+        QTest::newRow("manager on another's team") << "manager"
+                                                   << "RO_MANAGER"
+                                                   << "admin" << 403;
+        QTest::newRow("member on their manager") << "member"
+                                                 << "USER_ID"
+                                                 << "manager" << 403;
+        QTest::newRow("member on another member") << "member"
+                                                  << "USER_ID"
+                                                  << "lone" << 403;
+        QTest::newRow("member on their manager's team") << "member"
+                                                        << "RO_MANAGER"
+                                                        << "manager" << 403;
+        QTest::newRow("manager on a team member") << "manager"
+                                                  << "USER_ID"
+                                                  << "member" << 200;
+        QTest::newRow("admin on anyone of the group") << "admin"
+                                                      << "USER_ID"
+                                                      << "lone" << 200;
+    }
+    void reportOutsideOnesTeamIsRefused()
+    {
+        QFETCH(QString, asker);
+        QFETCH(QString, key);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
+            {"member", s.memberA}, {"lone", s.loneMemberA}, {"adminB", s.adminB}};
+        const auto reply = f.post("CallBacksReportService", {{key, id(users[target])}}, as(users[asker]));
+        QCOMPARE(reply.status, status);
+        if (status == 200)
+            QVERIFY(reply.body.contains("<CallBacks"));
+        else
+            QVERIFY(!reply.body.contains("CALLBACK"));
+    }
+
     void helpPage()
     {
         const auto reply = f.request("GET", "/help", {}, {});

@@ -1,5 +1,6 @@
 #include "view/callbacks/EmployeeCallBackHistory.h"
 
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/BusyDisplay.h"
@@ -62,8 +63,7 @@ EmployeeCallBackHistory::~EmployeeCallBackHistory() = default;
 
 ObservableFlag &EmployeeCallBackHistory::isBusyVisible()
 {
-    static ObservableFlag flag(true);
-    return flag;
+    return ScreenState::busy(u"EmployeeCallBackHistory", true);
 }
 
 EmployeeCallBackHistory *EmployeeCallBackHistory::openOver(QWidget *application)

@@ -18,10 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
-// A wedge this share of the ring or more carries its name beside it; smaller ones are
-// named in the legend only, where names cannot collide.
-constexpr double labelledShare = 0.05;
-
+constexpr int legendTypeSize = 30;
+constexpr int labelTypeSize = 18;
 const QColor ink(0x1d, 0x27, 0x33);
 const QColor muted(0x9a, 0xa7, 0xb4);
 
@@ -40,8 +38,9 @@ ReportChart::ReportChart(QWidget *parent)
       m_view(new QChartView),
       m_chart(new QChart),
       m_series(new QPieSeries(m_chart)),
-      m_totalText(new QGraphicsSimpleTextItem(m_chart)),
-      m_totalCaption(new QGraphicsSimpleTextItem(m_chart)),
+      m_centreNumber(new QGraphicsSimpleTextItem(m_chart)),
+      m_centreCaption(new QGraphicsSimpleTextItem(m_chart)),
+      m_centreShare(new QGraphicsSimpleTextItem(m_chart)),
       m_emptyState(new QWidget),
       m_emptyTitle(new QLabel),
       m_emptyDetail(new QLabel)
@@ -56,23 +55,29 @@ ReportChart::ReportChart(QWidget *parent)
     m_chart->setBackgroundVisible(false);
     m_chart->setMargins({8, 8, 8, 8});
     m_chart->setAnimationOptions(QChart::NoAnimation);
-    m_series->setHoleSize(0.52);
-    m_series->setPieSize(0.78);
+    m_series->setHoleSize(0.56);
+    m_series->setPieSize(0.86);
     m_chart->addSeries(m_series);
 
     QLegend *legend = m_chart->legend();
     legend->setVisible(true);
     legend->setAlignment(Qt::AlignRight);
-    legend->setFont(pixelFont(17));
+    // A legend swatch is half as tall as the legend's type: large type for swatches big enough
+    // to show their stripes, the labels themselves set smaller.
+    legend->setFont(pixelFont(legendTypeSize));
     legend->setLabelColor(ink);
     legend->setMarkerShape(QLegend::MarkerShapeRectangle);
     legend->setShowToolTips(true);
 
-    m_totalText->setFont(pixelFont(44, true));
-    m_totalText->setBrush(ink);
-    m_totalCaption->setFont(pixelFont(17));
-    m_totalCaption->setBrush(QColor(0x4a, 0x58, 0x68));
-    connect(m_chart, &QChart::plotAreaChanged, this, &ReportChart::placeTotal);
+    // The ring's middle names the total, or the outcome tapped in the ring or the legend.
+    m_centreNumber->setFont(pixelFont(48, true));
+    m_centreNumber->setBrush(ink);
+    m_centreCaption->setFont(pixelFont(19, true));
+    m_centreCaption->setBrush(ink);
+    m_centreShare->setFont(pixelFont(16));
+    m_centreShare->setBrush(QColor(0x4a, 0x58, 0x68));
+    connect(m_chart, &QChart::plotAreaChanged, this, &ReportChart::placeCentre);
+    connect(m_series, &QPieSeries::clicked, this, &ReportChart::select);
 
     auto *icon = new QLabel;
     icon->setPixmap(QIcon(u":/Velquor/icons/reportImage.svg"_qs).pixmap(72, 72, QIcon::Disabled));
@@ -119,14 +124,10 @@ void ReportChart::setRows(ReportVoList *rows)
     redraw();
 }
 
-void ReportChart::setLegendAlignment(Qt::Alignment alignment)
-{
-    m_chart->legend()->setAlignment(alignment);
-}
-
 void ReportChart::redraw()
 {
     m_series->clear();
+    m_selected = nullptr;
     m_total = 0;
     if (m_rows) {
         for (const auto &row : *m_rows) {
@@ -136,17 +137,17 @@ void ReportChart::redraw()
             slice->setBrush(OutcomePalette::brushOf(row->actionType));
             // A white seam between wedges keeps neighbours apart even where colours are close.
             slice->setPen(QPen(Qt::white, 2));
-            slice->setLabelFont(pixelFont(16));
-            slice->setLabelColor(ink);
-            slice->setLabelPosition(QPieSlice::LabelOutside);
-            slice->setLabelArmLengthFactor(0.12);
+            slice->setExplodeDistanceFactor(0.06);
             m_series->append(slice);
             m_total += qMax(0, row->noOfActionType);
         }
     }
-    for (QPieSlice *slice : m_series->slices())
-        slice->setLabelVisible(m_total > 0 && slice->value() / m_total >= labelledShare);
     labelLegend();
+    for (QLegendMarker *marker : m_chart->legend()->markers(m_series)) {
+        if (auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker))
+            connect(
+                marker, &QLegendMarker::clicked, this, [this, slice = pieMarker->slice()] { select(slice); });
+    }
 
     if (!m_rows || m_rows->isEmpty()) {
         m_state = State::NoReport;
@@ -161,47 +162,78 @@ void ReportChart::redraw()
         m_state = State::Chart;
     }
     m_stack->setCurrentWidget(m_state == State::Chart ? static_cast<QWidget *>(m_view) : m_emptyState);
-    m_totalText->setText(QString::number(m_total));
-    m_totalCaption->setText(m_total == 1 ? u"call"_qs : u"calls"_qs);
-    placeTotal();
+    showCentre();
     Q_EMIT redrawn();
 }
 
 void ReportChart::labelLegend()
 {
-    const QList<QPieSlice *> slices = m_series->slices();
-    int widest = 1;
-    for (QPieSlice *slice : slices)
-        widest = qMax(widest, int(QString::number(int(slice->value())).size()));
     for (QLegendMarker *marker : m_chart->legend()->markers(m_series)) {
         auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker);
         QPieSlice *slice = pieMarker ? pieMarker->slice() : nullptr;
         if (!slice)
             continue;
         const int count = int(slice->value());
-        // Counts first, padded with figure spaces (as wide as a digit) so they line up.
-        const QString number = QString::number(count);
+        // The outcome picked out stands out in bold.
+        const QString weight = slice == m_selected ? u"bold"_qs : u"normal"_qs;
         marker->setLabel(
-            QString(widest - number.size(), QChar(0x2007)) + number + u"   "_qs + slice->label());
+            u"<span style=\"font-size:%1px; font-weight:%2\">%3&nbsp;&nbsp;%4</span>"_qs.arg(labelTypeSize)
+                .arg(weight)
+                .arg(count)
+                .arg(slice->label().toHtmlEscaped()));
         // An outcome that counts nothing keeps its place in the legend, greyed.
         marker->setLabelBrush(count > 0 ? ink : muted);
     }
 }
 
-void ReportChart::placeTotal()
+void ReportChart::select(QPieSlice *slice)
 {
-    const QRectF area = m_chart->plotArea();
-    const QPointF centre = area.center();
-    const QRectF number = m_totalText->boundingRect();
-    const QRectF caption = m_totalCaption->boundingRect();
-    const qreal height = number.height() + caption.height() - 6;
-    m_totalText->setPos(centre.x() - number.width() / 2, centre.y() - height / 2);
-    m_totalCaption->setPos(centre.x() - caption.width() / 2, centre.y() - height / 2 + number.height() - 6);
+    if (slice && slice->value() <= 0)
+        slice = nullptr; // nothing to point at
+    if (slice == m_selected)
+        slice = nullptr; // a second tap lets go
+    if (m_selected)
+        m_selected->setExploded(false);
+    m_selected = slice;
+    if (m_selected)
+        m_selected->setExploded(true);
+    labelLegend();
+    showCentre();
+}
+
+void ReportChart::showCentre()
+{
+    if (m_selected) {
+        const int count = int(m_selected->value());
+        m_centreNumber->setText(QString::number(count));
+        m_centreCaption->setText(m_selected->label());
+        m_centreShare->setText(u"%1% of %2"_qs.arg(qRound(100.0 * count / qMax(1, m_total))).arg(m_total));
+    } else {
+        m_centreNumber->setText(QString::number(m_total));
+        m_centreCaption->setText(m_total == 1 ? u"call"_qs : u"calls"_qs);
+        m_centreShare->setText(u"Tap an outcome"_qs);
+    }
+    placeCentre();
+}
+
+void ReportChart::placeCentre()
+{
+    const QPointF centre = m_chart->plotArea().center();
+    const QList<QGraphicsSimpleTextItem *> lines = {m_centreNumber, m_centreCaption, m_centreShare};
+    qreal height = 0;
+    for (QGraphicsSimpleTextItem *line : lines)
+        height += line->boundingRect().height();
+    qreal y = centre.y() - height / 2;
+    for (QGraphicsSimpleTextItem *line : lines) {
+        const QRectF box = line->boundingRect();
+        line->setPos(centre.x() - box.width() / 2, y);
+        y += box.height();
+    }
 }
 
 bool ReportChart::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && event->type() == QEvent::Resize)
-        placeTotal();
+        placeCentre();
     return QWidget::eventFilter(watched, event);
 }

@@ -10,14 +10,15 @@ class QChartView;
 class QGraphicsSimpleTextItem;
 class QLabel;
 class QPieSeries;
+class QPieSlice;
 class QStackedLayout;
 
 // The report as a ring of outcome wedges with the number of calls in its middle and a
 // legend that names each outcome with its count. It follows a list of report rows and is
 // drawn anew whenever the list changes: one wedge per row, in row order, named by the
 // row's actionType and sized by its noOfActionType, in the outcome's fixed colour.
-// Without rows it asks for a report; with rows that count nothing it says so in words
-// instead of drawing an empty ring.
+// A tap on a wedge or a legend entry picks that outcome out. Without rows it asks for a report; with rows
+// that count nothing it says so in words instead of drawing an empty ring.
 class ReportChart : public QWidget
 {
     Q_OBJECT
@@ -36,9 +37,8 @@ public:
     State state() const { return m_state; }
     // The sum of the rows' counts.
     int total() const { return m_total; }
-
-    // Where the legend sits: at the right of the ring, or under it when the room is tall.
-    void setLegendAlignment(Qt::Alignment alignment);
+    // The outcome picked out by a tap, or nullptr.
+    QPieSlice *selectedSlice() const { return m_selected; }
 
 Q_SIGNALS:
     void redrawn();
@@ -49,15 +49,20 @@ protected:
 private:
     void redraw();
     void labelLegend();
-    void placeTotal();
+    // Picks out one outcome (exploded, named in the middle); again, or none, lets go.
+    void select(QPieSlice *slice);
+    void showCentre();
+    void placeCentre();
 
     QPointer<ReportVoList> m_rows;
     QStackedLayout *m_stack;
     QChartView *m_view;
     QChart *m_chart;
     QPieSeries *m_series;
-    QGraphicsSimpleTextItem *m_totalText;
-    QGraphicsSimpleTextItem *m_totalCaption;
+    QGraphicsSimpleTextItem *m_centreNumber;
+    QGraphicsSimpleTextItem *m_centreCaption;
+    QGraphicsSimpleTextItem *m_centreShare;
+    QPieSlice *m_selected = nullptr;
     QWidget *m_emptyState;
     QLabel *m_emptyTitle;
     QLabel *m_emptyDetail;

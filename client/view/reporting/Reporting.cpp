@@ -3,8 +3,10 @@
 #include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
+#include "toolkit/DateFormatter.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
@@ -29,8 +31,7 @@ Reporting::~Reporting() = default;
 
 ObservableFlag &Reporting::isBusyVisible()
 {
-    static ObservableFlag flag(false);
-    return flag;
+    return ScreenState::busy(u"Reporting");
 }
 
 void Reporting::createChildren()
@@ -55,7 +56,7 @@ void Reporting::createChildren()
     reportGroup = new QButtonGroup(this);
     reportGroup->setObjectName(u"reportGroup"_qs);
     for (const auto &[value, label] :
-        {std::pair{MY_CALL_REPORT, u"My own calls"_qs}, std::pair{TEAM_CALL_REPORT, u"My whole team"_qs},
+        {std::pair{MY_CALL_REPORT, u"My own calls"_qs}, std::pair{TEAM_CALL_REPORT, u"My team"_qs},
             std::pair{MY_TEAM_MEMBER_REPORT, u"One team member"_qs}}) {
         auto *choice = new QRadioButton(label);
         choice->setObjectName(value);
@@ -69,6 +70,13 @@ void Reporting::createChildren()
     teamMember->setLabelField(u"name"_qs);
     teamMember->setPrompt(u"Choose a team member"_qs);
     teamMember->setDataProvider(reporties);
+    // The users arrive with the loads that follow sign-in, perhaps after the screen opened.
+    VelquorModel *model = VelquorModel::getInstance();
+    if (UserVOList *users = model->allGroupUsersCollection()) {
+        connect(users, &QAbstractItemModel::modelReset, this, &Reporting::refreshMembers);
+        connect(users, &QAbstractItemModel::rowsInserted, this, &Reporting::refreshMembers);
+        connect(users, &QAbstractItemModel::rowsRemoved, this, &Reporting::refreshMembers);
+    }
 
     fromDate = new DateSpinner;
     fromDate->setObjectName(u"fromDate"_qs);
@@ -86,7 +94,7 @@ void Reporting::createChildren()
 
     form = new Form;
     form->layout()->setContentsMargins(0, 0, 0, 0);
-    form->addRow(u"Whose calls"_qs, choices);
+    form->addRow(u"Report on"_qs, choices);
     teamMemberCombo = form->addRow(u"Team member"_qs, teamMember);
     teamMemberCombo->setObjectName(u"teamMemberCombo"_qs);
     isAvailable = true;
@@ -105,26 +113,32 @@ void Reporting::createChildren()
     buttons->addStretch(1);
     buttons->addWidget(reportButton);
 
-    auto *formCard = new QFrame;
+    formCard = new QFrame;
     formCard->setObjectName(u"reportForm"_qs);
     formCard->setProperty("role", u"card"_qs);
     auto *formColumn = new QVBoxLayout(formCard);
-    formColumn->setContentsMargins(28, 20, 28, 20);
+    formColumn->setContentsMargins(20, 20, 24, 20);
     formColumn->setSpacing(12);
     formColumn->addWidget(form, 1);
     formColumn->addLayout(buttons);
 
     callChart = new ReportChart;
     callChart->setRows(VelquorModel::getInstance()->reportCallBacks());
+    connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
     auto *chartCard = new QFrame;
     chartCard->setObjectName(u"chartCard"_qs);
     chartCard->setProperty("role", u"card"_qs);
     auto *chartHeading = new QLabel(u"How the calls ended"_qs);
     chartHeading->setProperty("role", u"heading"_qs);
+    subject = new QLabel;
+    subject->setObjectName(u"reportSubject"_qs);
+    subject->setProperty("role", u"fieldLabel"_qs);
+    subject->hide();
     auto *chartColumn = new QVBoxLayout(chartCard);
-    chartColumn->setContentsMargins(24, 18, 24, 12);
-    chartColumn->setSpacing(4);
+    chartColumn->setContentsMargins(24, 18, 12, 12);
+    chartColumn->setSpacing(2);
     chartColumn->addWidget(chartHeading);
+    chartColumn->addWidget(subject);
     chartColumn->addWidget(callChart, 1);
 
     columns = new QBoxLayout(QBoxLayout::LeftToRight, content());
@@ -141,6 +155,25 @@ void Reporting::createChildren()
     const bool hasTeam = me && reporties->size() > 1;
     findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
     showTeamMemberRow();
+    // A screen built anew after a turn of the device already has its size.
+    followOrientation();
+}
+
+void Reporting::refreshMembers()
+{
+    // The pick is kept by identifier: a reloaded list holds new records.
+    const auto *picked = teamMember->selectedRecord<UserVO>();
+    const int pickedID = picked ? picked->userID() : 0;
+    reporties->setRecords(VelquorUtility::getAllReporties());
+    QObject *again = nullptr;
+    for (const auto &user : *reporties) {
+        if (pickedID != 0 && user && user->userID() == pickedID) {
+            again = user.get();
+            break;
+        }
+    }
+    teamMember->setSelectedItem(again);
+    teamMember->changeSelectedValue();
 }
 
 QString Reporting::reportChoice() const
@@ -180,17 +213,47 @@ void Reporting::generateReport()
     // As chosen: an end before the start goes as it is.
     event.reportStartDate = fromDate->selectedDate();
     event.reportEndDate = toDate->selectedDate();
+    const DateFormatter day(u"d MMM yyyy"_qs);
+    const QString start = day.format(event.reportStartDate);
+    const QString end = day.format(event.reportEndDate);
+    pendingSubject = choiceLabel() + u" \u00b7 "_qs + (start == end ? start : start + u" \u2013 "_qs + end);
     isBusyVisible() = true;
     event.dispatch();
+}
+
+QString Reporting::choiceLabel() const
+{
+    const QString choice = reportChoice();
+    if (choice == MY_TEAM_MEMBER_REPORT) {
+        const auto *member = teamMember->selectedRecord<UserVO>();
+        return member ? member->name() : QString();
+    }
+    QAbstractButton *checked = reportGroup->checkedButton();
+    return checked && choice == TEAM_CALL_REPORT ? checked->text() : u"My own calls"_qs;
+}
+
+void Reporting::showSubject()
+{
+    // What the rows now shown were asked for; a fault leaves the rows and their subject.
+    if (pendingSubject.isEmpty())
+        return;
+    subject->setText(pendingSubject);
+    subject->setVisible(callChart->state() != ReportChart::State::NoReport);
 }
 
 void Reporting::resizeEvent(QResizeEvent *event)
 {
     View::resizeEvent(event);
+    followOrientation();
+}
+
+void Reporting::followOrientation()
+{
     if (!columns)
         return;
-    // Side by side in landscape; in portrait the chart goes under the form, its legend under the ring.
-    const bool portrait = event->size().height() > event->size().width();
+    // Side by side in landscape; in portrait the chart goes under the form, across the screen.
+    // Either way the chart is as wide as a landscape one, so its legend stays at its right.
+    const bool portrait = height() > width();
     columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    callChart->setLegendAlignment(portrait ? Qt::AlignBottom : Qt::AlignRight);
+    formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
 }

@@ -11,6 +11,8 @@ class FormRow;
 class MobileComboBox;
 class QBoxLayout;
 class QButtonGroup;
+class QFrame;
+class QLabel;
 class QPushButton;
 class ReportChart;
 class UserVO;
@@ -48,6 +50,12 @@ protected:
 private:
     // The member row is in the form exactly while one team member's report is chosen.
     void showTeamMemberRow();
+    // The member picker follows the users list.
+    void refreshMembers();
+    // Whose calls the chosen report counts, as the chart's caption names them.
+    QString choiceLabel() const;
+    void showSubject();
+    void followOrientation();
 
     QButtonGroup *reportGroup = nullptr;
     Form *form = nullptr;
@@ -60,5 +68,10 @@ private:
     QPushButton *reportButton = nullptr;
     BusyDisplay *busyIndicator = nullptr;
     ReportChart *callChart = nullptr;
+    // Narrow enough in landscape to leave the chart's legend room for its longest names.
+    static constexpr int formCardWidth = 440;
+    QFrame *formCard = nullptr;
     QBoxLayout *columns = nullptr;
+    QLabel *subject = nullptr;
+    QString pendingSubject; // of the report asked for last from this screen
 };

@@ -13,6 +13,7 @@
 #include "util/AlertPopUp.h"
 #include "util/MobileAlert.h"
 #include "view/CompanySuperAccount.h"
+#include "view/Screens.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -61,6 +62,7 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         ClientSettings::setPath(dir.filePath(u"velquor.ini"_qs));
         sent.watch();
+        Screens::registerAll(); // as the application shell does: commands open screens by name
     }
 
     // init: every test starts signed out on the login screen with nothing pending.

@@ -1,8 +1,11 @@
 #include "CommandBench.h"
 
+#include "command/SaveReading.h"
 #include "command/VelquorCommand.h"
+#include "controller/VelquorController.h"
 #include "events/VelquorEvent.h"
 #include "toolkit/View.h"
+#include "toolkit/core/ObservableFlag.h"
 
 #include <QApplication>
 
@@ -123,6 +126,23 @@ const QList<Saver> &savers()
     };
     return all;
 }
+ObservableFlag &sketchBusy()
+{
+    static ObservableFlag flag(false);
+    return flag;
+}
+
+// A save with its own success text, confirmation and busy display, as the callback
+// commands have them.
+class UpdateSketchCommand
+    : public RecordSave<ProductVo, &VelquorEvent::newProductVo, &VelquorDeligate::editProduct>
+{
+public:
+    UpdateSketchCommand()
+        : RecordSave(
+            {.savedReply = u"Updated sucessfully"_qs, .savedAlert = u"Updated !"_qs, .busy = &sketchBusy()})
+    { }
+};
 } // namespace
 
 class TestMasterDataCommands : public QObject
@@ -146,6 +166,8 @@ private Q_SLOTS:
     void saveFaults();
     void savedCompanyArrivesWithTheReload();
     void deleteFromAListPopsTheList();
+    void saveOutcomeOfItsOwn_data();
+    void saveOutcomeOfItsOwn();
 
 private:
     void dispatchLoad(const Loader &loader);
@@ -379,6 +401,39 @@ void TestMasterDataCommands::deleteFromAListPopsTheList()
     SETTLE();
     QCOMPARE(bench.navigator->length(), 1);
     QCOMPARE(bench.peer->requestsFor(u"productEditService"_qs).first().value(u"IS_ACTIVE"_qs), u"false"_qs);
+}
+
+void TestMasterDataCommands::saveOutcomeOfItsOwn_data()
+{
+    QTest::addColumn<QString>("reply"); // none: the call fails
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("its success text") << u"Updated sucessfully"_qs << true;
+    QTest::newRow("another command's success text") << u"Saved sucessfully"_qs << false;
+    QTest::newRow("a failed call") << QString() << false;
+}
+
+void TestMasterDataCommands::saveOutcomeOfItsOwn()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, saved);
+    const QString event = u"UPDATE_SKETCH_EVENT"_qs;
+    VelquorController::getInstance()->addCommand<UpdateSketchCommand>(event);
+    if (reply.isNull())
+        bench.fail(u"productEditService"_qs, CommandBench::Failure::Http500);
+    else
+        bench.peer->enqueue(u"productEditService"_qs, ScriptedHttpPeer::Reply::text(reply));
+    sketchBusy() = true;
+    VelquorEvent update(event);
+    update.newProductVo = std::make_shared<ProductVo>();
+    update.dispatch();
+    SETTLE();
+    QVERIFY(!sketchBusy());
+    QCOMPARE(bench.navigator->activeView()->title(), saved ? u"list"_qs : u"form"_qs);
+    QCOMPARE(bench.sent.services, QStringList{u"productEditService"_qs}); // no reload asked for
+    QCOMPARE(CommandBench::alertText(),
+        saved                ? u"Updated !"_qs
+            : reply.isNull() ? VelquorCommand::CONNECTION_FAILED
+                             : QString());
 }
 
 QTEST_MAIN(TestMasterDataCommands)

@@ -102,7 +102,10 @@ void TestSignInCommands::answerFollowUps()
     peer.enqueue(u"loadAllGroupProductsService"_qs,
         Reply::xml("<group_data><PRODUCT><PRODUCT_ID>11</PRODUCT_ID></PRODUCT></group_data>"));
     peer.enqueue(u"countryList"_qs, Reply::xml("<countries><country>Norway</country></countries>"));
-    peer.enqueue(u"CallBackAssigneService"_qs, Reply::xml("<CallBacks/>"));
+    // One callback to hand on, so sign-in itself raises no alert.
+    peer.enqueue(u"CallBackAssigneService"_qs,
+        Reply::xml(
+            "<CallBacks><CALLBACK><CALLBACK_DETAILS_ID>4</CALLBACK_DETAILS_ID></CALLBACK></CallBacks>"));
 }
 
 void TestSignInCommands::loginSignsInPerRole_data()

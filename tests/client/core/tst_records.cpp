@@ -1,5 +1,6 @@
 #include "security/vo/GroupVo.h"
 #include "security/vo/UserVO.h"
+#include "services/ReplyDecoder.h"
 #include "services/ReplyValue.h"
 #include "view/reporting/ReportVo.h"
 #include "vo/CallBackVo.h"
@@ -62,6 +63,18 @@ bool same(const QVariant &actual, const QVariant &expected)
         return std::isnan(actual.toDouble());
     return actual == expected;
 }
+// The same value built member by member, as records read the tree they were written for.
+ReplyValue rebuilt(const ReplyValue &value)
+{
+    if (value.isText())
+        return ReplyValue::fromText(value.text());
+    ReplyValue copy = ReplyValue::makeRecord();
+    for (const auto &[name, member] : value.members()) {
+        for (const ReplyValue &item : member.items())
+            copy.addMember(name, rebuilt(item));
+    }
+    return copy;
+}
 } // namespace
 
 class RecordsTest : public QObject
@@ -83,6 +96,9 @@ private Q_SLOTS:
     void readsKeysInAnyOrder();
     void passwordAndLoginAuditTimesAreNotKept();
     void repeatedElementsGiveOneRecordEach();
+    void decodedRepliesReadAsTheirTree_data();
+    void decodedRepliesReadAsTheirTree();
+    void callbackCopyTakesEveryFieldAndLeavesTheOriginal();
 };
 
 void RecordsTest::fieldsInTheirOrder_data()
@@ -468,6 +484,127 @@ void RecordsTest::repeatedElementsGiveOneRecordEach()
             expected.append(i * 10);
         QCOMPARE(ids, expected);
     }
+}
+
+// Records read from a decoded reply take the fast paths (numbers and dates from the bytes);
+// they must read exactly what the tree of the same reply gives.
+void RecordsTest::decodedRepliesReadAsTheirTree_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QByteArray>("element");
+
+    const QByteArray callback = "<CALLBACK_DETAILS_ID>%1</CALLBACK_DETAILS_ID><EMPLOYEE_ID>%2</EMPLOYEE_ID>"
+                                "<CALL_BACK_DATE>%3</CALL_BACK_DATE><POTENTIAL>%4</POTENTIAL>"
+                                "<ACTION>%5</ACTION><DETAILS>%6</DETAILS><IS_ACTIVE>%7</IS_ACTIVE>";
+    auto row = [&](const char *name, QList<QByteArray> texts) {
+        QByteArray e = callback;
+        for (int i = 0; i < texts.size(); ++i)
+            e.replace("%" + QByteArray::number(i + 1), texts[i]);
+        QTest::newRow(name) << u"CallBackVo"_qs << e;
+    };
+    row("plain", {"17", "4", "2024-3-5 9:7:3", "2", "No Answer", "Ask again", "true"});
+    row("padded numbers and dates", {"007", "-12", "2013-02-05 09:05:00", "+3", "", "", "1"});
+    row("numbers that are no plain digits",
+        {"12.9", " 5", "2024-3-5  9:7:3", "99999999999", "a", "b", "TRUE"});
+    row("references",
+        {"&#49;7", "4", "2024-3-5 9:7:&#51;", "2", "R&amp;D &lt;b&gt;", "a&#13;b\r\nc", "t&#114;ue"});
+    row("dates past their ranges", {"1", "2", "2024-13-40 25:61:61", "0", "x", "y", "false"});
+    row("dates without a time or a year", {"1", "2", "2024-3-5", "0", "x", "y", "false"});
+    row("years at the edges", {"1", "2", "1-1-1 0:0:0", "0", "x", "y", "false"});
+    row("empty fields", {"", "", "", "", "", "", ""});
+    row("cdata", {"<![CDATA[5]]>", "4", "<![CDATA[2024-3-5 9:7:3]]>", "2", "<![CDATA[<x>]]>", "", "true"});
+    QTest::newRow("keys out of order and absent")
+        << u"CallBackVo"_qs
+        << QByteArray("<IS_ACTIVE>true</IS_ACTIVE><DETAILS>d</DETAILS><CALLBACK_DETAILS_ID>3"
+                      "</CALLBACK_DETAILS_ID><MODIFIED_ON>2020-2-29 23:59:59</MODIFIED_ON>");
+    QTest::newRow("a key that is a record")
+        << u"CallBackVo"_qs << QByteArray("<ACTION><X>1</X></ACTION><POTENTIAL><Y/></POTENTIAL>");
+    QTest::newRow("product") << u"ProductVo"_qs
+                             << QByteArray(
+                                    "<PRODUCT_ID>9</PRODUCT_ID><PRICE_PER_UNIT_KG>0.5</PRICE_PER_UNIT_KG>"
+                                    "<IS_OPEN_FOR_SALE>0</IS_OPEN_FOR_SALE><PRODUCT_NAME>Tea</PRODUCT_NAME>");
+    QTest::newRow("contact") << u"EmployeeVo"_qs
+                             << QByteArray("<EMPLOYEE_ID>3</EMPLOYEE_ID><IS_DND_ACTIVE></IS_DND_ACTIVE>"
+                                           "<CREATED_ON>2024-10-27 2:30:0</CREATED_ON><NAME>Ann</NAME>");
+    QTest::newRow("user") << u"UserVO"_qs
+                          << QByteArray(
+                                 "<ID>8</ID><ROLE>Admin</ROLE><CREATED_ON>2024-1-1 0:0:0</CREATED_ON>");
+}
+
+void RecordsTest::decodedRepliesReadAsTheirTree()
+{
+    QFETCH(QString, record);
+    QFETCH(QByteArray, element);
+    const auto decoded = ReplyDecoder::decode("<r><E>" + element + "</E></r>", "text/xml");
+    QVERIFY2(decoded.ok, qPrintable(decoded.error));
+    const ReplyValue item = decoded.value[u"r"][u"E"];
+    QVERIFY(item.document());
+
+    const Reader read = readerFor(record);
+    const auto fast = read(item);
+    const auto tree = read(rebuilt(item));
+    const QMetaObject *meta = fast->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        const QVariant got = p.read(fast.get());
+        const QVariant want = p.read(tree.get());
+        if (want.typeId() == QMetaType::QDateTime) {
+            // The same moment on the same wall clock.
+            QCOMPARE(got.toDateTime().isValid(), want.toDateTime().isValid());
+            QCOMPARE(got.toDateTime(), want.toDateTime());
+            QCOMPARE(got.toDateTime().date(), want.toDateTime().date());
+            QCOMPARE(got.toDateTime().time(), want.toDateTime().time());
+        } else {
+            QVERIFY2(same(got, want), p.name());
+        }
+    }
+}
+
+void RecordsTest::callbackCopyTakesEveryFieldAndLeavesTheOriginal()
+{
+    // Every property gets a value unlike its default and unlike the others, so a field
+    // copied into the wrong place or left out shows.
+    CallBackVo original;
+    const QMetaObject *meta = original.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        QVariant value;
+        switch (p.typeId()) {
+        case QMetaType::Int:
+            value = 100 + i;
+            break;
+        case QMetaType::Bool:
+            value = true;
+            break;
+        case QMetaType::QString:
+            value = QString(u"text %1"_qs.arg(i));
+            break;
+        default:
+            value = QDateTime(QDate(2013, 3, 5), QTime(9, i));
+        }
+        QVERIFY(p.write(&original, value));
+    }
+    // The empty text stays empty, not none.
+    original.setComment(u""_qs);
+
+    const std::shared_ptr<CallBackVo> copy = CallBackVo::copyOf(original);
+    QVERIFY(copy.get() != &original);
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        QVERIFY2(same(p.read(copy.get()), p.read(&original)), p.name());
+    }
+
+    copy->setAction(u"changed"_qs);
+    copy->setCallbackdate(QDateTime(QDate(2020, 1, 1), QTime(1, 1)));
+    QCOMPARE(original.action(), u"text %1"_qs.arg(meta->indexOfProperty("action")));
+    QCOMPARE(original.callbackdate().date(), QDate(2013, 3, 5));
+
+    // Copying over a record notifies the fields that differ.
+    CallBackVo target;
+    QSignalSpy spy(&target, &CallBackVo::detailsChanged);
+    target.copyFrom(original);
+    target.copyFrom(original);
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(RecordsTest)

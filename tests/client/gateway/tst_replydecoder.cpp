@@ -18,6 +18,8 @@ private Q_SLOTS:
     void wideRecords();
     void attributeCount_data();
     void attributeCount();
+    void declaredEncodings();
+    void manyElementsWithinTheByteLimit();
 };
 
 namespace {
@@ -82,6 +84,17 @@ void TestReplyDecoder::leafTexts_data()
     QTest::newRow("cdata") << QByteArray("<N><![CDATA[<b>&amp;</b>]]></N>") << u"<b>&amp;</b>"_qs;
     QTest::newRow("utf-8") << QByteArray("<N>M\xC3\xBCller</N>") << u"M\u00fcller"_qs;
     QTest::newRow("comment between texts") << QByteArray("<N>a<!-- x -->b</N>") << u"ab"_qs;
+    // A carriage return survives only as a reference; written raw it is a line end.
+    QTest::newRow("carriage return reference")
+        << QByteArray("<N>a&#13;b&#xD;&#13;&#10;c</N>") << u"a\rb\r\r\nc"_qs;
+    QTest::newRow("raw line ends") << QByteArray("<N>a\r\nb\rc\n\r\r\nd</N>") << u"a\nb\nc\n\n\nd"_qs;
+    QTest::newRow("line ends in cdata") << QByteArray("<N><![CDATA[a\r\nb]]>&amp;</N>") << u"a\nb&"_qs;
+    QTest::newRow("tab and markup characters")
+        << QByteArray("<N>\t]] &gt; ]]&gt; '\"</N>") << u"\t]] > ]]> '\""_qs;
+    QTest::newRow("beyond the basic plane")
+        << QByteArray("<N>\xF0\x9F\x98\x80 &#x1F600;</N>") << u"\U0001F600 \U0001F600"_qs;
+    QTest::newRow("reference only") << QByteArray("<N>&lt;</N>") << u"<"_qs;
+    QTest::newRow("processing instruction inside") << QByteArray("<N>a<?pi x?>b</N>") << u"ab"_qs;
 }
 
 void TestReplyDecoder::leafTexts()
@@ -168,6 +181,31 @@ void TestReplyDecoder::refusals_data()
         << QByteArray("text/xml") << u"over the limit"_qs;
     QTest::newRow("text that is not utf-8")
         << QByteArray("Saved \xFF\xFE sucessfully") << QByteArray("text/plain") << u"UTF-8"_qs;
+    // Malformed in ways only a scanner of the bytes sees.
+    const auto malformedXml = [](const char *name, const QByteArray &body) {
+        QTest::newRow(name) << body << QByteArray("text/xml") << u"malformed"_qs;
+    };
+    malformedXml("xml that is not utf-8", "<login><N>\xC3</N></login>");
+    malformedXml("non-character U+FFFE", "<login><N>\xEF\xBF\xBE</N></login>");
+    malformedXml("overlong utf-8", "<login><N>\xC0\xBC</N></login>");
+    malformedXml("control character", "<login><N>a\x01b</N></login>");
+    malformedXml("reference to no character", "<login><N>&#0;</N></login>");
+    malformedXml("reference past unicode", "<login><N>&#x110000;</N></login>");
+    malformedXml("cdata end in text", "<login><N>a]]>b</N></login>");
+    malformedXml("closing tag that only starts alike", "<login><NAME>a</NAM></login>");
+    malformedXml("unquoted attribute", "<login a=b><N/></login>");
+    malformedXml("declaration after the start", "<login/><?xml version=\"1.0\"?>");
+    // Refused the moment the declaration opens: read, each of these took the old reader
+    // seconds to minutes and hundreds of megabytes.
+    QTest::newRow("attribute list declarations")
+        << ("<!DOCTYPE a [" + QByteArray("<!ATTLIST a b CDATA #IMPLIED>").repeated(70000) + "]><a/>")
+        << QByteArray("text/xml") << u"document type"_qs;
+    QTest::newRow("nested content model")
+        << ("<!DOCTYPE a [<!ELEMENT a " + QByteArray("(").repeated(2000000) + "]><a/>")
+        << QByteArray("text/xml") << u"document type"_qs;
+    QTest::newRow("distinct entity declarations") << ("<?xml version=\"1.0\"?><!DOCTYPE a ["
+        + QByteArray("<!ENTITY e SYSTEM \"x\">").repeated(100000) + "]><a/>")
+                                                  << QByteArray("text/xml") << u"document type"_qs;
 }
 
 void TestReplyDecoder::refusals()
@@ -228,6 +266,39 @@ void TestReplyDecoder::wideRecords()
     for (const ReplyValue &v : login[u"k3"].items())
         threes << v.text();
     QCOMPARE(threes, QStringList({u"3"_qs, u"again"_qs, u"and again"_qs}));
+}
+
+void TestReplyDecoder::declaredEncodings()
+{
+    // The server writes UTF-8, but a document in another encoding that says so is read.
+    const auto latin1 = ReplyDecoder::decode(
+        "<?xml version='1.0' encoding='ISO-8859-1'?><login><N>M\xFCller</N></login>", "text/xml");
+    QVERIFY2(latin1.ok, qPrintable(latin1.error));
+    QCOMPARE(latin1.value[u"login"][u"N"].text(), u"M\u00fcller"_qs);
+
+    const QString text = u"<login><N>\u00e9</N></login>"_qs;
+    QByteArray utf16 = "\xFF\xFE";
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const auto wide = ReplyDecoder::decode(utf16, "text/xml");
+    QVERIFY2(wide.ok, qPrintable(wide.error));
+    QCOMPARE(wide.value[u"login"][u"N"].text(), u"\u00e9"_qs);
+
+    const auto unknown = ReplyDecoder::decode("<?xml version='1.0' encoding='x-none'?><login/>", "text/xml");
+    QVERIFY(!unknown.ok);
+    QVERIFY2(unknown.error.contains(u"encoding"_qs), qPrintable(unknown.error));
+}
+
+void TestReplyDecoder::manyElementsWithinTheByteLimit()
+{
+    // Without an element limit of its own the size alone bounds a reply: 1.2 million
+    // elements, more than the old fixed limit, decode.
+    QByteArray body = "<CallBacks>";
+    body += QByteArray("<CALLBACK><A>1</A><B>2</B><C/></CALLBACK>").repeated(300000);
+    body += "</CallBacks>";
+    const auto r = ReplyDecoder::decode(body, "text/xml");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.value[u"CallBacks"][u"CALLBACK"].count(), 300000);
+    QCOMPARE(r.value[u"CallBacks"][u"CALLBACK"].items().last()[u"B"].text(), u"2"_qs);
 }
 
 void TestReplyDecoder::attributeCount_data()

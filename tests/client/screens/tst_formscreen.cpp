@@ -1,9 +1,12 @@
+#include "Login.h"
+#include "model/ScreenState.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/NumberValidator.h"
 #include "toolkit/StringValidator.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
+#include "view/CompanySuperAccount.h"
 #include "view/FormScreen.h"
 #include "vo/ProductVo.h"
 
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void resetBringsBackTheShownRecord();
     void refusedEntriesAreAllMarkedAndNothingIsSent();
     void rowsFollowTheirOrderAndValidators();
+    void commandsReachABusyFlagByItsScreensClassName();
 
 private:
     ProductSketch *open();
@@ -237,6 +241,17 @@ void FormScreenTest::rowsFollowTheirOrderAndValidators()
 
     click(u"cancel"_qs); // the first view stays: the stack never empties itself
     QCOMPARE(m_nav->activeView(), form);
+}
+
+// Commands set a screen's busy flag without its header, by the screen's class name.
+void FormScreenTest::commandsReachABusyFlagByItsScreensClassName()
+{
+    QCOMPARE(&ScreenState::busy(QString::fromLatin1(Login::staticMetaObject.className())),
+        &Login::isBusyVisible());
+    QCOMPARE(&ScreenState::busy(QString::fromLatin1(CompanySuperAccount::staticMetaObject.className())),
+        &CompanySuperAccount::isBusyVisible());
+    QVERIFY(&Login::isBusyVisible() != &CompanySuperAccount::isBusyVisible());
+    QCOMPARE(&ScreenState::loginMessage(), &Login::message());
 }
 
 QTEST_MAIN(FormScreenTest)

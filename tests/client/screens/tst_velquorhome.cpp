@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "model/HomeAction.h"
+#include "model/HomeActionTable.h"
 #include "resources/VelquorResources.h"
 #include "security/vo/UserVO.h"
 #include "view/HomeActionDelegate.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void tilesShowTheirWholeTextsAtTabletSizes();
     void followsTheActionList();
     void aRowWithoutItsScreenDoesNothing();
+    void everyActionOpensARegisteredScreen();
     void startsWithoutSelectionWhenBuiltAgain();
     void backKeyDoesNothing();
 
@@ -159,10 +161,29 @@ void VelquorHomeTest::aRowWithoutItsScreenDoesNothing()
     QCOMPARE(f->navigator()->length(), 2);
 }
 
+// The table names screens by class: a misspelt name would give a tile that does nothing.
+void VelquorHomeTest::everyActionOpensARegisteredScreen()
+{
+    QSet<QString> labels;
+    for (const HomeActionTable::Row &row : HomeActionTable::rows()) {
+        QVERIFY2(!labels.contains(row.action.label), qPrintable(row.action.label));
+        labels.insert(row.action.label);
+        QCOMPARE(HomeActionTable::rowOf(row.action.label), &row);
+        QVERIFY(!row.roles.isEmpty());
+        if (!row.screen.isEmpty())
+            QVERIFY2(ViewNavigator::isRegistered(row.screen), qPrintable(row.screen));
+    }
+    QVERIFY(!HomeActionTable::rowOf(u"Something Else"_qs));
+}
+
 void VelquorHomeTest::startsWithoutSelectionWhenBuiltAgain()
 {
     signIn(u"Ada"_qs, u"ADMIN"_qs);
-    homeList()->setCurrentIndex(homeList()->model()->index(2, 0));
+    {
+        // Selected without opening its screen: the selection left behind is what counts.
+        const QSignalBlocker quiet(homeList()->selectionModel());
+        homeList()->setCurrentIndex(homeList()->model()->index(2, 0));
+    }
     QVERIFY(homeList()->selectionModel()->hasSelection());
     f->navigator()->pushView<AboveHome>();
     f->navigator()->popView();

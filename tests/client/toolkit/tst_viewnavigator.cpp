@@ -106,6 +106,29 @@ private Q_SLOTS:
         QCOMPARE(changed.last().first().value<View *>(), rebuilt);
     }
 
+    // By class name, for callers below the views: built and rebuilt like a typed push.
+    void registeredViewIsPushedByItsClassName()
+    {
+        const QString other = QString::fromLatin1(OtherView::staticMetaObject.className());
+        QVERIFY(!navigator->pushRegisteredView(other));
+        QCOMPARE(navigator->length(), 0);
+        ViewNavigator::registerView<OtherView>();
+        ViewNavigator::registerView<OtherView>();
+        QVERIFY(ViewNavigator::isRegistered(other));
+        QVERIFY(!ViewNavigator::isRegistered(QStringLiteral("NoSuchView")));
+
+        navigator->pushView<CountingView>(QStringLiteral("first"));
+        QVERIFY(navigator->pushRegisteredView(other, QStringLiteral("second")));
+        QVERIFY(!navigator->pushRegisteredView(QStringLiteral("NoSuchView")));
+        QCOMPARE(navigator->viewClassNames(), (QStringList{QStringLiteral("CountingView"), other}));
+        QCOMPARE(navigator->activeView()->metaObject(), &OtherView::staticMetaObject);
+        QCOMPARE(navigator->activeView()->title(), QStringLiteral("second"));
+        navigator->pushView<CountingView>(QStringLiteral("third"));
+        navigator->popView();
+        QCOMPARE(navigator->activeView()->metaObject(), &OtherView::staticMetaObject);
+        QCOMPARE(CountingView::creations, 4);
+    }
+
     void dataChangedByTheViewIsKeptForItsRebuild()
     {
         navigator->pushView<CountingView>(1);

@@ -1,0 +1,34 @@
+#include "command/AllCallBackCommand.h"
+
+#include "VelquorUtility.h"
+#include "deligate/VelquorDeligate.h"
+#include "model/ScreenState.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "toolkit/core/ObservableText.h"
+
+void AllCallBackCommand::execute(const VelquorEvent &)
+{
+    VelquorDeligate(self()).loadmyCallBacks();
+}
+
+void AllCallBackCommand::result(const ServiceReply &reply)
+{
+    CallBackVoList *list = VelquorModel::getInstance()->allmyCallBacks();
+    if (list)
+        list->clear();
+    const QList<ReplyValue> elements = callbacksOf(reply.result);
+    if (!elements.isEmpty()) {
+        appendAll(list, elements);
+        VelquorUtility::createCallBackNotifications();
+    } else {
+        // Said quietly: a user without callbacks is no fault.
+        ScreenState::loginMessage() = u"No callback data found !"_qs;
+    }
+    ScreenState::busy(u"CallBackView", true) = false;
+}
+
+void AllCallBackCommand::fault(const ServiceFault &)
+{
+    ScreenState::busy(u"CallBackView", true) = false;
+    showAlert(CONNECTION_FAILED);
+}

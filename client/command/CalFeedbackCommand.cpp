@@ -1,0 +1,14 @@
+#include "command/CalFeedbackCommand.h"
+
+CalFeedbackCommand::CalFeedbackCommand()
+    : SaveReading({.savedReply = UPDATED,
+        .savedAlert = u"Callback Feedback updated sucessfully !"_qs,
+        .refusalAlert = true})
+{ }
+
+void CalFeedbackCommand::execute(const VelquorEvent &event)
+{
+    m_feedback = event.callFeedbackVo;
+    m_followUp = event.newCallbackVo;
+    VelquorDeligate(self()).callFeedbackInfo(m_feedback, m_followUp);
+}

@@ -1,0 +1,9 @@
+#include "command/CallBackSaveCommand.h"
+
+#include "model/ScreenState.h"
+
+// Any other reply: the form stays open with its entries.
+CallBackSaveCommand::CallBackSaveCommand()
+    : RecordSave(
+        {.savedAlert = u"Callback Added sucessfully !"_qs, .busy = &ScreenState::busy(u"AddCallBack")})
+{ }

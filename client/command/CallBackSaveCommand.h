@@ -1,0 +1,13 @@
+#pragma once
+
+#include "command/SaveReading.h"
+
+class CallBackVo;
+
+// Sends a new callback; on success closes the add form and says so.
+class CallBackSaveCommand
+    : public RecordSave<CallBackVo, &VelquorEvent::newCallbackVo, &VelquorDeligate::saveNewCallback>
+{
+public:
+    CallBackSaveCommand();
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "command/SaveReading.h"
+
+class CallBackVo;
+
+// Sends a changed callback; on success closes the edit form without a word.
+class CallBackUpdateCommand
+    : public RecordSave<CallBackVo, &VelquorEvent::updateCallbackVo, &VelquorDeligate::updateCallback>
+{
+public:
+    CallBackUpdateCommand();
+};

@@ -1,0 +1,31 @@
+#include "command/SaveReading.h"
+
+#include "services/ReplyValue.h"
+#include "services/ServiceReply.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "toolkit/core/ObservableText.h"
+
+void SaveReading::result(const ServiceReply &reply)
+{
+    if (m_outcome.busy)
+        *m_outcome.busy = false;
+    if (reply.result.isText() && reply.result.text() == m_outcome.savedReply) {
+        if (!m_outcome.reloadEvent.isEmpty())
+            reloadGroupList(m_outcome.reloadEvent);
+        popTopView();
+        if (!m_outcome.savedAlert.isEmpty())
+            showAlert(m_outcome.savedAlert);
+    } else if (m_outcome.refusalAlert) {
+        showAlert(replyText(reply.result));
+    }
+}
+
+void SaveReading::fault(const ServiceFault &)
+{
+    if (m_outcome.busy)
+        *m_outcome.busy = false;
+    if (m_outcome.faultMessage)
+        *m_outcome.faultMessage = m_outcome.faultAlert;
+    else
+        showAlert(m_outcome.faultAlert);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/HomeAction.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// Every action the home screen can offer, in list order, with the roles that see it and the
+// screen it opens. The sign-in command reads which actions a role gets; the home screen reads
+// which screen a chosen action opens. The screen is named by its class (pushed through
+// ViewNavigator::pushRegisteredView, registered in view/Screens.cpp), so this table stays
+// below the screens; an action whose screen is not built yet has none and does nothing.
+class HomeActionTable
+{
+public:
+    struct Row
+    {
+        HomeAction action;
+        QStringList roles;
+        QString screen = {}; // the class name of the screen it opens; empty: none yet
+        QVariant screenData = {}; // what that screen is pushed with
+    };
+
+    static const QList<Row> &rows();
+
+    // The actions of a role, in list order; none for a text that is no role.
+    static QList<HomeAction> actionsFor(const QString &role);
+    // The row of an action's label; nullptr for a label of no row.
+    static const Row *rowOf(const QString &label);
+
+    HomeActionTable() = delete;
+};

@@ -1,0 +1,46 @@
+#include "model/ScreenState.h"
+
+#include "toolkit/core/ObservableFlag.h"
+#include "toolkit/core/ObservableText.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace {
+QHash<QString, std::function<void()>> &popUps()
+{
+    static QHash<QString, std::function<void()>> openers;
+    return openers;
+}
+} // namespace
+
+ObservableFlag &ScreenState::busy(QStringView screenClass, bool initial)
+{
+    static QHash<QString, std::shared_ptr<ObservableFlag>> flags;
+    std::shared_ptr<ObservableFlag> &flag = flags[screenClass.toString()];
+    if (!flag)
+        flag = std::make_shared<ObservableFlag>(initial);
+    return *flag;
+}
+
+ObservableText &ScreenState::loginMessage()
+{
+    static ObservableText text;
+    return text;
+}
+
+void ScreenState::registerPopUp(QStringView popUpClass, std::function<void()> open)
+{
+    popUps().insert(popUpClass.toString(), std::move(open));
+}
+
+bool ScreenState::openPopUp(QStringView popUpClass)
+{
+    const auto found = popUps().constFind(popUpClass.toString());
+    if (found == popUps().cend() || !*found)
+        return false;
+    (*found)();
+    return true;
+}

@@ -1,0 +1,32 @@
+#include "services/LocalDayOffsets.h"
+
+std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const qint64 day = date.toJulianDay();
+    auto at = m_offsets.constFind(day);
+    if (at == m_offsets.cend()) {
+        if (m_offsets.size() >= maxDays)
+            m_offsets.clear();
+        // One offset from the first to the last second of the day means no change within
+        // it (zones change at most once a day).
+        const QDateTime first(date, QTime(0, 0));
+        const QDateTime last(date, QTime(23, 59, 59, 999));
+        const bool steady = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc()
+            && first.date() == date && last.date() == date;
+        at = m_offsets.insert(day, steady ? first.offsetFromUtc() : changeDay);
+    }
+    if (*at == changeDay)
+        return std::nullopt;
+    const qint64 wall = day * 86400 + time.msecsSinceStartOfDay() / 1000;
+    if (time.msec() == 0) {
+        const auto known = m_moments.constFind(wall);
+        if (known != m_moments.cend())
+            return *known;
+    }
+    QDateTime made(date, time, Qt::OffsetFromUTC, *at);
+    if (time.msec() == 0 && m_moments.size() < maxMoments)
+        m_moments.insert(wall, made);
+    return made;
+}

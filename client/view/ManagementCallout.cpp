@@ -1,0 +1,76 @@
+#include "view/ManagementCallout.h"
+
+#include "util/VelquorConfirmationCallout.h"
+
+#include <QFormLayout>
+#include <QToolButton>
+
+ManagementCallout::ManagementCallout(QWidget *parent)
+    : Callout(parent), m_callOut(new VelquorConfirmationCallout(this))
+{
+    setObjectName(u"managementCallout"_qs);
+    QToolButton *view = icon("viewIcon", u":/Velquor/icons/viewIcon.svg"_qs, u"View"_qs);
+    QToolButton *edit = icon("editIcon", u":/Velquor/icons/editIcon.svg"_qs, u"Edit"_qs);
+    QToolButton *remove = icon("deleteIcon", u":/Velquor/icons/deleteIcon.svg"_qs, u"Delete"_qs);
+
+    auto *layout = new QFormLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setHorizontalSpacing(0);
+    layout->setVerticalSpacing(8);
+    layout->addRow(view);
+    layout->addRow(edit);
+    layout->addRow(remove);
+
+    connect(view, &QToolButton::clicked, this, [this] {
+        closePopUp();
+        if (m_current)
+            Q_EMIT viewRequested(m_current);
+    });
+    connect(edit, &QToolButton::clicked, this, [this] {
+        closePopUp();
+        if (m_current)
+            Q_EMIT editRequested(m_current);
+    });
+    connect(remove, &QToolButton::clicked, this, &ManagementCallout::askDelete);
+    connect(m_callOut, &PopUp::closed, this, [this] {
+        // Only the answer to this question counts, and only once.
+        const std::shared_ptr<QObject> record = std::exchange(m_asked, nullptr);
+        if (record && m_callOut->isConsent())
+            Q_EMIT deleteConfirmed(record);
+    });
+}
+
+ManagementCallout::~ManagementCallout() = default;
+
+QToolButton *ManagementCallout::iconButton(
+    const char *name, const QString &image, const QString &label, int size)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(image));
+    button->setIconSize({size, size});
+    button->setText(label);
+    button->setToolTip(label);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QToolButton *ManagementCallout::icon(const char *name, const QString &image, const QString &label)
+{
+    QToolButton *button = iconButton(name, image, label, 48);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setMinimumSize(180, 64);
+    return button;
+}
+
+void ManagementCallout::askDelete()
+{
+    // The question hangs where this callout hung, on the list it was opened on.
+    QWidget *anchor = owner();
+    closePopUp();
+    if (!m_current || !anchor)
+        return;
+    m_asked = m_current;
+    m_callOut->setMessage(deleteQuestion(*m_current));
+    m_callOut->openOn(anchor, false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include <functional>
+
+// The records a management list shows: the model's own list seen through the last search,
+// in the model's order, row for row the very records of the model. The test is set only by
+// a search; records the model list gains or loses meanwhile are tested as they come.
+class ManagementFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    // Whether the record at a row of the source list is shown.
+    using Test = std::function<bool(int sourceRow)>;
+
+    explicit ManagementFilterModel(QObject *parent = nullptr);
+
+    // Applies a new test at once; none shows every record.
+    void setTest(Test test);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    Test m_test;
+};

@@ -1,0 +1,258 @@
+#include "view/ManagementList.h"
+
+#include "VelquorUtility.h"
+#include "model/ObservableListModel.h"
+#include "util/VelquorConfirmationCallout.h"
+#include "view/ManagementCallout.h"
+#include "view/ManagementFilterModel.h"
+#include "view/ManagementRowDelegate.h"
+#include "view/ScreenChrome.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScroller>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+
+ManagementList::ManagementList(Kind kind) : m_kind(std::move(kind))
+{
+    setTitle(m_kind.title);
+}
+
+ManagementList::~ManagementList() = default;
+
+void ManagementList::createChildren()
+{
+    auto *logo = new QLabel;
+    logo->setObjectName(u"navigationIcon"_qs);
+    logo->setPixmap(QIcon(u":/Velquor/icons/logo.svg"_qs).pixmap(40, 40));
+    addNavigationControl(logo);
+
+    m_searchCriteria = new QLineEdit;
+    m_searchCriteria->setObjectName(u"searchCriteria"_qs);
+    m_searchCriteria->setPlaceholderText(u"Search"_qs);
+    m_searchCriteria->setClearButtonEnabled(true);
+    m_searchCriteria->setMinimumWidth(220);
+    connect(m_searchCriteria, &QLineEdit::returnPressed, this, &ManagementList::searchHandler);
+    addActionControl(m_searchCriteria);
+
+    auto iconButton = [](const char *name, const QString &image, const QString &label) {
+        return ManagementCallout::iconButton(name, image, label, 36);
+    };
+    QToolButton *search = iconButton("searchIcon", u":/Velquor/icons/searchIcon.svg"_qs, u"Search"_qs);
+    connect(search, &QToolButton::clicked, this, &ManagementList::searchHandler);
+    addActionControl(search);
+    if (m_kind.addIcon) {
+        QToolButton *add = iconButton("addIcon", u":/Velquor/icons/addIcon.svg"_qs, u"Add"_qs);
+        connect(add, &QToolButton::clicked, this, [this] { pushAddForm(); });
+        addActionControl(add);
+    }
+    ScreenChrome::addLogoutButton(*this);
+
+    viewMenu()->addItem(u"View"_qs, [this] { showViewForm(); });
+    viewMenu()->addItem(u"Edit"_qs, [this] { showEditForm(); });
+    viewMenu()->addItem(u"Delete"_qs, [this] { askDelete(); });
+    viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
+    viewMenu()->addItem(u"Add"_qs, [this] { pushAddForm(); });
+    viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+
+    m_shown = new ManagementFilterModel(this);
+    m_shown->setSourceModel(modelList());
+
+    m_list = new QListView;
+    m_list->setObjectName(u"managementList"_qs);
+    if (hasSecondLine())
+        m_list->setItemDelegate(
+            new ManagementRowDelegate([this](const QObject &record) { return secondLine(record); }, m_list));
+    else
+        m_list->setItemDelegate(new ManagementRowDelegate({}, m_list));
+    m_list->setModel(m_shown);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Equal rows: a hundred thousand records need no measuring.
+    m_list->setUniformItemSizes(true);
+    // The list takes the touches itself, so a held finger is seen as such.
+    m_list->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    m_list->viewport()->installEventFilter(this);
+    QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
+
+    auto *empty = new QLabel;
+    empty->setObjectName(u"emptyLabel"_qs);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setProperty("role", u"fieldLabel"_qs);
+    auto showEmptiness = [this, empty] {
+        const bool none = m_shown->rowCount() == 0;
+        empty->setText(m_search.isEmpty() ? u"There are no records yet."_qs
+                                          : u"No record matches \"%1\"."_qs.arg(m_search.text()));
+        empty->setVisible(none);
+    };
+    connect(m_shown, &QAbstractItemModel::modelReset, empty, showEmptiness);
+    connect(m_shown, &QAbstractItemModel::layoutChanged, empty, showEmptiness);
+    connect(m_shown, &QAbstractItemModel::rowsInserted, empty, showEmptiness);
+    connect(m_shown, &QAbstractItemModel::rowsRemoved, empty, showEmptiness);
+
+    auto *layout = new QVBoxLayout(content());
+    layout->setContentsMargins(32, 20, 32, 20);
+    layout->setSpacing(12);
+    layout->addWidget(empty);
+    layout->addWidget(m_list, 1);
+
+    m_callOut = new VelquorConfirmationCallout(this);
+    connect(m_callOut, &PopUp::closed, this, [this] {
+        // Only the answer to this question counts, and only once.
+        const std::shared_ptr<QObject> record = std::exchange(m_asked, nullptr);
+        if (record && m_callOut->isConsent())
+            retire(record);
+    });
+
+    m_managementCallout = createCallout();
+    m_managementCallout->setCloseOnFocusLoss(m_kind.calloutClosesOnFocusLoss);
+    connect(m_managementCallout, &ManagementCallout::viewRequested, this,
+        [this](const std::shared_ptr<QObject> &record) { pushViewForm(record); });
+    connect(m_managementCallout, &ManagementCallout::editRequested, this,
+        [this](const std::shared_ptr<QObject> &record) { pushEditForm(record); });
+    connect(m_managementCallout, &ManagementCallout::deleteConfirmed, this,
+        [this](const std::shared_ptr<QObject> &record) { retire(record); });
+
+    searchHandler();
+    showEmptiness();
+}
+
+std::shared_ptr<QObject> ManagementList::selectedRecord() const
+{
+    if (!m_list || !m_list->selectionModel())
+        return {};
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return {};
+    return recordAt(m_shown->mapToSource(selected.first()).row());
+}
+
+void ManagementList::searchHandler()
+{
+    m_search = ManagementSearch(m_searchCriteria->text(), m_kind.searchCase);
+    if (m_search.isEmpty())
+        m_shown->setTest({});
+    else
+        m_shown->setTest([this](int sourceRow) { return passes(sourceRow, m_search); });
+}
+
+void ManagementList::showViewForm()
+{
+    if (const std::shared_ptr<QObject> record = selectedRecord())
+        pushViewForm(record);
+}
+
+void ManagementList::showEditForm()
+{
+    if (const std::shared_ptr<QObject> record = selectedRecord())
+        pushEditForm(record);
+}
+
+void ManagementList::askDelete()
+{
+    const std::shared_ptr<QObject> record = selectedRecord();
+    if (!record)
+        return;
+    m_asked = record;
+    m_callOut->setMessage(m_kind.menuQuestion + menuQuestionName(*record) + u" ?"_qs);
+    m_callOut->openOn(this, false);
+}
+
+void ManagementList::startLongPress(const QPoint &at)
+{
+    m_managementCallout->closePopUp();
+    stopLongPress();
+    m_pressedAt = at;
+    // A repeating timer of which only the first tick counts.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(m_kind.longPressMs);
+    connect(m_timer, &QTimer::timeout, this, &ManagementList::onTimerComplete);
+    m_timer->start();
+}
+
+void ManagementList::stopLongPress()
+{
+    if (m_timer) {
+        m_timer->disconnect(this);
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+}
+
+void ManagementList::onTimerComplete()
+{
+    stopLongPress();
+    m_managementCallout->setHorizontalPosition(Callout::Middle);
+    m_managementCallout->setVerticalPosition(Callout::Start);
+    // The callout works on the selected record, not on the row under the finger.
+    const std::shared_ptr<QObject> record = selectedRecord();
+    if (!record)
+        return;
+    m_managementCallout->setCurrentRecord(record);
+    m_managementCallout->openOn(m_list, false);
+}
+
+bool ManagementList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_list || watched != m_list->viewport())
+        return View::eventFilter(watched, event);
+    const int slack = QApplication::startDragDistance();
+    switch (event->type()) {
+    case QEvent::TouchBegin: {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            break;
+        const QPoint at = touch->points().first().position().toPoint();
+        // The touch is the list's own, so it selects the row under it as a press would.
+        const QModelIndex row = m_list->indexAt(at);
+        if (row.isValid())
+            m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+        startLongPress(at);
+        event->accept();
+        return true;
+    }
+    case QEvent::TouchUpdate: {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        // A finger that travels is scrolling, not holding.
+        if (!touch->points().isEmpty()
+            && (touch->points().first().position().toPoint() - m_pressedAt).manhattanLength() > slack)
+            stopLongPress();
+        event->accept();
+        return true;
+    }
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        stopLongPress();
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            startLongPress(mouse->position().toPoint());
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_timer && (mouse->position().toPoint() - m_pressedAt).manhattanLength() > slack)
+            stopLongPress();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        stopLongPress();
+        break;
+    default:
+        break;
+    }
+    return View::eventFilter(watched, event);
+}

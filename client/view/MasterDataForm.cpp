@@ -1,0 +1,89 @@
+#include "view/MasterDataForm.h"
+
+#include "VelquorUtility.h"
+#include "model/VelquorModel.h"
+#include "security/vo/UserVO.h"
+#include "toolkit/core/Clock.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "view/ScreenChrome.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+MasterDataForm::MasterDataForm(const QString &title, bool backIcon)
+    : FormScreen(isBusyVisible()), m_backIcon(backIcon)
+{
+    setTitle(title);
+}
+
+MasterDataForm::~MasterDataForm() = default;
+
+ObservableFlag &MasterDataForm::isBusyVisible()
+{
+    static ObservableFlag flag(false);
+    return flag;
+}
+
+void MasterDataForm::createForm()
+{
+    if (m_backIcon) {
+        auto *back = new QPushButton(u"Back"_qs);
+        back->setObjectName(u"backButton"_qs);
+        connect(back, &QPushButton::clicked, this, [] { VelquorUtility::goBack(); });
+        addNavigationControl(back);
+    }
+    ScreenChrome::addLogoutButton(*this);
+    ScreenChrome::addBackAndHelp(*this);
+    createFields();
+}
+
+QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
+{
+    auto *value = new QLabel;
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return addField(QString::fromLatin1(name), caption, value);
+}
+
+void MasterDataForm::addSaveAndReset()
+{
+    addResetButton(u"resetBtn"_qs, u"Reset"_qs);
+    addSaveButton(u"saveBtn"_qs, u"Save"_qs);
+}
+
+std::shared_ptr<UserVO> MasterDataForm::signedIn()
+{
+    return VelquorModel::getInstance()->logedInUserInfo();
+}
+
+void MasterDataForm::stampChange(QObject &record)
+{
+    const std::shared_ptr<UserVO> user = signedIn();
+    record.setProperty("modifiedBy", user ? user->userID() : 0);
+    record.setProperty("modifiedOn", Clock::now());
+    if (record.metaObject()->indexOfProperty("groupID") >= 0)
+        record.setProperty("groupID", user ? user->groupID() : 0);
+}
+
+void MasterDataForm::stampNew(QObject &record)
+{
+    stampChange(record);
+    record.setProperty("createdBy", record.property("modifiedBy"));
+    record.setProperty("createdOn", record.property("modifiedOn"));
+    record.setProperty("isActive", true);
+}
+
+void MasterDataForm::showAudit(const QObject &record, QLabel *created, QLabel *modified) const
+{
+    auto line = [this](const QVariant &userID, const QDateTime &when) {
+        const std::shared_ptr<UserVO> user = VelquorUtility::getUserByID(userID.toInt());
+        return user ? user->name() + u" on "_qs + dateFormater.format(when) : QString();
+    };
+    if (const QString text = line(record.property("createdBy"), record.property("createdOn").toDateTime());
+        !text.isNull())
+        created->setText(text);
+    const QDateTime modifiedOn = record.property("modifiedOn").toDateTime();
+    if (const QString text = line(record.property("modifiedBy"), modifiedOn);
+        !text.isNull() && modifiedOn.isValid())
+        modified->setText(text);
+}

@@ -1,0 +1,148 @@
+#include "view/callbacks/CallBackDetails.h"
+
+#include "VelquorUtility.h"
+#include "toolkit/SoftKeyboard.h"
+#include "toolkit/UrlHandOver.h"
+#include "view/product/ProductDisplayCallout.h"
+#include "vo/CallBackVo.h"
+#include "vo/CompanyVo.h"
+#include "vo/EmployeeVo.h"
+#include "vo/ProductVo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *valueLabel(const char *name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    return label;
+}
+
+QToolButton *imageButton(const char *name, const QString &icon, const QString &text)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(icon));
+    button->setIconSize({40, 40});
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setAutoRaise(true);
+    return button;
+}
+} // namespace
+
+CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
+{
+    setObjectName(u"callbackDetail"_qs);
+    setHorizontalPosition(After);
+    setVerticalPosition(Start);
+
+    empname = valueLabel("empname");
+    companyName = valueLabel("companyName");
+    email = valueLabel("email");
+    phoneNo = valueLabel("phoneNo");
+    position = valueLabel("position");
+    productName = valueLabel("productName");
+    callBackTime = valueLabel("callBackTime");
+    details = new QPlainTextEdit;
+    details->setObjectName(u"details"_qs);
+    details->setReadOnly(true);
+    details->setFixedHeight(110);
+    SoftKeyboard::setSuppressed(details);
+
+    auto *fields = new QFormLayout;
+    fields->setLabelAlignment(Qt::AlignRight);
+    fields->addRow(u"Name:"_qs, empname);
+    fields->addRow(u"Company:"_qs, companyName);
+    fields->addRow(u"E-mail:"_qs, email);
+    fields->addRow(u"Phone:"_qs, phoneNo);
+    fields->addRow(u"Position:"_qs, position);
+    fields->addRow(u"Product:"_qs, productName);
+    fields->addRow(u"Due:"_qs, callBackTime);
+    fields->addRow(u"Details:"_qs, details);
+
+    productButton = imageButton("productButton", u":/Velquor/icons/productImage.svg"_qs, u"Product"_qs);
+    smsButton = imageButton("smsButton", u":/Velquor/icons/smsImage.svg"_qs, u"Send SMS"_qs);
+    callButton = imageButton("callButton", u":/Velquor/icons/phoneImage.svg"_qs, u"Call"_qs);
+    emailButton = imageButton("emailButton", u":/Velquor/icons/emailImage.svg"_qs, u"Send e-mail"_qs);
+    // Plain addresses from what the callout shows; the menu's entries carry the messages.
+    connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
+    connect(smsButton, &QToolButton::clicked, this, [this] {
+        if (!phoneNo->text().isEmpty())
+            UrlHandOver::open(QUrl(u"sms:"_qs + phoneNo->text()));
+    });
+    connect(callButton, &QToolButton::clicked, this, [this] {
+        if (!phoneNo->text().isEmpty())
+            UrlHandOver::open(QUrl(u"tel:"_qs + phoneNo->text()));
+    });
+    connect(emailButton, &QToolButton::clicked, this, [this] {
+        if (!email->text().isEmpty())
+            UrlHandOver::open(QUrl(u"mailto:"_qs + email->text()));
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QToolButton *button : {productButton, smsButton, callButton, emailButton})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    setFixedWidth(500);
+}
+
+QString CallBackDetails::dueText(const QDateTime &due)
+{
+    if (!due.isValid())
+        return {};
+    const QDateTime local = due.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return u"%1-%2-%3 %4:%5"_qs.arg(d.day())
+        .arg(d.month())
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(t.hour())
+        .arg(t.minute());
+}
+
+void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo *contact)
+{
+    if (contact) {
+        empname->setText(contact->name());
+        email->setText(contact->email());
+        phoneNo->setText(contact->phoneNo());
+        position->setText(contact->position());
+        if (const auto company = VelquorUtility::getCompanyByID(contact->company_id()))
+            companyName->setText(company->companyName());
+    }
+    if (const auto product = VelquorUtility::getProductByID(callback.product_id())) {
+        productName->setText(product->product_name());
+        product_id = product->productID();
+    } else {
+        productName->setText(u"None"_qs);
+    }
+    callBackTime->setText(dueText(callback.callbackdate()));
+    details->setPlainText(callback.details());
+}
+
+void CallBackDetails::openProduct()
+{
+    // The product callout looks its product up once, at its first opening, so another
+    // product needs a callout of its own.
+    if (!productDetails || productDetails->productID() != product_id) {
+        delete productDetails;
+        productDetails = new ProductDisplayCallout(this);
+        productDetails->setProductID(product_id);
+    }
+    productDetails->openOn(productName);
+}

@@ -1,0 +1,219 @@
+#include "view/callbacks/CallBackFeedback.h"
+
+#include "Constants.h"
+#include "VelquorUtility.h"
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/events/MobileComboEvent.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "security/vo/UserVO.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormRow.h"
+#include "toolkit/StringValidator.h"
+#include "toolkit/ViewNavigator.h"
+#include "toolkit/core/Clock.h"
+#include "toolkit/core/ObservableFlag.h"
+#include "view/ScreenChrome.h"
+#include "view/callbacks/CallBackDetails.h"
+#include "vo/CallBackVo.h"
+#include "vo/CompanyVo.h"
+#include "vo/EmployeeVo.h"
+#include "vo/ProductVo.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+QLabel *shown()
+{
+    auto *label = new QLabel;
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+} // namespace
+
+CallBackFeedback::CallBackFeedback() : FormScreen(isBusyVisible())
+{
+    setTitle(u"Call Feedback"_qs);
+}
+
+CallBackFeedback::~CallBackFeedback() = default;
+
+ObservableFlag &CallBackFeedback::isBusyVisible()
+{
+    static ObservableFlag flag(true);
+    return flag;
+}
+
+bool CallBackFeedback::asksForAnotherCall(const QString &outcome)
+{
+    return outcome == Constants::ACTION_CALL_RESCHEDULE || outcome == Constants::ACTION_REQUEST_CALL_BACK;
+}
+
+QString CallBackFeedback::followUpDetails(
+    const QString &earlier, const QString &userName, const QDate &day, const QString &comment)
+{
+    return earlier + u"\n"_qs + userName + u" - on "_qs + QString::number(day.day()) + u'-'
+        + QString::number(day.month()) + u'-' + u"%1"_qs.arg(day.year(), 4, 10, QLatin1Char('0')) + u":\n"_qs
+        + comment;
+}
+
+void CallBackFeedback::createForm()
+{
+    auto *back = new QToolButton;
+    back->setObjectName(u"backImage"_qs);
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIconSize({32, 32});
+    back->setAccessibleName(u"Back"_qs);
+    connect(back, &QToolButton::clicked, this, [this] { navigator()->popView(); });
+    addNavigationControl(back);
+    ScreenChrome::addLogoutButton(*this);
+    ScreenChrome::addBackAndHelp(*this);
+
+    empname = addField(u"empname"_qs, u"Name"_qs, shown());
+    companyName = addField(u"companyName"_qs, u"Company"_qs, shown());
+    email = addField(u"email"_qs, u"E-mail"_qs, shown());
+    phoneNo = addField(u"phoneNo"_qs, u"Phone"_qs, shown());
+    position = addField(u"position"_qs, u"Position"_qs, shown());
+    productName = addField(u"productName"_qs, u"Product"_qs, shown());
+    callBackTime = addField(u"callBackTime"_qs, u"Due"_qs, shown());
+    details = addField(u"details"_qs, u"Details"_qs, shown());
+
+    actionValid = new StringValidator(this);
+    actionValid->setRequiredFieldError(u"Please pick the outcome of the call."_qs);
+    commentValid = new StringValidator(this);
+    commentValid->setRequiredFieldError(u"Please enter a comment."_qs);
+    callBackValid = new StringValidator(this);
+    callBackValid->setRequiredFieldError(u"Please pick the date of the next call."_qs);
+
+    actionComb = new MobileComboBox;
+    actionComb->setDataProvider(Constants::actionArr());
+    actionComb->setPrompt(u"Select the outcome"_qs);
+    addField(u"actionComb"_qs, u"Outcome"_qs, actionComb, actionValid);
+    connect(actionComb, &MobileComboBox::mobileComboChangeEvent, this,
+        [this](MobileComboEvent *pick) { outcomePicked(pick->selectedItem.toString()); });
+
+    potential = new QSlider(Qt::Horizontal);
+    potential->setRange(0, 5);
+    potential->setPageStep(1);
+    potential->setTickPosition(QSlider::TicksBelow);
+    potential->setAccessibleName(u"Potential"_qs);
+    addField(u"potential"_qs, u"Potential"_qs, potential);
+
+    comments = new QPlainTextEdit;
+    comments->setFixedHeight(90);
+    addField(u"comments"_qs, u"Comment"_qs, comments, commentValid);
+
+    callBackDate = new DateSpinner;
+    callBackDate->setDisplayMode(DateSpinner::DateAndTime);
+    callBackDate->setAllowNoDate(true);
+    addField(u"callBackDate"_qs, u"Next call"_qs, callBackDate, callBackValid);
+    for (FormRow *row : form()->rows()) {
+        if (row->field() == callBackDate)
+            callBackFormItem = row;
+    }
+
+    addCancelButton(u"backBtn"_qs, u"Back"_qs);
+    svBtn = addSaveButton(u"svBtn"_qs, u"Save"_qs);
+    message = new QLabel;
+    message->setObjectName(u"message"_qs);
+    message->setProperty("role", u"message"_qs);
+    message->setWordWrap(true);
+    addBelowButtons(message);
+
+    handleCallBackChange();
+}
+
+void CallBackFeedback::handleCallBackChange()
+{
+    m_callBackVo = data().value<std::shared_ptr<CallBackVo>>();
+    if (m_callBackVo) {
+        if (const auto contact = VelquorUtility::getEmployeeByID(m_callBackVo->employee_id())) {
+            empname->setText(contact->name());
+            email->setText(contact->email());
+            phoneNo->setText(contact->phoneNo());
+            position->setText(contact->position());
+            const auto company = VelquorUtility::getCompanyByID(contact->company_id());
+            companyName->setText(company ? company->companyName() : QString());
+        }
+        if (const auto product = VelquorUtility::getProductByID(m_callBackVo->product_id()))
+            productName->setText(product->product_name());
+        callBackTime->setText(CallBackDetails::dueText(m_callBackVo->callbackdate()));
+        details->setText(m_callBackVo->details());
+        potential->setValue(m_callBackVo->potential());
+        isBusyVisible() = false;
+    }
+    // The date row comes in only with an outcome that asks for another call.
+    if (callBackFormItem)
+        form()->takeRow(callBackFormItem);
+    m_isAvailable = false;
+}
+
+void CallBackFeedback::outcomePicked(const QString &outcome)
+{
+    if (!callBackFormItem)
+        return;
+    const bool wanted = asksForAnotherCall(outcome);
+    if (wanted && !m_isAvailable)
+        form()->putBack(callBackFormItem);
+    else if (!wanted && m_isAvailable)
+        form()->takeRow(callBackFormItem);
+    m_isAvailable = wanted;
+}
+
+void CallBackFeedback::saveCallFeedback()
+{
+    svBtn->setEnabled(false);
+    const auto enableSave = qScopeGuard([this] { svBtn->setEnabled(true); });
+    if (!Validator::validateAll({actionValid, commentValid}) || !m_callBackVo)
+        return;
+
+    // Written into the listed record before the date is checked, so a refused date leaves
+    // the outcome, potential and comment in memory.
+    const QString outcome = actionComb->selectedItem().toString();
+    m_callBackVo->setPotential(potential->value());
+    m_callBackVo->setAction(outcome);
+    m_callBackVo->setComment(comments->toPlainText());
+
+    std::shared_ptr<CallBackVo> next;
+    if (asksForAnotherCall(outcome)) {
+        if (!callBackValid->validate() || !VelquorUtility::isValidCallBack(callBackDate->selectedDate())) {
+            message->setText(DATE_ERROR);
+            return;
+        }
+        next = followUp(comments->toPlainText());
+    }
+    VelquorEvent feedback(VelquorEvent::CALL_FEEDBACK_EVENT);
+    feedback.callFeedbackVo = m_callBackVo;
+    feedback.newCallbackVo = next;
+    feedback.dispatch();
+}
+
+std::shared_ptr<CallBackVo> CallBackFeedback::followUp(const QString &comment) const
+{
+    const QDateTime now = Clock::now();
+    const auto &user = VelquorModel::getInstance()->logedInUserInfo();
+    auto next = std::make_shared<CallBackVo>();
+    next->setCallbackdate(callBackDate->selectedDate());
+    const QString earlier = m_callBackVo->details().isNull() ? u""_qs : m_callBackVo->details();
+    next->setDetails(followUpDetails(earlier, user ? user->name() : QString(), now.date(), comment));
+    if (user)
+        next->setAssignedTo(user->role() == Constants::MANAGER_ROLE ? user->userID() : user->reportManger());
+    next->setAssignedOn(now);
+    next->setProduct_id(m_callBackVo->product_id());
+    next->setEmployee_id(m_callBackVo->employee_id());
+    next->setCreatedBy(user ? user->userID() : 0);
+    next->setModifiedBy(user ? user->userID() : 0);
+    next->setCreatedOn(now);
+    next->setModifiedOn(now);
+    next->setIsActive(true);
+    return next;
+}

@@ -1,0 +1,131 @@
+#include "view/callbacks/CallBackForm.h"
+
+#include "VelquorUtility.h"
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/events/MobileComboEvent.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/DateValidator.h"
+#include "toolkit/Validator.h"
+#include "util/VelquorCallout.h"
+#include "view/ScreenChrome.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+CallBackForm::CallBackForm(const QString &title, ObservableFlag &busy) : FormScreen(busy)
+{
+    setTitle(title);
+}
+
+CallBackForm::~CallBackForm() = default;
+
+int CallBackForm::signedInUserID()
+{
+    const auto &user = VelquorModel::getInstance()->logedInUserInfo();
+    return user ? user->userID() : 0;
+}
+
+void CallBackForm::createForm()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+
+    ScreenChrome::addLogoutButton(*this);
+    ScreenChrome::addBackAndHelp(*this);
+
+    auto required = [this](Validator *check, const QString &missing) {
+        check->setRequiredFieldError(missing);
+        return check;
+    };
+    compValid = required(new Validator(this), tr("Please choose the company."));
+    empNameValid = required(new Validator(this), tr("Please choose the contact to call."));
+    productValid = required(new Validator(this), tr("Please choose the product."));
+    dateValid = new DateValidator(this);
+    required(dateValid, tr("Please choose the date and time of the call."));
+
+    auto combo = [](const QString &labelField, QAbstractItemModel *items, const QString &prompt) {
+        auto *box = new MobileComboBox;
+        box->setLabelField(labelField);
+        box->setDataProvider(items);
+        box->setPrompt(prompt);
+        return box;
+    };
+    employeCollection = new EmployeeVoList(this);
+    // Only users who can still take a call are offered: the server refuses the others.
+    m_assignees = new UserVOList(this);
+    for (const auto &user : VelquorUtility::getAllReporties()) {
+        if (user->isActive())
+            m_assignees->append(user);
+    }
+    // Named apart from the record's properties: the rows are filled by hand, not by name.
+    companyName = addField(u"companyName"_qs, tr("Company"),
+        combo(u"companyName"_qs, model->allGroupCompnies(), tr("Choose a company")), compValid, "");
+    empName = addField(u"empName"_qs, tr("Contact"),
+        combo(u"name"_qs, employeCollection, tr("Choose a contact of the company")), empNameValid, "");
+    productName = addField(u"productName"_qs, tr("Product"),
+        combo(u"product_name"_qs, model->allGroupProducts(), tr("Choose a product")), productValid, "");
+    assignedTo = addField(u"assignedTo"_qs, tr("Assigned to"),
+        combo(u"name"_qs, m_assignees, tr("Choose who makes the call")), assigneeCheck(), "");
+    callBackDate = addField(u"callBackDate"_qs, tr("Call on"), new DateSpinner, dateValid, "");
+    callBackDate->setDisplayMode(DateSpinner::DateAndTime);
+    callBackDate->setMinuteStepSize(5);
+    details = addField(u"details"_qs, tr("Details"), new QPlainTextEdit, nullptr, "");
+    details->setTabChangesFocus(true);
+    details->setMinimumHeight(96);
+    details->setMaximumHeight(140);
+    connect(companyName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::companyPicked);
+    connect(empName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::contactPicked);
+
+    resetBtn = addResetButton(u"resetBtn"_qs, tr("Reset"));
+    saveBtn = addSaveButton(u"saveBtn"_qs, tr("Save"));
+    message = new QLabel;
+    message->setObjectName(u"message"_qs);
+    message->setWordWrap(true);
+    message->setStyleSheet(u"color: #c0392b; font-size: 19px;"_qs);
+    addBelowButtons(message);
+
+    callOut = new VelquorCallout(this);
+    callOut->setObjectName(u"dndCallout"_qs);
+    // Wide enough that a name and the warning read on one or two lines.
+    callOut->displayArea()->setMinimumWidth(380);
+}
+
+void CallBackForm::companyPicked(MobileComboEvent *event)
+{
+    const auto *company = qobject_cast<const CompanyVo *>(event->selectedItem.value<QObject *>());
+    if (!company)
+        return;
+    // A new list each time; the contact already chosen stays chosen, even one of another
+    // company, and is what the save sends.
+    EmployeeVoList *previous = employeCollection;
+    employeCollection = new EmployeeVoList(this);
+    employeCollection->appendRecords(VelquorUtility::getEmployeesForCompany(company->companyID()));
+    empName->setDataProvider(employeCollection);
+    previous->deleteLater();
+}
+
+void CallBackForm::contactPicked(MobileComboEvent *event)
+{
+    const auto *contact = qobject_cast<const EmployeeVo *>(event->selectedItem.value<QObject *>());
+    if (!contact)
+        return;
+    if (contact->isDND_Active())
+        showDoNotDisturb(*contact);
+    else
+        callOut->closePopUp();
+}
+
+std::optional<QDateTime> CallBackForm::futureDate(const QString &unreadable) const
+{
+    const QDateTime date = callBackDate->selectedDate();
+    try {
+        if (VelquorUtility::isValidCallBack(date))
+            return date;
+        message->setText(u"Call Back must be a future date !"_qs);
+    } catch (const std::invalid_argument &) {
+        message->setText(unreadable);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,74 @@
+#include "view/callbacks/CallBackLines.h"
+
+#include "view/callbacks/CallBackDisplay.h"
+
+#include <QBrush>
+#include <QColor>
+
+CallBackLines::CallBackLines(CallBackVoList *callbacks, QObject *parent)
+    : QAbstractListModel(parent), m_callbacks(callbacks)
+{
+    if (!callbacks)
+        return;
+    // The list's rows are this model's rows: its changes are announced as they happen.
+    connect(callbacks, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+    connect(callbacks, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(callbacks, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(callbacks, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(callbacks, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(callbacks, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(callbacks, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &from, const QModelIndex &to) {
+            Q_EMIT dataChanged(index(from.row()), index(to.row()));
+        });
+    // A list the model disposes of leaves no rows behind.
+    connect(callbacks, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+std::shared_ptr<CallBackVo> CallBackLines::callbackAt(int row) const
+{
+    if (!m_callbacks || row < 0 || row >= m_callbacks->size())
+        return {};
+    return m_callbacks->at(row);
+}
+
+QModelIndex CallBackLines::index(int row, int column, const QModelIndex &parent) const
+{
+    // The layout asks for every row's index: answered without the general checks.
+    if (row < 0 || column != 0 || parent.isValid() || !m_callbacks || row >= m_callbacks->size())
+        return {};
+    return createIndex(row, 0);
+}
+
+int CallBackLines::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_callbacks ? 0 : int(m_callbacks->size());
+}
+
+QVariant CallBackLines::data(const QModelIndex &index, int role) const
+{
+    const auto callback = callbackAt(index.row());
+    if (!index.isValid() || !callback)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return CallBackDisplay::message(*callback);
+    case Qt::ForegroundRole: {
+        const QString color = CallBackDisplay::colorCode(*callback);
+        return color.isNull() ? QVariant() : QVariant(QBrush(QColor(color)));
+    }
+    case Qt::AccessibleDescriptionRole:
+    case Qt::ToolTipRole:
+        return CallBackDisplay::urgencyDescription(*callback);
+    case ObservableListModel::RecordRole:
+        return QVariant::fromValue(static_cast<QObject *>(callback.get()));
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,213 @@
+#include "view/callbacks/CallBackView.h"
+
+#include "VelquorUtility.h"
+#include "events/CallBackSelectionChangeEvent.h"
+#include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
+#include "model/VelquorModel.h"
+#include "toolkit/SlideViewTransition.h"
+#include "toolkit/UrlHandOver.h"
+#include "toolkit/ViewNavigator.h"
+#include "view/BusyDisplay.h"
+#include "view/ScreenChrome.h"
+#include "view/callbacks/CallBackDetails.h"
+#include "view/callbacks/CallBackDisplay.h"
+#include "view/callbacks/CallBackLines.h"
+#include "vo/ProductVo.h"
+
+#include <QListView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+// Everything but the unreserved characters is percent-encoded, so blanks, line breaks,
+// "&", "?" and text in any script reach the other program whole.
+QByteArray encoded(const QString &text, const QByteArray &keep = {})
+{
+    return QUrl::toPercentEncoding(text, keep);
+}
+} // namespace
+
+ObservableFlag &CallBackView::isBusyVisible()
+{
+    return ScreenState::busy(u"CallBackView", true);
+}
+
+CallBackView::CallBackView()
+{
+    setTitle(u"Call Details"_qs);
+}
+
+CallBackView::~CallBackView()
+{
+    // The callout floats over the window; it leaves with the screen that owns it.
+    delete m_callbackDetail;
+}
+
+CallBackDetails *CallBackView::callbackDetail() const
+{
+    return m_callbackDetail;
+}
+
+QUrl CallBackView::smsUrl(const CallBackVo &callback, const EmployeeVo &contact)
+{
+    return QUrl::fromEncoded("sms:" + encoded(contact.phoneNo(), "+")
+            + "?body=" + encoded(VelquorUtility::getSMSMessage(callback)),
+        QUrl::StrictMode);
+}
+
+QUrl CallBackView::callUrl(const EmployeeVo &contact)
+{
+    return QUrl::fromEncoded("tel:" + encoded(contact.phoneNo(), "+"), QUrl::StrictMode);
+}
+
+QString CallBackView::emailSubject(const CallBackVo &callback)
+{
+    QString subject = VelquorModel::getInstance()->groupDetails()[u"COMPANY"].text();
+    if (const auto product = VelquorUtility::getProductByID(callback.product_id()))
+        subject += u"-"_qs + product->product_name();
+    return subject;
+}
+
+QUrl CallBackView::emailUrl(const CallBackVo &callback, const EmployeeVo &contact)
+{
+    const QString body
+        = VelquorUtility::getEmailBody(callback) + u"\n"_qs + VelquorUtility::getEmailSignature();
+    return QUrl::fromEncoded("mailto:" + encoded(contact.email(), "@")
+            + "?subject=" + encoded(emailSubject(callback)) + "&body=" + encoded(body),
+        QUrl::StrictMode);
+}
+
+void CallBackView::createChildren()
+{
+    m_callBackVo = data().value<std::shared_ptr<CallBackVo>>();
+
+    // A screen gone with the sign-out has taken its callout with it.
+    ScreenChrome::addLogoutButton(*this, [self = QPointer<CallBackView>(this)] {
+        if (self)
+            VelquorUtility::closeCallout(self->m_callbackDetail);
+    });
+
+    ViewMenu *menu = viewMenu();
+    menu->addItem(BACK, [this] { leave([] { VelquorUtility::goBack(); }); });
+    menu->addItem(REFRESH, [this] { refresh(); });
+    menu->addItem(HISTORY, [this] {
+        if (!m_callBackVo)
+            return;
+        VelquorEvent event(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
+        event.employeeHistoryID = m_callBackVo->employee_id();
+        event.dispatch();
+    });
+    menu->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
+    menu->addItem(FEEDBACK, [this] {
+        if (!m_callBackVo)
+            return;
+        const std::shared_ptr<CallBackVo> callback = m_callBackVo;
+        leave([this, callback] {
+            navigator()->pushRegisteredView(u"CallBackFeedback"_qs, QVariant::fromValue(callback),
+                VelquorUtility::getSlideViewTransition());
+        });
+    });
+    menu->addItem(SMS, [this] {
+        if (m_callBackVo && m_empVo)
+            handOver(smsUrl(*m_callBackVo, *m_empVo));
+    });
+    menu->addItem(CALL, [this] {
+        if (m_callBackVo && m_empVo)
+            handOver(callUrl(*m_empVo));
+    });
+    menu->addItem(EMAIL, [this] {
+        if (m_callBackVo && m_empVo)
+            handOver(emailUrl(*m_callBackVo, *m_empVo));
+    });
+
+    m_callBackList = new QListView;
+    m_callBackList->setObjectName(u"callBackList"_qs);
+    m_callBackList->setAccessibleName(u"My callbacks"_qs);
+    m_callBackList->setFrameShape(QFrame::NoFrame);
+    showList();
+    connect(VelquorModel::getInstance(), &VelquorModel::allmyCallBacksChanged, this, &CallBackView::showList);
+    CallBackSelectionChangeEvent::listen(m_callBackList,
+        [this](const std::shared_ptr<CallBackVo> &callback) { handleCallBackChange(callback); });
+
+    m_busyDisplay = new BusyDisplay(isBusyVisible(), content());
+
+    auto *layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_callBackList);
+
+    if (!m_callBackVo) {
+        refresh();
+    } else {
+        CallBackSelectionChangeEvent::listen(
+            this, [this](const std::shared_ptr<CallBackVo> &callback) { handleCallBackChange(callback); });
+        CallBackSelectionChangeEvent event(m_callBackVo);
+        event.raise(this);
+        selectInList(m_callBackVo);
+    }
+}
+
+void CallBackView::showList()
+{
+    CallBackDisplay::install(m_callBackList, VelquorModel::getInstance()->allmyCallBacks());
+}
+
+void CallBackView::refresh()
+{
+    VelquorEvent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).dispatch();
+    isBusyVisible() = true;
+}
+
+void CallBackView::selectInList(const std::shared_ptr<CallBackVo> &callback)
+{
+    CallBackVoList *callbacks = VelquorModel::getInstance()->allmyCallBacks();
+    // A callback from a reminder is a copy: it is found by its identifier.
+    qsizetype row = callbacks ? callbacks->indexOf(callback) : -1;
+    if (row < 0 && callbacks && callback) {
+        for (qsizetype i = 0; i < callbacks->size(); ++i) {
+            if (callbacks->at(i) && callbacks->at(i)->callBackID() == callback->callBackID()) {
+                row = i;
+                break;
+            }
+        }
+    }
+    if (row < 0) {
+        m_callBackList->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_callBackList->model()->index(int(row), 0);
+    m_callBackList->setCurrentIndex(index);
+    m_callBackList->scrollTo(index);
+}
+
+void CallBackView::handleCallBackChange(const std::shared_ptr<CallBackVo> &callback)
+{
+    m_callBackVo = callback;
+    selectInList(callback);
+    if (!callback) {
+        if (m_callbackDetail)
+            m_callbackDetail->setVisible(false);
+        m_showHistoryButton = false;
+        return;
+    }
+    if (!m_callbackDetail)
+        m_callbackDetail = new CallBackDetails(this);
+    if (!m_callbackDetail->isOpen())
+        m_callbackDetail->openOn(m_callBackList);
+    m_callbackDetail->setVisible(true);
+    m_empVo = VelquorUtility::getEmployeeByID(callback->employee_id());
+    m_callbackDetail->showCallBack(*callback, m_empVo.get());
+    m_showHistoryButton = true;
+}
+
+void CallBackView::leave(const std::function<void()> &then)
+{
+    QPointer<CallBackDetails> details = m_callbackDetail;
+    then();
+    VelquorUtility::closeCallout(details);
+}
+
+void CallBackView::handOver(const QUrl &url) const
+{
+    UrlHandOver::open(url);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "toolkit/View.h"
+#include "toolkit/core/ObservableFlag.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class BusyDisplay;
+class CallBackDetails;
+class CallBackVo;
+class EmployeeVo;
+class QListView;
+
+// The signed-in user's callbacks, in the server's order, each line coloured by how soon
+// it is due. A tapped line opens its details beside the list; the view menu hands the
+// contact's number and address to the device, records the call's outcome and shows the
+// contact's earlier callbacks. Opened with a callback (from a reminder) it shows that
+// callback without loading; opened without one it loads the list.
+class CallBackView : public View
+{
+    Q_OBJECT
+
+public:
+    CallBackView();
+    ~CallBackView() override;
+
+    // Raised at start and by each refresh; lowered by the load's reply or fault.
+    static ObservableFlag &isBusyVisible();
+
+    // The view-menu entries, in order.
+    static inline const QString BACK = QStringLiteral("Back");
+    static inline const QString REFRESH = QStringLiteral("Refresh");
+    static inline const QString HISTORY = QStringLiteral("History");
+    static inline const QString HELP = QStringLiteral("Help");
+    static inline const QString FEEDBACK = QStringLiteral("Feedback");
+    static inline const QString SMS = QStringLiteral("SMS");
+    static inline const QString CALL = QStringLiteral("Call");
+    static inline const QString EMAIL = QStringLiteral("E-mail");
+
+    const std::shared_ptr<CallBackVo> &callBackVo() const { return m_callBackVo; }
+    const std::shared_ptr<EmployeeVo> &empVo() const { return m_empVo; }
+    bool showHistoryButton() const { return m_showHistoryButton; }
+    QListView *callBackList() const { return m_callBackList; }
+    CallBackDetails *callbackDetail() const;
+
+    // The addresses the hand-overs give the device for a callback and its contact, with
+    // every character an address cannot carry as it is percent-encoded.
+    static QUrl smsUrl(const CallBackVo &callback, const EmployeeVo &contact);
+    static QUrl callUrl(const EmployeeVo &contact);
+    static QUrl emailUrl(const CallBackVo &callback, const EmployeeVo &contact);
+    static QString emailSubject(const CallBackVo &callback);
+
+public Q_SLOTS:
+    void refresh();
+    void handleCallBackChange(const std::shared_ptr<CallBackVo> &callback);
+
+protected:
+    void createChildren() override;
+
+private:
+    void showList();
+    void selectInList(const std::shared_ptr<CallBackVo> &callback);
+    void leave(const std::function<void()> &then);
+    void handOver(const QUrl &url) const;
+
+    std::shared_ptr<CallBackVo> m_callBackVo;
+    std::shared_ptr<EmployeeVo> m_empVo;
+    bool m_showHistoryButton = false;
+    QListView *m_callBackList = nullptr;
+    BusyDisplay *m_busyDisplay = nullptr;
+    // A pop-up that floats over the window; it goes with the view.
+    QPointer<CallBackDetails> m_callbackDetail;
+};

@@ -1,0 +1,3 @@
+#include "view/company/CompanyManagement.h"
+
+CompanyManagement::CompanyManagement() = default;

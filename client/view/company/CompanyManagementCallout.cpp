@@ -1,0 +1,3 @@
+#include "view/company/CompanyManagementCallout.h"
+
+CompanyManagementCallout::CompanyManagementCallout(QWidget *parent) : ManagementCalloutOf(parent) { }

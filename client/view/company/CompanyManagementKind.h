@@ -1,0 +1,31 @@
+#pragma once
+
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "view/ManagementList.h"
+
+class AddCompany;
+class EditCompany;
+class CompanyManagementCallout;
+class ViewCompany;
+
+// The customer companies' list: active companies found by name, letter case as typed.
+struct CompanyManagementKind
+{
+    using Record = CompanyVo;
+    using Callout = CompanyManagementCallout;
+    using ViewForm = ViewCompany;
+    using EditForm = EditCompany;
+    using AddForm = AddCompany;
+
+    static constexpr bool searchesInactive = false;
+    static constexpr bool hasSecondLine = false;
+    static constexpr auto payload = &VelquorEvent::newCompanyVo;
+
+    static ManagementList::Kind kind();
+    static auto *modelList() { return VelquorModel::getInstance()->allGroupCompnies(); }
+    static bool matches(const CompanyVo &record, const ManagementSearch &search);
+    static QString questionName(const CompanyVo &record) { return record.companyName(); }
+    static QString calloutQuestion() { return u"Are you sure want to delete comapny-"_qs; }
+    static const QString &editEvent() { return VelquorEvent::EDIT_COMPANY_EVENT; }
+};

@@ -1,0 +1,3 @@
+#include "view/employee/EmployeeManagement.h"
+
+EmployeeManagement::EmployeeManagement() = default;

@@ -1,0 +1,3 @@
+#include "view/employee/EmployeeManagementCallout.h"
+
+EmployeeManagementCallout::EmployeeManagementCallout(QWidget *parent) : ManagementCalloutOf(parent) { }

@@ -1,0 +1,38 @@
+#include "view/product/AddProduct.h"
+
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "security/vo/UserVO.h"
+#include "vo/ProductVo.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+AddProduct::AddProduct()
+{
+    setTitle(u"Add Product"_qs);
+}
+
+void AddProduct::saveNewProduct()
+{
+    if (!validate())
+        return;
+    auto product = std::make_shared<ProductVo>();
+    writeEntries(*product);
+    product->setCreatedBy(product->modifiedBy());
+    product->setCreatedOn(product->modifiedOn());
+    product->setIsActive(true);
+    VelquorEvent event(VelquorEvent::ADD_PRODUCT_EVENT);
+    event.newProductVo = product;
+    event.dispatch();
+}
+
+void AddProduct::restoreDefaults()
+{
+    productName->clear();
+    description->clear();
+    comments->clear();
+    pricePerUnit->clear();
+    isOpenForSale->setChecked(true);
+}

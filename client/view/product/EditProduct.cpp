@@ -1,0 +1,32 @@
+#include "view/product/EditProduct.h"
+
+#include "events/VelquorEvent.h"
+#include "vo/ProductVo.h"
+
+EditProduct::EditProduct()
+{
+    setTitle(u"Edit Product Details"_qs);
+}
+
+EditProduct::~EditProduct() = default;
+
+void EditProduct::loadProductDetailsHandler()
+{
+    const auto opened = data().value<std::shared_ptr<ProductVo>>();
+    if (!opened)
+        return;
+    m_oldProduct = opened;
+    m_newProduct = workingCopy(*opened);
+    showProduct(*m_newProduct);
+}
+
+void EditProduct::updateProductDetails()
+{
+    if (!validate() || !m_newProduct)
+        return;
+    // Identifier, creation and active flag travel as loaded.
+    writeEntries(*m_newProduct);
+    VelquorEvent event(VelquorEvent::EDIT_PRODUCT_EVENT);
+    event.newProductVo = m_newProduct;
+    event.dispatch();
+}

@@ -1,0 +1,3 @@
+#include "view/product/ProductManagement.h"
+
+ProductManagement::ProductManagement() = default;

@@ -1,0 +1,3 @@
+#include "view/product/ProductManagementCallout.h"
+
+ProductManagementCallout::ProductManagementCallout(QWidget *parent) : ManagementCalloutOf(parent) { }

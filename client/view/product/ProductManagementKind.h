@@ -1,0 +1,32 @@
+#pragma once
+
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "view/ManagementList.h"
+
+class AddProduct;
+class EditProduct;
+class ProductManagementCallout;
+class ViewProduct;
+
+// The products' list: active products found by name, without letter case; the description under the name.
+struct ProductManagementKind
+{
+    using Record = ProductVo;
+    using Callout = ProductManagementCallout;
+    using ViewForm = ViewProduct;
+    using EditForm = EditProduct;
+    using AddForm = AddProduct;
+
+    static constexpr bool searchesInactive = false;
+    static constexpr bool hasSecondLine = true;
+    static constexpr auto payload = &VelquorEvent::newProductVo;
+
+    static ManagementList::Kind kind();
+    static auto *modelList() { return VelquorModel::getInstance()->allGroupProducts(); }
+    static bool matches(const ProductVo &record, const ManagementSearch &search);
+    static QString questionName(const ProductVo &record) { return record.product_name(); }
+    static QString calloutQuestion() { return u"Are you sure want to delete  product-"_qs; }
+    static const QString &editEvent() { return VelquorEvent::EDIT_PRODUCT_EVENT; }
+    static QString secondLine(const ProductVo &record);
+};

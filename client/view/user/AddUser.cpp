@@ -1,0 +1,28 @@
+#include "view/user/AddUser.h"
+
+#include "events/VelquorEvent.h"
+
+AddUser::AddUser() : UserForm(u"AddUser"_qs, true)
+{
+    setIntro(u"The new user's sign-in details are e-mailed to the address below."_qs);
+}
+
+AddUser::~AddUser() = default;
+
+void AddUser::load()
+{
+    // A blank user, which reset brings back.
+    showUser(UserVO());
+}
+
+void AddUser::saveNewUser()
+{
+    if (!validate())
+        return;
+    auto record = std::make_shared<UserVO>();
+    takeUser(*record);
+    stampNew(*record);
+    VelquorEvent event(VelquorEvent::ADD_NEWUSER_EVENT);
+    event.newUserVo = record;
+    event.dispatch();
+}

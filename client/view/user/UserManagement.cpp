@@ -1,0 +1,3 @@
+#include "view/user/UserManagement.h"
+
+UserManagement::UserManagement() = default;

@@ -1,0 +1,3 @@
+#include "view/user/UserManagementCallout.h"
+
+UserManagementCallout::UserManagementCallout(QWidget *parent) : ManagementCalloutOf(parent) { }

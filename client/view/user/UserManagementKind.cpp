@@ -1,0 +1,14 @@
+#include "view/user/UserManagementKind.h"
+
+bool UserManagementKind::matches(const UserVO &record, const ManagementSearch &search)
+{
+    return search.matches(record.name()) || search.matches(record.userName());
+}
+
+QString UserManagementKind::secondLine(const UserVO &record)
+{
+    QString line = record.userName() + u"  ·  "_qs + record.role();
+    if (!record.isActive())
+        line += u"  ·  inactive"_qs;
+    return line;
+}

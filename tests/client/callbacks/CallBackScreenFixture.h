@@ -1,0 +1,99 @@
+#pragma once
+
+// What the callback screen tests share: the application on a signed-in user's home, with
+// a contact, a company, a product and the group's details in the model, the callback
+// events recorded instead of sent, and the device's hand-overs caught.
+
+#include "ScreenFixture.h"
+#include "client/callbackforms/Records.h"
+#include "services/ReplyValue.h"
+#include "toolkit/core/Clock.h"
+#include "view/VelquorHome.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+class CaughtUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+    CaughtUrls()
+    {
+        for (const char *scheme : {"sms", "tel", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "handle");
+    }
+    ~CaughtUrls() override
+    {
+        for (const char *scheme : {"sms", "tel", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+public Q_SLOTS:
+    void handle(const QUrl &url) { urls << url; }
+};
+
+class CallBackScreenFixture : public ScreenFixture
+{
+public:
+    // A moment in the middle of a day, so "within a day" stays on one date.
+    static QDateTime now() { return QDateTime(QDate(2030, 3, 5), QTime(9, 5)); }
+
+    CallBackScreenFixture()
+    {
+        Clock::setFixed(now());
+        for (const QString &type : {VelquorEvent::LOAD_MY_CALLBACK_EVENT,
+                 VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, VelquorEvent::CALL_FEEDBACK_EVENT})
+            VelquorController::getInstance()->addCommand<RecordingCommand>(type);
+        RecordingCommand::events().clear();
+
+        VelquorModel *model = VelquorModel::getInstance();
+        user = records::user(8, u"Bo Li"_qs, 6);
+        user->setPhone_no(u"+47 1"_qs);
+        user->setEmail(u"bo@acme.example"_qs);
+        model->setLogedInUserInfo(user);
+        model->setLoadCallBackID(8);
+        ReplyValue group = ReplyValue::makeRecord();
+        group.addMember(u"COMPANY"_qs, ReplyValue::fromText(u"Acme & Søn"_qs));
+        group.addMember(u"GROUP_NAME"_qs, ReplyValue::fromText(u"Acme"_qs));
+        group.addMember(u"WEBSITE"_qs, ReplyValue::fromText(u"https://acme.example/?a=1&b=2"_qs));
+        model->setGroupDetails(group);
+        model->allGroupCompnies()->append(records::company(2, u"Fjord Fish"_qs));
+        contact = records::contact(3, u"Åse Ødegård"_qs, 2);
+        contact->setPhoneNo(u"+47 22 33 44 55"_qs);
+        contact->setEmail(u"ase@fjord.example"_qs);
+        contact->setPosition(u"Buyer"_qs);
+        model->allGroupEmployees()->append(contact);
+        product = records::product(11, u"Salmon?"_qs);
+        product->setDescription(u"Fresh & smoked\nline two"_qs);
+        product->setPricePerUnit(12.5);
+        model->allGroupProducts()->append(product);
+        navigator()->pushView<VelquorHome>(QVariant::fromValue(user));
+        settle();
+    }
+    ~CallBackScreenFixture() { Clock::reset(); }
+
+    // A callback of the contact and product above, due `minutes` from now.
+    static std::shared_ptr<CallBackVo> due(int id, qint64 minutes, int contactID = 3, int productID = 11)
+    {
+        auto c = records::callback(id, contactID, productID, now().addSecs(minutes * 60));
+        c->setDetails(u"asked about prices"_qs);
+        return c;
+    }
+
+    QList<VelquorEvent> sent(const QString &type) const
+    {
+        QList<VelquorEvent> out;
+        for (const VelquorEvent &e : RecordingCommand::events()) {
+            if (e.type() == type)
+                out << e;
+        }
+        return out;
+    }
+
+    std::shared_ptr<UserVO> user;
+    std::shared_ptr<EmployeeVo> contact;
+    std::shared_ptr<ProductVo> product;
+};

@@ -1,0 +1,239 @@
+#include "CallBackScreenFixture.h"
+
+#include "Constants.h"
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/MobileComboPopUp.h"
+#include "components/mobile/skins/ComoboxSkin.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormRow.h"
+#include "toolkit/StringValidator.h"
+#include "view/callbacks/CallBackFeedback.h"
+#include "view/callbacks/CallBackView.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+class CallBackFeedbackTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CallBackScreenFixture> f;
+    std::shared_ptr<CallBackVo> listed;
+    VelquorModel *model() const { return VelquorModel::getInstance(); }
+    CallBackFeedback *form() const { return qobject_cast<CallBackFeedback *>(f->active()); }
+
+    void open()
+    {
+        f->navigator()->pushView<CallBackFeedback>(QVariant::fromValue(listed));
+        f->settle();
+        QVERIFY(form());
+    }
+    void pick(const QString &outcome)
+    {
+        const int row = Constants::actionArr()->strings().indexOf(outcome);
+        QVERIFY(row >= 0);
+        QTest::mouseClick(form()->actionComb->inputBox(), Qt::LeftButton);
+        QListView *list = form()->actionComb->displayComboPopup()->displayList();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QTRY_COMPARE(form()->actionComb->selectedItem().toString(), outcome);
+    }
+    void comment(const QString &text)
+    {
+        form()->comments->setFocus();
+        QTest::keyClicks(form()->comments, text);
+    }
+    bool dateRowShown() const
+    {
+        return form()->form()->indexOf(form()->callBackFormItem) >= 0
+            && form()->callBackFormItem->isVisible();
+    }
+    QList<VelquorEvent> sent() const { return f->sent(VelquorEvent::CALL_FEEDBACK_EVENT); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<CallBackScreenFixture>();
+        listed = CallBackScreenFixture::due(5, 60);
+        listed->setCallbackdate(QDateTime(QDate(2013, 3, 5), QTime(9, 5)));
+        listed->setPotential(2);
+        model()->allmyCallBacks()->append(listed);
+        CallBackFeedback::isBusyVisible() = true;
+    }
+    void cleanup() { f.reset(); }
+
+    void showsTheCallback()
+    {
+        open();
+        QCOMPARE(form()->title(), u"Call Feedback"_qs);
+        QCOMPARE(form()->callBackVo(), listed); // the list's own record
+        QCOMPARE(form()->empname->text(), u"Åse Ødegård"_qs);
+        QCOMPARE(form()->companyName->text(), u"Fjord Fish"_qs);
+        QCOMPARE(form()->phoneNo->text(), u"+47 22 33 44 55"_qs);
+        QCOMPARE(form()->productName->text(), u"Salmon?"_qs);
+        QCOMPARE(form()->callBackTime->text(), u"5-3-2013 9:5"_qs);
+        QCOMPARE(form()->details->text(), u"asked about prices"_qs);
+        QVERIFY(!CallBackFeedback::isBusyVisible());
+        QVERIFY(!form()->isAvailable());
+        QVERIFY(!dateRowShown());
+    }
+
+    void dateRowFollowsTheOutcome()
+    {
+        open();
+        pick(Constants::ACTION_CALL_RESCHEDULE);
+        QVERIFY(form()->isAvailable());
+        QVERIFY(dateRowShown());
+        pick(Constants::ACTION_REQUEST_CALL_BACK);
+        QVERIFY(dateRowShown());
+        pick(Constants::ACTION_SENT_SMS);
+        QVERIFY(!form()->isAvailable());
+        QVERIFY(!dateRowShown());
+        comment(u"sent the offer"_qs);
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QCOMPARE(sent().size(), 1);
+        QVERIFY(!sent().first().newCallbackVo);
+    }
+
+    void outcomeAndCommentAreRequired_data()
+    {
+        QTest::addColumn<bool>("withOutcome");
+        QTest::addColumn<bool>("withComment");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("no outcome") << false << true;
+        QTest::newRow("no comment") << true << false;
+    }
+    void outcomeAndCommentAreRequired()
+    {
+        QFETCH(bool, withOutcome);
+        QFETCH(bool, withComment);
+        open();
+        if (withOutcome)
+            pick(Constants::ACTION_NO_ANSWER);
+        if (withComment)
+            comment(u"x"_qs);
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QVERIFY(sent().isEmpty());
+        QCOMPARE(form()->actionValid->isMarked(), !withOutcome);
+        QCOMPARE(form()->commentValid->isMarked(), !withComment);
+        QVERIFY(listed->action().isNull()); // nothing written
+        QVERIFY(form()->svBtn->isEnabled());
+    }
+
+    void outcomeWithoutAnotherCall()
+    {
+        open();
+        pick(Constants::ACTION_NO_ANSWER);
+        form()->potential->setValue(4);
+        comment(u"rang twice"_qs);
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QCOMPARE(sent().size(), 1);
+        const VelquorEvent &e = sent().first();
+        QCOMPARE(e.callFeedbackVo, listed);
+        QVERIFY(!e.newCallbackVo);
+        QCOMPARE(listed->action(), Constants::ACTION_NO_ANSWER);
+        QCOMPARE(listed->potential(), 4);
+        QCOMPARE(listed->comment(), u"rang twice"_qs);
+        QVERIFY(form()->svBtn->isEnabled()); // does not wait for the reply
+        QVERIFY(form()->message->text().isEmpty());
+    }
+
+    void followUpCarriesTheConversation_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("manager");
+        QTest::addColumn<int>("assignee");
+        QTest::newRow("manager: to themselves") << Constants::MANAGER_ROLE << 6 << 8;
+        QTest::newRow("team member: to the manager") << Constants::TEAM_MEMBER_ROLE << 6 << 6;
+        QTest::newRow("no manager: to none") << Constants::TEAM_MEMBER_ROLE << 0 << 0;
+    }
+    void followUpCarriesTheConversation()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, manager);
+        QFETCH(int, assignee);
+        f->user->setRole(role);
+        f->user->setReportManger(manager);
+        open();
+        pick(Constants::ACTION_REQUEST_CALL_BACK);
+        comment(u"call back after lunch"_qs);
+        const QDateTime next = CallBackScreenFixture::now().addSecs(3 * 3600);
+        form()->callBackDate->setSelectedDate(next);
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QCOMPARE(sent().size(), 1);
+        const std::shared_ptr<CallBackVo> follow = sent().first().newCallbackVo;
+        QVERIFY(follow);
+        QCOMPARE(follow->callbackdate(), next);
+        QCOMPARE(follow->details(), u"asked about prices\nBo Li - on 5-3-2030:\ncall back after lunch"_qs);
+        QCOMPARE(follow->assignedTo(), assignee);
+        QCOMPARE(follow->assignedOn(), CallBackScreenFixture::now());
+        QCOMPARE(follow->createdOn(), CallBackScreenFixture::now());
+        QCOMPARE(follow->modifiedOn(), CallBackScreenFixture::now());
+        QCOMPARE(follow->createdBy(), 8);
+        QCOMPARE(follow->modifiedBy(), 8);
+        QCOMPARE(follow->product_id(), 11);
+        QCOMPARE(follow->employee_id(), 3);
+        QVERIFY(follow->isActive());
+        QCOMPARE(follow->callBackID(), 0);
+        QCOMPARE(follow->potential(), 0);
+        QVERIFY(follow->action().isNull() && follow->comment().isNull() && follow->status().isNull());
+    }
+
+    void nextCallMustBeInTheFuture_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<bool>("hasDate");
+        QTest::newRow("a minute ago") << qint64(-60) << true;
+        QTest::newRow("exactly now") << qint64(0) << true;
+        QTest::newRow("no date") << qint64(0) << false;
+    }
+    void nextCallMustBeInTheFuture()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(bool, hasDate);
+        listed->setDetails(QString()); // missing details count as empty
+        open();
+        pick(Constants::ACTION_CALL_RESCHEDULE);
+        comment(u"later"_qs);
+        form()->callBackDate->setSelectedDate(
+            hasDate ? CallBackScreenFixture::now().addSecs(seconds) : QDateTime());
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QVERIFY(sent().isEmpty());
+        QCOMPARE(form()->message->text(), u"Callback date must be a future date"_qs);
+        QVERIFY(form()->svBtn->isEnabled());
+        // Already written into the listed record, as the form does before the date check.
+        QCOMPARE(listed->action(), Constants::ACTION_CALL_RESCHEDULE);
+        QCOMPARE(listed->comment(), u"later"_qs);
+
+        form()->callBackDate->setSelectedDate(CallBackScreenFixture::now().addSecs(60));
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QCOMPARE(sent().size(), 1);
+        QCOMPARE(sent().first().newCallbackVo->details(), u"\nBo Li - on 5-3-2030:\nlater"_qs);
+    }
+
+    void opensFromTheListsFeedbackEntry()
+    {
+        f->navigator()->pushView<CallBackView>(QVariant::fromValue(listed));
+        f->settle();
+        auto *list = qobject_cast<CallBackView *>(f->active());
+        QVERIFY(list);
+        QVERIFY(list->viewMenu()->trigger(CallBackView::FEEDBACK));
+        f->settle();
+        QVERIFY(form());
+        QCOMPARE(form()->callBackVo(), listed);
+        // Back: the list is built anew with its callback.
+        QTest::mouseClick(f->find<QPushButton>(u"backBtn"_qs), Qt::LeftButton);
+        f->settle();
+        QVERIFY(qobject_cast<CallBackView *>(f->active()));
+    }
+};
+
+QTEST_MAIN(CallBackFeedbackTest)
+#include "tst_callbackfeedback.moc"

@@ -1,0 +1,148 @@
+#include "CallBackScreenFixture.h"
+
+#include "VelquorUtility.h"
+#include "support/NotificationService.h"
+#include "toolkit/LocalNotificationManager.h"
+#include "utility/CallBackReminders.h"
+#include "view/callbacks/CallBackDetails.h"
+#include "view/callbacks/CallBackView.h"
+
+#include <QLabel>
+#include <QMetaProperty>
+#include <QtTest>
+
+class CallBackRemindersTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CallBackScreenFixture> f;
+    std::unique_ptr<NotificationService> service;
+    VelquorModel *model() const { return VelquorModel::getInstance(); }
+
+    static std::shared_ptr<CallBackVo> dueIn(int id, qint64 msecs, int contact = 3)
+    {
+        auto c = records::callback(id, contact, 11, CallBackScreenFixture::now().addMSecs(msecs));
+        return c;
+    }
+    // Raises the reminders for the list and waits until the service has every one.
+    int raised()
+    {
+        LocalNotificationManager *manager = Velquor::notificationManager();
+        const int before = manager->shownCount(CallBackReminders::NOTIFICATION_CODE);
+        VelquorUtility::createCallBackNotifications();
+        const int count = manager->shownCount(CallBackReminders::NOTIFICATION_CODE) - before;
+        [&] { QTRY_COMPARE(int(service->calls.size()), count); }();
+        return count;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus: run the tests under dbus-run-session");
+    }
+    void init()
+    {
+        f = std::make_unique<CallBackScreenFixture>();
+        service = std::make_unique<NotificationService>();
+        QVERIFY(service->start());
+        // Every test starts with no reminder shown, so the first one alerts.
+        Velquor::notificationManager()->cancel(CallBackReminders::NOTIFICATION_CODE);
+    }
+    void cleanup()
+    {
+        service.reset();
+        f.reset();
+    }
+
+    void windowIsStrictlyInsideFifteenMinutes_data()
+    {
+        QTest::addColumn<qint64>("msecs");
+        QTest::addColumn<bool>("reminded");
+        QTest::newRow("in 14 min 59 s") << qint64(899000) << true;
+        QTest::newRow("in 15 min less 1 ms") << qint64(899999) << true;
+        QTest::newRow("in exactly 15 min") << qint64(900000) << false;
+        QTest::newRow("this very millisecond") << qint64(0) << false;
+        QTest::newRow("1 ms ago") << qint64(-1) << true;
+        QTest::newRow("14 min ago") << qint64(-840000) << true;
+        QTest::newRow("15 min ago") << qint64(-900000) << false;
+        QTest::newRow("an hour ago") << qint64(-3600000) << false;
+    }
+    void windowIsStrictlyInsideFifteenMinutes()
+    {
+        QFETCH(qint64, msecs);
+        QFETCH(bool, reminded);
+        model()->allmyCallBacks()->append(dueIn(1, msecs));
+        QCOMPARE(raised(), reminded ? 1 : 0);
+    }
+
+    void eachReminderSaysWhoAndWhen()
+    {
+        Clock::setFixed(QDateTime(QDate(2030, 3, 5), QTime(8, 55)));
+        auto first = records::callback(1, 3, 11, QDateTime(QDate(2030, 3, 5), QTime(9, 5)));
+        auto unknown = records::callback(2, 77, 11, QDateTime(QDate(2030, 3, 5), QTime(9, 0)));
+        auto noDue = records::callback(3, 3, 11, QDateTime());
+        auto later = records::callback(4, 3, 11, QDateTime(QDate(2030, 3, 5), QTime(12, 0)));
+        for (const auto &c : {first, noDue, unknown, later})
+            model()->allmyCallBacks()->append(c);
+        QCOMPARE(raised(), 2);
+
+        // In the order of the list, under the one code, with every setting of a reminder.
+        QCOMPARE(service->calls[0].body, u"your call to Åse Ødegård is due at 9:5 today."_qs);
+        QCOMPARE(service->calls[1].body, u"your call to Customer is due at 9:0 today."_qs);
+        for (const NotificationService::Call &call : service->calls) {
+            QCOMPARE(call.summary, u"Velquor- Call Back Alert"_qs);
+            QCOMPARE(call.hints.value(u"x-ticker-text"_qs).toString(), u"Orvendal- Velquor"_qs);
+            QCOMPARE(call.hints.value(u"x-code"_qs).toString(), u"MY_CUSTOM_NOTIFICATION"_qs);
+            QCOMPARE(call.actions, (QStringList{u"default"_qs, u"Open"_qs}));
+            QCOMPARE(call.icon, LocalNotification::ALERT_ICON);
+            QCOMPARE(call.timeout, -1); // not ongoing, not repeating
+            QVERIFY(!call.hints.contains(u"x-number"_qs));
+        }
+        // Only the first under the code alerts: sound and vibration.
+        QVERIFY(service->calls[0].hints.contains(u"sound-name"_qs));
+        QCOMPARE(service->calls[0].hints.value(u"x-vibrate"_qs).toBool(), true);
+        QCOMPARE(service->calls[1].hints.value(u"suppress-sound"_qs).toBool(), true);
+        QCOMPARE(service->calls[1].hints.value(u"x-vibrate"_qs).toBool(), false);
+    }
+
+    void openingAReminderShowsACopyOfItsCallback()
+    {
+        auto callback = dueIn(5, 600000);
+        callback->setDetails(u"asked about prices"_qs);
+        callback->setAction(u"Call Rescheduled"_qs);
+        callback->setComment(u""_qs);
+        callback->setPotential(3);
+        callback->setAssignedTo(8);
+        model()->allmyCallBacks()->append(callback);
+        QCOMPARE(raised(), 1);
+
+        service->invoke(service->calls[0].id);
+        QTRY_VERIFY(qobject_cast<CallBackView *>(f->active()));
+        f->settle();
+        auto *view = qobject_cast<CallBackView *>(f->active());
+        QCOMPARE(f->navigator()->length(), 3); // over the home screen
+        const std::shared_ptr<CallBackVo> shown = view->callBackVo();
+        QVERIFY(shown && shown != callback);
+        const QMetaObject *meta = shown->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            QCOMPARE(meta->property(i).read(shown.get()), meta->property(i).read(callback.get()));
+        QVERIFY(!shown->comment().isNull());
+        QCOMPARE(view->callbackDetail()->productName->text(), u"Salmon?"_qs);
+        // Shown without a load; the notification leaves the list.
+        QVERIFY(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).isEmpty());
+        QTRY_VERIFY(service->closed.contains(service->calls[0].id));
+    }
+
+    void noServiceNoReminderAndNothingElseChanges()
+    {
+        service->stop();
+        model()->allmyCallBacks()->append(dueIn(1, 60000));
+        QCOMPARE(raised(), 0);
+        QCOMPARE(model()->allmyCallBacks()->size(), 1);
+        QVERIFY(qobject_cast<VelquorHome *>(f->active()));
+    }
+};
+
+QTEST_MAIN(CallBackRemindersTest)
+#include "tst_callbackreminders.moc"

@@ -1,0 +1,386 @@
+#include "CallBackScreenFixture.h"
+
+#include "VelquorUtility.h"
+#include "view/callbacks/CallBackDetails.h"
+#include "view/callbacks/CallBackDisplay.h"
+#include "view/callbacks/CallBackView.h"
+#include "view/product/ProductDisplayCallout.h"
+#include "view/product/ViewProduct.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+// The decoded value of one query key of a handed address, "&" and "?" in it included.
+QString queryValue(const QUrl &url, const QString &key)
+{
+    const QByteArray query = url.toEncoded().mid(url.toEncoded().indexOf('?') + 1);
+    for (const QByteArray &pair : query.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (QString::fromLatin1(pair.left(eq)) == key)
+            return QUrl::fromPercentEncoding(pair.mid(eq + 1));
+    }
+    return {};
+}
+
+QString pathOf(const QUrl &url)
+{
+    QByteArray encoded = url.toEncoded();
+    encoded = encoded.mid(encoded.indexOf(':') + 1);
+    const qsizetype q = encoded.indexOf('?');
+    return QUrl::fromPercentEncoding(q < 0 ? encoded : encoded.left(q));
+}
+} // namespace
+
+class CallBackViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CallBackScreenFixture> f;
+    std::unique_ptr<CaughtUrls> caught;
+    VelquorModel *model() const { return VelquorModel::getInstance(); }
+    CallBackView *view() const { return qobject_cast<CallBackView *>(f->active()); }
+    QListView *list() const { return f->find<QListView>(u"callBackList"_qs); }
+
+    void open(const std::shared_ptr<CallBackVo> &with = {})
+    {
+        f->navigator()->pushView<CallBackView>(with ? QVariant::fromValue(with) : QVariant());
+        f->settle();
+        QVERIFY(view());
+    }
+    void tapLine(int row)
+    {
+        const QModelIndex index = list()->model()->index(row, 0);
+        list()->scrollTo(index);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(index).center());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<CallBackScreenFixture>();
+        caught = std::make_unique<CaughtUrls>();
+        CallBackView::isBusyVisible() = false;
+    }
+    void cleanup()
+    {
+        caught.reset();
+        f.reset();
+    }
+
+    void linesShowNameDueTimeAndUrgency_data();
+    void linesShowNameDueTimeAndUrgency();
+    void linesKeepTheServersOrder();
+    void openedWithoutDataLoads();
+    void openedWithACallbackShowsItWithoutLoading();
+    void tappedLineFillsTheCallout();
+    void aLongListShowsTheNotifiedCallback();
+    void unknownContactAndProduct();
+    void handOversCarryTheWholeMessage();
+    void handOversNeedASelectedCallbackWithAContact();
+    void menuEntriesInOrder();
+    void historyOnlyWithASelection();
+    void refreshKeepsTheCalloutUntilAnotherTap();
+    void backAndLogoutCloseTheCallout();
+    void productButtonShowsTheProductOfTheSelection();
+};
+
+void CallBackViewTest::linesShowNameDueTimeAndUrgency_data()
+{
+    QTest::addColumn<qint64>("minutes");
+    QTest::addColumn<bool>("hasDue");
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("overdue") << qint64(-30) << true << VelquorUtility::DUE_SOON_COLOR << u"Overdue"_qs;
+    QTest::newRow("in one hour") << qint64(60) << true << VelquorUtility::DUE_SOON_COLOR
+                                 << u"Due within two hours"_qs;
+    QTest::newRow("in five hours") << qint64(300) << true << VelquorUtility::DUE_TODAY_COLOR
+                                   << u"Due today"_qs;
+    QTest::newRow("in two days") << qint64(2 * 24 * 60) << true << VelquorUtility::DUE_LATER_COLOR
+                                 << u"Due later"_qs;
+    // A reply without a readable due time: no guess at an urgency.
+    QTest::newRow("no due time") << qint64(0) << false << QString() << u"No due time"_qs;
+}
+
+void CallBackViewTest::linesShowNameDueTimeAndUrgency()
+{
+    QFETCH(qint64, minutes);
+    QFETCH(bool, hasDue);
+    QFETCH(QString, color);
+    QFETCH(QString, description);
+    auto callback = CallBackScreenFixture::due(1, minutes);
+    if (!hasDue)
+        callback->setCallbackdate(QDateTime());
+    model()->allmyCallBacks()->append(callback);
+    open();
+    const QModelIndex line = list()->model()->index(0, 0);
+    const QString dueText
+        = hasDue ? DateFormatter(CallBackDisplay::datePattern).format(callback->callbackdate()) : QString();
+    QCOMPARE(line.data().toString(), u"Åse Ødegård\t"_qs + dueText);
+    QCOMPARE(line.data(Qt::AccessibleTextRole).toString(), line.data().toString());
+    QCOMPARE(line.data(Qt::AccessibleDescriptionRole).toString(), description);
+    const QVariant foreground = line.data(Qt::ForegroundRole);
+    QCOMPARE(foreground.isValid(), !color.isNull());
+    if (foreground.isValid())
+        QCOMPARE(foreground.value<QBrush>().color(), QColor(color));
+}
+
+void CallBackViewTest::linesKeepTheServersOrder()
+{
+    // Not sorted by due time, and a contact that is not in the model shows the time alone.
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 300));
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, -5, 77));
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(3, 60));
+    open();
+    QAbstractItemModel *lines = list()->model();
+    QCOMPARE(lines->rowCount(), 3);
+    QVERIFY(lines->index(0, 0).data().toString().startsWith(u"Åse Ødegård\t"_qs));
+    QVERIFY(!lines->index(1, 0).data().toString().contains(u'\t'));
+    QVERIFY(!lines->index(1, 0).data().toString().isEmpty());
+    QVERIFY(list()->uniformItemSizes());
+    // The list follows the model as it is reloaded.
+    model()->allmyCallBacks()->clear();
+    QCOMPARE(lines->rowCount(), 0);
+}
+
+void CallBackViewTest::openedWithoutDataLoads()
+{
+    open();
+    QCOMPARE(view()->title(), u"Call Details"_qs);
+    QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
+    QVERIFY(CallBackView::isBusyVisible());
+    QTRY_VERIFY(f->find<QWidget>(u"busyDisplay"_qs) && f->find<QWidget>(u"busyDisplay"_qs)->isVisible());
+    QVERIFY(!view()->showHistoryButton());
+    CallBackView::isBusyVisible() = false;
+    QTRY_VERIFY(!f->find<QWidget>(u"busyDisplay"_qs)->isVisible());
+}
+
+void CallBackViewTest::openedWithACallbackShowsItWithoutLoading()
+{
+    const auto listed = CallBackScreenFixture::due(4, 10);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    model()->allmyCallBacks()->append(listed);
+    // What a reminder brings: a copy of the listed callback.
+    open(CallBackVo::copyOf(*listed));
+    QVERIFY(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).isEmpty());
+    QVERIFY(view()->showHistoryButton());
+    CallBackDetails *details = view()->callbackDetail();
+    QVERIFY(details && details->isOpen() && details->isVisible());
+    QCOMPARE(details->empname->text(), u"Åse Ødegård"_qs);
+    QCOMPARE(view()->callBackVo()->callBackID(), 4);
+    QCOMPARE(list()->currentIndex().row(), 1);
+}
+
+void CallBackViewTest::aLongListShowsTheNotifiedCallback()
+{
+    QList<std::shared_ptr<CallBackVo>> many;
+    for (int i = 1; i <= 5000; ++i)
+        many << CallBackScreenFixture::due(i, 60 + i);
+    model()->allmyCallBacks()->appendRecords(many);
+    open(CallBackVo::copyOf(*many.last()));
+    QCOMPARE(list()->currentIndex().row(), 4999);
+    // Laid out in batches after the first paint, yet scrolled to the chosen line.
+    QTRY_VERIFY(list()->viewport()->rect().intersects(list()->visualRect(list()->currentIndex())));
+    tapLine(4998);
+    QTRY_COMPARE(view()->callBackVo(), many[4998]);
+}
+
+void CallBackViewTest::tappedLineFillsTheCallout()
+{
+    auto callback = CallBackScreenFixture::due(1, 60);
+    callback->setCallbackdate(QDateTime(QDate(2013, 3, 5), QTime(9, 5)));
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, 600));
+    model()->allmyCallBacks()->append(callback);
+    open();
+    QVERIFY(!view()->callbackDetail() || !view()->callbackDetail()->isVisible());
+    tapLine(1);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    QCOMPARE(view()->callBackVo(), callback); // the model's own record
+    QCOMPARE(d->empname->text(), u"Åse Ødegård"_qs);
+    QCOMPARE(d->companyName->text(), u"Fjord Fish"_qs);
+    QCOMPARE(d->email->text(), u"ase@fjord.example"_qs);
+    QCOMPARE(d->phoneNo->text(), u"+47 22 33 44 55"_qs);
+    QCOMPARE(d->position->text(), u"Buyer"_qs);
+    QCOMPARE(d->productName->text(), u"Salmon?"_qs);
+    QCOMPARE(d->product_id, 11);
+    QCOMPARE(d->callBackTime->text(), u"5-3-2013 9:5"_qs);
+    QCOMPARE(d->details->toPlainText(), u"asked about prices"_qs);
+    QVERIFY(d->details->isReadOnly());
+    QVERIFY(view()->showHistoryButton());
+    QCOMPARE(list()->currentIndex().row(), 1);
+}
+
+void CallBackViewTest::unknownContactAndProduct()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, 60, 77, 99));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    tapLine(1);
+    QTRY_COMPARE(view()->callBackVo()->callBackID(), 2);
+    CallBackDetails *d = view()->callbackDetail();
+    // The contact fields keep what they showed; the product says so.
+    QCOMPARE(d->empname->text(), u"Åse Ødegård"_qs);
+    QCOMPARE(d->productName->text(), u"None"_qs);
+    QVERIFY(!view()->empVo());
+    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(view()->viewMenu()->trigger(entry));
+    QVERIFY(caught->urls.isEmpty());
+    // Without a product the subject is the company alone, without a trailing "-".
+    QCOMPARE(CallBackView::emailSubject(*view()->callBackVo()), u"Acme & Søn"_qs);
+}
+
+void CallBackViewTest::handOversCarryTheWholeMessage()
+{
+    const auto callback = CallBackScreenFixture::due(1, 60);
+    model()->allmyCallBacks()->append(callback);
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->empVo());
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::SMS));
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::CALL));
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::EMAIL));
+    QCOMPARE(caught->urls.size(), 3);
+
+    const QUrl sms = caught->urls[0];
+    QCOMPARE(sms.scheme(), u"sms"_qs);
+    QCOMPARE(pathOf(sms), u"+47 22 33 44 55"_qs);
+    QCOMPARE(queryValue(sms, u"body"_qs), VelquorUtility::getSMSMessage(*callback));
+    QVERIFY(queryValue(sms, u"body"_qs).contains(u"Fresh & smoked\nline two"_qs));
+
+    const QUrl tel = caught->urls[1];
+    QCOMPARE(tel.scheme(), u"tel"_qs);
+    QCOMPARE(pathOf(tel), u"+47 22 33 44 55"_qs);
+
+    const QUrl mail = caught->urls[2];
+    QCOMPARE(mail.scheme(), u"mailto"_qs);
+    QCOMPARE(pathOf(mail), u"ase@fjord.example"_qs);
+    QCOMPARE(queryValue(mail, u"subject"_qs), u"Acme & Søn-Salmon?"_qs);
+    QCOMPARE(queryValue(mail, u"body"_qs),
+        VelquorUtility::getEmailBody(*callback) + u"\n"_qs + VelquorUtility::getEmailSignature());
+    QVERIFY(queryValue(mail, u"body"_qs).contains(u"https://acme.example/?a=1&b=2"_qs));
+    // Nothing an address cannot carry is left raw.
+    for (const QUrl &url : caught->urls) {
+        const QByteArray encoded = url.toEncoded();
+        QVERIFY2(!encoded.contains(' ') && !encoded.contains('\n'), encoded.constData());
+        for (char c : encoded)
+            QVERIFY(uchar(c) < 0x80);
+    }
+
+    // The callout's own buttons hand over the shown number and address, without a message.
+    caught->urls.clear();
+    CallBackDetails *d = view()->callbackDetail();
+    QTest::mouseClick(d->smsButton, Qt::LeftButton);
+    QTest::mouseClick(d->callButton, Qt::LeftButton);
+    QTest::mouseClick(d->emailButton, Qt::LeftButton);
+    QCOMPARE(caught->urls.size(), 3);
+    QCOMPARE(caught->urls[0].scheme(), u"sms"_qs);
+    QVERIFY(!caught->urls[0].hasQuery());
+    QCOMPARE(pathOf(caught->urls[1]), u"+47 22 33 44 55"_qs);
+    QCOMPARE(pathOf(caught->urls[2]), u"ase@fjord.example"_qs);
+}
+
+void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(view()->viewMenu()->trigger(entry));
+    QVERIFY(caught->urls.isEmpty());
+}
+
+void CallBackViewTest::menuEntriesInOrder()
+{
+    open();
+    QCOMPARE(view()->viewMenu()->labels(),
+        (QStringList{CallBackView::BACK, CallBackView::REFRESH, CallBackView::HISTORY, CallBackView::HELP,
+            CallBackView::FEEDBACK, CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL}));
+    // Feedback without a selection stays here.
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::FEEDBACK));
+    f->settle();
+    QVERIFY(view());
+}
+
+void CallBackViewTest::historyOnlyWithASelection()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::HISTORY));
+    QVERIFY(f->sent(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT).isEmpty());
+    tapLine(0);
+    QTRY_VERIFY(view()->callBackVo());
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::HISTORY));
+    const auto history = f->sent(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.first().employeeHistoryID, 3);
+}
+
+void CallBackViewTest::refreshKeepsTheCalloutUntilAnotherTap()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::REFRESH));
+    QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 2);
+    QVERIFY(CallBackView::isBusyVisible());
+    // The reload brings other records; the callout keeps the old texts.
+    model()->allmyCallBacks()->clear();
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(9, 300, 77));
+    QVERIFY(view()->callbackDetail()->isVisible());
+    QCOMPARE(view()->callbackDetail()->empname->text(), u"Åse Ødegård"_qs);
+}
+
+void CallBackViewTest::backAndLogoutCloseTheCallout()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isOpen());
+    QPointer<CallBackDetails> details = view()->callbackDetail();
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::BACK));
+    f->settle();
+    QVERIFY(qobject_cast<VelquorHome *>(f->active()));
+    QVERIFY(!details || !details->isOpen());
+
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isOpen());
+    details = view()->callbackDetail();
+    QTest::mouseClick(f->find<QPushButton>(u"logoutButton"_qs), Qt::LeftButton);
+    f->settle();
+    QVERIFY(qobject_cast<Login *>(f->active()));
+    QVERIFY(!details || !details->isOpen());
+}
+
+void CallBackViewTest::productButtonShowsTheProductOfTheSelection()
+{
+    auto other = records::product(12, u"Cod"_qs);
+    model()->allGroupProducts()->append(other);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, 60, 3, 12));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    QTest::mouseClick(d->productButton, Qt::LeftButton);
+    QTRY_VERIFY(d->productDetails && d->productDetails->isOpen());
+    QCOMPARE(d->productDetails->view()->productName->text(), u"Salmon?"_qs);
+    QCOMPARE(d->productDetails->view()->pricePerUnit->text(), u"12.5"_qs);
+    d->productDetails->closePopUp();
+    tapLine(1);
+    QTRY_COMPARE(d->productName->text(), u"Cod"_qs);
+    QTest::mouseClick(d->productButton, Qt::LeftButton);
+    QTRY_VERIFY(d->productDetails && d->productDetails->isOpen());
+    QCOMPARE(d->productDetails->view()->productName->text(), u"Cod"_qs);
+}
+
+QTEST_MAIN(CallBackViewTest)
+#include "tst_callbackview.moc"

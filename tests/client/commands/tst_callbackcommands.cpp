@@ -1,0 +1,400 @@
+#include "CommandBench.h"
+
+#include "utility/CallBackReminders.h"
+#include "Velquor.h"
+#include "command/VelquorCommand.h"
+#include "controller/VelquorController.h"
+#include "events/VelquorEvent.h"
+#include "support/NotificationService.h"
+#include "toolkit/LocalNotificationManager.h"
+#include "toolkit/View.h"
+#include "toolkit/core/Clock.h"
+#include "view/callbacks/CallBackView.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+class ListScreen : public View
+{
+protected:
+    void createChildren() override { setTitle(u"list"_qs); }
+};
+class SendingScreen : public View
+{
+protected:
+    void createChildren() override { setTitle(u"form"_qs); }
+};
+
+QByteArray callbacks(const QList<int> &ids, const QString &due = u"2030-1-2 9:5:0"_qs)
+{
+    QByteArray out = "<CallBacks>";
+    for (int id : ids) {
+        out += u"<CALLBACK><CALLBACK_DETAILS_ID>%1</CALLBACK_DETAILS_ID><EMPLOYEE_ID>3</EMPLOYEE_ID>"
+               "<CALL_BACK_DATE>%2</CALL_BACK_DATE></CALLBACK>"_qs.arg(id)
+                   .arg(due)
+                   .toUtf8();
+    }
+    return out + "</CallBacks>";
+}
+
+QList<int> idsOf(const CallBackVoList *list)
+{
+    QList<int> out;
+    if (list) {
+        for (const auto &c : *list)
+            out << c->callBackID();
+    }
+    return out;
+}
+
+struct Load
+{
+    QString event;
+    QString service;
+    std::function<CallBackVoList *()> list;
+    QString noData; // the alert without callbacks; none: no alert
+};
+
+const QList<Load> &loads()
+{
+    static const QList<Load> all = {
+        {VelquorEvent::LOAD_MY_CALLBACK_EVENT, u"myCallBacksService"_qs,
+            [] { return VelquorModel::getInstance()->allmyCallBacks(); }, QString()},
+        {VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT, u"CallBackAssigneService"_qs,
+            [] { return VelquorModel::getInstance()->allCallbacksToAssign(); }, u"No data found !"_qs},
+        {VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, u"EmployeeCallBackHistoryService"_qs,
+            [] { return VelquorModel::getInstance()->employeeHistoryCallBacks(); },
+            u"No history data found !"_qs},
+    };
+    return all;
+}
+
+struct Send
+{
+    QString event;
+    QString service;
+    QString success; // the reply that pops
+    QString successAlert; // none: no alert
+    bool refusalAlert; // any other reply shows its text
+};
+
+const QList<Send> &sends()
+{
+    static const QList<Send> all = {
+        {VelquorEvent::SAVE_CALLBACK_EVENT, u"CallBackSaveService"_qs, u"Saved sucessfully"_qs,
+            u"Callback Added sucessfully !"_qs, false},
+        {VelquorEvent::UPDATE_CALLBACK_EVENT, u"CallBackUpdateService"_qs, u"Updated sucessfully"_qs,
+            QString(), false},
+        {VelquorEvent::CALL_FEEDBACK_EVENT, u"FeedbackService"_qs, u"Updated sucessfully"_qs,
+            u"Callback Feedback updated sucessfully !"_qs, true},
+    };
+    return all;
+}
+
+void dispatchSend(const Send &s)
+{
+    VelquorEvent event(s.event);
+    auto record = std::make_shared<CallBackVo>();
+    record->setCallBackID(5);
+    record->setAction(u"No Answer"_qs);
+    event.newCallbackVo = record;
+    event.updateCallbackVo = record;
+    event.callFeedbackVo = record;
+    event.dispatch();
+}
+
+void dispatchLoad(const QString &type, int employee = 3)
+{
+    VelquorEvent event(type);
+    event.employeeHistoryID = employee;
+    event.dispatch();
+}
+} // namespace
+
+class TestCallBackCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyCallbackTypeHasItsCommand();
+    void loadReplies_data();
+    void loadReplies();
+    void myCallbacksRefillTheSameList();
+    void toAssignIsANewListPerLoad();
+    void loadFaults_data();
+    void loadFaults();
+
+    void sendReplies_data();
+    void sendReplies();
+    void sendFaults_data();
+    void sendFaults();
+
+    void myCallbacksRaiseRemindersForEachLoad();
+
+private:
+    CommandBench bench;
+    std::unique_ptr<NotificationService> notifications;
+};
+
+void TestCallBackCommands::initTestCase()
+{
+    bench.setUp();
+}
+
+void TestCallBackCommands::init()
+{
+    bench.reset();
+    CommandBench::signedIn(8, 2);
+    bench.navigator->pushView<ListScreen>();
+    bench.navigator->pushView<SendingScreen>();
+    CallBackView::isBusyVisible() = true;
+}
+
+void TestCallBackCommands::cleanup()
+{
+    bench.tearDown();
+    notifications.reset();
+    Clock::reset();
+}
+
+void TestCallBackCommands::everyCallbackTypeHasItsCommand()
+{
+    const QStringList types = VelquorEvent::types();
+    QStringList expected = types;
+    expected.removeAll(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
+    QStringList registered = VelquorController::getInstance()->registeredTypes();
+    registered.removeAll(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
+    QCOMPARE(registered, expected);
+}
+
+void TestCallBackCommands::loadReplies_data()
+{
+    QTest::addColumn<int>("load");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QList<int>>("ids");
+    for (int i = 0; i < loads().size(); ++i) {
+        const QString s = loads()[i].service;
+        QTest::addRow("%s, three in document order", qPrintable(s))
+            << i << callbacks({3, 1, 2}) << QList<int>{3, 1, 2};
+        QTest::addRow("%s, one", qPrintable(s)) << i << callbacks({5}) << QList<int>{5};
+        QTest::addRow("%s, CallBacks without CALLBACK", qPrintable(s))
+            << i << QByteArray("<CallBacks/>") << QList<int>{};
+        QTest::addRow("%s, no CallBacks", qPrintable(s)) << i << QByteArray("<group_data/>") << QList<int>{};
+        QTest::addRow("%s, empty reply", qPrintable(s)) << i << QByteArray() << QList<int>{};
+    }
+}
+
+void TestCallBackCommands::loadReplies()
+{
+    QFETCH(int, load);
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<int>, ids);
+    const Load &l = loads()[load];
+    bench.peer->enqueue(l.service,
+        reply.isEmpty() ? ScriptedHttpPeer::Reply::text(u""_qs) : ScriptedHttpPeer::Reply::xml(reply));
+    dispatchLoad(l.event);
+    SETTLE();
+
+    QCOMPARE(bench.sent.services, QStringList{l.service});
+    QCOMPARE(idsOf(l.list()), ids);
+    const bool none = ids.isEmpty();
+    QCOMPARE(CommandBench::alertText(), none ? l.noData : QString());
+    if (l.event == VelquorEvent::LOAD_MY_CALLBACK_EVENT) {
+        QCOMPARE(bench.peer->requests().first().value(u"ASSIGNED_TO"_qs), u"8"_qs);
+        // Said quietly on the login screen's message, never as an alert.
+        QCOMPARE(Login::message().value(), none ? u"No callback data found !"_qs : QString());
+        QCOMPARE(CallBackView::isBusyVisible().value(), false);
+    } else {
+        QVERIFY(Login::message().value().isNull());
+    }
+    if (l.event == VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT)
+        QCOMPARE(l.list() == nullptr, none); // none, not an empty list
+    if (l.event == VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT)
+        QCOMPARE(bench.peer->requests().first().value(u"EMPLOYEE_ID"_qs), u"3"_qs);
+    QCOMPARE(bench.navigator->length(), 3); // no load navigates
+}
+
+void TestCallBackCommands::myCallbacksRefillTheSameList()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    CallBackVoList *before = model->allmyCallBacks();
+    CallBackVoList *history = model->employeeHistoryCallBacks();
+    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({1, 2})));
+    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({7})));
+    bench.peer->enqueue(u"EmployeeCallBackHistoryService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({4})));
+    bench.peer->enqueue(u"EmployeeCallBackHistoryService"_qs, ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    SETTLE();
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    dispatchLoad(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
+    SETTLE();
+    QCOMPARE(model->allmyCallBacks(), before);
+    QCOMPARE(idsOf(before), QList<int>{7});
+    QCOMPARE(idsOf(history), QList<int>{4});
+    dispatchLoad(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, 9);
+    SETTLE();
+    QCOMPARE(model->employeeHistoryCallBacks(), history);
+    QVERIFY(history->isEmpty()); // another contact without callbacks shows none of the first's
+}
+
+void TestCallBackCommands::toAssignIsANewListPerLoad()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    bench.peer->enqueue(u"CallBackAssigneService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({1, 2})));
+    bench.peer->enqueue(u"CallBackAssigneService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({3})));
+    dispatchLoad(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
+    SETTLE();
+    const QPointer<CallBackVoList> first = model->allCallbacksToAssign();
+    QVERIFY(first);
+    // A screen still holding the first list keeps its content.
+    const QList<std::shared_ptr<CallBackVo>> held = first->records();
+    dispatchLoad(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
+    SETTLE();
+    QVERIFY(model->allCallbacksToAssign() != first.data());
+    QCOMPARE(idsOf(model->allCallbacksToAssign()), QList<int>{3});
+    QCOMPARE(held.size(), 2);
+}
+
+void TestCallBackCommands::loadFaults_data()
+{
+    QTest::addColumn<int>("load");
+    QTest::addColumn<CommandBench::Failure>("failure");
+    for (int i = 0; i < loads().size(); ++i) {
+        const QString s = loads()[i].service;
+        QTest::addRow("%s, server down", qPrintable(s)) << i << CommandBench::Failure::ServerDown;
+        QTest::addRow("%s, HTTP 500", qPrintable(s)) << i << CommandBench::Failure::Http500;
+        QTest::addRow("%s, garbage", qPrintable(s)) << i << CommandBench::Failure::GarbageBody;
+        QTest::addRow("%s, timeout", qPrintable(s)) << i << CommandBench::Failure::Timeout;
+    }
+}
+
+void TestCallBackCommands::loadFaults()
+{
+    QFETCH(int, load);
+    QFETCH(CommandBench::Failure, failure);
+    const Load &l = loads()[load];
+    VelquorModel *model = VelquorModel::getInstance();
+    auto stale = std::make_shared<CallBackVo>();
+    stale->setCallBackID(99);
+    model->allmyCallBacks()->append(stale);
+    model->employeeHistoryCallBacks()->append(stale);
+    auto *assign = new CallBackVoList;
+    assign->append(stale);
+    model->setAllCallbacksToAssign(assign);
+
+    bench.fail(l.service, failure);
+    dispatchLoad(l.event);
+    QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
+    SETTLE();
+    QCOMPARE(idsOf(l.list()), QList<int>{99}); // the list stays as it was
+    QCOMPARE(bench.sent.services, QStringList{l.service}); // nothing retried
+    QCOMPARE(CallBackView::isBusyVisible().value(), l.event != VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+}
+
+void TestCallBackCommands::sendReplies_data()
+{
+    QTest::addColumn<int>("send");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("document"); // the reply is an XML document, not a text
+    for (int i = 0; i < sends().size(); ++i) {
+        const Send &s = sends()[i];
+        QTest::addRow("%s, success", qPrintable(s.service)) << i << s.success << false;
+        QTest::addRow("%s, refused", qPrintable(s.service)) << i << u"Callback not found !"_qs << false;
+        QTest::addRow("%s, correct spelling", qPrintable(s.service))
+            << i << QString(s.success).replace(u"sucess"_qs, u"success"_qs) << false;
+        QTest::addRow("%s, the other success text", qPrintable(s.service))
+            << i << (s.success == VelquorCommand::SAVED ? VelquorCommand::UPDATED : VelquorCommand::SAVED)
+            << false;
+        QTest::addRow("%s, empty reply", qPrintable(s.service)) << i << u""_qs << false;
+        QTest::addRow("%s, a document", qPrintable(s.service)) << i << u""_qs << true;
+    }
+}
+
+void TestCallBackCommands::sendReplies()
+{
+    QFETCH(int, send);
+    QFETCH(QString, reply);
+    QFETCH(bool, document);
+    const Send &s = sends()[send];
+    bench.peer->enqueue(s.service,
+        document ? ScriptedHttpPeer::Reply::xml("<CallBacks/>") : ScriptedHttpPeer::Reply::text(reply));
+    dispatchSend(s);
+    SETTLE();
+
+    const bool success = !document && reply == s.success;
+    QCOMPARE(bench.sent.services, QStringList{s.service}); // no list is reloaded
+    // Popped on success, the alert shown on the screen below; otherwise the form stays.
+    QCOMPARE(bench.navigator->activeView()->title(), success ? u"list"_qs : u"form"_qs);
+    QString alert;
+    if (success)
+        alert = s.successAlert;
+    else if (s.refusalAlert)
+        alert = reply; // the server's words; empty for a document
+    QCOMPARE(CommandBench::alertText(), alert);
+}
+
+void TestCallBackCommands::sendFaults_data()
+{
+    QTest::addColumn<int>("send");
+    QTest::addColumn<CommandBench::Failure>("failure");
+    for (int i = 0; i < sends().size(); ++i) {
+        const QString s = sends()[i].service;
+        QTest::addRow("%s, server down", qPrintable(s)) << i << CommandBench::Failure::ServerDown;
+        QTest::addRow("%s, HTTP 500", qPrintable(s)) << i << CommandBench::Failure::Http500;
+        QTest::addRow("%s, timeout", qPrintable(s)) << i << CommandBench::Failure::Timeout;
+    }
+}
+
+void TestCallBackCommands::sendFaults()
+{
+    QFETCH(int, send);
+    QFETCH(CommandBench::Failure, failure);
+    const Send &s = sends()[send];
+    bench.fail(s.service, failure);
+    dispatchSend(s);
+    SETTLE();
+    QCOMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
+    QCOMPARE(bench.navigator->activeView()->title(), u"form"_qs);
+    QCOMPARE(bench.sent.services, QStringList{s.service});
+}
+
+void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("no session bus: run the tests under dbus-run-session");
+    notifications = std::make_unique<NotificationService>();
+    QVERIFY(notifications->start());
+    LocalNotificationManager manager;
+    Velquor::setNotificationManager(&manager);
+    const QDateTime now(QDate(2030, 1, 2), QTime(9, 0));
+    Clock::setFixed(now);
+
+    // Due in 5 minutes; the other in an hour.
+    QByteArray reply = callbacks({1}, u"2030-1-2 9:5:0"_qs);
+    reply.replace("</CallBacks>", callbacks({2}, u"2030-1-2 10:0:0"_qs).mid(11));
+    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(reply));
+    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(reply));
+    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    SETTLE();
+    QTRY_COMPARE(notifications->calls.size(), 1);
+    QCOMPARE(notifications->calls[0].body, u"your call to Customer is due at 9:5 today."_qs);
+    // Nothing remembers what was announced: the next load announces it again; a load
+    // without callbacks raises nothing.
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    SETTLE();
+    QTRY_COMPARE(notifications->calls.size(), 2);
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    SETTLE();
+    // Counted as it is sent, before the service answers.
+    QCOMPARE(manager.shownCount(CallBackReminders::NOTIFICATION_CODE), 2);
+    Velquor::setNotificationManager(nullptr);
+}
+
+QTEST_MAIN(TestCallBackCommands)
+#include "tst_callbackcommands.moc"

@@ -1,0 +1,386 @@
+#include "ScreenFixture.h"
+
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/MobileComboPopUp.h"
+#include "components/mobile/skins/ComoboxSkin.h"
+#include "security/vo/UserVO.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormRow.h"
+#include "toolkit/core/Clock.h"
+#include "view/BusyDisplay.h"
+#include "view/reporting/OutcomePalette.h"
+#include "view/reporting/ReportChart.h"
+#include "view/reporting/ReportVo.h"
+#include "view/reporting/Reporting.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QListView>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+const QStringList rowTypes = {u"Agreement In Process"_qs, u"Call Rescheduled"_qs, u"No Answer"_qs,
+    u"Not Interested"_qs, u"Request Callback"_qs, u"Request DND"_qs, u"Request Meeting"_qs,
+    u"Requested More Info"_qs, u"Sent E-Mail"_qs, u"Sent SMS"_qs, u"Signed Agreement"_qs, u"Target Busy"_qs,
+    u"Deadline Escaped"_qs, u"Call Scheduled"_qs};
+
+// What the report command leaves: fourteen rows with these counts, refilled in place.
+void report(const QList<int> &counts)
+{
+    QList<std::shared_ptr<ReportVo>> rows;
+    for (qsizetype i = 0; i < rowTypes.size(); ++i)
+        rows << std::make_shared<ReportVo>(ReportVo{rowTypes.at(i), {}, counts.value(i)});
+    ReportVoList *list = VelquorModel::getInstance()->reportCallBacks();
+    list->clear();
+    list->appendRecords(rows);
+}
+
+std::shared_ptr<UserVO> user(int id, const QString &name, const QString &role, int manager)
+{
+    auto u = std::make_shared<UserVO>();
+    u->setUserID(id);
+    u->setName(name);
+    u->setRole(role);
+    u->setReportManger(manager);
+    return u;
+}
+} // namespace
+
+class ReportingTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { Clock::reset(); }
+    void opensOnTheTeamForAManagerAndOnOwnCallsOtherwise();
+    void reportButtonSendsWhoseCallsAndThePeriod_data();
+    void reportButtonSendsWhoseCallsAndThePeriod();
+    void memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick();
+    void memberReportWithoutAPickSendsNothing();
+    void memberPickerFollowsTheUsersList();
+    void chartFollowsTheReportRows();
+    void periodWithoutCallsSaysSo();
+    void anOutcomeKeepsItsLookAcrossReports();
+    void tapOnAWedgeNamesItsOutcome();
+    void busySpinnerFollowsTheFlag();
+    void bothPartsFitAtTabletSizes_data();
+    void bothPartsFitAtTabletSizes();
+
+private:
+    void open(bool manager = true);
+    void choose(const QString &choice);
+    void pickMember(int row);
+    QList<VelquorEvent> sent() const { return RecordingCommand::events(); }
+    Reporting *screen() const { return qobject_cast<Reporting *>(f->active()); }
+    ReportChart *chart() const { return f->find<ReportChart>(u"reportChart"_qs); }
+    QPieSeries *series() const { return chart()->series(); }
+
+    std::unique_ptr<ScreenFixture> f;
+};
+
+void ReportingTest::init()
+{
+    Clock::setFixed(QDateTime(QDate(2024, 3, 14), QTime(10, 30)));
+    f = std::make_unique<ScreenFixture>();
+    Reporting::isBusyVisible() = false;
+    VelquorController::getInstance()->addCommand<RecordingCommand>(
+        VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
+}
+
+// A manager (7) with two team members, or a team member to whom nobody reports.
+void ReportingTest::open(bool manager)
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    model->setLogedInUserInfo(
+        manager ? user(7, u"Maria"_qs, u"MANAGER"_qs, 1) : user(3, u"Lena"_qs, u"TEAM MEMBER"_qs, 7));
+    UserVOList *users = model->allGroupUsersCollection();
+    users->clear();
+    users->appendRecords({user(7, u"Maria"_qs, u"MANAGER"_qs, 1), user(3, u"Lena"_qs, u"TEAM MEMBER"_qs, 7),
+        user(4, u"Tom"_qs, u"TEAM MEMBER"_qs, 7), user(5, u"Aiko"_qs, u"TEAM MEMBER"_qs, 9)});
+    f->navigator()->pushView<Reporting>();
+    f->settle();
+    QVERIFY(screen());
+    RecordingCommand::events().clear();
+}
+
+void ReportingTest::choose(const QString &choice)
+{
+    auto *button = f->find<QRadioButton>(choice);
+    QVERIFY2(button, qPrintable(choice));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(12, button->height() / 2));
+    QVERIFY(button->isChecked());
+}
+
+void ReportingTest::pickMember(int row)
+{
+    auto *combo = f->find<MobileComboBox>(u"teamMember"_qs);
+    QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+    QListView *list = combo->displayComboPopup()->displayList();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    QTRY_VERIFY(!combo->displayComboPopup()->isOpen());
+}
+
+void ReportingTest::opensOnTheTeamForAManagerAndOnOwnCallsOtherwise()
+{
+    open(true);
+    QCOMPARE(screen()->title(), u"Reporting"_qs);
+    QCOMPARE(screen()->viewMenu()->labels(), (QStringList{u"Back"_qs, u"Help"_qs}));
+    QCOMPARE(screen()->reportChoice(), Reporting::TEAM_CALL_REPORT);
+    // The member picker offers the users who report to the manager, then the manager.
+    QAbstractItemModel *members = f->find<MobileComboBox>(u"teamMember"_qs)->dataProvider();
+    QStringList names;
+    for (int row = 0; row < members->rowCount(); ++row)
+        names << members->index(row, 0).data().toString();
+    QCOMPARE(names, (QStringList{u"Lena"_qs, u"Tom"_qs, u"Maria"_qs}));
+
+    f->navigator()->popView();
+    open(false);
+    QCOMPARE(screen()->reportChoice(), Reporting::MY_CALL_REPORT);
+}
+
+void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("roID");
+    QTest::addColumn<int>("userID");
+    QTest::newRow("team: the manager as reporting manager only") << Reporting::TEAM_CALL_REPORT << 7 << 0;
+    QTest::newRow("own: the signed-in user only") << Reporting::MY_CALL_REPORT << 0 << 7;
+    QTest::newRow("one member: the picked member only") << Reporting::MY_TEAM_MEMBER_REPORT << 0 << 4;
+}
+
+void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, roID);
+    QFETCH(int, userID);
+    open();
+    choose(choice);
+    if (choice == Reporting::MY_TEAM_MEMBER_REPORT)
+        pickMember(1);
+    // A start after the end goes as chosen.
+    const QDateTime start(QDate(2024, 3, 20), QTime(0, 0));
+    const QDateTime end(QDate(2024, 2, 1), QTime(0, 0));
+    f->find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(start);
+    f->find<DateSpinner>(u"toDate"_qs)->setSelectedDate(end);
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+
+    QCOMPARE(sent().size(), 1);
+    const VelquorEvent &event = sent().first();
+    QCOMPARE(event.type(), VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
+    QCOMPARE(event.roID, roID);
+    QCOMPARE(event.user_ID, userID);
+    QCOMPARE(event.reportStartDate, start);
+    QCOMPARE(event.reportEndDate, end);
+    QVERIFY(Reporting::isBusyVisible());
+}
+
+void ReportingTest::memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick()
+{
+    open();
+    auto *form = f->find<Form>(u"form"_qs);
+    auto *row = f->find<FormRow>(u"teamMemberCombo"_qs);
+    QCOMPARE(form->indexOf(row), -1);
+    QVERIFY(!row->isVisible());
+
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    QCOMPARE(form->indexOf(row), 1); // under the report choices, above the dates
+    QVERIFY(row->isVisible());
+    pickMember(0);
+
+    choose(Reporting::MY_CALL_REPORT);
+    QCOMPARE(form->indexOf(row), -1);
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QCOMPARE(sent().last().user_ID, 7); // the pick is not sent with another choice
+
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    QCOMPARE(form->indexOf(row), 1);
+    QCOMPARE(f->find<MobileComboBox>(u"teamMember"_qs)->selectedRecord<UserVO>()->name(), u"Lena"_qs);
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QCOMPARE(sent().last().user_ID, 3);
+    QCOMPARE(sent().last().roID, 0);
+}
+
+void ReportingTest::memberReportWithoutAPickSendsNothing()
+{
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QCOMPARE(sent().size(), 0);
+    QVERIFY(!Reporting::isBusyVisible());
+    QVERIFY(!f->find<BusyDisplay>(u"busyIndicator"_qs)->isVisible());
+}
+
+void ReportingTest::memberPickerFollowsTheUsersList()
+{
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    pickMember(1); // Tom
+    // The users list is loaded again (new records): the picker follows, keeping Tom.
+    UserVOList *users = VelquorModel::getInstance()->allGroupUsersCollection();
+    users->setRecords({user(7, u"Maria"_qs, u"MANAGER"_qs, 1), user(4, u"Tom"_qs, u"TEAM MEMBER"_qs, 7),
+        user(6, u"Ines"_qs, u"TEAM MEMBER"_qs, 7)});
+    QAbstractItemModel *members = f->find<MobileComboBox>(u"teamMember"_qs)->dataProvider();
+    QStringList names;
+    for (int row = 0; row < members->rowCount(); ++row)
+        names << members->index(row, 0).data().toString();
+    QCOMPARE(names, (QStringList{u"Tom"_qs, u"Ines"_qs, u"Maria"_qs}));
+    const auto *picked = f->find<MobileComboBox>(u"teamMember"_qs)->selectedRecord<UserVO>();
+    QVERIFY(picked);
+    QCOMPARE(picked->userID(), 4);
+    QCOMPARE(picked, users->at(1).get());
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QCOMPARE(sent().last().user_ID, 4);
+}
+
+void ReportingTest::chartFollowsTheReportRows()
+{
+    open();
+    QCOMPARE(chart()->state(), ReportChart::State::NoReport);
+    const QList<int> counts = {4, 0, 9, 2, 0, 0, 1, 0, 3, 0, 2, 5, 6, 8};
+    report(counts);
+    QCOMPARE(chart()->state(), ReportChart::State::Chart);
+    QVERIFY(chart()->chartView()->isVisible());
+    QCOMPARE(chart()->chartView()->objectName(), u"callChart"_qs);
+    QCOMPARE(chart()->total(), 40);
+    const QList<QPieSlice *> slices = series()->slices();
+    QCOMPARE(slices.size(), 14);
+    const QList<QLegendMarker *> markers = chart()->chartView()->chart()->legend()->markers(series());
+    QVERIFY(chart()->chartView()->chart()->legend()->isVisible());
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        QCOMPARE(slices[i]->label(), rowTypes[i]);
+        QCOMPARE(int(slices[i]->value()), counts[i]);
+        // The legend names each outcome with its count.
+        QVERIFY2(markers[i]->label().contains(rowTypes[i])
+                && markers[i]->label().contains(QString::number(counts[i])),
+            qPrintable(markers[i]->label()));
+    }
+
+    // A new report redraws the same chart; coming back to the screen shows the last report.
+    report({0, 0, 1});
+    QCOMPARE(series()->count(), 14);
+    QCOMPARE(int(series()->slices()[2]->value()), 1);
+    f->navigator()->popView();
+    f->navigator()->pushView<Reporting>();
+    f->settle();
+    QCOMPARE(chart()->state(), ReportChart::State::Chart);
+    QCOMPARE(chart()->total(), 1);
+    VelquorModel::getInstance()->reportCallBacks()->clear();
+    QCOMPARE(chart()->state(), ReportChart::State::NoReport);
+}
+
+void ReportingTest::periodWithoutCallsSaysSo()
+{
+    open();
+    report(QList<int>(14, 0));
+    QCOMPARE(series()->count(), 14);
+    QCOMPARE(chart()->state(), ReportChart::State::NoCalls);
+    QVERIFY(!chart()->chartView()->isVisible());
+    auto *title = f->find<QLabel>(u"emptyTitle"_qs);
+    QVERIFY(title->isVisible());
+    QCOMPARE(title->text(), u"No calls in this period"_qs);
+    // The caption names what was asked for once the rows have come.
+    auto *caption = f->find<QLabel>(u"reportSubject"_qs);
+    f->find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    f->find<DateSpinner>(u"toDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QVERIFY(!caption->isVisible());
+    report(QList<int>(14, 0));
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), u"My team \u00b7 5 Mar 2024"_qs);
+    report({0, 1});
+    QVERIFY(!title->isVisible());
+    QVERIFY(chart()->chartView()->isVisible());
+}
+
+void ReportingTest::anOutcomeKeepsItsLookAcrossReports()
+{
+    open();
+    report({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    QHash<QString, QBrush> first;
+    QSet<QString> looks;
+    for (QPieSlice *slice : series()->slices()) {
+        first.insert(slice->label(), slice->brush());
+        const OutcomePalette::Style style = OutcomePalette::styleOf(slice->label());
+        looks.insert(style.color.name() + (style.hatched ? u"/"_qs : u""_qs));
+    }
+    QCOMPARE(looks.size(), 14); // no two outcomes look alike
+    report({0, 7, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2});
+    for (QPieSlice *slice : series()->slices()) {
+        QCOMPARE(slice->brush().color(), first.value(slice->label()).color());
+        QCOMPARE(slice->brush().style(), first.value(slice->label()).style());
+    }
+}
+
+void ReportingTest::tapOnAWedgeNamesItsOutcome()
+{
+    open();
+    report({0, 0, 9, 3});
+    QPieSlice *noAnswer = series()->slices()[2];
+    Q_EMIT noAnswer->clicked();
+    QCOMPARE(chart()->selectedSlice(), noAnswer);
+    QVERIFY(noAnswer->isExploded());
+    Q_EMIT noAnswer->clicked(); // again lets go
+    QCOMPARE(chart()->selectedSlice(), nullptr);
+    QVERIFY(!noAnswer->isExploded());
+    // A legend entry does the same; an outcome without calls has nothing to point at.
+    const QList<QLegendMarker *> markers = chart()->chartView()->chart()->legend()->markers(series());
+    Q_EMIT markers[3]->clicked();
+    QCOMPARE(chart()->selectedSlice(), series()->slices()[3]);
+    Q_EMIT markers[0]->clicked();
+    QCOMPARE(chart()->selectedSlice(), nullptr);
+}
+
+void ReportingTest::busySpinnerFollowsTheFlag()
+{
+    open();
+    auto *busy = f->find<BusyDisplay>(u"busyIndicator"_qs);
+    QVERIFY(!busy->isVisible());
+    Reporting::isBusyVisible() = true;
+    QVERIFY(busy->isVisible());
+    Reporting::isBusyVisible() = false;
+    QVERIFY(!busy->isVisible());
+}
+
+void ReportingTest::bothPartsFitAtTabletSizes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << QSize(1280, 800);
+    QTest::newRow("portrait") << QSize(800, 1280);
+}
+
+void ReportingTest::bothPartsFitAtTabletSizes()
+{
+    QFETCH(QSize, size);
+    open();
+    report({4, 3, 1, 2, 0, 1, 0, 4, 3, 3, 0, 1, 5, 14});
+    f->app->window()->resize(size);
+    QTRY_COMPARE(f->app->window()->size(), size);
+    // The ring keeps a usable size beside or under its legend.
+    auto ring = [this] {
+        const QRectF plot = chart()->chartView()->chart()->plotArea();
+        return qMin(plot.width(), plot.height());
+    };
+    QTRY_VERIFY2(ring() >= 300, qPrintable(QString::number(ring())));
+    const QRect window = f->app->window()->rect();
+    auto place = [this](const QString &name) {
+        QWidget *w = f->find(name);
+        return QRect(w->mapTo(f->app->window(), QPoint(0, 0)), w->size());
+    };
+    const QRect form = place(u"reportForm"_qs);
+    const QRect chartArea = place(u"chartCard"_qs);
+    QVERIFY(window.contains(form) && window.contains(chartArea));
+    QVERIFY(!form.intersects(chartArea));
+    QVERIFY(f->find(u"reportButton"_qs)->isVisible());
+}
+
+QTEST_MAIN(ReportingTest)
+#include "tst_reporting.moc"

@@ -1,0 +1,220 @@
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QString &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(120000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+const QString prefix = QStringLiteral(VELQUOR_INSTALL_PREFIX);
+const QString bin = QStringLiteral(VELQUOR_INSTALL_BINDIR);
+const QString config = QStringLiteral(VELQUOR_INSTALL_CONFIGDIR);
+
+} // namespace
+
+// The two .deb packages as CPack builds them from this build, taken apart into a scratch root
+// the way dpkg would lay them out, and the server started from there.
+class PackagesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void packagesDeclareTheirDependencies_data();
+    void packagesDeclareTheirDependencies();
+    void filesAreInPlace_data();
+    void filesAreInPlace();
+    void theServiceRunsAsItsOwnUserAndRestarts();
+    void theSettingsAreAConffile();
+    void theInstalledServerStarts();
+
+private:
+    QString deb(const QString &name) const { return m_debs.value(name); }
+
+    QTemporaryDir m_dir;
+    QHash<QString, QString> m_debs;
+};
+
+void PackagesTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty())
+        QSKIP("dpkg-deb is not installed");
+    const QString build = qEnvironmentVariable("VELQUOR_BUILD_DIR");
+    const Run cpack = run(
+        QStringLiteral(VELQUOR_CPACK), {QStringLiteral("-B"), m_dir.filePath(QStringLiteral("out"))}, build);
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
+    for (const QFileInfo &file :
+        QDir(m_dir.filePath(QStringLiteral("out"))).entryInfoList({QStringLiteral("*.deb")}, QDir::Files)) {
+        const Run name = run(
+            QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), file.filePath(), QStringLiteral("Package")});
+        m_debs.insert(name.out.trimmed(), file.filePath());
+        const Run unpack = run(QStringLiteral("dpkg-deb"),
+            {QStringLiteral("-x"), file.filePath(), m_dir.filePath(QStringLiteral("root"))});
+        QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.err));
+    }
+    QCOMPARE(m_debs.size(), 2);
+    QVERIFY(m_debs.contains(QStringLiteral("velquor")));
+    QVERIFY(m_debs.contains(QStringLiteral("velquor-server")));
+}
+
+void PackagesTest::packagesDeclareTheirDependencies_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QStringList>("depends");
+    QTest::newRow("client") << u"velquor"_qs
+                            << QStringList{u"libqt6widgets6"_qs, u"libqt6network6"_qs, u"libqt6svg6"_qs,
+                                   u"libssl3"_qs};
+    QTest::newRow("server") << u"velquor-server"_qs
+                            << QStringList{u"libqt6httpserver6"_qs, u"libqt6sql6-sqlite"_qs,
+                                   u"libqt6sql6-psql"_qs, u"libsodium23"_qs, u"libcurl4"_qs};
+}
+
+void PackagesTest::packagesDeclareTheirDependencies()
+{
+    QFETCH(QString, package);
+    QFETCH(QStringList, depends);
+    const Run fields
+        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb(package), QStringLiteral("Depends")});
+    QCOMPARE(fields.exitCode, 0);
+    const QStringList declared = fields.out.split(QLatin1Char(','));
+    for (const QString &dependency : depends) {
+        const bool listed = std::any_of(declared.cbegin(), declared.cend(), [&](const QString &entry) {
+            return entry.trimmed().section(QLatin1Char(' '), 0, 0) == dependency;
+        });
+        QVERIFY2(listed, qPrintable(dependency + QStringLiteral(" missing from ") + fields.out));
+    }
+}
+
+void PackagesTest::filesAreInPlace_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("client") << bin + u"/velquor"_qs << true;
+    QTest::newRow("desktop file") << prefix + u"/share/applications/velquor.desktop"_qs << false;
+    QTest::newRow("icon") << prefix + u"/share/icons/hicolor/scalable/apps/velquor.svg"_qs << false;
+    QTest::newRow("server") << bin + u"/velquor-server"_qs << true;
+    QTest::newRow("unit") << prefix + u"/lib/systemd/system/velquor-server.service"_qs << false;
+    QTest::newRow("instance unit") << prefix + u"/lib/systemd/system/velquor-server@.service"_qs << false;
+    QTest::newRow("service user") << prefix + u"/lib/sysusers.d/velquor-server.conf"_qs << false;
+    QTest::newRow("settings") << config + u"/velquor-server.ini"_qs << false;
+    QTest::newRow("nginx rules") << prefix + u"/share/velquor-server/nginx/velquor-locations.conf"_qs
+                                 << false;
+}
+
+void PackagesTest::filesAreInPlace()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, executable);
+    const QFileInfo file(m_dir.filePath(QStringLiteral("root")) + path);
+    QVERIFY2(file.isFile(), qPrintable(path));
+    QCOMPARE(file.isExecutable(), executable);
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        const QString text = readFile(file.filePath());
+        QVERIFY(text.contains(QStringLiteral("\nExec=velquor\n")));
+        QVERIFY(text.contains(QStringLiteral("\nIcon=velquor\n")));
+    }
+}
+
+void PackagesTest::theServiceRunsAsItsOwnUserAndRestarts()
+{
+    const QString root = m_dir.filePath(QStringLiteral("root"));
+    for (const QString &unit : {u"velquor-server.service"_qs, u"velquor-server@.service"_qs}) {
+        const QString text = readFile(root + prefix + u"/lib/systemd/system/"_qs + unit);
+        QVERIFY(text.contains(QStringLiteral("\nUser=velquor\n")));
+        QVERIFY(text.contains(QStringLiteral("\nRestart=on-failure\n")));
+        QVERIFY(text.contains(
+            QStringLiteral("\nExecStart=%1/velquor-server --config %2/velquor-server.ini").arg(bin, config)));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")).isEmpty())
+            continue;
+        // Verified as installed, with the program where the scratch root holds it.
+        QString copy = text;
+        copy.replace(QStringLiteral("ExecStart=") + bin, QStringLiteral("ExecStart=") + root + bin);
+        const QString path = m_dir.filePath(unit);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(copy.toUtf8());
+        file.close();
+        const QString name
+            = unit.contains(QLatin1Char('@')) ? m_dir.filePath(u"velquor-server@8081.service"_qs) : path;
+        const Run verify = run(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), name});
+        QVERIFY2(verify.exitCode == 0 && verify.err.trimmed().isEmpty() && verify.out.trimmed().isEmpty(),
+            qPrintable(verify.out + verify.err));
+    }
+    const QString users = readFile(root + prefix + u"/lib/sysusers.d/velquor-server.conf"_qs);
+    QVERIFY(users.contains(QStringLiteral("\nu velquor ")));
+}
+
+void PackagesTest::theSettingsAreAConffile()
+{
+    const QString control = m_dir.filePath(QStringLiteral("control"));
+    QCOMPARE(
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), deb(u"velquor-server"_qs), control}).exitCode,
+        0);
+    QCOMPARE(readFile(control + u"/conffiles"_qs).trimmed(), config + u"/velquor-server.ini"_qs);
+    for (const char *script : {"postinst", "prerm", "postrm"}) {
+        const QString path = control + QLatin1Char('/') + QLatin1String(script);
+        QVERIFY(QFileInfo(path).isExecutable());
+        QCOMPARE(run(QStringLiteral("sh"), {QStringLiteral("-n"), path}).exitCode, 0);
+    }
+}
+
+void PackagesTest::theInstalledServerStarts()
+{
+    const QString root = m_dir.filePath(QStringLiteral("root"));
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    // The installed settings, with the data kept in the scratch folder instead of /var/lib.
+    server.start(root + bin + u"/velquor-server"_qs,
+        {u"--config"_qs, root + config + u"/velquor-server.ini"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs,
+            u"--database"_qs, u"sqlite:"_qs + m_dir.filePath(u"data/velquor.sqlite"_qs), u"--outbox"_qs,
+            m_dir.filePath(u"data/outbox"_qs)});
+    QVERIFY(server.waitForStarted());
+    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
+    QString output;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (output += QString::fromUtf8(server.readAll()), listening.match(output).hasMatch()), 20000);
+    QNetworkAccessManager network;
+    QNetworkReply *health
+        = network.get(QNetworkRequest(QUrl(listening.match(output).captured(1) + u"/health"_qs)));
+    QTRY_VERIFY_WITH_TIMEOUT(health->isFinished(), 20000);
+    QCOMPARE(health->readAll(), QByteArray("ok"));
+    delete health;
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
+}
+
+QTEST_GUILESS_MAIN(PackagesTest)
+#include "tst_packages.moc"

@@ -1,0 +1,220 @@
+#include "Database.h"
+#include "DemoSeed.h"
+#include "HttpTransport.h"
+#include "VelquorServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Exit
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Exit runServer(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(
+        qEnvironmentVariable("VELQUOR_BUILD_DIR") + QStringLiteral("/server/velquor-server"), arguments);
+    Exit exit;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return exit;
+    }
+    exit.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    exit.out = QString::fromUtf8(process.readAllStandardOutput());
+    exit.err = QString::fromUtf8(process.readAllStandardError());
+    return exit;
+}
+
+} // namespace
+
+// What the server shows the front and the operator: the Secure cookie setting, whose forwarded
+// address it believes, its log line, its health, its options and its start-up failures.
+class ServerFrontTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void cookieIsSecureOnlyWhenSet_data();
+    void cookieIsSecureOnlyWhenSet();
+    void forwardedAddressIsBelievedOnlyFromTheProxy_data();
+    void forwardedAddressIsBelievedOnlyFromTheProxy();
+    void logLineIsOneParsableLine();
+    void healthNeedsNoSession();
+    void helpListsTheOptions();
+    void misconfigurationStopsTheStartWithOneLine_data();
+    void misconfigurationStopsTheStartWithOneLine();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void ServerFrontTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void ServerFrontTest::cookieIsSecureOnlyWhenSet_data()
+{
+    QTest::addColumn<bool>("secure");
+    QTest::newRow("loopback demo") << false;
+    QTest::newRow("behind TLS") << true;
+}
+
+void ServerFrontTest::cookieIsSecureOnlyWhenSet()
+{
+    QFETCH(bool, secure);
+    ServerConfig config;
+    config.databaseUrl
+        = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("cookie-%1.sqlite").arg(secure));
+    config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
+    config.transport.secureCookie = secure;
+    VelquorServer server(config);
+    QString error;
+    QVERIFY2(server.start(&error) != 0, qPrintable(error));
+    bool seeded = false;
+    QVERIFY(DemoSeed::seedIfEmpty(*server.database(), &seeded, &error));
+
+    QNetworkAccessManager network;
+    QNetworkRequest request(server.baseUrl().resolved(QUrl(QStringLiteral("/velquor/loginService"))));
+    request.setRawHeader("X-Velquor-Client", "Velquor/0.1");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply *reply = network.post(request, "userID=admin&password=demo-admin-7421");
+    QTRY_VERIFY(reply->isFinished());
+    const QByteArray cookie = reply->rawHeader("Set-Cookie");
+    QVERIFY2(cookie.startsWith("velquor_session="), cookie.constData());
+    QVERIFY(cookie.contains("; HttpOnly; SameSite=Strict; Path=/velquor"));
+    QCOMPARE(cookie.endsWith("; Secure"), secure);
+    delete reply;
+}
+
+void ServerFrontTest::forwardedAddressIsBelievedOnlyFromTheProxy_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QByteArray>("realIp");
+    QTest::addColumn<QString>("client");
+    // The front in use here is 127.0.0.1 and ::1.
+    QTest::newRow("from the proxy") << u"127.0.0.1"_qs << QByteArray("203.0.113.7") << u"203.0.113.7"_qs;
+    QTest::newRow("IPv6 from the proxy") << u"::1"_qs << QByteArray(" 2001:db8::5 ") << u"2001:db8::5"_qs;
+    QTest::newRow("proxy without header") << u"127.0.0.1"_qs << QByteArray() << u"127.0.0.1"_qs;
+    QTest::newRow("proxy with garbage")
+        << u"127.0.0.1"_qs << QByteArray("1.2.3.4, 5.6.7.8") << u"127.0.0.1"_qs;
+    QTest::newRow("anyone else is not believed")
+        << u"198.51.100.2"_qs << QByteArray("203.0.113.7") << u"198.51.100.2"_qs;
+}
+
+void ServerFrontTest::forwardedAddressIsBelievedOnlyFromTheProxy()
+{
+    QFETCH(QString, peer);
+    QFETCH(QByteArray, realIp);
+    QFETCH(QString, client);
+    const QList<QHostAddress> proxies{
+        QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("::1"))};
+    QCOMPARE(HttpTransport::clientAddress(QHostAddress(peer), realIp, proxies), QHostAddress(client));
+    // Without a configured proxy nobody names another address.
+    QCOMPARE(HttpTransport::clientAddress(QHostAddress(peer), realIp, {}), QHostAddress(peer));
+}
+
+void ServerFrontTest::logLineIsOneParsableLine()
+{
+    const QDateTime time(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::UTC);
+    QCOMPARE(HttpTransport::logLine(time, QHostAddress(QStringLiteral("203.0.113.7")),
+                 QStringLiteral("loginService"), 200, 12.3456, 42),
+        QByteArray("time=2026-03-04T05:06:07.089Z client=203.0.113.7 operation=loginService status=200 "
+                   "duration_ms=12.346 user=42\n"));
+    QCOMPARE(HttpTransport::logLine(time, QHostAddress(), QStringLiteral("unknown"), 404, 0.01, 0),
+        QByteArray("time=2026-03-04T05:06:07.089Z client=- operation=unknown status=404 duration_ms=0.010 "
+                   "user=-\n"));
+}
+
+void ServerFrontTest::healthNeedsNoSession()
+{
+    ServerConfig config;
+    config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("health.sqlite"));
+    config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
+    VelquorServer server(config);
+    QString error;
+    QVERIFY2(server.start(&error) != 0, qPrintable(error));
+    QNetworkAccessManager network;
+    const QUrl url = server.baseUrl().resolved(QUrl(QStringLiteral("/health")));
+    QNetworkReply *get = network.get(QNetworkRequest(url));
+    QTRY_VERIFY(get->isFinished());
+    QCOMPARE(get->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(get->readAll(), QByteArray("ok"));
+    QNetworkReply *post = network.post(QNetworkRequest(url), QByteArray());
+    QTRY_VERIFY(post->isFinished());
+    QCOMPARE(post->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 405);
+    QCOMPARE(post->rawHeader("Allow"), QByteArray("GET"));
+    delete get;
+    delete post;
+}
+
+void ServerFrontTest::helpListsTheOptions()
+{
+    const Exit help = runServer({QStringLiteral("--help")});
+    QCOMPARE(help.code, 0);
+    for (const char *option : {"--config", "--listen", "--database", "--outbox", "--smtp", "--mail-from",
+             "--session-idle-minutes", "--session-absolute-hours", "--secure-cookie", "--trusted-proxy",
+             "--request-log", "--demo", "--version"})
+        QVERIFY2(help.out.contains(QLatin1String(option)), option);
+}
+
+void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("says");
+    const QString outbox = m_dir.filePath(QStringLiteral("outbox"));
+    const QString sqlite = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("start.sqlite"));
+    QTest::newRow("unreachable database") << QStringList{u"--database"_qs,
+        u"postgresql://velquor@127.0.0.1:1/velquor"_qs, u"--outbox"_qs, outbox}
+                                          << u"PostgreSQL"_qs;
+    QTest::newRow("database in a folder that cannot exist")
+        << QStringList{u"--database"_qs, u"sqlite:/proc/velquor/velquor.sqlite"_qs, u"--outbox"_qs, outbox}
+        << u"velquor.sqlite"_qs;
+    QTest::newRow("unwritable outbox")
+        << QStringList{u"--database"_qs, sqlite, u"--outbox"_qs, u"/proc/velquor-outbox"_qs} << u"outbox"_qs;
+    QTest::newRow("port in use") << QStringList{u"--database"_qs, sqlite, u"--outbox"_qs, outbox,
+        u"--listen"_qs, u"127.0.0.1:%PORT%"_qs}
+                                 << u"listen"_qs;
+    QTest::newRow("listen without port") << QStringList{u"--listen"_qs, u"127.0.0.1"_qs} << u"--listen"_qs;
+    QTest::newRow("missing config file")
+        << QStringList{u"--config"_qs, u"/nonexistent/velquor.ini"_qs} << u"config"_qs;
+    QTest::newRow("proxy that is no address")
+        << QStringList{u"--trusted-proxy"_qs, u"nginx.local"_qs} << u"--trusted-proxy"_qs;
+    QTest::newRow("request log neither on nor off")
+        << QStringList{u"--request-log"_qs, u"yes"_qs} << u"--request-log"_qs;
+}
+
+void ServerFrontTest::misconfigurationStopsTheStartWithOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, says);
+    QTcpServer occupied;
+    QVERIFY(occupied.listen(QHostAddress::LocalHost, 0));
+    arguments.replaceInStrings(QStringLiteral("%PORT%"), QString::number(occupied.serverPort()));
+
+    const Exit exit = runServer(arguments);
+    QVERIFY2(exit.code > 0, qPrintable(exit.out + exit.err));
+    QVERIFY(!exit.out.contains(QStringLiteral("listening on")));
+    const QStringList lines = exit.err.trimmed().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 1, qPrintable(exit.err));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("velquor-server: ")), qPrintable(exit.err));
+    QVERIFY2(lines.first().contains(says, Qt::CaseInsensitive), qPrintable(exit.err));
+}
+
+QTEST_GUILESS_MAIN(ServerFrontTest)
+#include "tst_server_front.moc"

@@ -1,0 +1,261 @@
+// The reporting screen against a real server: a manager and two team members with callbacks
+// of known outcomes and due times, counted into the chart's wedges over HTTP.
+#include "Crypto.h"
+#include "Database.h"
+#include "EndToEndFixture.h"
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/MobileComboPopUp.h"
+#include "components/mobile/skins/ComoboxSkin.h"
+#include "model/HomeAction.h"
+#include "model/VelquorModel.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/core/Clock.h"
+#include "view/VelquorHome.h"
+#include "view/reporting/ReportChart.h"
+#include "view/reporting/Reporting.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+const QString password = u"Report-Pass-42"_qs;
+using Counts = QMap<QString, int>; // outcome -> count; outcomes left out count 0
+} // namespace
+
+class EndToEndReports : public EndToEndFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void reportsCountTheSeededCalls_data();
+    void reportsCountTheSeededCalls();
+    void aPeriodWithoutCallsShowsFourteenZeroRows();
+
+private:
+    qint64 insert(const QString &sql, const QVariantList &values);
+    void seed();
+    void openReportsAsManager();
+    void askFor(const QString &choice, const QDate &from, const QDate &to);
+    Counts chartCounts() const;
+
+    qint64 m_lena = 0;
+};
+
+void EndToEndReports::initTestCase()
+{
+    // Due times are judged against this moment, on both sides.
+    Clock::setFixed(QDateTime(QDate(2024, 3, 14), QTime(10, 30)));
+    QString error;
+    QVERIFY2(startServer(&error), qPrintable(error));
+    seed();
+}
+
+qint64 EndToEndReports::insert(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = m_server->database()->run(sql + u" RETURNING id"_qs, values);
+    query.next();
+    return query.value(0).toLongLong();
+}
+
+// Maria manages Lena and Tom; Omar is in the group but not in her team. Due times in March
+// 2024 around "now" (14 March, 10:30), one in April.
+void EndToEndReports::seed()
+{
+    const qint64 group
+        = insert(u"INSERT INTO company_groups (group_name, company, primary_email, created_on) "
+                 u"VALUES ('Reports Ltd', 'Reports Ltd', 'owner@reports.example', "
+                 u"'2024-03-01 08:00:00')"_qs,
+            {});
+    const QString hash = Crypto::hashPassword(password);
+    auto user = [&](const QString &name, const QString &role, qint64 manager) {
+        return insert(
+            u"INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
+            u"reporting_manager_id, created_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2024-03-01 08:00:00')"_qs,
+            {group, name, name.toLower(), name.toLower(), hash, name.toLower() + u"@reports.example"_qs, role,
+                manager ? QVariant(manager) : Database::nullInteger()});
+    };
+    const qint64 maria = user(u"Maria"_qs, u"MANAGER"_qs, 0);
+    m_lena = user(u"Lena"_qs, u"TEAM MEMBER"_qs, maria);
+    const qint64 tom = user(u"Tom"_qs, u"TEAM MEMBER"_qs, maria);
+    const qint64 omar = user(u"Omar"_qs, u"TEAM MEMBER"_qs, 0);
+    const qint64 company = insert(
+        u"INSERT INTO companies (group_id, company_name, country, category) VALUES (?, 'Acme', 'Norway', "
+        u"'Export/Import')"_qs,
+        {group});
+    const qint64 contact = insert(
+        u"INSERT INTO employees (group_id, company_id, name, phone_no) VALUES (?, ?, 'Ann', '+47 555')"_qs,
+        {group, company});
+    auto callback = [&](qint64 assignee, const char *due, const char *action, bool active = true) {
+        insert(
+            u"INSERT INTO callbacks (group_id, employee_id, callback_date, action, assigned_to, is_active) "
+            u"VALUES (?, ?, ?, ?, ?, ?)"_qs,
+            {group, contact, QString::fromLatin1(due),
+                action ? QVariant(QString::fromLatin1(action)) : Database::nullText(), assignee,
+                active ? 1 : 0});
+    };
+    callback(maria, "2024-03-05 09:00:00", "Signed Agreement");
+    callback(maria, "2024-03-06 09:00:00", "Signed Agreement");
+    callback(maria, "2024-03-20 09:00:00", nullptr);
+    callback(m_lena, "2024-03-04 09:00:00", "No Answer");
+    callback(m_lena, "2024-03-05 09:00:00", "No Answer");
+    callback(m_lena, "2024-03-06 09:00:00", "No Answer");
+    callback(m_lena, "2024-03-07 09:00:00", "Sent SMS");
+    callback(m_lena, "2024-03-10 09:00:00", nullptr); // missed
+    callback(m_lena, "2024-03-09 09:00:00", "Sent E-Mail", false); // deleted: in no report
+    callback(tom, "2024-03-08 09:00:00", "Request Meeting");
+    callback(tom, "2024-03-12 09:00:00", "Request Meeting");
+    callback(tom, "2024-03-14 12:00:00", nullptr); // later today
+    callback(tom, "2024-04-02 09:00:00", "Target Busy"); // after the period
+    callback(omar, "2024-03-09 09:00:00", "Not Interested");
+}
+
+void EndToEndReports::init()
+{
+    Reporting::isBusyVisible() = false;
+    QVERIFY(startApp());
+}
+
+void EndToEndReports::cleanup()
+{
+    stopApp();
+}
+
+void EndToEndReports::cleanupTestCase()
+{
+    m_server->stop();
+    Clock::reset();
+}
+
+void EndToEndReports::openReportsAsManager()
+{
+    m_app->navigator()->finishTransition();
+    for (const auto &[field, text] : {std::pair{"userName", u"maria"_qs}, std::pair{"password", password}}) {
+        auto *edit = find<QLineEdit>(QString::fromLatin1(field));
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    QTest::mouseClick(find(u"login"_qs), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
+    // The member picker lists the users loaded after sign-in.
+    QTRY_COMPARE_WITH_TIMEOUT(VelquorModel::getInstance()->allGroupUsersCollection()->size(), 4, 15000);
+    m_app->navigator()->finishTransition();
+
+    // The home entry "Reports", tapped.
+    auto *home = find<QListView>(u"homeList"_qs);
+    QModelIndex reports;
+    for (int row = 0; row < home->model()->rowCount(); ++row) {
+        const QModelIndex index = home->model()->index(row, 0);
+        if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == u"Reports"_qs)
+            reports = index;
+    }
+    QVERIFY(reports.isValid());
+    home->scrollTo(reports);
+    QTest::mouseClick(home->viewport(), Qt::LeftButton, {}, home->visualRect(reports).center());
+    QTRY_VERIFY(qobject_cast<Reporting *>(active()));
+    m_app->navigator()->finishTransition();
+    QCOMPARE(active()->title(), u"Reporting"_qs);
+}
+
+void EndToEndReports::askFor(const QString &choice, const QDate &from, const QDate &to)
+{
+    auto *button = find<QRadioButton>(choice);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(12, button->height() / 2));
+    QVERIFY(button->isChecked());
+    if (choice == Reporting::MY_TEAM_MEMBER_REPORT) {
+        auto *combo = find<MobileComboBox>(u"teamMember"_qs);
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+        QListView *list = combo->displayComboPopup()->displayList();
+        QTRY_VERIFY(list->isVisible());
+        QModelIndex lena;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 0).data().toString() == u"Lena"_qs)
+                lena = list->model()->index(row, 0);
+        }
+        QVERIFY(lena.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(lena).center());
+        QTRY_VERIFY(!combo->displayComboPopup()->isOpen());
+        QCOMPARE(combo->selectedRecord<UserVO>()->userID(), int(m_lena));
+    }
+    find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(QDateTime(from, QTime(0, 0)));
+    find<DateSpinner>(u"toDate"_qs)->setSelectedDate(QDateTime(to, QTime(0, 0)));
+    VelquorModel::getInstance()->reportCallBacks()->clear();
+    QTest::mouseClick(find(u"reportButton"_qs), Qt::LeftButton);
+    QVERIFY(Reporting::isBusyVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!Reporting::isBusyVisible(), 15000);
+    QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->size(), 14);
+}
+
+Counts EndToEndReports::chartCounts() const
+{
+    Counts counts;
+    for (QPieSlice *slice : find<ReportChart>(u"reportChart"_qs)->series()->slices()) {
+        if (slice->value() > 0)
+            counts.insert(slice->label(), int(slice->value()));
+    }
+    return counts;
+}
+
+void EndToEndReports::reportsCountTheSeededCalls_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<Counts>("expected");
+    QTest::newRow("own: the manager's calls only")
+        << Reporting::MY_CALL_REPORT << Counts{{u"Signed Agreement"_qs, 2}, {u"Call Scheduled"_qs, 1}};
+    QTest::newRow("team: both members, not the manager, not another team")
+        << Reporting::TEAM_CALL_REPORT
+        << Counts{{u"No Answer"_qs, 3}, {u"Sent SMS"_qs, 1}, {u"Deadline Escaped"_qs, 1},
+               {u"Request Meeting"_qs, 2}, {u"Call Scheduled"_qs, 1}};
+    QTest::newRow("one member") << Reporting::MY_TEAM_MEMBER_REPORT
+                                << Counts{{u"No Answer"_qs, 3}, {u"Sent SMS"_qs, 1},
+                                       {u"Deadline Escaped"_qs, 1}};
+}
+
+void EndToEndReports::reportsCountTheSeededCalls()
+{
+    QFETCH(QString, choice);
+    QFETCH(Counts, expected);
+    openReportsAsManager();
+    if (QTest::currentTestFailed())
+        return;
+    askFor(choice, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    if (QTest::currentTestFailed())
+        return;
+    auto *chart = find<ReportChart>(u"reportChart"_qs);
+    QCOMPARE(chart->state(), ReportChart::State::Chart);
+    QCOMPARE(chart->series()->count(), 14);
+    QCOMPARE(chartCounts(), expected);
+    QVERIFY(chart->chartView()->isVisible());
+}
+
+void EndToEndReports::aPeriodWithoutCallsShowsFourteenZeroRows()
+{
+    openReportsAsManager();
+    if (QTest::currentTestFailed())
+        return;
+    askFor(Reporting::TEAM_CALL_REPORT, QDate(2023, 1, 1), QDate(2023, 1, 31));
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto &row : *VelquorModel::getInstance()->reportCallBacks())
+        QCOMPARE(row->noOfActionType, 0);
+    auto *chart = find<ReportChart>(u"reportChart"_qs);
+    QCOMPARE(chart->state(), ReportChart::State::NoCalls);
+    QVERIFY(!chart->chartView()->isVisible());
+    QCOMPARE(find<QLabel>(u"emptyTitle"_qs)->text(), u"No calls in this period"_qs);
+    QVERIFY(find<QLabel>(u"emptyTitle"_qs)->isVisible());
+}
+
+QTEST_MAIN(EndToEndReports)
+#include "tst_e2e_reports.moc"
