@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent)
@@ -16,17 +17,32 @@ VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent)
     m_text->setObjectName(QStringLiteral("confirmationText"));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignCenter);
+    // The callout keeps its size; a question longer than its room scrolls rather than being cut.
+    auto *textArea = new QScrollArea(this);
+    textArea->setObjectName(QStringLiteral("confirmationTextArea"));
+    textArea->setFrameShape(QFrame::NoFrame);
+    textArea->setWidgetResizable(true);
+    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textArea->setWidget(m_text);
+
     auto *yes = new QPushButton(yesLabel, this);
     yes->setObjectName(QStringLiteral("yesButton"));
     auto *no = new QPushButton(noLabel, this);
     no->setObjectName(QStringLiteral("noButton"));
 
+    // Two equal buttons share the row with a gap between them, so neither can push the other
+    // over the callout's edge whatever their labels' natural width.
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
+    buttons->setSpacing(buttonGap);
+    for (QPushButton *button : {yes, no}) {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setMinimumHeight(minimumButtonHeight);
+        buttons->addWidget(button, 1);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(m_text, 1);
+    layout->setSpacing(10);
+    layout->addWidget(textArea, 1);
     layout->addLayout(buttons);
 
     connect(yes, &QPushButton::clicked, this, [this, yes] { answer(yes->text()); });
