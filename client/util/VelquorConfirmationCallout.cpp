@@ -1,29 +1,23 @@
 #include "util/VelquorConfirmationCallout.h"
 
+#include "util/MessageArea.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent)
-    : Callout(parent), m_text(new QLabel(this))
+VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent) : Callout(parent)
 {
     setObjectName(QStringLiteral("confirmationCallout"));
     resize(300, 200);
     setHorizontalPosition(Middle);
     setVerticalPosition(Auto);
 
-    m_text->setObjectName(QStringLiteral("confirmationText"));
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
     // The callout keeps its size; a question longer than its room scrolls rather than being cut.
-    auto *textArea = new QScrollArea(this);
-    textArea->setObjectName(QStringLiteral("confirmationTextArea"));
-    textArea->setFrameShape(QFrame::NoFrame);
-    textArea->setWidgetResizable(true);
-    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textArea->setWidget(m_text);
+    auto *textArea
+        = new MessageArea(QStringLiteral("confirmationTextArea"), QStringLiteral("confirmationText"), this);
+    m_text = textArea->label();
 
     auto *yes = new QPushButton(yesLabel, this);
     yes->setObjectName(QStringLiteral("yesButton"));
