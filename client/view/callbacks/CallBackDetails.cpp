@@ -44,6 +44,9 @@ QToolButton *imageButton(const char *name, const QString &icon, const QString &t
 CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
 {
     setObjectName(u"callbackDetail"_qs);
+    // It stays beside the list while the user works the menu or taps lines; the screen
+    // closes it when the user leaves.
+    setCloseOnFocusLoss(false);
     setHorizontalPosition(After);
     setVerticalPosition(Start);
 

@@ -1,6 +1,7 @@
 #include "CallBackScreenFixture.h"
 
 #include "VelquorUtility.h"
+#include "toolkit/ActionBar.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackView.h"
@@ -328,6 +329,9 @@ void CallBackViewTest::refreshKeepsTheCalloutUntilAnotherTap()
     open();
     tapLine(0);
     QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    // A tap beside it (the title bar, on the way to the menu) leaves it open.
+    QTest::mouseClick(view()->actionBar(), Qt::LeftButton, {}, {view()->actionBar()->width() / 3, 10});
+    QVERIFY(view()->callbackDetail()->isOpen());
     QVERIFY(view()->viewMenu()->trigger(CallBackView::REFRESH));
     QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 2);
     QVERIFY(CallBackView::isBusyVisible());
