@@ -1,6 +1,7 @@
 #include "CallBackScreenFixture.h"
 
 #include "VelquorUtility.h"
+#include "events/CallBackSelectionChangeEvent.h"
 #include "toolkit/ActionBar.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
@@ -215,6 +216,13 @@ void CallBackViewTest::tappedLineFillsTheCallout()
     QVERIFY(d->details->isReadOnly());
     QVERIFY(view()->showHistoryButton());
     QCOMPARE(list()->currentIndex().row(), 1);
+
+    // A selection of none hides the details without closing them.
+    CallBackSelectionChangeEvent none(nullptr, true);
+    none.raise(list());
+    QVERIFY(!view()->callBackVo());
+    QVERIFY(!view()->showHistoryButton());
+    QVERIFY(d->isOpen() && !d->isVisible());
 }
 
 void CallBackViewTest::unknownContactAndProduct()
