@@ -4,6 +4,9 @@
 #include "ResetAccountInfo.h"
 #include "Velquor.h"
 #include "VelquorUtility.h"
+#include "components/mobile/MobileComboBox.h"
+#include "components/mobile/MobileComboPopUp.h"
+#include "events/CallBackSelectionChangeEvent.h"
 #include "model/HomeAction.h"
 #include "model/VelquorModel.h"
 #include "toolkit/DateSpinner.h"
@@ -15,8 +18,10 @@
 #include "view/ManagementFilterModel.h"
 #include "view/ManagementList.h"
 #include "view/VelquorHome.h"
+#include "view/callbacks/AssignCallBack.h"
 #include "view/callbacks/CallBackFeedback.h"
 #include "view/callbacks/CallBackView.h"
+#include "view/callbacks/EmployeeCallBackHistory.h"
 #include "view/product/ProductDisplayCallout.h"
 #include "view/reporting/ReportChart.h"
 #include "view/reporting/Reporting.h"
@@ -94,6 +99,19 @@ void ScreenshotTour::setRegistration(const QString &groupName, const QString &em
 {
     m_groupName = groupName;
     m_email = email;
+}
+
+std::function<bool()> ScreenshotTour::arrived(const char *className) const
+{
+    ViewNavigator *navigator = m_app->navigator();
+    // A screen that has arrived is let to settle at once: a user could not touch it while it
+    // slides in, and an alert opened over it centres on its final place.
+    return [navigator, className] {
+        if (!navigator->activeView() || !navigator->activeView()->inherits(className))
+            return false;
+        navigator->finishTransition();
+        return true;
+    };
 }
 
 bool ScreenshotTour::waitFor(const std::function<bool()> &done, int timeoutMs) const
@@ -186,17 +204,7 @@ bool ScreenshotTour::run(QString *error)
 {
     if (!QDir().mkpath(m_folder))
         return fail(u"cannot create "_qs + m_folder, error);
-    ViewNavigator *navigator = m_app->navigator();
-    // A screen that has arrived is let to settle at once: a user could not touch it while
-    // it slides in, and an alert opened over it centres on its final place.
-    auto activeIs = [navigator](const char *className) {
-        return [navigator, className] {
-            if (!navigator->activeView() || !navigator->activeView()->inherits(className))
-                return false;
-            navigator->finishTransition();
-            return true;
-        };
-    };
+    auto activeIs = [this](const char *className) { return arrived(className); };
     auto messageShown = [this] {
         auto *label = qobject_cast<QLabel *>(find(u"message"_qs));
         return label && !label->text().isEmpty() && !Login::isBusyVisible();
@@ -256,6 +264,8 @@ bool ScreenshotTour::run(QString *error)
             return fail(u"the master data of "_qs + user.userName, error);
         if (user.role == u"MANAGER"_qs && !shootMyCallbacks())
             return fail(u"the callbacks of "_qs + user.userName, error);
+        if (user.role == u"MANAGER"_qs && !shootCallbackAssignment())
+            return fail(u"adding and assigning callbacks as "_qs + user.userName, error);
         if (!click(u"logoutButton"_qs) || !waitFor(activeIs("Login")))
             return fail(u"signing out "_qs + user.userName, error);
     }
@@ -351,14 +361,7 @@ bool ScreenshotTour::shootTeamReport()
 bool ScreenshotTour::shootMyCallbacks()
 {
     ViewNavigator *navigator = m_app->navigator();
-    auto shown = [navigator](const char *className) {
-        return [navigator, className] {
-            if (!navigator->activeView() || !navigator->activeView()->inherits(className))
-                return false;
-            navigator->finishTransition();
-            return true;
-        };
-    };
+    auto shown = [this](const char *className) { return arrived(className); };
     if (!openHomeAction(u"My Callbacks"_qs) || !waitFor(shown("CallBackView"))
         || !waitFor([] { return !CallBackView::isBusyVisible(); }))
         return false;
@@ -389,6 +392,84 @@ bool ScreenshotTour::shootMyCallbacks()
     } else if (!shoot(u"my-callbacks"_qs)) {
         return false;
     }
+    list->viewMenu()->trigger(CallBackView::BACK);
+    return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
+}
+
+bool ScreenshotTour::pickItem(const QString &comboName, const QString &label)
+{
+    auto *combo = qobject_cast<MobileComboBox *>(find(comboName));
+    if (!combo || !combo->dataProvider())
+        return false;
+    for (int row = 0; row < combo->dataProvider()->rowCount(); ++row) {
+        if (combo->itemLabel(combo->itemAt(row)) != label)
+            continue;
+        combo->displayDropDown();
+        QListView *list = combo->displayComboPopup()->displayList();
+        list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    return false;
+}
+
+bool ScreenshotTour::shootCallbackAssignment()
+{
+    ViewNavigator *navigator = m_app->navigator();
+    VelquorModel *model = VelquorModel::getInstance();
+    auto shown = [this](const char *className) { return arrived(className); };
+    auto closePopUps = [this] {
+        for (PopUp *popUp : m_app->window()->findChildren<PopUp *>())
+            popUp->closePopUp();
+    };
+
+    // The add form, pointing out a contact who is registered for do-not-disturb.
+    std::shared_ptr<EmployeeVo> dnd;
+    for (const auto &contact : *model->allGroupEmployees()) {
+        if (!dnd && contact && contact->isDND_Active()
+            && VelquorUtility::getCompanyByID(contact->company_id()))
+            dnd = contact;
+    }
+    if (!dnd || !openHomeAction(u"Add New Callbacks"_qs) || !waitFor(shown("AddCallBack"))
+        || !pickItem(u"companyName"_qs, VelquorUtility::getCompanyByID(dnd->company_id())->companyName())
+        || !pickItem(u"empName"_qs, dnd->name()) || !shoot(u"add-callback-dnd"_qs))
+        return false;
+    closePopUps();
+    VelquorUtility::goBack();
+
+    // The callbacks waiting to be handed out, and the form that gives one its assignee.
+    if (!waitFor(shown("VelquorHome")) || !openHomeAction(u"Assign Callbacks"_qs)
+        || !waitFor(shown("AssignCallBack")) || !waitFor([model] {
+               return !AssignCallBack::isBusyVisible() && model->allCallbacksToAssign()
+                   && !model->allCallbacksToAssign()->isEmpty();
+           })
+        || !shoot(u"assign-list"_qs))
+        return false;
+    // As a tap on the first line does.
+    CallBackSelectionChangeEvent(model->allCallbacksToAssign()->at(0), true).raise(find(u"callBackList"_qs));
+    const auto team = VelquorUtility::getAllReporties();
+    if (!waitFor(shown("EditCallBack")) || team.isEmpty() || !pickItem(u"assignedTo"_qs, team.first()->name())
+        || !shoot(u"assign-callback"_qs))
+        return false;
+    VelquorUtility::goBack();
+    if (!waitFor(shown("AssignCallBack")))
+        return false;
+    VelquorUtility::goBack();
+
+    // A contact's history over the manager's own callbacks.
+    if (!waitFor(shown("VelquorHome")) || !openHomeAction(u"My Callbacks"_qs)
+        || !waitFor(shown("CallBackView")) || !waitFor([] { return !CallBackView::isBusyVisible(); })
+        || model->allmyCallBacks()->isEmpty())
+        return false;
+    auto *list = qobject_cast<CallBackView *>(navigator->activeView());
+    list->handleCallBackChange(model->allmyCallBacks()->at(0)); // as a tap on its line does
+    auto historyOpen = [this] {
+        auto *history = m_app->window()->findChild<EmployeeCallBackHistory *>();
+        return history && history->isOpen() && !EmployeeCallBackHistory::isBusyVisible();
+    };
+    if (!list->viewMenu()->trigger(CallBackView::HISTORY) || !waitFor(historyOpen)
+        || !shoot(u"callback-history"_qs))
+        return false;
+    closePopUps();
     list->viewMenu()->trigger(CallBackView::BACK);
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }

@@ -46,6 +46,8 @@ public:
 
 private:
     bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000) const;
+    // Whether the active screen is of that class (and, once it is, done sliding in).
+    std::function<bool()> arrived(const char *className) const;
     bool shoot(const QString &name);
     QWidget *find(const QString &objectName) const;
     bool type(const QString &objectName, const QString &text);
@@ -62,6 +64,11 @@ private:
     // My callbacks with one callback's details open, its product, the feedback form; back to
     // the home screen.
     bool shootMyCallbacks();
+    // The add form warning of a do-not-disturb contact, the assign list and its form, and a
+    // contact's history over My Callbacks; back to the home screen.
+    bool shootCallbackAssignment();
+    // Picks the item labelled `label` in a pick list, as a tap in its open list does.
+    bool pickItem(const QString &comboName, const QString &label);
 
     Velquor *m_app;
     QString m_folder;

@@ -153,7 +153,10 @@ QStringList versionFour(const Database &database)
                          .arg(table, column);
         return steps;
     }
-    for (const auto &[table, column] : tables) {
+    for (const auto &entry : tables) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const QString &table = entry.first;
+        const QString &column = entry.second;
         const auto bump = [&](const char *event, const QString &rows) {
             return QStringLiteral("CREATE TRIGGER %1_version_%2 AFTER %3 ON %1 BEGIN "
                                   "INSERT OR IGNORE INTO group_versions (group_id, version) VALUES (%4, 0); "

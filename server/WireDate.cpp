@@ -67,12 +67,15 @@ std::optional<QString> WireDate::storageToWire(QStringView stored)
     static constexpr char separators[] = {'-', '-', ' ', ':', ':'};
     QString out;
     out.reserve(19);
+    int value[6] = {};
     for (int part = 0; part < 6; ++part) {
         int i = starts[part];
         const int end = i + lengths[part];
         for (int k = i; k < end; ++k) {
-            if (!stored[k].isDigit())
+            // ASCII digits only: another script's digits are no number the client reads.
+            if (stored[k] < QLatin1Char('0') || stored[k] > QLatin1Char('9'))
                 return std::nullopt;
+            value[part] = value[part] * 10 + (stored[k].unicode() - '0');
         }
         while (i < end - 1 && stored[i] == QLatin1Char('0'))
             ++i;
@@ -80,6 +83,10 @@ std::optional<QString> WireDate::storageToWire(QStringView stored)
         if (part < 5)
             out += QLatin1Char(separators[part]);
     }
+    // Only a moment that exists: a hand-made row must not reach a client as an unreadable date.
+    if (value[0] < 1 || !QDate::isValid(value[0], value[1], value[2]) || value[3] > 23 || value[4] > 59
+        || value[5] > 59)
+        return std::nullopt;
     return out;
 }
 

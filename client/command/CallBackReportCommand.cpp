@@ -1,7 +1,6 @@
 #include "command/CallBackReportCommand.h"
 
 #include "Constants.h"
-#include "VelquorUtility.h"
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
 #include "model/ScreenState.h"
@@ -9,8 +8,8 @@
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/ObservableFlag.h"
-#include "utility/WallClock.h"
 #include "view/reporting/ReportVo.h"
+#include "vo/ReplyFieldReader.h"
 
 #include <QHash>
 
@@ -53,43 +52,21 @@ void CallBackReportCommand::execute(const VelquorEvent &event)
 QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
     const ReplyValue &result, const QDateTime &now)
 {
-    const QHash<QString, qsizetype> &rows = actionRows();
     std::array<int, 14> counts{};
-    // Asking the zone what moment a due time names costs a system call each time. Zone offsets
-    // differ by little more than a day, so a due time two days or more from now on the wall
-    // clock orders as its moment does; so does a nearer one while the offset stays the same
-    // from two days before now to two days after. Only near a change of the offset are due
-    // times turned into moments.
-    constexpr qint64 twoDays = 2 * 24 * 3600 * 1000LL;
-    const qint64 nowReading = WallClock::readingOf(now).toMSecsSinceEpoch();
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    const int offset = now.toLocalTime().offsetFromUtc();
-    const bool offsetSteady
-        = QDateTime::fromMSecsSinceEpoch(nowMs - twoDays, Qt::LocalTime).offsetFromUtc() == offset
-        && QDateTime::fromMSecsSinceEpoch(nowMs + twoDays, Qt::LocalTime).offsetFromUtc() == offset;
+    const QHash<QString, qsizetype> &rows = actionRows();
     for (const ReplyValue &callback : result[u"CallBacks"][u"CALLBACK"].items()) {
-        // One pass over the callback's few fields finds both that the counting reads.
-        const ReplyValue *action = nullptr;
-        const ReplyValue *dueText = nullptr;
-        for (const ReplyValue::Member &field : callback.members()) {
-            if (field.first == u"ACTION")
-                action = &field.second;
-            else if (field.first == u"CALL_BACK_DATE")
-                dueText = &field.second;
-        }
-        if (const QString text = action ? action->text() : QString(); !text.isEmpty()) {
-            if (const auto row = rows.constFind(text); row != rows.cend())
+        // The reader takes the fields straight from the reply's bytes, the due time through
+        // the reply's table of local offsets rather than asking the zone for each callback.
+        ReplyFieldReader fields(callback);
+        if (const QString action = fields.text(u"ACTION"); !action.isEmpty()) {
+            if (const auto row = rows.constFind(action); row != rows.cend())
                 ++counts[size_t(*row)];
             continue;
         }
-        const QDateTime due = WallClock::readWireText(dueText ? dueText->text() : QString());
-        if (!due.isValid())
-            continue;
-        const qint64 apart = due.toMSecsSinceEpoch() - nowReading;
-        bool passed = apart < 0;
-        if (!offsetSteady && apart > -twoDays && apart < twoDays)
-            passed = VelquorUtility::compare(now, WallClock::local(due)) == 1;
-        ++counts[size_t(passed ? escapedRow : scheduledRow)];
+        const QDateTime due = fields.dateTime(u"CALL_BACK_DATE");
+        if (due.isValid())
+            ++counts[size_t(nowMs > due.toMSecsSinceEpoch() ? escapedRow : scheduledRow)];
     }
     QList<std::shared_ptr<ReportVo>> out;
     out.reserve(qsizetype(counts.size()));

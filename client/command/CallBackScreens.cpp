@@ -5,7 +5,7 @@
 
 void CallBackScreens::lowerAssignBusy()
 {
-    ScreenState::busy(u"AssignCallBack") = false;
+    ScreenState::busy(u"AssignCallBack", true) = false;
 }
 
 void CallBackScreens::lowerHistoryBusy()

@@ -1,5 +1,6 @@
 #include "command/CompanySaveCommand.h"
 
+// A refusal shows the server's text: a user must learn why nothing was saved.
 CompanySaveCommand::CompanySaveCommand()
-    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT})
+    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT, .refusalAlert = true})
 { }

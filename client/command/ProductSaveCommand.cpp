@@ -1,5 +1,6 @@
 #include "command/ProductSaveCommand.h"
 
+// A refusal shows the server's text: a user must learn why nothing was saved.
 ProductSaveCommand::ProductSaveCommand()
-    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT})
+    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT, .refusalAlert = true})
 { }

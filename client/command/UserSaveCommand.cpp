@@ -3,8 +3,11 @@
 #include "model/ScreenState.h"
 #include "toolkit/core/ObservableText.h"
 
-// No reload: the users list keeps its content until its next load. No alert for a failed
-// call: the text waits on the login screen.
+// No reload: the users list keeps its content until its next load. A refusal (a user name
+// already taken) shows the server's text: a user must learn why nothing was saved. No alert
+// for a failed call: the text waits on the login screen.
 UserSaveCommand::UserSaveCommand()
-    : RecordSave({.faultAlert = CONNECTION_FAILED_STOP, .faultMessage = &ScreenState::loginMessage()})
+    : RecordSave({.refusalAlert = true,
+        .faultAlert = CONNECTION_FAILED_STOP,
+        .faultMessage = &ScreenState::loginMessage()})
 { }

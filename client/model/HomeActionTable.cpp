@@ -14,7 +14,7 @@ const QList<HomeActionTable::Row> &HomeActionTable::rows()
             {admin, manager, team}, u"CallBackView"_qs},
         {{u"Assign Callbacks"_qs, u"Click here to assign call back targets to your team."_qs,
              u"assigncallbackImage"_qs},
-            {admin, manager}},
+            {admin, manager}, u"AssignCallBack"_qs},
         {{u"Add New Callbacks"_qs, u"Click here to add a new Call back to to customer."_qs, u"phoneImage"_qs},
             {admin, manager, team}, u"AddCallBack"_qs, Constants::NEW_CALL_BACK},
         {{u"Reports"_qs, u"Click here to view your(/team's) sales reports."_qs, u"reportImage"_qs},

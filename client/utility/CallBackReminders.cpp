@@ -53,40 +53,59 @@ QTimer *CallBackReminders::timer()
     return refreshTimer();
 }
 
+QList<CallBackReminders::Reminder> CallBackReminders::remindersDue(
+    const CallBackVoList *callbacks, const EmployeeVoList *contacts, const QDateTime &now)
+{
+    QList<Reminder> due;
+    if (!callbacks)
+        return due;
+    // Built at the first callback in the window: most loads bring none.
+    QHash<int, QString> names;
+    bool indexed = false;
+    // The wall clock first: a local date-time is converted to an instant (which asks the
+    // zone, the costly part) only when its wall-clock reading lies within a few hours of
+    // now's; no change of the clock moves an instant further than that from its reading.
+    constexpr qint64 clockChangeMargin = 3 * 3600 * 1000;
+    const auto wallClock = [](const QDateTime &moment) {
+        // Due times are read as local time; any other is put on the local clock first.
+        const QDateTime local = moment.timeSpec() == Qt::LocalTime ? moment : moment.toLocalTime();
+        return local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay();
+    };
+    const qint64 nowOnTheWall = wallClock(now.toLocalTime());
+    for (const auto &callback : *callbacks) {
+        if (!callback)
+            continue;
+        const QDateTime dueAt = callback->callbackdate();
+        if (!dueAt.isValid() || qAbs(wallClock(dueAt) - nowOnTheWall) >= WINDOW_MS + clockChangeMargin)
+            continue;
+        const qint64 difference = now.msecsTo(dueAt);
+        if (difference <= -WINDOW_MS || difference == 0 || difference >= WINDOW_MS)
+            continue;
+        if (!indexed && contacts) {
+            indexed = true;
+            names.reserve(contacts->size());
+            // The first record with an identifier wins, as the lookups have it.
+            for (const auto &contact : *contacts) {
+                if (contact && !names.contains(contact->employeeID()))
+                    names.insert(contact->employeeID(), contact->name());
+            }
+        }
+        const auto found = names.constFind(callback->employee_id());
+        due.append({callback, reminderBody(*callback, found == names.cend() ? QString() : *found)});
+    }
+    return due;
+}
+
 void CallBackReminders::createCallBackNotifications()
 {
     LocalNotificationManager *manager = Velquor::notificationManager();
     if (!manager || !manager->isSupported())
         return;
-    VelquorModel *model = VelquorModel::getInstance();
-    CallBackVoList *callbacks = model->allmyCallBacks();
-    if (!callbacks || callbacks->isEmpty())
-        return;
-
-    const QDateTime now = Clock::now();
-    // Contacts are found by one index over the list, not by a scan per callback; the
-    // first record with an identifier wins, as the lookups have it.
-    QHash<int, QString> names;
-    bool indexed = false;
-    for (const auto &callback : *callbacks) {
-        if (!callback || !callback->callbackdate().isValid())
-            continue; // no due time: nothing to remind of
-        const qint64 difference = now.msecsTo(callback->callbackdate());
-        if (difference <= -WINDOW_MS || difference == 0 || difference >= WINDOW_MS)
-            continue;
-        if (!indexed) {
-            indexed = true;
-            if (EmployeeVoList *contacts = model->allGroupEmployees()) {
-                for (const auto &contact : *contacts) {
-                    if (contact && !names.contains(contact->employeeID()))
-                        names.insert(contact->employeeID(), contact->name());
-                }
-            }
-        }
-        const auto found = names.constFind(callback->employee_id());
-        const QString body = reminderBody(*callback, found == names.cend() ? QString() : *found);
-        manager->notify(NOTIFICATION_CODE, createNotification(TITLE, body, TICKER, callback));
-    }
+    const VelquorModel *model = VelquorModel::getInstance();
+    for (const Reminder &reminder :
+        remindersDue(model->allmyCallBacks(), model->allGroupEmployees(), Clock::now()))
+        manager->notify(
+            NOTIFICATION_CODE, createNotification(TITLE, reminder.body, TICKER, reminder.callback));
 }
 
 QString CallBackReminders::reminderBody(const CallBackVo &callback, const QString &contactName)

@@ -2,6 +2,9 @@
 
 #include "toolkit/LocalNotification.h"
 
+#include "model/VelquorModel.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -35,7 +38,17 @@ public:
     static inline const QString TITLE = QStringLiteral("Velquor- Call Back Alert");
     static inline const QString TICKER = QStringLiteral("Orvendal- Velquor");
 
-    // Walks allmyCallBacks in order; nothing without a notification service.
+    struct Reminder
+    {
+        std::shared_ptr<CallBackVo> callback;
+        QString body;
+    };
+    // The reminders `callbacks` call for at `now`, in list order: those due strictly less
+    // than 15 minutes before or after it (none without a due time), each with its body.
+    // Contacts are found through one index over `contacts`, not a scan per callback.
+    static QList<Reminder> remindersDue(
+        const CallBackVoList *callbacks, const EmployeeVoList *contacts, const QDateTime &now);
+    // Raises remindersDue of allmyCallBacks now; nothing without a notification service.
     static void createCallBackNotifications();
     // "your call to NAME is due at H:M today.", "Customer" for a contact not in the list.
     static QString reminderBody(const CallBackVo &callback, const QString &contactName);

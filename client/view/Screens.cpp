@@ -6,6 +6,7 @@
 #include "view/CompanySuperAccount.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/AddCallBack.h"
+#include "view/callbacks/AssignCallBack.h"
 #include "view/callbacks/CallBackFeedback.h"
 #include "view/callbacks/CallBackView.h"
 #include "view/callbacks/EmployeeCallBackHistory.h"
@@ -22,6 +23,7 @@ void Screens::registerAll()
     ViewNavigator::registerView<VelquorHome>();
     ViewNavigator::registerView<CallBackView>();
     ViewNavigator::registerView<AddCallBack>();
+    ViewNavigator::registerView<AssignCallBack>();
     ViewNavigator::registerView<CallBackFeedback>();
     ViewNavigator::registerView<Reporting>();
     ViewNavigator::registerView<EmployeeManagement>();

@@ -329,6 +329,19 @@ void EndToEndCallbacksTest::theCallbackRoad()
     feedback->potential->setValue(4);
     const QDateTime nextCall = m_start.addSecs(3 * 3600);
     feedback->callBackDate->setSelectedDate(nextCall);
+    // Answered meanwhile on another device: the server refuses, the form keeps every entry.
+    m_server->database()->run(u"UPDATE callbacks SET action = 'No Answer' WHERE id = ?"_qs, {inOneHour});
+    QTest::mouseClick(feedback->svBtn, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText(), u"The outcome of this callback has already been recorded."_qs, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(pendingCalls(), 0, 15000);
+    QCOMPARE(active(), feedback);
+    QCOMPARE(feedback->actionComb->selectedItem().toString(), Constants::ACTION_REQUEST_CALL_BACK);
+    QCOMPARE(feedback->comments->toPlainText(), u"wants a quote, call after lunch"_qs);
+    QCOMPARE(feedback->callBackDate->selectedDate(), nextCall);
+    MobileAlert::alertPopUp()->closePopUp();
+    m_server->database()->run(u"UPDATE callbacks SET action = NULL WHERE id = ?"_qs, {inOneHour});
+
     QTest::mouseClick(feedback->svBtn, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(alertText(), u"Callback Feedback updated sucessfully !"_qs, 15000);
     MobileAlert::alertPopUp()->closePopUp();

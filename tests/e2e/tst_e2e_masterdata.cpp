@@ -1,5 +1,8 @@
 // The master data kept from the tablet against the real server: an admin adds, finds, edits
 // and deletes companies, contacts and users through the list screens and their forms.
+#include "EndToEndFixture.h"
+#include "support/ComboPicking.h"
+
 #include "Database.h"
 #include "DemoSeed.h"
 #include "Login.h"
@@ -8,8 +11,6 @@
 #include "VelquorServer.h"
 #include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
-#include "components/mobile/MobileComboPopUp.h"
-#include "components/mobile/skins/ComoboxSkin.h"
 #include "model/VelquorModel.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/PopUp.h"
@@ -41,7 +42,7 @@ namespace {
 constexpr int serverWait = 15000;
 }
 
-class MasterDataEndToEndTest : public QObject
+class MasterDataEndToEndTest : public EndToEndFixture
 {
     Q_OBJECT
 
@@ -55,14 +56,10 @@ private Q_SLOTS:
     void productFromAddToEdit();
     void newTeamMemberGetsMailAndSignsIn();
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
+    void refusedAddShowsTheServersTextAndKeepsEveryEntry();
 
 private:
-    View *active() const { return m_app->navigator()->activeView(); }
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
-    template <class W = QWidget> W *find(const QString &name) const
-    {
-        return active() ? active()->findChild<W *>(name) : nullptr;
-    }
     void settle() const { m_app->navigator()->finishTransition(); }
     void type(const QString &field, const QString &text);
     void click(const QString &name);
@@ -76,52 +73,24 @@ private:
     QString alertText() const;
     void closeAlert();
     QVariant stored(const QString &sql, const QVariant &key) const;
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<VelquorServer> m_server;
-    std::unique_ptr<Velquor> m_app;
 };
 
 void MasterDataEndToEndTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    ServerConfig config;
-    config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"velquor.sqlite"_qs);
-    config.outboxDir = m_dir.filePath(u"outbox"_qs);
-    config.address = QHostAddress::LocalHost;
-    config.port = 0;
-    m_server = std::make_unique<VelquorServer>(config);
     QString error;
-    QVERIFY2(m_server->start(&error) != 0, qPrintable(error));
+    QVERIFY2(startServer(&error), qPrintable(error));
     bool seeded = false;
     QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
-    const QString ini = m_dir.filePath(u"client.ini"_qs);
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"server/baseUrl"_qs, m_server->baseUrl().toString());
-        settings.setValue(u"server/timeoutMs"_qs, 10000);
-    }
-    QVERIFY(Velquor::applyArguments({u"velquor"_qs, u"--config"_qs, ini}));
-    VelquorServiceLocator::getInstance()->reload();
 }
 
 void MasterDataEndToEndTest::init()
 {
-    VelquorModel::getInstance()->resetToInitialState();
-    Login::message() = QString();
-    VelquorServiceLocator::getInstance()->clearSession();
-    m_app = std::make_unique<Velquor>();
-    m_app->show();
-    m_app->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    QVERIFY(startApp());
 }
 
 void MasterDataEndToEndTest::cleanup()
 {
-    closeAlert();
-    VelquorUtility::logout();
-    m_app.reset();
+    stopApp();
 }
 
 void MasterDataEndToEndTest::cleanupTestCase()
@@ -157,21 +126,8 @@ void MasterDataEndToEndTest::pick(const QString &combo, const QString &label)
 {
     settle();
     auto *box = find<MobileComboBox>(combo);
-    QVERIFY2(box, qPrintable(combo));
-    QTest::mouseClick(box->inputBox(), Qt::LeftButton);
-    QListView *items = box->displayComboPopup()->displayList();
-    QTRY_VERIFY(box->displayComboPopup()->isOpen());
-    for (int row = 0; row < items->model()->rowCount(); ++row) {
-        const QModelIndex index = items->model()->index(row, 0);
-        if (index.data().toString() == label) {
-            items->scrollTo(index);
-            QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(index).center());
-            QTRY_VERIFY(!box->displayComboPopup()->isOpen());
-            QCOMPARE(box->itemLabel(box->selectedItem()), label);
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no item "_qs + label + u" in "_qs + combo));
+    QVERIFY2(ComboPicking::pick(box, label), qPrintable(combo + u": "_qs + label));
+    QCOMPARE(box->itemLabel(box->selectedItem()), label);
 }
 
 void MasterDataEndToEndTest::signIn(const QString &userName, const QString &password)
@@ -527,6 +483,37 @@ void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()
     QCOMPARE(find<QLineEdit>(u"phoneNo"_qs)->text(), u"+44 20 7946 0333"_qs);
     QCOMPARE(find<MobileComboBox>(u"roleList"_qs)->selectedItem().toString(), u"MANAGER"_qs);
     QCOMPARE(stored(u"SELECT role FROM users WHERE name = ?"_qs, me).toString(), u"ADMIN"_qs);
+}
+
+void MasterDataEndToEndTest::refusedAddShowsTheServersTextAndKeepsEveryEntry()
+{
+    signInAsAdmin();
+    const QString taken = VelquorModel::getInstance()->logedInUserInfo()->userName();
+    const QList<std::shared_ptr<UserVO>> managers = VelquorUtility::getAllManagers();
+    QVERIFY(!managers.isEmpty());
+    const QString manager = managers.first()->name();
+    openFromHome(u"User Management"_qs);
+    click(u"addIcon"_qs);
+    settle();
+    // A user name already in use: the server says so and nothing typed is lost.
+    type(u"personName"_qs, u"Second Self"_qs);
+    type(u"userName"_qs, taken);
+    type(u"email"_qs, u"second@self.example"_qs);
+    type(u"phoneNo"_qs, u"+44 20 7946 0444"_qs);
+    pick(u"roleList"_qs, u"TEAM MEMBER"_qs);
+    pick(u"roName"_qs, manager);
+    click(u"saveBtn"_qs);
+    const QString refusal = u"The user name %1 is already taken."_qs.arg(taken);
+    QTRY_COMPARE_WITH_TIMEOUT(alertText().contains(refusal), true, serverWait);
+    QCOMPARE(m_app->window()->findChild<QLabel *>(u"alertText"_qs)->text(), refusal);
+    QCOMPARE(active()->title(), u"AddUser"_qs);
+    QCOMPARE(find<QLineEdit>(u"personName"_qs)->text(), u"Second Self"_qs);
+    QCOMPARE(find<QLineEdit>(u"userName"_qs)->text(), taken);
+    QCOMPARE(find<QLineEdit>(u"email"_qs)->text(), u"second@self.example"_qs);
+    QCOMPARE(find<QLineEdit>(u"phoneNo"_qs)->text(), u"+44 20 7946 0444"_qs);
+    QCOMPARE(find<MobileComboBox>(u"roleList"_qs)->selectedItem().toString(), u"TEAM MEMBER"_qs);
+    QCOMPARE(find<MobileComboBox>(u"roName"_qs)->selectedRecord<UserVO>()->name(), manager);
+    QCOMPARE(stored(u"SELECT COUNT(*) FROM users WHERE name = ?"_qs, u"Second Self"_qs).toInt(), 0);
 }
 
 QTEST_MAIN(MasterDataEndToEndTest)

@@ -18,8 +18,7 @@ const QHash<QString, QString> globalTables{
     {u"company_groups"_qs, u"the groups themselves: a group's id is its group id"_qs},
     {u"schema_version"_qs, u"the schema's own bookkeeping"_qs},
     {u"sign_in_failures"_qs, u"counted per account name before any group is known, unknown names too"_qs},
-    {u"mail_outbox"_qs,
-        u"the server's delivery queue: addressed mail, some of it for a group not yet made"_qs},
+    {u"request_limits"_qs, u"counted per client address and target address before any group is known"_qs},
 };
 
 // Unique keys across all groups on purpose, as "table(columns)".
@@ -35,6 +34,7 @@ const QList<std::pair<QString, QString>> globalLookups{
     {u"token_hash = ?"_qs, u"a session is found by its secret"_qs},
     {u"last_seen_at < ? OR created_at < ?"_qs, u"expired sessions are swept for all groups at once"_qs},
     {u"next_attempt_at <= ?"_qs, u"mail that is due is picked up for all groups at once"_qs},
+    {u"window_start <= ?"_qs, u"spent request limits are swept for all addresses at once"_qs},
 };
 
 struct Statement

@@ -297,6 +297,21 @@ private Q_SLOTS:
             QCOMPARE(WireDate::parse(WireDate::toWire(*parsed)), parsed);
         }
     }
+
+    // A stored text that names no moment (a row written by hand) gives no wire text at all.
+    void storedTextsThatAreNoMoment_data()
+    {
+        QTest::addColumn<QString>("stored");
+        for (const char *text : {"2023-12-31 33:59:59", "9999-12-31 24:59:59", "2024-02-30 00:00:00",
+                 "0000-01-01 00:00:00", "2024-13-01 00:00:00", "2024-01-01 00:60:00", "2024-01-01 00:00:60"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+        QTest::newRow("other digits") << QString::fromUtf8("\u0662\u0660\u0662\u0664-01-01 00:00:00");
+    }
+    void storedTextsThatAreNoMoment()
+    {
+        QFETCH(QString, stored);
+        QCOMPARE(WireDate::storageToWire(stored), std::optional<QString>());
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerStorage)

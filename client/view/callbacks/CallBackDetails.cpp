@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "toolkit/SoftKeyboard.h"
 #include "toolkit/UrlHandOver.h"
+#include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
 #include "vo/CallBackVo.h"
 #include "vo/CompanyVo.h"
@@ -78,15 +79,15 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
     connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
     connect(smsButton, &QToolButton::clicked, this, [this] {
         if (!phoneNo->text().isEmpty())
-            UrlHandOver::open(QUrl(u"sms:"_qs + phoneNo->text()));
+            UrlHandOver::open(HandOverAddress::sms(phoneNo->text()));
     });
     connect(callButton, &QToolButton::clicked, this, [this] {
         if (!phoneNo->text().isEmpty())
-            UrlHandOver::open(QUrl(u"tel:"_qs + phoneNo->text()));
+            UrlHandOver::open(HandOverAddress::tel(phoneNo->text()));
     });
     connect(emailButton, &QToolButton::clicked, this, [this] {
         if (!email->text().isEmpty())
-            UrlHandOver::open(QUrl(u"mailto:"_qs + email->text()));
+            UrlHandOver::open(HandOverAddress::mailto(email->text()));
     });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

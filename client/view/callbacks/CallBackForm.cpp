@@ -7,6 +7,7 @@
 #include "toolkit/DateValidator.h"
 #include "toolkit/Validator.h"
 #include "util/VelquorCallout.h"
+#include "view/ScreenChrome.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,12 +32,8 @@ void CallBackForm::createForm()
 {
     VelquorModel *model = VelquorModel::getInstance();
 
-    auto *logout = new QPushButton(tr("Logout"));
-    logout->setObjectName(u"logoutButton"_qs);
-    connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
-    addActionControl(logout);
-    viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
+    ScreenChrome::addLogoutButton(*this);
+    ScreenChrome::addBackAndHelp(*this);
 
     auto required = [this](Validator *check, const QString &missing) {
         check->setRequiredFieldError(missing);
@@ -91,6 +88,8 @@ void CallBackForm::createForm()
 
     callOut = new VelquorCallout(this);
     callOut->setObjectName(u"dndCallout"_qs);
+    // Wide enough that a name and the warning read on one or two lines.
+    callOut->displayArea()->setMinimumWidth(380);
 }
 
 void CallBackForm::companyPicked(MobileComboEvent *event)

@@ -6,9 +6,28 @@
 #include <QColor>
 
 CallBackLines::CallBackLines(CallBackVoList *callbacks, QObject *parent)
-    : QIdentityProxyModel(parent), m_callbacks(callbacks)
+    : QAbstractListModel(parent), m_callbacks(callbacks)
 {
-    setSourceModel(callbacks);
+    if (!callbacks)
+        return;
+    // The list's rows are this model's rows: its changes are announced as they happen.
+    connect(callbacks, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+    connect(callbacks, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(callbacks, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(callbacks, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(callbacks, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(callbacks, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(callbacks, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &from, const QModelIndex &to) {
+            Q_EMIT dataChanged(index(from.row()), index(to.row()));
+        });
+    // A list the model disposes of leaves no rows behind.
+    connect(callbacks, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
 }
 
 std::shared_ptr<CallBackVo> CallBackLines::callbackAt(int row) const
@@ -18,11 +37,24 @@ std::shared_ptr<CallBackVo> CallBackLines::callbackAt(int row) const
     return m_callbacks->at(row);
 }
 
+QModelIndex CallBackLines::index(int row, int column, const QModelIndex &parent) const
+{
+    // The layout asks for every row's index: answered without the general checks.
+    if (row < 0 || column != 0 || parent.isValid() || !m_callbacks || row >= m_callbacks->size())
+        return {};
+    return createIndex(row, 0);
+}
+
+int CallBackLines::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_callbacks ? 0 : int(m_callbacks->size());
+}
+
 QVariant CallBackLines::data(const QModelIndex &index, int role) const
 {
     const auto callback = callbackAt(index.row());
     if (!index.isValid() || !callback)
-        return QIdentityProxyModel::data(index, role);
+        return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -34,7 +66,9 @@ QVariant CallBackLines::data(const QModelIndex &index, int role) const
     case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole:
         return CallBackDisplay::urgencyDescription(*callback);
+    case ObservableListModel::RecordRole:
+        return QVariant::fromValue(static_cast<QObject *>(callback.get()));
     default:
-        return QIdentityProxyModel::data(index, role);
+        return {};
     }
 }

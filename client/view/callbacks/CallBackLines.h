@@ -2,11 +2,14 @@
 
 #include "model/VelquorModel.h"
 
-#include <QIdentityProxyModel>
+#include <QAbstractListModel>
+#include <QPointer>
 
 // A callback list as its lines read: the line text, its colour and the urgency in words
-// for assistive technology, row for row over the model's list.
-class CallBackLines : public QIdentityProxyModel
+// for assistive technology, row for row over the model's list, whose changes it passes on.
+// A flat list of its own rather than a general proxy: a list view touches every row's
+// index when it lays out, and a long list should cost no more than the rows it shows.
+class CallBackLines : public QAbstractListModel
 {
     Q_OBJECT
 
@@ -17,8 +20,10 @@ public:
     // The callback on a row; none outside the list.
     std::shared_ptr<CallBackVo> callbackAt(int row) const;
 
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    CallBackVoList *m_callbacks;
+    QPointer<CallBackVoList> m_callbacks;
 };

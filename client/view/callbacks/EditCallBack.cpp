@@ -3,27 +3,21 @@
 #include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
 #include "toolkit/core/Clock.h"
-#include "toolkit/core/ObservableFlag.h"
 #include "util/VelquorCallout.h"
 #include "vo/CallBackVo.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
-namespace {
-// Nothing on this form waits for a reply: the update has no busy display to lower.
-ObservableFlag &neverBusy()
-{
-    static ObservableFlag flag(false);
-    return flag;
-}
-} // namespace
-
+// Nothing on this form waits for its reply: the update lowers no busy flag, and nothing raises
+// this one.
 EditCallBack::EditCallBack()
-    : CallBackForm(u"Assign Callback"_qs, neverBusy()), m_newCallBack(std::make_shared<CallBackVo>())
+    : CallBackForm(u"Assign Callback"_qs, ScreenState::busy(u"EditCallBack")),
+      m_newCallBack(std::make_shared<CallBackVo>())
 { }
 
 EditCallBack::~EditCallBack() = default;

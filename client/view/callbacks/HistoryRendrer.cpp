@@ -57,7 +57,8 @@ HistoryRendrer::RowLayout HistoryRendrer::layOut(
     int top = row.card.top() + 8;
 
     // The due time keeps its room; the product's name takes what is left of the line.
-    const int dueWidth = text.horizontalAdvance(row.dueTime);
+    // A little room to spare, so the text never comes out elided.
+    const int dueWidth = text.horizontalAdvance(row.dueTime) + 4;
     row.dueTimeRect = QRect(left + width - dueWidth, top, dueWidth, title.height());
     row.productNameRect = QRect(left, top, qMax(0, width - dueWidth - 12), title.height());
     top += title.height() + lineGap;

@@ -1,28 +1,21 @@
 #include "view/product/AddProduct.h"
 
 #include "events/VelquorEvent.h"
-#include "model/VelquorModel.h"
-#include "security/vo/UserVO.h"
 #include "vo/ProductVo.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-AddProduct::AddProduct()
-{
-    setTitle(u"Add Product"_qs);
-}
+AddProduct::AddProduct() : ProductForm(u"Add Product"_qs) { }
 
 void AddProduct::saveNewProduct()
 {
     if (!validate())
         return;
     auto product = std::make_shared<ProductVo>();
-    writeEntries(*product);
-    product->setCreatedBy(product->modifiedBy());
-    product->setCreatedOn(product->modifiedOn());
-    product->setIsActive(true);
+    takeProduct(*product);
+    stampNew(*product);
     VelquorEvent event(VelquorEvent::ADD_PRODUCT_EVENT);
     event.newProductVo = product;
     event.dispatch();

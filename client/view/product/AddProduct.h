@@ -18,5 +18,5 @@ public Q_SLOTS:
     void restoreDefaults();
 
 protected:
-    void loadForm() override { restoreDefaults(); }
+    void load() override { restoreDefaults(); }
 };

@@ -3,10 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/ProductVo.h"
 
-EditProduct::EditProduct()
-{
-    setTitle(u"Edit Product Details"_qs);
-}
+EditProduct::EditProduct() : ProductForm(u"Edit Product Details"_qs) { }
 
 EditProduct::~EditProduct() = default;
 
@@ -25,7 +22,7 @@ void EditProduct::updateProductDetails()
     if (!validate() || !m_newProduct)
         return;
     // Identifier, creation and active flag travel as loaded.
-    writeEntries(*m_newProduct);
+    takeProduct(*m_newProduct);
     VelquorEvent event(VelquorEvent::EDIT_PRODUCT_EVENT);
     event.newProductVo = m_newProduct;
     event.dispatch();

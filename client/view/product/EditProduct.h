@@ -23,7 +23,7 @@ public Q_SLOTS:
     void loadProductDetailsHandler();
 
 protected:
-    void loadForm() override { loadProductDetailsHandler(); }
+    void load() override { loadProductDetailsHandler(); }
 
 private:
     std::shared_ptr<ProductVo> m_oldProduct;

@@ -1,20 +1,29 @@
 #include "view/product/ProductDisplayCallout.h"
 
 #include "VelquorUtility.h"
+#include "toolkit/ViewNavigator.h"
 #include "view/product/ViewProduct.h"
 #include "vo/ProductVo.h"
 
+#include <QFrame>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
-ProductDisplayCallout::ProductDisplayCallout(QWidget *parent) : Callout(parent)
+ProductDisplayCallout::ProductDisplayCallout(QWidget *parent) : Callout(parent), m_stack(new ViewNavigator)
 {
     setObjectName(u"productDetails"_qs);
     setCloseOnFocusLoss(true);
-    m_view = new ViewProduct;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(m_view);
-    setMinimumSize(460, 380);
+    layout->addWidget(m_stack);
+    setFixedSize(600, 500);
+}
+
+ProductDisplayCallout::~ProductDisplayCallout() = default;
+
+ViewProduct *ProductDisplayCallout::view() const
+{
+    return qobject_cast<ViewProduct *>(m_stack->activeView());
 }
 
 void ProductDisplayCallout::showEvent(QShowEvent *event)
@@ -30,6 +39,12 @@ void ProductDisplayCallout::prepare()
     m_prepared = true;
     if (m_productID > 0)
         m_product = VelquorUtility::getProductByID(m_productID);
-    m_view->setData(QVariant::fromValue(m_product));
-    m_view->embed();
+    m_stack->pushView<ViewProduct>(QVariant::fromValue(m_product));
+    m_stack->finishTransition();
+    // Inside a callout the form needs no bar of its own (a tap beside the callout closes it),
+    // nor the margins of a whole screen.
+    view()->setActionBarVisible(false);
+    view()->card()->layout()->setContentsMargins(16, 8, 16, 8);
+    if (auto *scroll = view()->findChild<QScrollArea *>(u"formScroll"_qs))
+        scroll->widget()->layout()->setContentsMargins(0, 0, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class ProductVo;
+class ViewNavigator;
 class ViewProduct;
 
 // One product's view form in a callout beside the control that names the product. It
@@ -15,13 +16,15 @@ class ProductDisplayCallout : public Callout
 
 public:
     explicit ProductDisplayCallout(QWidget *parent = nullptr);
+    ~ProductDisplayCallout() override;
 
     int productID() const { return m_productID; }
     // Read at the first opening only.
     void setProductID(int productID) { m_productID = productID; }
 
     const std::shared_ptr<ProductVo> &product() const { return m_product; }
-    ViewProduct *view() const { return m_view; }
+    // The embedded view form; nullptr until the first opening.
+    ViewProduct *view() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -31,6 +34,7 @@ private:
 
     int m_productID = -1;
     std::shared_ptr<ProductVo> m_product;
-    ViewProduct *m_view = nullptr;
+    // The view form stands in a stack of its own, as every screen does.
+    ViewNavigator *m_stack;
     bool m_prepared = false;
 };

@@ -1,13 +1,8 @@
 #include "view/product/ProductForm.h"
 
-#include "VelquorUtility.h"
-#include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/NumberValidator.h"
 #include "toolkit/StringValidator.h"
-#include "toolkit/core/Clock.h"
-#include "toolkit/core/ObservableFlag.h"
-#include "view/ScreenChrome.h"
 #include "view/product/PriceText.h"
 #include "vo/ProductVo.h"
 
@@ -15,21 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-ProductForm::ProductForm() : FormScreen(isBusyVisible()) { }
+ProductForm::ProductForm(const QString &title) : MasterDataForm(title) { }
 
 ProductForm::~ProductForm() = default;
 
-ObservableFlag &ProductForm::isBusyVisible()
+void ProductForm::createFields()
 {
-    static ObservableFlag flag(false);
-    return flag;
-}
-
-void ProductForm::createForm()
-{
-    ScreenChrome::addLogoutButton(*this);
-    ScreenChrome::addBackAndHelp(*this);
-
     productNameValid = new StringValidator(this);
     productNameValid->setRequiredFieldError(u"Please enter the product name."_qs);
     descriptionValid = new StringValidator(this);
@@ -43,24 +29,21 @@ void ProductForm::createForm()
     description = addField(u"description"_qs, u"Description"_qs, new QPlainTextEdit, descriptionValid);
     comments = addField(u"comments"_qs, u"Comments"_qs, new QPlainTextEdit);
     isOpenForSale = addField(u"isOpenForSale"_qs, QString(), new QCheckBox(u"Open for sale"_qs));
-    // Read and written by the form's own price rules, not by the record binding.
     pricePerUnit
         = addField(u"pricePerUnit"_qs, u"Price per Unit"_qs, new QLineEdit, pricePerUnitValid, "priceEntry");
     for (QPlainTextEdit *area : {description, comments})
         area->setFixedHeight(90);
-
-    addResetButton(u"resetBtn"_qs, u"Reset"_qs);
-    addSaveButton(u"saveBtn"_qs, u"Save"_qs);
-    loadForm();
+    addSaveAndReset();
+    load();
 }
 
-void ProductForm::writeEntries(ProductVo &record) const
+void ProductForm::takeProduct(ProductVo &record) const
 {
     takeEntries(record);
     record.setPricePerUnit(PriceText::read(pricePerUnit->text()));
-    const auto &user = VelquorModel::getInstance()->logedInUserInfo();
-    record.setModifiedBy(user ? user->userID() : 0);
-    record.setModifiedOn(Clock::now());
+    stampChange(record);
+    // A product names its group by group_id, which the common stamp does not know.
+    const std::shared_ptr<UserVO> user = signedIn();
     record.setGroup_id(user ? user->groupID() : 0);
 }
 

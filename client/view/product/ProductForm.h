@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/FormScreen.h"
+#include "view/MasterDataForm.h"
 
 #include <memory>
 
@@ -11,18 +11,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class StringValidator;
 
-// What the add and edit product forms share: the five rows and their checks (name,
-// description and price, in that order), save and reset, logout, and a view menu of back
-// and help. The product commands work without a busy flag, so the form's stays down.
-class ProductForm : public FormScreen
+// The rows of a product, shared by the add and edit forms, checked by productNameValid,
+// descriptionValid and pricePerUnitValid in that order. The price goes by the forms' own
+// reading (PriceText), not by the record binding.
+class ProductForm : public MasterDataForm
 {
     Q_OBJECT
 
 public:
-    ProductForm();
     ~ProductForm() override;
-
-    static ObservableFlag &isBusyVisible();
 
     QLineEdit *productName = nullptr;
     QPlainTextEdit *description = nullptr;
@@ -34,13 +31,15 @@ public:
     NumberValidator *pricePerUnitValid = nullptr;
 
 protected:
-    void createForm() override;
-    // After the rows exist: fill them (the edit form's record, the add form's defaults).
-    virtual void loadForm() = 0;
+    explicit ProductForm(const QString &title);
 
-    // The entries into a record: name, description, comments, open for sale and price,
-    // and the signed-in user as its last modifier now, in the user's group.
-    void writeEntries(ProductVo &record) const;
-    // A record's name, description, comments, open for sale and price into the rows.
+    void createFields() override;
+    // What the form opens with, once its rows exist.
+    virtual void load() = 0;
+
+    // The rows into the record: name, description, comments, open for sale and price, then
+    // the signed-in user as its last modifier now, in the user's group.
+    void takeProduct(ProductVo &record) const;
+    // The record's name, description, comments, open for sale and price into the rows.
     void showProduct(const ProductVo &record);
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "toolkit/DateFormatter.h"
-#include "toolkit/View.h"
+#include "view/MasterDataForm.h"
 
 #include <memory>
 
@@ -11,17 +10,15 @@ class QPlainTextEdit;
 
 // One product, read only: its name, description, comments, whether it is open for sale,
 // its price, and who created and last changed it.
-class ViewProduct : public View
+class ViewProduct : public MasterDataForm
 {
     Q_OBJECT
 
 public:
     ViewProduct();
+    ~ViewProduct() override;
 
-    // Builds the form outside a view stack (inside a callout); once.
-    void embed();
-
-    // The product the view was pushed with; none without one.
+    // The product the view was opened with; none without one.
     std::shared_ptr<ProductVo> product() const;
 
     QLabel *productName = nullptr;
@@ -31,13 +28,10 @@ public:
     QLabel *pricePerUnit = nullptr;
     QLabel *createdBy = nullptr;
     QLabel *modified = nullptr;
-    DateFormatter dateFormater{QStringLiteral("d MMM yyyy, H:mm")};
+
+public Q_SLOTS:
+    void loadUserDetailsHandler();
 
 protected:
-    void createChildren() override;
-
-private:
-    void loadUserDetailsHandler();
-    bool m_built = false;
-    bool m_embedded = false;
+    void createFields() override;
 };

@@ -1,9 +1,7 @@
 #include "Constants.h"
 #include "Records.h"
 #include "ScreenFixture.h"
-#include "components/mobile/MobileComboBox.h"
-#include "components/mobile/MobileComboPopUp.h"
-#include "components/mobile/skins/ComoboxSkin.h"
+#include "support/ComboPicking.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/core/Clock.h"
 #include "util/VelquorCallout.h"
@@ -26,14 +24,6 @@ void recordCallbackEvents()
         VelquorController::getInstance()->addCommand<RecordingCommand>(type);
 }
 
-QStringList labelsOf(MobileComboBox *combo)
-{
-    QStringList labels;
-    QAbstractItemModel *items = combo->dataProvider();
-    for (int row = 0; items && row < items->rowCount(); ++row)
-        labels << combo->itemLabel(combo->itemAt(row));
-    return labels;
-}
 } // namespace
 
 class CallBackFormsTest : public QObject
@@ -45,22 +35,9 @@ class CallBackFormsTest : public QObject
     template <class W = QWidget> W *find(const QString &name) const { return f->find<W>(name); }
     MobileComboBox *combo(const QString &name) const { return find<MobileComboBox>(name); }
 
-    // Picks the item with this label the way a user does: open the list, tap the row.
     void pick(const QString &comboName, const QString &label)
     {
-        MobileComboBox *box = combo(comboName);
-        QVERIFY2(box, qPrintable(comboName));
-        // Tapping the present choice changes nothing; it already stands.
-        if (box->itemLabel(box->selectedItem()) == label)
-            return;
-        QTest::mouseClick(box->inputBox(), Qt::LeftButton);
-        QListView *list = box->displayComboPopup()->displayList();
-        QVERIFY(box->displayComboPopup()->isOpen());
-        const int row = int(labelsOf(box).indexOf(label));
-        QVERIFY2(row >= 0, qPrintable(label));
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-        QVERIFY(!box->displayComboPopup()->isOpen());
+        QVERIFY2(ComboPicking::pick(combo(comboName), label), qPrintable(comboName + u": "_qs + label));
     }
     // The contact picker offers a company's contacts once that company is picked. A pick is a
     // change, so a company the form shows already is picked away from and back.
@@ -178,12 +155,14 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     QCOMPARE(active()->title(), edit ? u"Assign Callback"_qs : u"Add Callback"_qs);
     QCOMPARE(active()->viewMenu()->labels().size(), 2);
     QVERIFY(find(u"logoutButton"_qs));
-    QCOMPARE(labelsOf(combo(u"companyName"_qs)), QStringList({u"Acme"_qs, u"Bravo"_qs, u"Empty Co"_qs}));
-    QCOMPARE(labelsOf(combo(u"productName"_qs)), QStringList({u"Widget"_qs, u"Gadget"_qs}));
+    QCOMPARE(ComboPicking::labelsOf(combo(u"companyName"_qs)),
+        QStringList({u"Acme"_qs, u"Bravo"_qs, u"Empty Co"_qs}));
+    QCOMPARE(ComboPicking::labelsOf(combo(u"productName"_qs)), QStringList({u"Widget"_qs, u"Gadget"_qs}));
     // The signed-in user's active team, then the user; never someone who left.
-    QCOMPARE(labelsOf(combo(u"assignedTo"_qs)), QStringList({u"Tom Team"_qs, u"Mona Manager"_qs}));
+    QCOMPARE(
+        ComboPicking::labelsOf(combo(u"assignedTo"_qs)), QStringList({u"Tom Team"_qs, u"Mona Manager"_qs}));
     // No contacts until a company is picked in this form, even when the record names one.
-    QCOMPARE(labelsOf(combo(u"empName"_qs)), QStringList());
+    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList());
     QVERIFY(!combo(u"assignedTo"_qs)->selectedItem().isValid());
     // Only the add form waits for its reply with a busy display.
     QCOMPARE(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible(), false);
@@ -199,15 +178,15 @@ void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact()
     QFETCH(bool, edit);
     openForm(edit);
     pick(u"companyName"_qs, u"Empty Co"_qs);
-    QCOMPARE(labelsOf(combo(u"empName"_qs)), QStringList());
+    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList());
     QAbstractItemModel *first = combo(u"empName"_qs)->dataProvider();
     pick(u"companyName"_qs, u"Acme"_qs);
-    QCOMPARE(labelsOf(combo(u"empName"_qs)), QStringList({u"Ann Able"_qs, u"Dan Dnd"_qs}));
+    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList({u"Ann Able"_qs, u"Dan Dnd"_qs}));
     QVERIFY(combo(u"empName"_qs)->dataProvider() != first);
 
     pick(u"empName"_qs, u"Ann Able"_qs);
     pick(u"companyName"_qs, u"Bravo"_qs);
-    QCOMPARE(labelsOf(combo(u"empName"_qs)), QStringList({u"Bob Bravo"_qs}));
+    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList({u"Bob Bravo"_qs}));
     // Ann, of Acme, stays picked under Bravo and is the contact sent.
     QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 20);
     pick(u"productName"_qs, u"Gadget"_qs);
@@ -376,7 +355,7 @@ void CallBackFormsTest::addResetEmptiesTheEntries()
     QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), QString());
     // The message line and the contact list are left as they were.
     QCOMPARE(message(), u"kept"_qs);
-    QCOMPARE(labelsOf(combo(u"empName"_qs)).size(), 2);
+    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)).size(), 2);
 }
 
 void CallBackFormsTest::editSendsACopyAndNeverTheRecord()

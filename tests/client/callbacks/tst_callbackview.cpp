@@ -79,6 +79,7 @@ private Q_SLOTS:
     void openedWithoutDataLoads();
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
+    void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
     void handOversNeedASelectedCallbackWithAContact();
@@ -173,6 +174,20 @@ void CallBackViewTest::openedWithACallbackShowsItWithoutLoading()
     QCOMPARE(details->empname->text(), u"Åse Ødegård"_qs);
     QCOMPARE(view()->callBackVo()->callBackID(), 4);
     QCOMPARE(list()->currentIndex().row(), 1);
+}
+
+void CallBackViewTest::aLongListShowsTheNotifiedCallback()
+{
+    QList<std::shared_ptr<CallBackVo>> many;
+    for (int i = 1; i <= 5000; ++i)
+        many << CallBackScreenFixture::due(i, 60 + i);
+    model()->allmyCallBacks()->appendRecords(many);
+    open(CallBackVo::copyOf(*many.last()));
+    QCOMPARE(list()->currentIndex().row(), 4999);
+    // Laid out in batches after the first paint, yet scrolled to the chosen line.
+    QTRY_VERIFY(list()->viewport()->rect().intersects(list()->visualRect(list()->currentIndex())));
+    tapLine(4998);
+    QTRY_COMPARE(view()->callBackVo(), many[4998]);
 }
 
 void CallBackViewTest::tappedLineFillsTheCallout()

@@ -235,8 +235,8 @@ private Q_SLOTS:
         QCOMPARE(view->productName->text(), u"Salmon"_qs);
         QCOMPARE(view->isOpenForSale->text(), open ? u"Yes"_qs : u"No"_qs);
         QCOMPARE(view->pricePerUnit->text(), u"7"_qs);
-        QCOMPARE(view->createdBy->text(), creatorKnown ? u"Bo Li on 2 Jan 2029, 3:04"_qs : QString());
-        QCOMPARE(view->modified->text(), modified ? u"Ada Editor on 6 May 2029, 7:08"_qs : QString());
+        QCOMPARE(view->createdBy->text(), creatorKnown ? u"Bo Li on 2 Jan 2029, 03:04"_qs : QString());
+        QCOMPARE(view->modified->text(), modified ? u"Ada Editor on 6 May 2029, 07:08"_qs : QString());
         for (QPlainTextEdit *area : {view->description, view->comments}) {
             QVERIFY(area->isReadOnly());
             QVERIFY(SoftKeyboard::isSuppressed(area));

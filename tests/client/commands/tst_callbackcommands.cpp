@@ -1,6 +1,5 @@
 #include "CommandBench.h"
 
-#include "utility/CallBackReminders.h"
 #include "Velquor.h"
 #include "command/VelquorCommand.h"
 #include "controller/VelquorController.h"
@@ -9,6 +8,8 @@
 #include "toolkit/LocalNotificationManager.h"
 #include "toolkit/View.h"
 #include "toolkit/core/Clock.h"
+#include "utility/CallBackReminders.h"
+#include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackView.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void loadReplies();
     void myCallbacksRefillTheSameList();
     void toAssignIsANewListPerLoad();
+    void unreadableDueTimesGiveLinesWithoutOne();
     void loadFaults_data();
     void loadFaults();
 
@@ -258,6 +260,28 @@ void TestCallBackCommands::toAssignIsANewListPerLoad()
     QVERIFY(model->allCallbacksToAssign() != first.data());
     QCOMPARE(idsOf(model->allCallbacksToAssign()), QList<int>{3});
     QCOMPARE(held.size(), 2);
+}
+
+void TestCallBackCommands::unreadableDueTimesGiveLinesWithoutOne()
+{
+    bench.peer->enqueue(u"myCallBacksService"_qs,
+        ScriptedHttpPeer::Reply::xml("<CallBacks><CALLBACK><CALLBACK_DETAILS_ID>1</CALLBACK_DETAILS_ID>"
+                                     "<CALL_BACK_DATE>tomorrow at nine</CALL_BACK_DATE></CALLBACK>"
+                                     "<CALLBACK><CALLBACK_DETAILS_ID>2</CALLBACK_DETAILS_ID></CALLBACK>"
+                                     "<CALLBACK><CALLBACK_DETAILS_ID>3</CALLBACK_DETAILS_ID>"
+                                     "<CALL_BACK_DATE>2030-1-2</CALL_BACK_DATE></CALLBACK></CallBacks>"));
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    SETTLE();
+    const CallBackVoList *list = VelquorModel::getInstance()->allmyCallBacks();
+    QCOMPARE(idsOf(list), (QList<int>{1, 2, 3}));
+    for (const auto &callback : *list) {
+        QVERIFY(!callback->callbackdate().isValid());
+        // No urgency is guessed for a line without a due time.
+        QVERIFY(CallBackDisplay::colorCode(*callback).isNull());
+        QCOMPARE(CallBackDisplay::urgencyDescription(*callback), u"No due time"_qs);
+    }
+    QVERIFY(CallBackReminders::remindersDue(list, nullptr, Clock::now()).isEmpty());
+    QVERIFY(CommandBench::alertText().isNull());
 }
 
 void TestCallBackCommands::loadFaults_data()

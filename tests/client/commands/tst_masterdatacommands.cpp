@@ -288,7 +288,7 @@ void TestMasterDataCommands::saveReplies_data()
         QTest::addRow("%s, refused", qPrintable(s)) << i << u"The name is missing."_qs << QByteArray();
         QTest::addRow("%s, correct spelling", qPrintable(s)) << i << u"Saved successfully"_qs << QByteArray();
         QTest::addRow("%s, empty reply", qPrintable(s)) << i << u""_qs << QByteArray();
-        // Not a plain text: an edit's alert is empty.
+        // Not a plain text: the alert is empty.
         QTest::addRow("%s, a document", qPrintable(s)) << i << u""_qs << QByteArray("<group_data/>");
     }
 }
@@ -320,12 +320,13 @@ void TestMasterDataCommands::saveReplies()
     // Popped on success; otherwise the form stays on top with its entries.
     QCOMPARE(bench.navigator->activeView()->title(), saved ? u"list"_qs : u"form"_qs);
 
-    QString alert;
-    if (saved && s.kind == Kind::UserEdit)
-        alert = u"Record updated sucessfully !"_qs;
-    else if (!saved && (s.kind == Kind::Edit || s.kind == Kind::UserEdit))
-        alert = reply; // the server's words, the empty text included
-    QCOMPARE(CommandBench::alertText(), alert);
+    // Saved: only the user edit confirms. Refused: every save and edit, the adds included,
+    // opens the alert with the server's words (the empty text included).
+    QCOMPARE(MobileAlert::alertPopUp()->isOpen(), !saved || s.kind == Kind::UserEdit);
+    QCOMPARE(CommandBench::alertText(),
+        !saved                         ? reply
+            : s.kind == Kind::UserEdit ? u"Record updated sucessfully !"_qs
+                                       : QString());
     QVERIFY(Login::message().value().isNull());
 }
 

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void titles();
     void addContactRefusesWithoutSendingThenSends();
     void editContactSendsAWorkingCopyAndResetRestores();
+    void editContactKeepsACompanyNoLongerListed();
     void viewContact_data();
     void viewContact();
     void addCompanyNeedsItsAddressAndSendsTheGroup();
@@ -239,6 +240,22 @@ void MasterDataFormsTest::editContactSendsAWorkingCopyAndResetRestores()
     click(u"resetBtn"_qs);
     QCOMPARE(f->find<QLineEdit>(u"empName"_qs)->text(), u"Dana Diaz"_qs);
     QCOMPARE(f->find<QLineEdit>(u"phoneNo"_qs)->text(), u"111"_qs);
+}
+
+void MasterDataFormsTest::editContactKeepsACompanyNoLongerListed()
+{
+    auto opened = std::make_shared<EmployeeVo>();
+    opened->setEmployeeID(41);
+    opened->setCompany_id(99);
+    opened->setName(u"Lee Gone"_qs);
+    opened->setIsActive(true);
+    open<EditEmployee>(QVariant::fromValue(opened));
+    QVERIFY(!f->find<MobileComboBox>(u"companyName"_qs)->selectedItem().isValid());
+    type(u"position"_qs, u"Buyer"_qs);
+    click(u"saveBtn"_qs);
+    QCOMPARE(RecordingCommand::events().size(), 1);
+    QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 99);
+    QCOMPARE(RecordingCommand::events().first().newEmployeeVo->position(), u"Buyer"_qs);
 }
 
 void MasterDataFormsTest::viewContact_data()

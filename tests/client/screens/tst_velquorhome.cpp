@@ -179,7 +179,11 @@ void VelquorHomeTest::everyActionOpensARegisteredScreen()
 void VelquorHomeTest::startsWithoutSelectionWhenBuiltAgain()
 {
     signIn(u"Ada"_qs, u"ADMIN"_qs);
-    homeList()->setCurrentIndex(homeList()->model()->index(2, 0));
+    {
+        // Selected without opening its screen: the selection left behind is what counts.
+        const QSignalBlocker quiet(homeList()->selectionModel());
+        homeList()->setCurrentIndex(homeList()->model()->index(2, 0));
+    }
     QVERIFY(homeList()->selectionModel()->hasSelection());
     f->navigator()->pushView<AboveHome>();
     f->navigator()->popView();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "toolkit/View.h"
+#include "toolkit/core/ObservableFlag.h"
+
+class QListView;
+
+// The callbacks the signed-in user hands out, as the server offers them and in its order.
+// A tapped line opens the assign form for that callback; this screen itself changes
+// nothing. Built anew whenever it comes back to the top, it reloads its list each time.
+class AssignCallBack : public View
+{
+    Q_OBJECT
+
+public:
+    AssignCallBack();
+    ~AssignCallBack() override;
+
+    // Raised when the program starts and lowered by the reply or fault of an assign load;
+    // this screen never raises it, so it shows only until the run's first load has answered.
+    static ObservableFlag &isBusyVisible();
+
+    // The view-menu entries, in order.
+    static inline const QString BACK = QStringLiteral("Back");
+    static inline const QString REFRESH = QStringLiteral("Refresh");
+    static inline const QString HELP = QStringLiteral("Help");
+
+    QListView *callBackList() const { return m_callBackList; }
+
+public Q_SLOTS:
+    // Asks for the callbacks to assign again.
+    void reload();
+
+protected:
+    void createChildren() override;
+
+private:
+    // Binds the list to the list object the model holds now.
+    void showList();
+
+    QListView *m_callBackList = nullptr;
+};

@@ -1,0 +1,151 @@
+#include "Records.h"
+#include "ScreenFixture.h"
+#include "VelquorUtility.h"
+#include "toolkit/core/Clock.h"
+#include "view/BusyDisplay.h"
+#include "view/callbacks/AssignCallBack.h"
+#include "view/callbacks/CallBackDisplayAssign.h"
+#include "view/callbacks/EditCallBack.h"
+
+#include <QListView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const QDateTime now(QDate(2024, 3, 5), QTime(9, 0));
+
+void recordAssignLoads()
+{
+    VelquorController::getInstance()->addCommand<RecordingCommand>(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
+}
+
+int loads()
+{
+    int count = 0;
+    for (const VelquorEvent &event : RecordingCommand::events())
+        count += event.type() == VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT;
+    return count;
+}
+} // namespace
+
+class AssignCallBackTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScreenFixture> f;
+    VelquorModel *model() const { return VelquorModel::getInstance(); }
+    QListView *list() const { return f->find<QListView>(u"callBackList"_qs); }
+    QStringList lines() const
+    {
+        QStringList texts;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            texts << list()->model()->index(row, 0).data().toString();
+        return texts;
+    }
+    void open()
+    {
+        f->navigator()->pushView<AssignCallBack>();
+        f->settle();
+        QVERIFY(qobject_cast<AssignCallBack *>(f->active()));
+    }
+    // A new list object, as each assign load leaves in the model.
+    CallBackVoList *toAssign(const QList<std::shared_ptr<CallBackVo>> &callbacks)
+    {
+        auto *list = new CallBackVoList;
+        list->appendRecords(callbacks);
+        model()->setAllCallbacksToAssign(list);
+        return list;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Clock::setFixed(now);
+        f = std::make_unique<ScreenFixture>();
+        recordAssignLoads();
+        AssignCallBack::isBusyVisible() = false;
+        model()->setLogedInUserInfo(records::user(2, u"Mona Manager"_qs));
+        model()->allGroupEmployees()->append(records::contact(20, u"Ann Able"_qs, 10));
+        model()->allGroupCompnies()->append(records::company(10, u"Acme"_qs));
+        model()->allGroupProducts()->append(records::product(30, u"Widget"_qs));
+    }
+    void cleanup()
+    {
+        f.reset();
+        Clock::reset();
+    }
+
+    void opensWithItsControlsAndLoads()
+    {
+        open();
+        QCOMPARE(f->active()->title(), u"Assign Callback List"_qs);
+        QCOMPARE(f->active()->viewMenu()->labels(),
+            QStringList({AssignCallBack::BACK, AssignCallBack::REFRESH, AssignCallBack::HELP}));
+        // The refresh image, then the logout button.
+        const QList<QWidget *> actions
+            = f->active()->actionContent()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QStringList names;
+        for (QWidget *action : actions)
+            names << action->objectName();
+        QCOMPARE(names, QStringList({u"refreshButton"_qs, u"logoutButton"_qs}));
+        QVERIFY(qobject_cast<CallBackDisplayAssign *>(list()->itemDelegate()));
+        QCOMPARE(loads(), 1);
+
+        QTest::mouseClick(f->find<QToolButton>(u"refreshButton"_qs), Qt::LeftButton);
+        QCOMPARE(loads(), 2);
+        f->active()->viewMenu()->actions().at(1)->trigger();
+        QCOMPARE(loads(), 3);
+        // Reloading never raises the busy flag: it shows only until the run's first load answers.
+        QVERIFY(!AssignCallBack::isBusyVisible());
+        QVERIFY(!f->find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
+        AssignCallBack::isBusyVisible() = true;
+        QVERIFY(f->find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
+        AssignCallBack::isBusyVisible() = false;
+    }
+
+    void showsWhateverListTheModelHolds()
+    {
+        CallBackVoList *first = toAssign(
+            {records::callback(1, 20, 30, now.addSecs(3600)), records::callback(2, 99, 30, now.addDays(3))});
+        open();
+        // In the reply's order; a contact outside the model leaves the due time alone.
+        QCOMPARE(lines(), QStringList({u"Ann Able\t5 Mar 2024, 10:00"_qs, u"8 Mar 2024, 9:00"_qs}));
+        QCOMPARE(list()->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(VelquorUtility::DUE_SOON_COLOR));
+        QCOMPARE(list()->model()->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(VelquorUtility::DUE_LATER_COLOR));
+
+        // The next load replaces the list object; whoever held the old one keeps its content.
+        toAssign({records::callback(3, 20, 30, now.addDays(1))});
+        QCOMPARE(lines(), QStringList({u"Ann Able\t6 Mar 2024, 9:00"_qs}));
+        QCOMPARE(first->size(), 2);
+        // A load that found nothing leaves no list, and the screen shows none.
+        model()->setAllCallbacksToAssign(nullptr);
+        QCOMPARE(lines(), QStringList());
+    }
+
+    void tappedLineOpensTheAssignFormAndComingBackReloads()
+    {
+        const auto unknownContact = records::callback(2, 99, 30, now.addDays(3));
+        toAssign({records::callback(1, 20, 30, now.addDays(1)), unknownContact});
+        open();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+            list()->visualRect(list()->model()->index(1, 0)).center());
+        f->settle();
+        auto *form = qobject_cast<EditCallBack *>(f->active());
+        QVERIFY(form);
+        // The very record of the list goes to the form, which works on a copy.
+        QCOMPARE(form->data().value<std::shared_ptr<CallBackVo>>(), unknownContact);
+        QVERIFY(form->newCallBack() != unknownContact);
+        QCOMPARE(form->newCallBack()->callBackID(), 2);
+        QCOMPARE(loads(), 1);
+
+        f->navigator()->popView();
+        f->settle();
+        QVERIFY(qobject_cast<AssignCallBack *>(f->active()));
+        QCOMPARE(loads(), 2);
+    }
+};
+
+QTEST_MAIN(AssignCallBackTest)
+#include "tst_assigncallback.moc"

@@ -1,0 +1,417 @@
+// A manager schedules, hands out and follows a callback against the real server over HTTP.
+#include "Database.h"
+#include "DemoSeed.h"
+#include "EndToEndFixture.h"
+#include "VelquorUtility.h"
+#include "events/VelquorEvent.h"
+#include "model/VelquorModel.h"
+#include "services/VelquorServiceLocator.h"
+#include "support/ComboPicking.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/PopUp.h"
+#include "toolkit/ViewNavigator.h"
+#include "util/AlertPopUp.h"
+#include "util/MobileAlert.h"
+#include "util/VelquorCallout.h"
+#include "view/VelquorHome.h"
+#include "view/callbacks/AddCallBack.h"
+#include "view/callbacks/AssignCallBack.h"
+#include "view/callbacks/CallBackFeedback.h"
+#include "view/callbacks/CallBackView.h"
+#include "view/callbacks/EditCallBack.h"
+#include "view/callbacks/EmployeeCallBackHistory.h"
+#include "view/callbacks/HistoryRendrer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+
+class AssignEndToEndTest : public EndToEndFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void managerAddsAssignsAndTheTeamMemberAnswers();
+    void refusedEntriesSendNothingAndARefusalKeepsTheForm();
+
+private:
+    static DemoSeed::SignIn account(const QString &userName);
+    void signIn(const QString &userName);
+    void openFromHome(const QString &label);
+    void pick(const QString &combo, const QString &label);
+    // Taps one of the date spinner's buttons `times` times.
+    void tap(const QString &spinnerButton, int times = 1);
+    QString alertText() const;
+    void closeAlert();
+    // Every callback stored on the server.
+    qint64 storedCallbacks();
+    // Requests sent and not answered yet: a save that sends shows here at once.
+    static int requestsUnderWay();
+    std::shared_ptr<CallBackVo> inList(CallBackVoList *list, const QString &details) const;
+    std::shared_ptr<UserVO> user(const QString &userName) const;
+
+    // What the test's callback says, so it is told from the demo's own.
+    const QString m_details = u"End-to-end: ask about the spring order"_qs;
+};
+
+void AssignEndToEndTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(startServer(&error), qPrintable(error));
+    bool seeded = false;
+    QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
+}
+
+void AssignEndToEndTest::init()
+{
+    AddCallBack::isBusyVisible() = false;
+    QVERIFY(startApp());
+}
+
+void AssignEndToEndTest::cleanup()
+{
+    stopApp();
+}
+
+void AssignEndToEndTest::cleanupTestCase()
+{
+    m_server->stop();
+}
+
+DemoSeed::SignIn AssignEndToEndTest::account(const QString &userName)
+{
+    for (const DemoSeed::SignIn &signIn : DemoSeed::signIns()) {
+        if (signIn.userName == userName)
+            return signIn;
+    }
+    return {};
+}
+
+void AssignEndToEndTest::signIn(const QString &userName)
+{
+    m_app->navigator()->finishTransition();
+    const DemoSeed::SignIn demo = account(userName);
+    for (const auto &[field, text] :
+        {std::pair{u"userName"_qs, demo.userName}, {u"password"_qs, demo.password}}) {
+        auto *edit = find<QLineEdit>(field);
+        QVERIFY2(edit, qPrintable(field));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QTest::mouseClick(find(u"login"_qs), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
+    m_app->navigator()->finishTransition();
+    // The loads that follow sign-in fill the pickers' lists.
+    VelquorModel *model = VelquorModel::getInstance();
+    QTRY_VERIFY_WITH_TIMEOUT(model->allGroupCompnies()->size() > 0 && model->allGroupEmployees()->size() > 0
+            && model->allGroupProducts()->size() > 0 && model->allGroupUsersCollection()->size() > 0
+            && !AssignCallBack::isBusyVisible(),
+        15000);
+    closeAlert();
+}
+
+void AssignEndToEndTest::openFromHome(const QString &label)
+{
+    // A screen takes no input while it slides in.
+    m_app->navigator()->finishTransition();
+    auto *list = find<QListView>(u"homeList"_qs);
+    QVERIFY(list);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == label) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            m_app->navigator()->finishTransition();
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no home entry "_qs + label));
+}
+
+void AssignEndToEndTest::pick(const QString &combo, const QString &label)
+{
+    QVERIFY2(ComboPicking::pick(find<MobileComboBox>(combo), label), qPrintable(combo + u": "_qs + label));
+}
+
+void AssignEndToEndTest::tap(const QString &spinnerButton, int times)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(find<QToolButton>(spinnerButton), Qt::LeftButton);
+}
+
+QString AssignEndToEndTest::alertText() const
+{
+    AlertPopUp *alert = MobileAlert::alertPopUp();
+    if (!alert || !alert->isOpen())
+        return {};
+    QStringList texts;
+    for (QLabel *label : alert->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(u'\n');
+}
+
+void AssignEndToEndTest::closeAlert()
+{
+    if (AlertPopUp *alert = MobileAlert::alertPopUp())
+        alert->closePopUp();
+}
+
+qint64 AssignEndToEndTest::storedCallbacks()
+{
+    QSqlQuery count = m_server->database()->run(u"SELECT COUNT(*) FROM callbacks"_qs);
+    return count.next() ? count.value(0).toLongLong() : -1;
+}
+
+int AssignEndToEndTest::requestsUnderWay()
+{
+    int open = 0;
+    for (const QNetworkReply *reply :
+        VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
+        open += reply->isFinished() ? 0 : 1;
+    return open;
+}
+
+std::shared_ptr<CallBackVo> AssignEndToEndTest::inList(CallBackVoList *list, const QString &details) const
+{
+    for (qsizetype i = 0; list && i < list->size(); ++i) {
+        if (list->at(i) && list->at(i)->details() == details)
+            return list->at(i);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UserVO> AssignEndToEndTest::user(const QString &userName) const
+{
+    for (const auto &record : *VelquorModel::getInstance()->allGroupUsersCollection()) {
+        if (record && record->userName() == userName)
+            return record;
+    }
+    return nullptr;
+}
+
+void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    signIn(u"maria"_qs);
+    std::shared_ptr<EmployeeVo> dnd;
+    for (const auto &contact : *model->allGroupEmployees()) {
+        if (contact && contact->isDND_Active()) {
+            dnd = contact;
+            break;
+        }
+    }
+    QVERIFY(dnd);
+    const auto company = VelquorUtility::getCompanyByID(dnd->company_id());
+    QVERIFY(company);
+    const auto product = model->allGroupProducts()->at(0);
+    const auto tom = user(u"tom"_qs);
+    QVERIFY(tom);
+
+    // The manager schedules a call to a do-not-disturb contact: warned, not stopped.
+    openFromHome(u"Add New Callbacks"_qs);
+    QVERIFY(qobject_cast<AddCallBack *>(active()));
+    pick(u"companyName"_qs, company->companyName());
+    pick(u"empName"_qs, dnd->name());
+    auto *warning = m_app->window()->findChild<VelquorCallout *>(u"dndCallout"_qs);
+    QVERIFY(warning && warning->isOpen());
+    QCOMPARE(warning->message(), dnd->name() + u" is registred for do not disturb !"_qs);
+    warning->closePopUp();
+    pick(u"productName"_qs, product->product_name());
+    tap(u"yearUp"_qs, 2); // the first tap starts at the present moment, the second a year on
+    QTest::keyClicks(find<QPlainTextEdit>(u"details"_qs), m_details);
+    const qint64 before = storedCallbacks();
+    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(alertText().split(u'\n').contains(u"Callback Added sucessfully !"_qs), 15000);
+    QVERIFY(!AddCallBack::isBusyVisible());
+    QCOMPARE(storedCallbacks(), before + 1);
+    closeAlert();
+
+    // Unassigned, it waits in the manager's assign list; a tap opens the assign form.
+    openFromHome(u"Assign Callbacks"_qs);
+    QVERIFY(qobject_cast<AssignCallBack *>(active()));
+    QTRY_VERIFY_WITH_TIMEOUT(inList(model->allCallbacksToAssign(), m_details) != nullptr, 15000);
+    const auto added = inList(model->allCallbacksToAssign(), m_details);
+    QCOMPARE(added->assignedTo(), 0);
+    QCOMPARE(added->employee_id(), dnd->employeeID());
+    auto *list = find<QListView>(u"callBackList"_qs);
+    const QModelIndex line = list->model()->index(int(model->allCallbacksToAssign()->indexOf(added)), 0);
+    QVERIFY(line.data().toString().startsWith(dnd->name() + u'\t'));
+    list->scrollTo(line);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line).center());
+    m_app->navigator()->finishTransition();
+    QVERIFY(qobject_cast<EditCallBack *>(active()));
+    QCOMPARE(active()->title(), u"Assign Callback"_qs);
+    pick(u"assignedTo"_qs, tom->name());
+    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    // Back on the assign list, built anew and reloaded: the callback is handed out.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AssignCallBack *>(active()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!AssignCallBack::isBusyVisible()
+            && !inList(model->allCallbacksToAssign(), m_details) && model->allCallbacksToAssign() != nullptr,
+        15000);
+    closeAlert();
+
+    // The team member finds it among their callbacks and answers it, asking to be called back.
+    VelquorUtility::logout();
+    signIn(u"tom"_qs);
+    openFromHome(u"My Callbacks"_qs);
+    QVERIFY(qobject_cast<CallBackView *>(active()));
+    QTRY_VERIFY_WITH_TIMEOUT(inList(model->allmyCallBacks(), m_details) != nullptr, 15000);
+    const auto mine = inList(model->allmyCallBacks(), m_details);
+    QCOMPARE(mine->assignedTo(), tom->userID());
+
+    auto *calls = find<QListView>(u"callBackList"_qs);
+    auto tapLine = [&](const std::shared_ptr<CallBackVo> &callback) {
+        const QModelIndex index = calls->model()->index(int(model->allmyCallBacks()->indexOf(callback)), 0);
+        calls->scrollTo(index);
+        QTest::mouseClick(calls->viewport(), Qt::LeftButton, {}, calls->visualRect(index).center());
+    };
+    tapLine(mine);
+    QVERIFY(active()->viewMenu()->trigger(CallBackView::FEEDBACK));
+    QTRY_VERIFY(qobject_cast<CallBackFeedback *>(active()));
+    m_app->navigator()->finishTransition();
+    pick(u"actionComb"_qs, u"Request Callback"_qs);
+    auto *comments = find<QPlainTextEdit>(u"comments"_qs);
+    comments->setFocus();
+    QTest::keyClicks(comments, u"call me after Easter"_qs);
+    auto *potential = find<QSlider>(u"potential"_qs);
+    potential->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(potential, Qt::Key_Right);
+    QCOMPARE(potential->value(), 3);
+    tap(u"yearUp"_qs, 2);
+    QTest::mouseClick(find(u"svBtn"_qs), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        alertText().split(u'\n').contains(u"Callback Feedback updated sucessfully !"_qs), 15000);
+    closeAlert();
+
+    // Back on the list, built anew and reloaded: the answered call is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<CallBackView *>(active()), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !CallBackView::isBusyVisible() && !inList(model->allmyCallBacks(), m_details), 15000);
+
+    // The follow-up, which carries the conversation on, goes to the member's manager; from it
+    // she looks up the contact's history.
+    VelquorUtility::logout();
+    signIn(u"maria"_qs);
+    openFromHome(u"My Callbacks"_qs);
+    calls = find<QListView>(u"callBackList"_qs);
+    std::shared_ptr<CallBackVo> followUp;
+    auto findFollowUp = [&] {
+        for (const auto &callback : *model->allmyCallBacks()) {
+            if (callback->employee_id() == dnd->employeeID()
+                && callback->details().startsWith(m_details + u'\n'))
+                followUp = callback;
+        }
+        return followUp != nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findFollowUp(), 15000);
+    QVERIFY(followUp->details().endsWith(u"call me after Easter"_qs));
+    tapLine(followUp);
+    // The contact's history lists both, the answered one with its caller and potential.
+    QVERIFY(active()->viewMenu()->trigger(CallBackView::HISTORY));
+    EmployeeCallBackHistory *history = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (history = m_app->window()->findChild<EmployeeCallBackHistory *>()) && history->isOpen(), 15000);
+    QCOMPARE(history->size(), QSize(500, 350));
+    CallBackVoList *rows = model->employeeHistoryCallBacks();
+    const auto first = inList(rows, m_details);
+    const auto second = inList(rows, followUp->details());
+    QVERIFY(first && second);
+    for (const auto &row : *rows)
+        QCOMPARE(row->employee_id(), dnd->employeeID());
+    const QRect cell = history->historyList()->visualRect(history->historyList()->model()->index(0, 0));
+    const auto answeredRow = history->rendrer()->layOut(first.get(), cell, history->font());
+    QCOMPARE(answeredRow.calledBy, tom->name());
+    QCOMPARE(answeredRow.potentialGroup.size(), 3);
+    QCOMPARE(answeredRow.productName, product->product_name());
+    QVERIFY(answeredRow.outcome.startsWith(u"Request Callback"_qs));
+    const auto openRow = history->rendrer()->layOut(second.get(), cell, history->font());
+    QVERIFY(openRow.calledBy.isEmpty());
+    QVERIFY(openRow.potentialGroup.isEmpty());
+}
+
+void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    signIn(u"maria"_qs);
+    const auto contact = model->allGroupEmployees()->at(0);
+    const auto company = VelquorUtility::getCompanyByID(contact->company_id());
+    const qint64 before = storedCallbacks();
+
+    openFromHome(u"Add New Callbacks"_qs);
+    pick(u"companyName"_qs, company->companyName());
+    pick(u"empName"_qs, contact->name());
+    if (auto *warning = m_app->window()->findChild<VelquorCallout *>(u"dndCallout"_qs))
+        warning->closePopUp();
+    pick(u"productName"_qs, model->allGroupProducts()->at(0)->product_name());
+    tap(u"yearDown"_qs, 2); // a year ago
+    QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
+    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QCOMPARE(requestsUnderWay(), 0);
+    QCOMPARE(find<QLabel>(u"message"_qs)->text(), u"Call Back must be a future date !"_qs);
+    QVERIFY(!AddCallBack::isBusyVisible());
+    QVERIFY(qobject_cast<AddCallBack *>(active()));
+
+    // The assign form without an assignee: refused by its validator, the record left alone.
+    VelquorUtility::goBack();
+    m_app->navigator()->finishTransition();
+    openFromHome(u"Assign Callbacks"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model->allCallbacksToAssign() && model->allCallbacksToAssign()->size() > 0, 15000);
+    auto *list = find<QListView>(u"callBackList"_qs);
+    const auto first = model->allCallbacksToAssign()->at(0);
+    QSqlQuery stored = m_server->database()->run(
+        u"SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"_qs, {first->callBackID()});
+    QVERIFY(stored.next());
+    const QVariantList was{stored.value(0), stored.value(1)};
+    stored.finish();
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    m_app->navigator()->finishTransition();
+    QVERIFY(qobject_cast<EditCallBack *>(active()));
+    QVERIFY(find<MobileComboBox>(u"empName"_qs)->selectedItem().isValid());
+    tap(u"yearUp"_qs, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
+    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QCOMPARE(requestsUnderWay(), 0);
+    QVERIFY(find<MobileComboBox>(u"assignedTo"_qs)->property("invalid").toBool());
+    QVERIFY(qobject_cast<EditCallBack *>(active()));
+    QCOMPARE(storedCallbacks(), before);
+
+    // An assignee who has left since the lists loaded: the server refuses, and the form keeps
+    // every entry.
+    const auto lena = user(u"lena"_qs);
+    QVERIFY(lena);
+    m_server->database()->run(u"UPDATE users SET is_active = 0 WHERE id = ?"_qs, {lena->userID()});
+    pick(u"assignedTo"_qs, lena->name());
+    find<QPlainTextEdit>(u"details"_qs)->setPlainText(u"kept when refused"_qs);
+    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QCOMPARE(requestsUnderWay(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
+    m_server->database()->run(u"UPDATE users SET is_active = 1 WHERE id = ?"_qs, {lena->userID()});
+    QVERIFY(qobject_cast<EditCallBack *>(active()));
+    auto *assignee = find<MobileComboBox>(u"assignedTo"_qs);
+    QCOMPARE(assignee->itemLabel(assignee->selectedItem()), lena->name());
+    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), u"kept when refused"_qs);
+
+    QSqlQuery after = m_server->database()->run(
+        u"SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"_qs, {first->callBackID()});
+    QVERIFY(after.next());
+    QCOMPARE(QVariantList({after.value(0), after.value(1)}), was);
+}
+
+QTEST_MAIN(AssignEndToEndTest)
+#include "tst_e2e_assign.moc"
