@@ -10,6 +10,7 @@
 #include "toolkit/BackKeyFilter.h"
 #include "toolkit/KeepAwake.h"
 #include "toolkit/LocalNotificationManager.h"
+#include "toolkit/Theme.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/Screens.h"
 
@@ -67,8 +68,10 @@ Velquor::Velquor(QObject *parent) : QObject(parent), m_state(u"landscape"_qs)
 
     VelquorResources::ensureLoaded();
     Screens::registerAll();
-    if (qApp)
-        qApp->setStyleSheet(VelquorResources::styleSheet());
+    // The toolkit's touch sheet (finger-sized check boxes, date spinner and sliders) under the
+    // program's own, which wins where both speak.
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Theme::apply(*application, VelquorResources::styleSheet());
 
     m_window = new QWidget;
     m_window->setObjectName(u"velquorWindow"_qs);

@@ -1,13 +1,14 @@
 #include "util/AlertPopUp.h"
 
+#include "util/MessageArea.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent), m_text(new QLabel(this))
+AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
 {
     setObjectName(QStringLiteral("alertPopUp"));
 
@@ -24,19 +25,12 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent), m_text(new QLabel(this)
     titleLayout->addWidget(title, 1);
     titleLayout->addWidget(close);
 
-    m_text->setObjectName(QStringLiteral("alertText"));
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
+    // The alert keeps its size; a message longer than it scrolls rather than being cut off.
+    auto *textArea = new MessageArea(QStringLiteral("alertTextArea"), QStringLiteral("alertText"), this);
+    m_text = textArea->label();
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Keep the sentence off the rounded frame.
     m_text->setContentsMargins(12, 2, 12, 2);
-    // The alert keeps its size; a message longer than it scrolls rather than being cut off.
-    auto *textArea = new QScrollArea(this);
-    textArea->setObjectName(QStringLiteral("alertTextArea"));
-    textArea->setFrameShape(QFrame::NoFrame);
-    textArea->setWidgetResizable(true);
-    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textArea->setWidget(m_text);
 
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));

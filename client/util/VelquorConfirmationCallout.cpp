@@ -1,32 +1,42 @@
 #include "util/VelquorConfirmationCallout.h"
 
+#include "util/MessageArea.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent)
-    : Callout(parent), m_text(new QLabel(this))
+VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent) : Callout(parent)
 {
     setObjectName(QStringLiteral("confirmationCallout"));
     resize(300, 200);
     setHorizontalPosition(Middle);
     setVerticalPosition(Auto);
 
-    m_text->setObjectName(QStringLiteral("confirmationText"));
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
+    // The callout keeps its size; a question longer than its room scrolls rather than being cut.
+    auto *textArea
+        = new MessageArea(QStringLiteral("confirmationTextArea"), QStringLiteral("confirmationText"), this);
+    m_text = textArea->label();
+
     auto *yes = new QPushButton(yesLabel, this);
     yes->setObjectName(QStringLiteral("yesButton"));
     auto *no = new QPushButton(noLabel, this);
     no->setObjectName(QStringLiteral("noButton"));
 
+    // Two equal buttons share the row with a gap between them, so neither can push the other
+    // over the callout's edge whatever their labels' natural width.
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
+    buttons->setSpacing(buttonGap);
+    for (QPushButton *button : {yes, no}) {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setMinimumHeight(minimumButtonHeight);
+        buttons->addWidget(button, 1);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(m_text, 1);
+    layout->setSpacing(10);
+    layout->addWidget(textArea, 1);
     layout->addLayout(buttons);
 
     connect(yes, &QPushButton::clicked, this, [this, yes] { answer(yes->text()); });

@@ -16,6 +16,9 @@ class VelquorConfirmationCallout : public Callout
 public:
     static inline const QString yesLabel = QStringLiteral("Yes");
     static inline const QString noLabel = QStringLiteral("No");
+    // A finger's width: the smallest height a button of the callout takes.
+    static constexpr int minimumButtonHeight = 44;
+    static constexpr int buttonGap = 12;
 
     explicit VelquorConfirmationCallout(QWidget *parent = nullptr);
 

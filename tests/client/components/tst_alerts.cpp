@@ -1,4 +1,5 @@
 #include "model/VelquorModel.h"
+#include "resources/VelquorResources.h"
 #include "toolkit/BusyIndicator.h"
 #include "toolkit/View.h"
 #include "toolkit/ViewNavigator.h"
@@ -220,6 +221,48 @@ private Q_SLOTS:
         QCOMPARE(confirm.isConfirmed().isNull(), answer.isNull());
         QCOMPARE(confirm.isConsent(), answer == "Yes");
         QCOMPARE(deletes, answer == "Yes" ? 1 : 0);
+    }
+
+    void bothAnswersFitInsideTheQuestion_data()
+    {
+        QTest::addColumn<QString>("anchor"); // the screen itself, or a field it points at
+        QTest::addColumn<QString>("question");
+        QTest::newRow("on the screen") << ""
+                                       << "Are you sure want to delete  Employee -Anna Meyer ?";
+        QTest::newRow("on a field, a long name")
+            << "field"
+            << "Are you sure want to delete  comapny-Northwind Traders International Holdings Group Ltd ?";
+    }
+    void bothAnswersFitInsideTheQuestion()
+    {
+        QFETCH(QString, anchor);
+        QFETCH(QString, question);
+        // The program's own look, whose buttons are wide and tall.
+        const QString before = qApp->styleSheet();
+        qApp->setStyleSheet(VelquorResources::styleSheet());
+        VelquorConfirmationCallout confirm(view);
+        confirm.openOn(anchor.isEmpty() ? static_cast<QWidget *>(view) : find<QWidget>(view, "field"));
+        confirm.setMessage(question);
+        QCOMPARE(confirm.size(), QSize(300, 200));
+        QCOMPARE(confirm.arrowDirection() != Callout::NoArrow, !anchor.isEmpty());
+
+        // Inside the bubble, not under its arrow; apart; large enough for a finger.
+        const QRect body = confirm.contentsRect();
+        const QRect yes = find<QPushButton>(&confirm, "yesButton")->geometry();
+        const QRect no = find<QPushButton>(&confirm, "noButton")->geometry();
+        const QRect text = find<QScrollArea>(&confirm, "confirmationTextArea")->geometry();
+        for (const QRect &part : {yes, no, text})
+            QVERIFY2(body.contains(part),
+                qPrintable(
+                    u"%1,%2 %3x%4"_qs.arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height())));
+        QVERIFY(yes.right() < no.left());
+        QVERIFY(!text.intersects(yes) && !text.intersects(no));
+        for (const QRect &button : {yes, no})
+            QVERIFY(button.height() >= VelquorConfirmationCallout::minimumButtonHeight);
+        // The question wraps inside the callout: nothing of it is cut at the side.
+        QLabel *label = find<QLabel>(&confirm, "confirmationText");
+        QVERIFY(label->width() <= text.width());
+        qApp->setStyleSheet(before);
     }
 
     void anAnswerBelongsToOneOpening()

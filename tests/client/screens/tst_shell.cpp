@@ -3,13 +3,21 @@
 #include "VelquorUtility.h"
 #include "services/ClientSettings.h"
 #include "toolkit/Callout.h"
+#include "toolkit/DateSpinner.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormRow.h"
 #include "toolkit/KeepAwake.h"
 #include "toolkit/LocalNotificationManager.h"
 #include "toolkit/SlideViewTransition.h"
 
+#include <QCheckBox>
 #include <QDBusConnection>
+#include <QLabel>
+#include <QRadioButton>
 #include <QShortcut>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 // A signed-in screen to stack above the login screen.
@@ -68,6 +76,8 @@ private Q_SLOTS:
     void logoutReturnsToLoginAndEmptiesTheUsersLists();
     void closeCallout();
     void backKeyNeverLeavesAScreen();
+    void controlsAreFingerSized_data();
+    void controlsAreFingerSized();
 };
 
 void ShellTest::startsOnTheLoginScreenInLandscape()
@@ -311,3 +321,45 @@ void ShellTest::backKeyNeverLeavesAScreen()
 
 QTEST_MAIN(ShellTest)
 #include "tst_shell.moc"
+
+void ShellTest::controlsAreFingerSized_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"check box", "radio button", "slider", "date spinner"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// The program's look holds the toolkit's touch sizes under its own colours and type: every
+// control a finger taps is at least 44 pixels high, and a form's labels stay whole beside it.
+void ShellTest::controlsAreFingerSized()
+{
+    QFETCH(QString, kind);
+    ScreenFixture f;
+    QWidget *control = nullptr;
+    if (kind == u"check box"_qs)
+        control = new QCheckBox(u"Registered for do not disturb"_qs);
+    else if (kind == u"radio button"_qs)
+        control = new QRadioButton(u"My team"_qs);
+    else if (kind == u"slider"_qs)
+        control = new QSlider(Qt::Horizontal);
+    else
+        control = new DateSpinner;
+    auto *form = new Form(f.active()->content());
+    form->resize(600, 400);
+    FormRow *row = form->addRow(u"Assigned to *"_qs, control);
+    form->show();
+    QTRY_VERIFY(control->isVisible());
+
+    QList<QWidget *> targets; // a control, or the buttons it is made of
+    for (QToolButton *button : control->findChildren<QToolButton *>()) {
+        if (button->isVisible())
+            targets << button;
+    }
+    if (targets.isEmpty())
+        targets << control;
+    for (QWidget *target : targets)
+        QVERIFY2(target->height() >= 44,
+            qPrintable(target->objectName() + u" "_qs + QString::number(target->height())));
+    auto *label = row->findChild<QLabel *>(u"rowLabel"_qs);
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+}
