@@ -21,7 +21,7 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
     close->setText(QStringLiteral("\u2715"));
     close->setAccessibleName(tr("Close"));
     auto *titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setContentsMargins(12, 4, 4, 4);
+    titleLayout->setContentsMargins(12, 0, 2, 0);
     titleLayout->addWidget(title, 1);
     titleLayout->addWidget(close);
 
@@ -37,7 +37,7 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
     ok->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
+    layout->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(titleBar);
     layout->addWidget(textArea, 1);
     layout->addWidget(ok, 0, Qt::AlignHCenter);

@@ -49,6 +49,17 @@ protected:
     }
 };
 
+// The program's own look, whose buttons are wide and tall, for as long as it lives.
+class ProgramLook
+{
+public:
+    ProgramLook() : m_before(qApp->styleSheet()) { qApp->setStyleSheet(VelquorResources::styleSheet()); }
+    ~ProgramLook() { qApp->setStyleSheet(m_before); }
+
+private:
+    QString m_before;
+};
+
 template <class T> T *find(QWidget *in, const char *name)
 {
     return in->findChild<T *>(QString::fromLatin1(name));
@@ -237,9 +248,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, anchor);
         QFETCH(QString, question);
-        // The program's own look, whose buttons are wide and tall.
-        const QString before = qApp->styleSheet();
-        qApp->setStyleSheet(VelquorResources::styleSheet());
+        ProgramLook look;
         VelquorConfirmationCallout confirm(view);
         confirm.openOn(anchor.isEmpty() ? static_cast<QWidget *>(view) : find<QWidget>(view, "field"));
         confirm.setMessage(question);
@@ -262,7 +271,27 @@ private Q_SLOTS:
         // The question wraps inside the callout: nothing of it is cut at the side.
         QLabel *label = find<QLabel>(&confirm, "confirmationText");
         QVERIFY(label->width() <= text.width());
-        qApp->setStyleSheet(before);
+    }
+
+    void alertControlsAreFingerSized()
+    {
+        ProgramLook look;
+        // A refusal of five lines, as the server writes them, is read whole without scrolling.
+        MobileAlert::openAlertBox(
+            QStringLiteral("An account for nora@northwind.example already exists. Please "
+                           "use another primary e-mail address, or recover the account's "
+                           "password."));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        QCOMPARE(alert->size(), QSize(300, 200));
+        QTRY_VERIFY(find<QLabel>(alert, "alertText")->isVisible());
+        QCOMPARE(find<QScrollArea>(alert, "alertTextArea")->verticalScrollBar()->maximum(), 0);
+        QWidget *ok = find<QPushButton>(alert, "okButton");
+        QWidget *close = find<QToolButton>(alert, "closeButton");
+        QVERIFY(ok->height() >= 44);
+        QVERIFY(close->height() >= 36 && close->width() >= 36);
+        for (QWidget *button : {ok, close})
+            QVERIFY(alert->rect().contains(QRect(button->mapTo(alert, QPoint(0, 0)), button->size())));
+        alert->closePopUp();
     }
 
     void anAnswerBelongsToOneOpening()
