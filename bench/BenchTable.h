@@ -18,6 +18,9 @@ public:
     class Reporter : public benchmark::ConsoleReporter
     {
     public:
+        // Without colours, so the table lines stand at the start of their line.
+        Reporter() : ConsoleReporter(OO_None) { }
+
         void ReportRuns(const std::vector<Run> &runs) override
         {
             for (const Run &run : runs) {

@@ -1,7 +1,8 @@
 // Requests per second for my-callbacks with 200 callbacks (the full reply, checked byte for
 // byte in length) from velquor-server's workers, next to nginx with as many worker processes
 // serving the same bytes as a static file. Both are loaded alike over loopback: two
-// keep-alive connections per worker, each sending a fixed number of requests.
+// keep-alive connections per worker, each sending a fixed number of requests; the median of
+// three such runs counts.
 #include "BenchSeed.h"
 #include "BenchTable.h"
 #include "ServerWorkers.h"
@@ -23,6 +24,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -97,7 +99,7 @@ private:
 };
 
 // Requests per second over `connections` connections, or 0 when a reply was wrong.
-double load(quint16 port, const QByteArray &request, qsizetype expectedLength, int connections)
+double loadOnce(quint16 port, const QByteArray &request, qsizetype expectedLength, int connections)
 {
     std::atomic<bool> wrong{false};
     std::atomic<int> ready{0};
@@ -259,6 +261,17 @@ private:
     bool m_running = false;
 };
 
+// The median of three runs, after one to warm up.
+double load(quint16 port, const QByteArray &request, qsizetype expectedLength, int connections)
+{
+    loadOnce(port, request, expectedLength, connections);
+    double runs[3];
+    for (double &run : runs)
+        run = loadOnce(port, request, expectedLength, connections);
+    std::sort(std::begin(runs), std::end(runs));
+    return runs[1];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -275,7 +288,6 @@ int main(int argc, char **argv)
         if (ready.port == 0)
             return 1;
         const int connections = 2 * workers;
-        load(ready.port, ready.request, ready.reply.size(), connections); // warm-up
         const double ours = load(ready.port, ready.request, ready.reply.size(), connections);
         service.quit();
         service.wait();
@@ -285,7 +297,6 @@ int main(int argc, char **argv)
             std::printf("nginx did not start; P6 needs it (scripts/setup installs it)\n");
             return 1;
         }
-        load(nginx.port(), Nginx::request(), ready.reply.size(), connections);
         const double reference = load(nginx.port(), Nginx::request(), ready.reply.size(), connections);
         const QByteArray measure
             = QStringLiteral("P6 my-callbacks, 200 callbacks (%1 KB), %2 worker%3, req/s vs nginx static")

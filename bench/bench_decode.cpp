@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -120,6 +121,37 @@ BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace {
+// Hostile replies of growing size: each must be decoded or refused in time that grows with its
+// size alone (compare the time per MB across sizes), in memory a small multiple of it.
+QByteArray hostileReply(int kind, qsizetype bytes)
+{
+    switch (kind) {
+    case 0: // a document type declaration with attribute lists: refused as it opens
+        return "<!DOCTYPE a [" + QByteArray("<!ATTLIST a b CDATA #IMPLIED>").repeated(bytes / 29) + "]><a/>";
+    case 1: // nested content-model parentheses
+        return "<!DOCTYPE a [<!ELEMENT a " + QByteArray(bytes, '(') + "]><a/>";
+    case 2: // empty elements, the most nodes a byte count allows
+        return "<r>" + QByteArray("<a/>").repeated(bytes / 4) + "</r>";
+    case 3: // one tag with attributes: refused at the 257th
+        return "<r" + QByteArray(" a=\"x\"").repeated(bytes / 6) + "/>";
+    default: // nesting: refused at the depth limit
+        return QByteArray("<a>").repeated(bytes / 3);
+    }
+}
+
+void BM_HostileReply(benchmark::State &state)
+{
+    const QByteArray body = hostileReply(int(state.range(0)), state.range(1) << 20);
+    for (auto _ : state) {
+        auto decoded = ReplyDecoder::decode(body, "text/xml");
+        benchmark::DoNotOptimize(decoded.value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+    state.SetLabel(std::array{
+        "doctype", "content model", "empty elements", "attributes", "nesting"}[size_t(state.range(0))]);
+}
+BENCHMARK(BM_HostileReply)->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8, 60}})->Unit(benchmark::kMillisecond);
+
 size_t residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));

@@ -125,7 +125,7 @@ private:
 
 // One sign-in through the screens, in milliseconds, or -1. With `expected` 0 it waits until
 // the client has been quiet for two seconds and puts the services it called into *called.
-double clientSignIn(int expected, QStringList *called)
+double clientSignIn(int expected, QStringList *called, bool assignList = false)
 {
     VelquorModel::getInstance()->resetToInitialState();
     VelquorServiceLocator::getInstance()->clearSession();
@@ -142,10 +142,8 @@ double clientSignIn(int expected, QStringList *called)
 
     int finished = 0;
     bool failed = false;
-    bool done = false;
     qint64 lastFinish = 0;
     QElapsedTimer timer;
-    double ms = -1;
     QNetworkAccessManager *network = VelquorServiceLocator::getInstance()->networkAccessManager();
     const auto connection
         = QObject::connect(network, &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
@@ -154,31 +152,41 @@ double clientSignIn(int expected, QStringList *called)
               if (called)
                   called->append(reply->url().path().section(u'/', -1));
               lastFinish = timer.elapsed();
-              if (++finished == expected) {
-                  // Once the client has handled this reply too.
-                  QTimer::singleShot(0, [&] {
-                      ms = double(timer.nsecsElapsed()) / 1e6;
-                      done = true;
-                  });
-              }
+              ++finished;
           });
-    timer.start();
-    login->click();
-    QElapsedTimer limit;
-    limit.start();
-    while (!done && limit.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (expected == 0 && finished > 0 && timer.elapsed() - lastFinish > 2000)
-            return 0;
-    }
-    QObject::disconnect(connection);
     const VelquorModel *model = VelquorModel::getInstance();
     // The lists came in whole (a refusal would be fast and empty).
-    const bool complete = model->allGroupEmployees() && model->allGroupEmployees()->rowCount() == 2000
-        && (!called || called->contains(QStringLiteral("CallBackAssigneService")) == false
-            || (model->allCallbacksToAssign() && model->allCallbacksToAssign()->rowCount() == 7800));
-    if (failed || !complete) {
-        std::printf("sign-in: %d replies, %s\n", finished, complete ? "failed" : "the model is not filled");
+    const auto complete = [&] {
+        return model->allGroupEmployees() && model->allGroupEmployees()->rowCount() == 2000
+            && (!assignList
+                || (model->allCallbacksToAssign() && model->allCallbacksToAssign()->rowCount() == 7800));
+    };
+    double ms = -1;
+    timer.start();
+    login->click();
+    while (timer.elapsed() < 60000 && !failed) {
+        if (expected == 0) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (finished > 0 && timer.elapsed() - lastFinish > 2000)
+                break;
+            continue;
+        }
+        // Once every reply is in, the clock stops when the client has read the last of them.
+        if (finished < expected) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (complete()) {
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
+    QObject::disconnect(connection);
+    if (expected == 0)
+        return failed ? -1 : 0;
+    if (failed || ms < 0) {
+        std::printf("sign-in: %d replies, %s\n", finished, failed ? "one failed" : "the model is not filled");
         return -1;
     }
     return ms;
@@ -265,7 +273,8 @@ int main(int argc, char **argv)
     clientSignIn(0, &services);
     std::vector<double> ours, reference;
     for (int i = 0; i < runs; ++i) {
-        const double client = clientSignIn(int(services.size()), nullptr);
+        const double client = clientSignIn(
+            int(services.size()), nullptr, services.contains(QStringLiteral("CallBackAssigneService")));
         const double fetched
             = curl.isEmpty() ? -1 : curlSignIn(curl, ready.baseUrl, ready.group, dir.path(), services);
         if (client < 0 || fetched < 0) {

@@ -1,6 +1,5 @@
 #include "Velquor.h"
 
-#include "utility/CallBackReminders.h"
 #include "Login.h"
 #include "controller/VelquorController.h"
 #include "model/VelquorModel.h"
@@ -12,6 +11,7 @@
 #include "toolkit/LocalNotificationManager.h"
 #include "toolkit/Theme.h"
 #include "toolkit/ViewNavigator.h"
+#include "utility/CallBackReminders.h"
 #include "view/Screens.h"
 
 #include <QApplication>

@@ -125,6 +125,7 @@ bool Database::configure(QString *error)
 
 void Database::close()
 {
+    m_kept.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -178,6 +179,32 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
     return query;
 }
 
+void Database::runKept(
+    const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read)
+{
+    auto kept = m_kept.find(sql);
+    if (kept == m_kept.end()) {
+        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        query->setForwardOnly(true);
+        if (query->prepare(sql))
+            kept = m_kept.emplace(sql, std::move(query)).first;
+    }
+    if (kept != m_kept.end()) {
+        QSqlQuery &query = *kept->second;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (query.exec()) {
+            read(query);
+            query.finish();
+            return;
+        }
+        m_kept.erase(kept);
+    }
+    // Prepared anew, with the reconnection and the reporting of every statement.
+    QSqlQuery query = run(sql, values);
+    read(query);
+}
+
 bool Database::reconnectIfLost()
 {
     if (m_kind != Kind::Postgres || m_depth > 0)
@@ -189,6 +216,7 @@ bool Database::reconnectIfLost()
             return false;
     }
     qWarning().noquote() << "velquor-server: lost the connection to" << m_description << "- reconnecting";
+    m_kept.clear();
     db.close();
     QString error;
     if (!db.open() || !configure(&error)) {

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 
 // One connection to the server's storage: a SQLite file ("sqlite:PATH") or PostgreSQL
 // ("postgresql://user[:password]@host[:port]/database[?schema=NAME]"). SQL runs only as
@@ -31,6 +34,10 @@ public:
     // Prepares and runs a statement with its values bound in order.
     QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
     QSqlQuery run(const QString &sql, const QVariantList &values);
+    // The same for a statement run on nearly every request: prepared once per connection and
+    // kept. `read` reads the result; the query is finished after it, so it holds no snapshot.
+    void runKept(
+        const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read);
     // Runs an INSERT ... RETURNING id and gives the new id, once the statement has run to its end.
     qint64 insert(const QString &sql, std::initializer_list<QVariant> values);
     // Runs a statement whose failure must not fail the request (bookkeeping on a read, such as
@@ -64,6 +71,7 @@ private:
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
     QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
 
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     QString m_connectionName;
     QString m_description;
     QString m_schema;

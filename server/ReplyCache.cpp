@@ -38,9 +38,13 @@ QString ReplyCache::key(const Session &asker, const QString &operation, const QH
 
 qint64 ReplyCache::version(qint64 groupId)
 {
-    QSqlQuery query
-        = m_database.run(QStringLiteral("SELECT version FROM group_versions WHERE group_id = ?"), {groupId});
-    return query.next() ? query.value(0).toLongLong() : 0;
+    qint64 version = 0;
+    m_database.runKept(QStringLiteral("SELECT version FROM group_versions WHERE group_id = ?"), {groupId},
+        [&](QSqlQuery &query) {
+            if (query.next())
+                version = query.value(0).toLongLong();
+        });
+    return version;
 }
 
 void ReplyCache::dropAll()

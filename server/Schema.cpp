@@ -154,8 +154,7 @@ QStringList versionFour(const Database &database)
         return steps;
     }
     for (const auto &entry : tables) {
-        // Named, not a structured binding: a lambda may not capture one before C++20 compilers
-        // caught up (clang 14 builds the fuzz targets).
+        // Named copies: clang 14 lets no lambda capture a structured binding.
         const QString &table = entry.first;
         const QString &column = entry.second;
         const auto bump = [&](const char *event, const QString &rows) {

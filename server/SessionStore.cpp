@@ -34,36 +34,42 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     if (token.size() != 32)
         return std::nullopt;
     const QString hash = QString::fromLatin1(Crypto::tokenHash(token));
-    QSqlQuery query = m_database.run(
+    std::optional<Session> found;
+    qint64 created = 0;
+    qint64 lastSeen = 0;
+    bool active = false;
+    m_database.runKept(
         QStringLiteral("SELECT s.created_at, s.last_seen_at, u.id, u.group_id, u.role, u.name, "
                        "u.reporting_manager_id, u.is_active, g.is_active "
                        "FROM sessions s JOIN users u ON u.id = s.user_id "
                        "JOIN company_groups g ON g.id = u.group_id WHERE s.token_hash = ?"),
-        {hash});
-    if (!query.next())
+        {hash}, [&](QSqlQuery &query) {
+            if (!query.next())
+                return;
+            created = query.value(0).toLongLong();
+            lastSeen = query.value(1).toLongLong();
+            active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
+            Session session;
+            session.userId = query.value(2).toLongLong();
+            session.groupId = query.value(3).toLongLong();
+            session.role = query.value(4).toString();
+            session.name = query.value(5).toString();
+            session.reportingManagerId = query.value(6).toLongLong();
+            found = session;
+        });
+    if (!found)
         return std::nullopt;
     const qint64 now = Clock::now().toSecsSinceEpoch();
-    const qint64 created = query.value(0).toLongLong();
-    const qint64 lastSeen = query.value(1).toLongLong();
-    const bool active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
     if (!active || now - lastSeen > m_idleSeconds || now - created > m_absoluteSeconds) {
-        query.finish();
         // Ended either way; a storage that cannot delete it now keeps a row nobody can use.
         m_database.tryRun(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
         return std::nullopt;
     }
-    Session session;
-    session.userId = query.value(2).toLongLong();
-    session.groupId = query.value(3).toLongLong();
-    session.role = query.value(4).toString();
-    session.name = query.value(5).toString();
-    session.reportingManagerId = query.value(6).toLongLong();
-    query.finish();
     // Bookkeeping only: a storage that refuses it (a full disk) must not stop the reads.
     if (now - lastSeen >= touchInterval)
         m_database.tryRun(
             QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"), {now, hash});
-    return session;
+    return found;
 }
 
 void SessionStore::end(const QByteArray &token)

@@ -62,14 +62,21 @@ QList<CallBackReminders::Reminder> CallBackReminders::remindersDue(
     // Built at the first callback in the window: most loads bring none.
     QHash<int, QString> names;
     bool indexed = false;
-    // The wall-clock date first: a local date-time is converted to an instant only for the
-    // few callbacks near today, which keeps the scan of a long list short.
-    const qint64 today = now.toLocalTime().date().toJulianDay();
+    // The wall clock first: a local date-time is converted to an instant (which asks the
+    // zone, the costly part) only when its wall-clock reading lies within a few hours of
+    // now's; no change of the clock moves an instant further than that from its reading.
+    constexpr qint64 clockChangeMargin = 3 * 3600 * 1000;
+    const auto wallClock = [](const QDateTime &moment) {
+        // Due times are read as local time; any other is put on the local clock first.
+        const QDateTime local = moment.timeSpec() == Qt::LocalTime ? moment : moment.toLocalTime();
+        return local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay();
+    };
+    const qint64 nowOnTheWall = wallClock(now.toLocalTime());
     for (const auto &callback : *callbacks) {
         if (!callback)
             continue;
         const QDateTime dueAt = callback->callbackdate();
-        if (!dueAt.isValid() || qAbs(dueAt.date().toJulianDay() - today) > 1)
+        if (!dueAt.isValid() || qAbs(wallClock(dueAt) - nowOnTheWall) >= WINDOW_MS + clockChangeMargin)
             continue;
         const qint64 difference = now.msecsTo(dueAt);
         if (difference <= -WINDOW_MS || difference == 0 || difference >= WINDOW_MS)

@@ -334,6 +334,9 @@ bool DeployCluster::startNginx(QString *error, const QList<int> &instances)
                          "    upstream velquor_instances {\n%3        keepalive 32;\n    }\n"
                          "    server {\n"
                          "        listen 127.0.0.1:%4 ssl http2;\n"
+                         // The load runs thousands of requests per connection; past nginx's
+                         // default of 1,000 the client's HTTP/2 layer fails queued requests.
+                         "        keepalive_requests 1000000;\n"
                          "        ssl_certificate %5/server.pem;\n"
                          "        ssl_certificate_key %5/server.key;\n"
                          "        include velquor/velquor-locations.conf;\n"

@@ -182,6 +182,7 @@ private Q_SLOTS:
         const Write writes[] = {
             {"sign-in", "loginService", "", {{"userID", "memberA"}, {"password", ServerFixture::password()}},
                 false},
+            {"sign-out", "logoutService", "member", {}, false},
             {"account recovery", "AccountInfoService", "", {{"EMAIL", "memberA@example.com"}}, false},
             {"group registration", "CreateCompanyGroup", "",
                 {{"GROUP_NAME", "{big}"}, {"COMPANY", "Gamma Ltd"}, {"GROUP_OWNER", "Gail"},

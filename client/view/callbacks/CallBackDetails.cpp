@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "toolkit/SoftKeyboard.h"
 #include "toolkit/UrlHandOver.h"
+#include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
 #include "vo/CallBackVo.h"
 #include "vo/CompanyVo.h"
@@ -43,6 +44,9 @@ QToolButton *imageButton(const char *name, const QString &icon, const QString &t
 CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
 {
     setObjectName(u"callbackDetail"_qs);
+    // It stays beside the list while the user works the menu or taps lines; the screen
+    // closes it when the user leaves.
+    setCloseOnFocusLoss(false);
     setHorizontalPosition(After);
     setVerticalPosition(Start);
 
@@ -78,15 +82,15 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
     connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
     connect(smsButton, &QToolButton::clicked, this, [this] {
         if (!phoneNo->text().isEmpty())
-            UrlHandOver::open(QUrl(u"sms:"_qs + phoneNo->text()));
+            UrlHandOver::open(HandOverAddress::sms(phoneNo->text()));
     });
     connect(callButton, &QToolButton::clicked, this, [this] {
         if (!phoneNo->text().isEmpty())
-            UrlHandOver::open(QUrl(u"tel:"_qs + phoneNo->text()));
+            UrlHandOver::open(HandOverAddress::tel(phoneNo->text()));
     });
     connect(emailButton, &QToolButton::clicked, this, [this] {
         if (!email->text().isEmpty())
-            UrlHandOver::open(QUrl(u"mailto:"_qs + email->text()));
+            UrlHandOver::open(HandOverAddress::mailto(email->text()));
     });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -44,8 +44,12 @@ void CallBackDisplay::install(QListView *list, CallBackVoList *callbacks)
 {
     auto *lines = new CallBackLines(callbacks, list);
     QItemSelectionModel *previous = list->selectionModel();
+    auto *previousLines = qobject_cast<CallBackLines *>(list->model());
     list->setModel(lines);
     delete previous;
+    // Lines over a list the model has replaced go with it.
+    if (previousLines && previousLines->parent() == list)
+        previousLines->deleteLater();
     if (!qobject_cast<CallBackDisplay *>(list->itemDelegate()))
         list->setItemDelegate(new CallBackDisplay(list));
     list->setUniformItemSizes(true);

@@ -13,20 +13,12 @@
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackLines.h"
+#include "view/callbacks/HandOverAddress.h"
 #include "vo/ProductVo.h"
 
 #include <QListView>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-// Everything but the unreserved characters is percent-encoded, so blanks, line breaks,
-// "&", "?" and text in any script reach the other program whole.
-QByteArray encoded(const QString &text, const QByteArray &keep = {})
-{
-    return QUrl::toPercentEncoding(text, keep);
-}
-} // namespace
 
 ObservableFlag &CallBackView::isBusyVisible()
 {
@@ -51,14 +43,12 @@ CallBackDetails *CallBackView::callbackDetail() const
 
 QUrl CallBackView::smsUrl(const CallBackVo &callback, const EmployeeVo &contact)
 {
-    return QUrl::fromEncoded("sms:" + encoded(contact.phoneNo(), "+")
-            + "?body=" + encoded(VelquorUtility::getSMSMessage(callback)),
-        QUrl::StrictMode);
+    return HandOverAddress::sms(contact.phoneNo(), VelquorUtility::getSMSMessage(callback));
 }
 
 QUrl CallBackView::callUrl(const EmployeeVo &contact)
 {
-    return QUrl::fromEncoded("tel:" + encoded(contact.phoneNo(), "+"), QUrl::StrictMode);
+    return HandOverAddress::tel(contact.phoneNo());
 }
 
 QString CallBackView::emailSubject(const CallBackVo &callback)
@@ -71,11 +61,8 @@ QString CallBackView::emailSubject(const CallBackVo &callback)
 
 QUrl CallBackView::emailUrl(const CallBackVo &callback, const EmployeeVo &contact)
 {
-    const QString body
-        = VelquorUtility::getEmailBody(callback) + u"\n"_qs + VelquorUtility::getEmailSignature();
-    return QUrl::fromEncoded("mailto:" + encoded(contact.email(), "@")
-            + "?subject=" + encoded(emailSubject(callback)) + "&body=" + encoded(body),
-        QUrl::StrictMode);
+    return HandOverAddress::mailto(contact.email(), emailSubject(callback),
+        VelquorUtility::getEmailBody(callback) + u"\n"_qs + VelquorUtility::getEmailSignature());
 }
 
 void CallBackView::createChildren()

@@ -76,6 +76,16 @@ private Q_SLOTS:
         QCOMPARE(raised(), reminded ? 1 : 0);
     }
 
+    void aDueTimeInAnotherZoneCountsByItsInstant()
+    {
+        // Ten minutes ahead, written as UTC and as a zone far from the local one.
+        const QDateTime soon = CallBackScreenFixture::now().addSecs(600);
+        model()->allmyCallBacks()->append(records::callback(1, 3, 11, soon.toUTC()));
+        model()->allmyCallBacks()->append(records::callback(2, 3, 11, soon.toOffsetFromUtc(13 * 3600)));
+        model()->allmyCallBacks()->append(records::callback(3, 3, 11, soon.addSecs(3600).toUTC()));
+        QCOMPARE(raised(), 2);
+    }
+
     void eachReminderSaysWhoAndWhen()
     {
         Clock::setFixed(QDateTime(QDate(2030, 3, 5), QTime(8, 55)));

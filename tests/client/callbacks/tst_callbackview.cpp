@@ -1,6 +1,8 @@
 #include "CallBackScreenFixture.h"
 
 #include "VelquorUtility.h"
+#include "events/CallBackSelectionChangeEvent.h"
+#include "toolkit/ActionBar.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackView.h"
@@ -214,6 +216,13 @@ void CallBackViewTest::tappedLineFillsTheCallout()
     QVERIFY(d->details->isReadOnly());
     QVERIFY(view()->showHistoryButton());
     QCOMPARE(list()->currentIndex().row(), 1);
+
+    // A selection of none hides the details without closing them.
+    CallBackSelectionChangeEvent none(nullptr, true);
+    none.raise(list());
+    QVERIFY(!view()->callBackVo());
+    QVERIFY(!view()->showHistoryButton());
+    QVERIFY(d->isOpen() && !d->isVisible());
 }
 
 void CallBackViewTest::unknownContactAndProduct()
@@ -328,6 +337,9 @@ void CallBackViewTest::refreshKeepsTheCalloutUntilAnotherTap()
     open();
     tapLine(0);
     QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    // A tap beside it (the title bar, on the way to the menu) leaves it open.
+    QTest::mouseClick(view()->actionBar(), Qt::LeftButton, {}, {view()->actionBar()->width() / 3, 10});
+    QVERIFY(view()->callbackDetail()->isOpen());
     QVERIFY(view()->viewMenu()->trigger(CallBackView::REFRESH));
     QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 2);
     QVERIFY(CallBackView::isBusyVisible());
