@@ -3,6 +3,8 @@
 #include "util/VelquorConfirmationCallout.h"
 
 #include <QFormLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 ManagementCallout::ManagementCallout(QWidget *parent)
@@ -57,7 +59,15 @@ QToolButton *ManagementCallout::iconButton(
 
 QToolButton *ManagementCallout::icon(const char *name, const QString &image, const QString &label)
 {
-    QToolButton *button = iconButton(name, image, label, 48);
+    constexpr int size = 48;
+    constexpr int gap = 14;
+    QToolButton *button = iconButton(name, image, label, size);
+    // The label stands apart from its image: the image sits at the left of a wider, clear icon.
+    QPixmap padded(size + gap, size);
+    padded.fill(Qt::transparent);
+    QPainter(&padded).drawPixmap(0, 0, QIcon(image).pixmap(size));
+    button->setIcon(QIcon(padded));
+    button->setIconSize(padded.size());
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumSize(180, 64);
     return button;
