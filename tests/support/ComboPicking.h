@@ -22,14 +22,12 @@ inline QStringList labelsOf(const MobileComboBox *combo)
     return labels;
 }
 
-// Picks the item labelled `label`; true when the pick went through. Tapping the present
-// choice changes nothing, so a label that is chosen already counts as picked.
-inline bool pick(MobileComboBox *combo, const QString &label)
+// Opens the list and taps the row labelled `label`, whatever the box shows; true when the
+// list closed on that choice.
+inline bool tap(MobileComboBox *combo, const QString &label)
 {
     if (!combo)
         return false;
-    if (combo->itemLabel(combo->selectedItem()) == label)
-        return true;
     const int row = int(labelsOf(combo).indexOf(label));
     if (row < 0)
         return false;
@@ -42,6 +40,15 @@ inline bool pick(MobileComboBox *combo, const QString &label)
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     return !popUp->isOpen() && combo->itemLabel(combo->selectedItem()) == label;
+}
+
+// Picks the item labelled `label`; true when the pick went through. Tapping a choice picked
+// in the list already changes nothing, so a label that is chosen already counts as picked.
+inline bool pick(MobileComboBox *combo, const QString &label)
+{
+    if (combo && combo->itemLabel(combo->selectedItem()) == label)
+        return true;
+    return tap(combo, label);
 }
 
 } // namespace ComboPicking

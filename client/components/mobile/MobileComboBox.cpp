@@ -46,6 +46,7 @@ void MobileComboBox::setLabelField(const QString &field)
 
 void MobileComboBox::setSelectedItem(const QVariant &item)
 {
+    m_choicePicked = false;
     if (item == m_selectedItem && item.isValid() == m_selectedItem.isValid())
         return;
     m_selectedItem = item;
@@ -139,4 +140,5 @@ void MobileComboBox::picked(int oldIndex, int newIndex)
     if (!event.isPropagationStopped())
         MobileComboEvent::dispatch(this, event);
     setSelectedItem(item);
+    m_choicePicked = true;
 }

@@ -88,4 +88,6 @@ private:
     QPointer<QAbstractItemModel> m_dataProvider;
     QString m_labelField;
     QVariant m_selectedItem;
+    // Whether the choice came from a pick in the list rather than from the form.
+    bool m_choicePicked = false;
 };

@@ -23,6 +23,13 @@ MobileComboPopUp::MobileComboPopUp(QWidget *parent) : PopUp(parent), m_displayLi
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_displayList);
     setFocusProxy(m_displayList);
+    // The list marks the choice the form made, but the user has not picked it yet: a tap on
+    // it is that pick (a company shown by an edit form offers its contacts once tapped).
+    connect(m_displayList, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (m_mobileComboRef && !m_mobileComboRef->m_choicePicked && index.isValid()
+            && index == QModelIndex(m_selected))
+            displayList_changeHandler(index.row(), index.row());
+    });
 }
 
 void MobileComboPopUp::openFor(MobileComboBox *combo)

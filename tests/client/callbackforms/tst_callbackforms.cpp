@@ -39,14 +39,15 @@ class CallBackFormsTest : public QObject
     {
         QVERIFY2(ComboPicking::pick(combo(comboName), label), qPrintable(comboName + u": "_qs + label));
     }
-    // The contact picker offers a company's contacts once that company is picked. A pick is a
-    // change, so a company the form shows already is picked away from and back.
+    // The contact picker offers a company's contacts once that company is picked in the
+    // form, the one the form shows already included.
     void showContactsOf(const QString &company)
     {
         MobileComboBox *box = combo(u"companyName"_qs);
-        if (box->itemLabel(box->selectedItem()) == company)
-            pick(u"companyName"_qs, u"Empty Co"_qs);
-        pick(u"companyName"_qs, company);
+        const bool offered = box->itemLabel(box->selectedItem()) == company
+            && !ComboPicking::labelsOf(combo(u"empName"_qs)).isEmpty();
+        if (!offered)
+            QVERIFY2(ComboPicking::tap(box, company), qPrintable(company));
     }
     void setDue(const QDateTime &due) { find<DateSpinner>(u"callBackDate"_qs)->setSelectedDate(due); }
     void save() { QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton); }
@@ -161,8 +162,15 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     // The signed-in user's active team, then the user; never someone who left.
     QCOMPARE(
         ComboPicking::labelsOf(combo(u"assignedTo"_qs)), QStringList({u"Tom Team"_qs, u"Mona Manager"_qs}));
-    // No contacts until a company is picked in this form, even when the record names one.
+    // No contacts until a company is picked in this form, even when the record names one;
+    // a tap on the company the form shows is such a pick.
     QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList());
+    if (edit) {
+        QCOMPARE(combo(u"companyName"_qs)->itemLabel(combo(u"companyName"_qs)->selectedItem()), u"Bravo"_qs);
+        showContactsOf(u"Bravo"_qs);
+        QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList{u"Bob Bravo"_qs});
+        QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 22);
+    }
     QVERIFY(!combo(u"assignedTo"_qs)->selectedItem().isValid());
     // Only the add form waits for its reply with a busy display.
     QCOMPARE(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible(), false);

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void refreshKeepsTheCalloutUntilAnotherTap();
     void backAndLogoutCloseTheCallout();
     void productButtonShowsTheProductOfTheSelection();
+    void aScreenLeftTakesItsLinesAndCalloutWithIt();
 };
 
 void CallBackViewTest::linesShowNameDueTimeAndUrgency_data()
@@ -392,6 +393,33 @@ void CallBackViewTest::productButtonShowsTheProductOfTheSelection()
     QTest::mouseClick(d->productButton, Qt::LeftButton);
     QTRY_VERIFY(d->productDetails && d->productDetails->isOpen());
     QCOMPARE(d->productDetails->view()->productName->text(), u"Cod"_qs);
+}
+
+void CallBackViewTest::aScreenLeftTakesItsLinesAndCalloutWithIt()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    QList<QPointer<QObject>> left;
+    for (int round = 0; round < 3; ++round) {
+        open();
+        tapLine(0);
+        QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isOpen());
+        left << QPointer<QObject>(list()->model()) << QPointer<QObject>(list()->selectionModel())
+             << QPointer<QObject>(list()->itemDelegate()) << QPointer<QObject>(view()->callbackDetail())
+             << QPointer<QObject>(view());
+        // A reload refills the list in place and a replaced list gets new lines: the old go.
+        auto *replacement = new CallBackVoList;
+        replacement->append(CallBackScreenFixture::due(2, 60));
+        QPointer<QObject> oldLines(list()->model());
+        QPointer<QObject> oldSelection(list()->selectionModel());
+        model()->setAllmyCallBacks(replacement);
+        QTRY_VERIFY(!oldLines && !oldSelection);
+        left << QPointer<QObject>(list()->model()) << QPointer<QObject>(list()->selectionModel());
+        QVERIFY(view()->viewMenu()->trigger(CallBackView::BACK));
+        f->settle();
+        QVERIFY(qobject_cast<VelquorHome *>(f->active()));
+    }
+    for (int i = 0; i < left.size(); ++i)
+        QTRY_VERIFY2(!left[i], qPrintable(QString::number(i)));
 }
 
 QTEST_MAIN(CallBackViewTest)

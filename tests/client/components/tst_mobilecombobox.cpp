@@ -172,6 +172,24 @@ private Q_SLOTS:
         QCOMPARE(combo->inputBox()->text(), QStringLiteral("No Answer"));
     }
 
+    void aChoiceTheFormMadeIsPickedByATap()
+    {
+        // Shown and marked, but not picked in the list: a tap on it is the user's pick, the
+        // first one only.
+        combo->setSelectedItem(combo->itemAt(1));
+        QSignalSpy picks(combo, &MobileComboBox::mobileComboChangeEvent);
+        combo->displayDropDown();
+        QCOMPARE(
+            combo->displayComboPopup()->displayList()->selectionModel()->selectedRows().value(0).row(), 1);
+        clickRow(1);
+        QCOMPARE(picks.count(), 1);
+        QVERIFY(!combo->displayComboPopup()->isOpen());
+        combo->displayDropDown();
+        clickRow(1);
+        QCOMPARE(picks.count(), 1);
+        QVERIFY(combo->displayComboPopup()->isOpen());
+    }
+
     void listFollowsAChoiceTheFormMade()
     {
         pick(1);
