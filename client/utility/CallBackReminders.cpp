@@ -142,6 +142,10 @@ void CallBackReminders::onNotificationActionEvent(const QString &, const QVarian
     ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
     if (!attached || !navigator)
         return;
+    // A reminder outlives the sign-in that raised it: it opens only for the user whose call it is.
+    const auto &user = VelquorModel::getInstance()->logedInUserInfo();
+    if (!user || (attached->assignedTo() != 0 && attached->assignedTo() != user->userID()))
+        return;
     navigator->pushRegisteredView(u"CallBackView"_qs, QVariant::fromValue(CallBackVo::copyOf(*attached)),
         VelquorUtility::getSlideViewTransition());
 }

@@ -121,6 +121,10 @@ QString CallBackDetails::dueText(const QDateTime &due)
 
 void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo *contact)
 {
+    // The contact fields of a callback whose contact is unknown keep what they showed, which
+    // is another contact's number and address: nothing is handed over from them.
+    for (QToolButton *button : {smsButton, callButton, emailButton})
+        button->setEnabled(contact != nullptr);
     if (contact) {
         empname->setText(contact->name());
         email->setText(contact->email());
@@ -133,7 +137,9 @@ void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo 
         productName->setText(product->product_name());
         product_id = product->productID();
     } else {
+        // No product of this callback to show, not the one shown before.
         productName->setText(u"None"_qs);
+        product_id = -1;
     }
     callBackTime->setText(dueText(callback.callbackdate()));
     details->setPlainText(callback.details());

@@ -21,6 +21,7 @@
 #include "vo/EmployeeVo.h"
 #include "vo/ProductVo.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -101,12 +102,31 @@ void CallBackFeedback::createForm()
     connect(actionComb, &MobileComboBox::mobileComboChangeEvent, this,
         [this](MobileComboEvent *pick) { outcomePicked(pick->selectedItem.toString()); });
 
+    // The rating reads as a number beside the slider, not by the handle's place alone.
+    auto *rating = new QWidget;
     potential = new QSlider(Qt::Horizontal);
+    potential->setObjectName(u"potential"_qs);
     potential->setRange(0, 5);
     potential->setPageStep(1);
     potential->setTickPosition(QSlider::TicksBelow);
     potential->setAccessibleName(u"Potential"_qs);
-    addField(u"potential"_qs, u"Potential"_qs, potential);
+    auto *potentialValue = new QLabel;
+    potentialValue->setObjectName(u"potentialValue"_qs);
+    potentialValue->setMinimumWidth(72);
+    potentialValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto showRating = [this, potentialValue](int value) {
+        const QString text = u"%1 of %2"_qs.arg(value).arg(potential->maximum());
+        potentialValue->setText(text);
+        potential->setAccessibleDescription(text);
+    };
+    connect(potential, &QSlider::valueChanged, potentialValue, showRating);
+    showRating(potential->value());
+    auto *ratingLayout = new QHBoxLayout(rating);
+    ratingLayout->setContentsMargins(0, 0, 0, 0);
+    ratingLayout->setSpacing(16);
+    ratingLayout->addWidget(potential, 1);
+    ratingLayout->addWidget(potentialValue);
+    addField(u"potentialRow"_qs, u"Potential"_qs, rating);
 
     comments = new QPlainTextEdit;
     comments->setFixedHeight(90);

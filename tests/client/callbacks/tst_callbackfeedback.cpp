@@ -85,6 +85,30 @@ private Q_SLOTS:
         QVERIFY(!dateRowShown());
     }
 
+    void potentialIsFingerSizedAndReadsAsANumber()
+    {
+        open();
+        QSlider *slider = form()->potential;
+        // The handle as drawn: its colour's extent on the slider.
+        const QImage drawn = slider->grab().toImage();
+        QRect handle;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
+                    handle |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(handle.width() >= 44 && handle.height() >= 44,
+            qPrintable(u"%1 x %2"_qs.arg(handle.width()).arg(handle.height())));
+        QVERIFY(slider->height() >= 44);
+        // The rating is shown as a number beside the slider, not by position alone.
+        auto *value = form()->findChild<QLabel *>(u"potentialValue"_qs);
+        QVERIFY(value && value->isVisible());
+        slider->setValue(3);
+        QCOMPARE(value->text(), u"3 of 5"_qs);
+        QCOMPARE(slider->accessibleDescription(), u"3 of 5"_qs);
+    }
+
     void dateRowFollowsTheOutcome()
     {
         open();

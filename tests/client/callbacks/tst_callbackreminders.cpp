@@ -144,6 +144,36 @@ private Q_SLOTS:
         QTRY_VERIFY(service->closed.contains(service->calls[0].id));
     }
 
+    void aReminderOpensOnlyForItsOwnUser_data()
+    {
+        QTest::addColumn<int>("nextUser"); // 0: nobody signs in again
+        QTest::newRow("signed out") << 0;
+        QTest::newRow("another user signed in") << 9;
+    }
+    void aReminderOpensOnlyForItsOwnUser()
+    {
+        QFETCH(int, nextUser);
+        auto callback = dueIn(5, 600000);
+        callback->setAssignedTo(8);
+        model()->allmyCallBacks()->append(callback);
+        QCOMPARE(raised(), 1);
+        VelquorUtility::logout();
+        f->settle();
+        if (nextUser) {
+            auto other = records::user(nextUser, u"Other"_qs);
+            model()->setLogedInUserInfo(other);
+            f->navigator()->pushView<VelquorHome>(QVariant::fromValue(other));
+            f->settle();
+        }
+        View *before = f->active();
+        // A reminder left from an earlier sign-in opens nothing: its callback is not this user's.
+        CallBackReminders::onNotificationActionEvent(
+            CallBackReminders::NOTIFICATION_CODE, QVariant::fromValue(callback));
+        f->settle();
+        QCOMPARE(f->active(), before);
+        QVERIFY(!qobject_cast<CallBackView *>(f->active()));
+    }
+
     void noServiceNoReminderAndNothingElseChanges()
     {
         service->stop();

@@ -243,8 +243,25 @@ void CallBackViewTest::unknownContactAndProduct()
     for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
         QVERIFY(view()->viewMenu()->trigger(entry));
     QVERIFY(caught->urls.isEmpty());
+    // Nor do the callout's buttons hand over the number and address still shown, which are
+    // another contact's; the product button shows no product rather than the one before.
+    for (QToolButton *button : {d->smsButton, d->callButton, d->emailButton}) {
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(caught->urls.isEmpty());
+    QTest::mouseClick(d->productButton, Qt::LeftButton);
+    QTRY_VERIFY(d->productDetails && d->productDetails->isOpen());
+    QCOMPARE(d->productDetails->view()->productName->text(), QString());
+    d->productDetails->closePopUp();
     // Without a product the subject is the company alone, without a trailing "-".
     QCOMPARE(CallBackView::emailSubject(*view()->callBackVo()), u"Acme & Søn"_qs);
+    // Back on a callback of a known contact, the buttons work again.
+    tapLine(0);
+    QTRY_COMPARE(view()->callBackVo()->callBackID(), 1);
+    QVERIFY(d->callButton->isEnabled());
+    QTest::mouseClick(d->callButton, Qt::LeftButton);
+    QCOMPARE(caught->urls.size(), 1);
 }
 
 void CallBackViewTest::handOversCarryTheWholeMessage()

@@ -4,6 +4,7 @@
 #include "command/VelquorCommand.h"
 #include "controller/VelquorController.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "support/NotificationService.h"
 #include "toolkit/LocalNotificationManager.h"
 #include "toolkit/View.h"
@@ -39,6 +40,20 @@ QByteArray callbacks(const QList<int> &ids, const QString &due = u"2030-1-2 9:5:
     return out + "</CallBacks>";
 }
 
+const QStringList &busyScreens()
+{
+    static const QStringList all
+        = {u"CallBackView"_qs, u"AssignCallBack"_qs, u"EmployeeCallBackHistory"_qs, u"AddCallBack"_qs};
+    return all;
+}
+
+// Only the flag of the screen that waited is lowered, after a reply and after a fault alike.
+void checkBusyFlags(const QString &lowered)
+{
+    for (const QString &screen : busyScreens())
+        QVERIFY2(ScreenState::busy(screen).value() == (screen != lowered), qPrintable(screen));
+}
+
 QList<int> idsOf(const CallBackVoList *list)
 {
     QList<int> out;
@@ -55,18 +70,20 @@ struct Load
     QString service;
     std::function<CallBackVoList *()> list;
     QString noData; // the alert without callbacks; none: no alert
+    QString busy; // the screen whose busy flag the reply or fault lowers
 };
 
 const QList<Load> &loads()
 {
     static const QList<Load> all = {
         {VelquorEvent::LOAD_MY_CALLBACK_EVENT, u"myCallBacksService"_qs,
-            [] { return VelquorModel::getInstance()->allmyCallBacks(); }, QString()},
+            [] { return VelquorModel::getInstance()->allmyCallBacks(); }, QString(), u"CallBackView"_qs},
         {VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT, u"CallBackAssigneService"_qs,
-            [] { return VelquorModel::getInstance()->allCallbacksToAssign(); }, u"No data found !"_qs},
+            [] { return VelquorModel::getInstance()->allCallbacksToAssign(); }, u"No data found !"_qs,
+            u"AssignCallBack"_qs},
         {VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, u"EmployeeCallBackHistoryService"_qs,
             [] { return VelquorModel::getInstance()->employeeHistoryCallBacks(); },
-            u"No history data found !"_qs},
+            u"No history data found !"_qs, u"EmployeeCallBackHistory"_qs},
     };
     return all;
 }
@@ -78,17 +95,18 @@ struct Send
     QString success; // the reply that pops
     QString successAlert; // none: no alert
     bool refusalAlert; // any other reply shows its text
+    QString busy; // the screen whose busy flag the reply or fault lowers; none: no flag
 };
 
 const QList<Send> &sends()
 {
     static const QList<Send> all = {
         {VelquorEvent::SAVE_CALLBACK_EVENT, u"CallBackSaveService"_qs, u"Saved sucessfully"_qs,
-            u"Callback Added sucessfully !"_qs, false},
+            u"Callback Added sucessfully !"_qs, false, u"AddCallBack"_qs},
         {VelquorEvent::UPDATE_CALLBACK_EVENT, u"CallBackUpdateService"_qs, u"Updated sucessfully"_qs,
-            QString(), false},
+            QString(), false, QString()},
         {VelquorEvent::CALL_FEEDBACK_EVENT, u"FeedbackService"_qs, u"Updated sucessfully"_qs,
-            u"Callback Feedback updated sucessfully !"_qs, true},
+            u"Callback Feedback updated sucessfully !"_qs, true, QString()},
     };
     return all;
 }
@@ -154,7 +172,8 @@ void TestCallBackCommands::init()
     CommandBench::signedIn(8, 2);
     bench.navigator->pushView<ListScreen>();
     bench.navigator->pushView<SendingScreen>();
-    CallBackView::isBusyVisible() = true;
+    for (const QString &screen : busyScreens())
+        ScreenState::busy(screen) = true;
 }
 
 void TestCallBackCommands::cleanup()
@@ -210,7 +229,6 @@ void TestCallBackCommands::loadReplies()
         QCOMPARE(bench.peer->requests().first().value(u"ASSIGNED_TO"_qs), u"8"_qs);
         // Said quietly on the login screen's message, never as an alert.
         QCOMPARE(Login::message().value(), none ? u"No callback data found !"_qs : QString());
-        QCOMPARE(CallBackView::isBusyVisible().value(), false);
     } else {
         QVERIFY(Login::message().value().isNull());
     }
@@ -219,6 +237,7 @@ void TestCallBackCommands::loadReplies()
     if (l.event == VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT)
         QCOMPARE(bench.peer->requests().first().value(u"EMPLOYEE_ID"_qs), u"3"_qs);
     QCOMPARE(bench.navigator->length(), 3); // no load navigates
+    checkBusyFlags(l.busy);
 }
 
 void TestCallBackCommands::myCallbacksRefillTheSameList()
@@ -317,7 +336,7 @@ void TestCallBackCommands::loadFaults()
     SETTLE();
     QCOMPARE(idsOf(l.list()), QList<int>{99}); // the list stays as it was
     QCOMPARE(bench.sent.services, QStringList{l.service}); // nothing retried
-    QCOMPARE(CallBackView::isBusyVisible().value(), l.event != VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    checkBusyFlags(l.busy);
 }
 
 void TestCallBackCommands::sendReplies_data()
@@ -360,6 +379,7 @@ void TestCallBackCommands::sendReplies()
     else if (s.refusalAlert)
         alert = reply; // the server's words; empty for a document
     QCOMPARE(CommandBench::alertText(), alert);
+    checkBusyFlags(s.busy);
 }
 
 void TestCallBackCommands::sendFaults_data()
@@ -385,6 +405,7 @@ void TestCallBackCommands::sendFaults()
     QCOMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
     QCOMPARE(bench.navigator->activeView()->title(), u"form"_qs);
     QCOMPARE(bench.sent.services, QStringList{s.service});
+    checkBusyFlags(s.busy);
 }
 
 void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()
