@@ -48,7 +48,7 @@ PendingCall *HTTPService::send(const QUrlQuery &parameters)
     QNetworkRequest request(url);
     request.setRawHeader(clientHeaderName, clientHeaderValue);
     if (url.scheme() == u"https")
-        request.setSslConfiguration(m_ssl);
+        request.setSslConfiguration(sslConfiguration());
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 

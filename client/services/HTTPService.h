@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+
 class PendingCall;
 class QNetworkAccessManager;
 
@@ -41,8 +43,13 @@ public:
     // Parameters this service sends with every request, ahead of the operation's own.
     QUrlQuery fixedParameters() const { return m_fixed; }
     void setFixedParameters(const QUrlQuery &parameters) { m_fixed = parameters; }
-    // TLS for https endpoints: the system's authorities plus any the settings name.
-    QSslConfiguration sslConfiguration() const { return m_ssl; }
+    // TLS for https endpoints: the system's authorities plus any the settings name. Until
+    // one is set, the system's default, made when first asked for: making it loads the TLS
+    // library, which a start-up against an http server never needs.
+    QSslConfiguration sslConfiguration() const
+    {
+        return m_ssl ? *m_ssl : QSslConfiguration::defaultConfiguration();
+    }
     void setSslConfiguration(const QSslConfiguration &configuration) { m_ssl = configuration; }
 
     // Sends one parameter set; returns at once with the call under way.
@@ -65,5 +72,5 @@ private:
     int m_timeoutMs = 30000;
     ReplyDecoder::Limits m_limits;
     QUrlQuery m_fixed;
-    QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
+    std::optional<QSslConfiguration> m_ssl;
 };

@@ -89,8 +89,7 @@ void VelquorServiceLocator::reload()
     limits.maxBytes = ClientSettings::maxReplyBytes();
     limits.maxDepth = ClientSettings::maxReplyDepth();
     limits.maxElements = ClientSettings::maxReplyElements();
-    const QSslConfiguration ssl = ClientSettings::sslConfiguration();
-
+    bool anyHttps = false;
     for (auto it = m_services.cbegin(); it != m_services.cend(); ++it) {
         HTTPService *service = it.value();
         const QString prefix = u"services/"_qs + it.key() + u'/';
@@ -104,9 +103,15 @@ void VelquorServiceLocator::reload()
         const int own = ClientSettings::value(prefix + u"timeoutMs"_qs).toInt(&ok);
         service->setTimeoutMs(ok && own > 0 ? own : timeout);
         service->setLimits(limits);
-        service->setSslConfiguration(ssl);
         service->setFixedParameters(QUrlQuery(ClientSettings::value(prefix + u"parameters"_qs).toString()));
+        anyHttps = anyHttps || service->endpoint().scheme() == u"https";
     }
+    // Only an https endpoint needs TLS; loading it costs a fifth of the start-up otherwise.
+    if (!anyHttps)
+        return;
+    const QSslConfiguration ssl = ClientSettings::sslConfiguration();
+    for (HTTPService *service : std::as_const(m_services))
+        service->setSslConfiguration(ssl);
 }
 
 void VelquorServiceLocator::clearSession()
