@@ -1,6 +1,7 @@
 #include "Records.h"
 #include "ScreenFixture.h"
 #include "VelquorUtility.h"
+#include "support/TapTargets.h"
 #include "toolkit/core/Clock.h"
 #include "view/BusyDisplay.h"
 #include "view/callbacks/AssignCallBack.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
         QCOMPARE(names, QStringList({u"refreshButton"_qs, u"logoutButton"_qs}));
         QVERIFY(qobject_cast<CallBackDisplayAssign *>(list()->itemDelegate()));
         QCOMPARE(loads(), 1);
+        QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
 
         QTest::mouseClick(f->find<QToolButton>(u"refreshButton"_qs), Qt::LeftButton);
         QCOMPARE(loads(), 2);

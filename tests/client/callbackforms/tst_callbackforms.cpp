@@ -2,6 +2,7 @@
 #include "Records.h"
 #include "ScreenFixture.h"
 #include "support/ComboPicking.h"
+#include "support/TapTargets.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/core/Clock.h"
 #include "util/VelquorCallout.h"
@@ -174,6 +175,7 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     QVERIFY(!combo(u"assignedTo"_qs)->selectedItem().isValid());
     // Only the add form waits for its reply with a busy display.
     QCOMPARE(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible(), false);
+    QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
 }
 
 void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact_data()

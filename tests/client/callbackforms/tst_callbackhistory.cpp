@@ -1,5 +1,6 @@
 #include "Records.h"
 #include "ScreenFixture.h"
+#include "support/TapTargets.h"
 #include "toolkit/core/Clock.h"
 #include "view/callbacks/EmployeeCallBackHistory.h"
 #include "view/callbacks/HistoryRendrer.h"
@@ -159,6 +160,7 @@ void CallBackHistoryTest::opensCentredOverTheApplicationWithTheHistoryInReplyOrd
     QCOMPARE(callout->parentWidget(), window);
     QVERIFY(qAbs(callout->geometry().center().x() - window->rect().center().x()) <= 1);
     QVERIFY(qAbs(callout->geometry().center().y() - window->rect().center().y()) <= 1);
+    QCOMPARE(TapTargets::tooSmall(callout).join(u", "_qs), QString());
 
     QAbstractItemModel *rows = callout->historyList()->model();
     QCOMPARE(rows->rowCount(), 3);

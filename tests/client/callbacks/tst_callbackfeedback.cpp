@@ -4,6 +4,7 @@
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/MobileComboPopUp.h"
 #include "components/mobile/skins/ComoboxSkin.h"
+#include "support/TapTargets.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
@@ -107,6 +108,10 @@ private Q_SLOTS:
         slider->setValue(3);
         QCOMPARE(value->text(), u"3 of 5"_qs);
         QCOMPARE(slider->accessibleDescription(), u"3 of 5"_qs);
+        // With the date row in, every control is finger-sized.
+        pick(Constants::ACTION_CALL_RESCHEDULE);
+        QVERIFY(dateRowShown());
+        QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
     }
 
     void dateRowFollowsTheOutcome()

@@ -2,6 +2,7 @@
 
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
+#include "support/TapTargets.h"
 #include "toolkit/ActionBar.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void backAndLogoutCloseTheCallout();
     void productButtonShowsTheProductOfTheSelection();
     void aScreenLeftTakesItsLinesAndCalloutWithIt();
+    void everyTapTargetIsFingerSized();
 };
 
 void CallBackViewTest::linesShowNameDueTimeAndUrgency_data()
@@ -437,6 +439,17 @@ void CallBackViewTest::aScreenLeftTakesItsLinesAndCalloutWithIt()
     }
     for (int i = 0; i < left.size(); ++i)
         QTRY_VERIFY2(!left[i], qPrintable(QString::number(i)));
+}
+
+void CallBackViewTest::everyTapTargetIsFingerSized()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
+    QCOMPARE(TapTargets::tooSmall(view()->callbackDetail()).join(u", "_qs), QString());
+    QVERIFY(list()->visualRect(list()->model()->index(0, 0)).height() >= 44);
 }
 
 QTEST_MAIN(CallBackViewTest)
