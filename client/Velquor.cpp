@@ -148,7 +148,21 @@ bool Velquor::eventFilter(QObject *watched, QEvent *event)
         const QSize size = static_cast<QResizeEvent *>(event)->size();
         setCurrentState(size.height() > size.width() ? u"portrait"_qs : u"landscape"_qs);
     }
+    // The screen is kept awake from the first frame on: reaching the session bus takes round
+    // trips the sign-in screen need not wait for, and until a frame is up there is nothing
+    // on the display to keep. Queued, so the frame being painted finishes first.
+    if (watched == m_window && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        QMetaObject::invokeMethod(this, &Velquor::keepDisplayAwake, Qt::QueuedConnection);
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void Velquor::keepDisplayAwake()
+{
+    // Without a screen-saver service there is nothing to keep awake; the program runs on.
+    m_keepAwake = new KeepAwake(this);
+    m_keepAwake->inhibit(u"Velquor is running"_qs);
 }
 
 void Velquor::createServices()
@@ -170,9 +184,6 @@ bool Velquor::preinitialize()
         connect(notifications(), &LocalNotificationManager::notificationStatus, qApp,
             &CallBackReminders::onNotificationStatusEvent);
     }
-    // Without a screen-saver service there is nothing to keep awake; the program runs on.
-    m_keepAwake = new KeepAwake(this);
-    m_keepAwake->inhibit(u"Velquor is running"_qs);
     // Single touch points: screens see touch begin and end.
     m_window->setAttribute(Qt::WA_AcceptTouchEvents);
     QApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);

@@ -61,9 +61,11 @@ private:
     void createServices();
     bool preinitialize();
     void creationComplete();
+    void keepDisplayAwake();
 
     QPointer<QWidget> m_window;
     KeepAwake *m_keepAwake = nullptr;
+    bool m_painted = false;
     QObject *m_backKeyFilter = nullptr;
     ViewNavigator *m_navigator = nullptr;
     QString m_state;

@@ -94,7 +94,13 @@ QByteArray ReplyDocument::textBytes(int index) const
     if (!node(index).needsDecoding())
         return content.toByteArray();
     QByteArray out;
-    out.reserve(content.size());
+    decodeInto(content, out);
+    return out;
+}
+
+void ReplyDocument::decodeInto(QByteArrayView content, QByteArray &out)
+{
+    out.reserve(out.size() + content.size());
     qsizetype i = 0;
     while (i < content.size()) {
         const char c = content[i];
@@ -121,7 +127,6 @@ QByteArray ReplyDocument::textBytes(int index) const
             i = run;
         }
     }
-    return out;
 }
 
 QString ReplyDocument::text(int index) const
@@ -141,8 +146,15 @@ QString ReplyDocument::text(int index) const
             m_sharedTexts.insert(raw, made);
         return made;
     }
-    const QByteArray decoded = textBytes(index);
-    return decoded.isEmpty() ? QString(u""_qs) : QString::fromUtf8(decoded);
+    // Decoded in a buffer kept by the thread, so a text with a reference costs the one
+    // allocation of its QString like any other.
+    thread_local QByteArray decoded;
+    decoded.resize(0);
+    decodeInto(rawText(index), decoded);
+    const QString made = decoded.isEmpty() ? QString(u""_qs) : QString::fromUtf8(decoded);
+    if (decoded.capacity() > maxKeptBuffer)
+        decoded = QByteArray();
+    return made;
 }
 
 int ReplyDocument::child(int parent, QStringView wanted) const

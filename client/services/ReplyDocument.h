@@ -72,6 +72,11 @@ private:
     // per reply and shared by every record that reads them. Read on the UI thread only.
     static constexpr qsizetype sharedTextLength = 40;
     static constexpr qsizetype maxSharedTexts = 4096;
+    // A text longer than this gets a decoding buffer of its own, dropped after it.
+    static constexpr qsizetype maxKeptBuffer = 64 * 1024;
+
+    // Appends a leaf's content, references replaced, to `out`.
+    static void decodeInto(QByteArrayView content, QByteArray &out);
 
     QByteArray m_bytes;
     mutable LocalDayOffsets m_dayOffsets;

@@ -15,14 +15,29 @@ const char *const cancelledProperty = "notificationCancelled";
 } // namespace
 
 LocalNotificationManager::LocalNotificationManager(QObject *parent)
-    : LocalNotificationManager(QDBusConnection::sessionBus(), parent)
+    : QObject(parent), m_bus(QString()), m_sessionBus(true)
 { }
 
 LocalNotificationManager::LocalNotificationManager(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), m_bus(bus)
+{ }
+
+QDBusConnection &LocalNotificationManager::bus() const
 {
-    if (!m_bus.isConnected())
+    if (m_sessionBus) {
+        m_sessionBus = false;
+        m_bus = QDBusConnection::sessionBus();
+    }
+    return m_bus;
+}
+
+void LocalNotificationManager::subscribe()
+{
+    if (m_subscribed || !bus().isConnected())
         return;
+    m_subscribed = true;
+    // Subscribed before the first Notify goes out on the same connection, so no answer to
+    // it can come before.
     m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
         SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
@@ -31,7 +46,9 @@ LocalNotificationManager::LocalNotificationManager(const QDBusConnection &bus, Q
 
 bool LocalNotificationManager::isSupported() const
 {
-    return m_bus.isConnected() && m_bus.interface() && m_bus.interface()->isServiceRegistered(serviceName);
+    QDBusConnection &connection = bus();
+    return connection.isConnected() && connection.interface()
+        && connection.interface()->isServiceRegistered(serviceName);
 }
 
 int LocalNotificationManager::shownCount(const QString &code) const
@@ -77,6 +94,7 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
     call << QCoreApplication::applicationName() << uint(0) << n.iconKind << n.title << n.body << actions
          << hints << int(n.ongoing || n.repeatAlertUntilAcknowledged ? 0 : -1);
 
+    subscribe();
     // Asynchronous: the service may live on this very thread (it does in tests).
     ++m_pending[code];
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

@@ -48,6 +48,12 @@ private Q_SLOTS:
 
 private:
     void close(uint id);
+    // The bus, connected on first use: the session bus is only reached when a notification
+    // is asked about or raised, not while the program starts.
+    QDBusConnection &bus() const;
+    // Listens for the service's answers to what the user does; before the first notification
+    // there is nothing to listen for.
+    void subscribe();
 
     struct Shown
     {
@@ -56,7 +62,9 @@ private:
         bool cancelOnSelect = true;
     };
 
-    QDBusConnection m_bus;
+    mutable QDBusConnection m_bus;
+    mutable bool m_sessionBus = false; // m_bus is still to be the session bus
+    bool m_subscribed = false;
     QHash<uint, Shown> m_shown;
     QHash<QString, int> m_pending; // sent, no id yet
 };

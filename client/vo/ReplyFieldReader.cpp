@@ -61,11 +61,12 @@ bool plainDate(QByteArrayView bytes, QDate *date, QTime *time)
         || !datePart(bytes, &at, 2, ' ', &d) || !datePart(bytes, &at, 2, ':', &h)
         || !datePart(bytes, &at, 2, ':', &mi) || !datePart(bytes, &at, 2, 0, &s))
         return false;
-    if (y < 1 || h > 23 || mi > 59 || s > 59 || !QDate::isValid(y, mo, d))
+    if (y < 1 || h > 23 || mi > 59 || s > 59)
         return false;
+    // The date checks its parts itself (invalid when they name no day).
     *date = QDate(y, mo, d);
     *time = QTime(h, mi, s);
-    return true;
+    return date->isValid();
 }
 } // namespace
 
@@ -163,6 +164,17 @@ double ReplyFieldReader::real(QStringView key)
 
 bool ReplyFieldReader::activeFlag(QStringView key)
 {
+    if (m_document) {
+        // Read on the bytes: no text is made to be compared and dropped.
+        const int node = findNode(key);
+        if (node < 0)
+            return false;
+        QByteArrayView bytes;
+        if (plainBytes(node, &bytes))
+            return bytes == "true" || bytes == "1";
+        const QString text = m_document->text(node);
+        return text == u"true" || text == u"1";
+    }
     const QString text = textOf(key);
     return text == u"true" || text == u"1";
 }

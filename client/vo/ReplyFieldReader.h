@@ -34,7 +34,20 @@ public:
     // Wire date text read by VelquorUtility::dateParser; absent or unreadable give none.
     QDateTime dateTime(QStringView key);
 
+    // The same for a key written as a literal: its length is known where it is written, so
+    // no call counts its characters again (at sixteen keys a record, that showed).
+    template <qsizetype N> QString text(const char16_t (&key)[N]) { return text(literal(key)); }
+    template <qsizetype N> int integer(const char16_t (&key)[N]) { return integer(literal(key)); }
+    template <qsizetype N> double real(const char16_t (&key)[N]) { return real(literal(key)); }
+    template <qsizetype N> bool activeFlag(const char16_t (&key)[N]) { return activeFlag(literal(key)); }
+    template <qsizetype N> bool unlessZero(const char16_t (&key)[N]) { return unlessZero(literal(key)); }
+    template <qsizetype N> QDateTime dateTime(const char16_t (&key)[N]) { return dateTime(literal(key)); }
+
 private:
+    template <qsizetype N> static constexpr QStringView literal(const char16_t (&key)[N])
+    {
+        return QStringView(key, N - 1);
+    }
     // A leaf of a decoded element: its node, or -1 when absent or no leaf.
     int findNode(QStringView key);
     ReplyValue find(QStringView key);
