@@ -228,6 +228,11 @@ bool Database::reconnectIfLost()
 
 qint64 Database::insert(const QString &sql, std::initializer_list<QVariant> values)
 {
+    return insert(sql, QVariantList(values));
+}
+
+qint64 Database::insert(const QString &sql, const QVariantList &values)
+{
     QSqlQuery query = run(sql, values);
     if (!query.next())
         fail(query, sql);

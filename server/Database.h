@@ -40,6 +40,7 @@ public:
         const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read);
     // Runs an INSERT ... RETURNING id and gives the new id, once the statement has run to its end.
     qint64 insert(const QString &sql, std::initializer_list<QVariant> values);
+    qint64 insert(const QString &sql, const QVariantList &values);
     // Runs a statement whose failure must not fail the request (bookkeeping on a read, such as
     // a session's last use): logs it and returns false instead of throwing.
     bool tryRun(const QString &sql, std::initializer_list<QVariant> values = {});

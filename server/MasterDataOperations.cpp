@@ -40,6 +40,24 @@ int flag(std::optional<bool> value, bool fallback)
     return value.value_or(fallback) ? 1 : 0;
 }
 
+// The optional text fields a record's add and edit both store, in the statements' column order.
+const QStringList companyTexts = {QStringLiteral("ADDRESS"), QStringLiteral("WEBSITE"),
+    QStringLiteral("REGISTRATION_NO"), QStringLiteral("COUNTRY"), QStringLiteral("PRIMARY_EMAIL"),
+    QStringLiteral("PRIMARY_PHONE"), QStringLiteral("CATEGORY")};
+const QStringList employeeTexts
+    = {QStringLiteral("EMAIL"), QStringLiteral("PHONE_NO"), QStringLiteral("POSITION")};
+const QStringList productTexts = {QStringLiteral("DESCRIPTION"), QStringLiteral("COMMENTS")};
+
+// Each field's text, or a typed null where the request has none.
+QVariantList textsOrNull(const RequestFields &fields, const QStringList &keys)
+{
+    QVariantList values;
+    values.reserve(keys.size());
+    for (const QString &key : keys)
+        values.append(textOrNull(fields.text(key)));
+    return values;
+}
+
 } // namespace
 
 MasterDataOperations::MasterDataOperations(Database &database, MailOutbox &outbox, SessionStore &sessions,
@@ -238,13 +256,8 @@ OperationReply MasterDataOperations::saveCompany()
             "INSERT INTO companies (group_id, company_name, address, website, registration_no, country, "
             "primary_email, primary_phone, category, is_active, created_by, created_on, modified_by, "
             "modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {m_access.session().groupId, *name, textOrNull(m_fields.text(QStringLiteral("ADDRESS"))),
-            textOrNull(m_fields.text(QStringLiteral("WEBSITE"))),
-            textOrNull(m_fields.text(QStringLiteral("REGISTRATION_NO"))),
-            textOrNull(m_fields.text(QStringLiteral("COUNTRY"))),
-            textOrNull(m_fields.text(QStringLiteral("PRIMARY_EMAIL"))),
-            textOrNull(m_fields.text(QStringLiteral("PRIMARY_PHONE"))),
-            textOrNull(m_fields.text(QStringLiteral("CATEGORY"))), active, me, createdOn, me, modifiedOn});
+        QVariantList{m_access.session().groupId, *name} + textsOrNull(m_fields, companyTexts)
+            + QVariantList{active, me, createdOn, me, modifiedOn});
     return OperationReply::text(saved);
 }
 
@@ -263,14 +276,8 @@ OperationReply MasterDataOperations::editCompany()
             "UPDATE companies SET company_name = ?, address = ?, website = ?, registration_no = ?, "
             "country = ?, primary_email = ?, primary_phone = ?, category = ?, is_active = ?, "
             "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
-        {*name, textOrNull(m_fields.text(QStringLiteral("ADDRESS"))),
-            textOrNull(m_fields.text(QStringLiteral("WEBSITE"))),
-            textOrNull(m_fields.text(QStringLiteral("REGISTRATION_NO"))),
-            textOrNull(m_fields.text(QStringLiteral("COUNTRY"))),
-            textOrNull(m_fields.text(QStringLiteral("PRIMARY_EMAIL"))),
-            textOrNull(m_fields.text(QStringLiteral("PRIMARY_PHONE"))),
-            textOrNull(m_fields.text(QStringLiteral("CATEGORY"))), active, m_access.session().userId,
-            modifiedOn, id, m_access.session().groupId});
+        QVariantList{*name} + textsOrNull(m_fields, companyTexts)
+            + QVariantList{active, m_access.session().userId, modifiedOn, id, m_access.session().groupId});
     return OperationReply::text(saved);
 }
 
@@ -292,10 +299,8 @@ OperationReply MasterDataOperations::saveEmployee()
         QStringLiteral("INSERT INTO employees (group_id, company_id, name, email, phone_no, position, "
                        "is_dnd_active, is_active, created_by, created_on, modified_by, modified_on) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {m_access.session().groupId, *company, *name, textOrNull(m_fields.text(QStringLiteral("EMAIL"))),
-            textOrNull(m_fields.text(QStringLiteral("PHONE_NO"))),
-            textOrNull(m_fields.text(QStringLiteral("POSITION"))), dnd, active, me, createdOn, me,
-            modifiedOn});
+        QVariantList{m_access.session().groupId, *company, *name} + textsOrNull(m_fields, employeeTexts)
+            + QVariantList{dnd, active, me, createdOn, me, modifiedOn});
     return OperationReply::text(saved);
 }
 
@@ -316,10 +321,9 @@ OperationReply MasterDataOperations::editEmployee()
     m_database.run(QStringLiteral("UPDATE employees SET company_id = ?, name = ?, email = ?, phone_no = ?, "
                                   "position = ?, is_dnd_active = ?, is_active = ?, modified_by = ?, "
                                   "modified_on = ? WHERE id = ? AND group_id = ?"),
-        {*company, *name, textOrNull(m_fields.text(QStringLiteral("EMAIL"))),
-            textOrNull(m_fields.text(QStringLiteral("PHONE_NO"))),
-            textOrNull(m_fields.text(QStringLiteral("POSITION"))), dnd, active, m_access.session().userId,
-            modifiedOn, id, m_access.session().groupId});
+        QVariantList{*company, *name} + textsOrNull(m_fields, employeeTexts)
+            + QVariantList{
+                dnd, active, m_access.session().userId, modifiedOn, id, m_access.session().groupId});
     return OperationReply::text(saved);
 }
 
@@ -340,9 +344,8 @@ OperationReply MasterDataOperations::saveProduct()
             "INSERT INTO products (group_id, product_name, description, comments, is_open_for_sale, "
             "price_per_unit, is_active, created_by, created_on, modified_by, modified_on) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {m_access.session().groupId, *name, textOrNull(m_fields.text(QStringLiteral("DESCRIPTION"))),
-            textOrNull(m_fields.text(QStringLiteral("COMMENTS"))), forSale, realOrNull(price), active, me,
-            createdOn, me, modifiedOn});
+        QVariantList{m_access.session().groupId, *name} + textsOrNull(m_fields, productTexts)
+            + QVariantList{forSale, realOrNull(price), active, me, createdOn, me, modifiedOn});
     return OperationReply::text(saved);
 }
 
@@ -361,8 +364,8 @@ OperationReply MasterDataOperations::editProduct()
     m_database.run(QStringLiteral("UPDATE products SET product_name = ?, description = ?, comments = ?, "
                                   "is_open_for_sale = ?, price_per_unit = ?, is_active = ?, modified_by = ?, "
                                   "modified_on = ? WHERE id = ? AND group_id = ?"),
-        {*name, textOrNull(m_fields.text(QStringLiteral("DESCRIPTION"))),
-            textOrNull(m_fields.text(QStringLiteral("COMMENTS"))), forSale, realOrNull(price), active,
-            m_access.session().userId, modifiedOn, id, m_access.session().groupId});
+        QVariantList{*name} + textsOrNull(m_fields, productTexts)
+            + QVariantList{forSale, realOrNull(price), active, m_access.session().userId, modifiedOn, id,
+                m_access.session().groupId});
     return OperationReply::text(saved);
 }

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-// A management list screen of one kind. The kind is a traits type:
+// A management list screen of one kind. The kind is a traits type (ManagementKindOf gives
+// it the types, the payload and the defaults of the two switches):
 //
 //   using Record = EmployeeVo;             // the record type of the list
 //   using Callout = EmployeeManagementCallout;

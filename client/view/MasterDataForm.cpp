@@ -45,6 +45,12 @@ QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
     return addField(QString::fromLatin1(name), caption, value);
 }
 
+void MasterDataForm::addAuditRows()
+{
+    createdBy = addValue("createdBy", u"Created by"_qs);
+    modified = addValue("modified", u"Last changed by"_qs);
+}
+
 void MasterDataForm::addSaveAndReset()
 {
     addResetButton(u"resetBtn"_qs, u"Reset"_qs);
@@ -73,7 +79,7 @@ void MasterDataForm::stampNew(QObject &record)
     record.setProperty("isActive", true);
 }
 
-void MasterDataForm::showAudit(const QObject &record, QLabel *created, QLabel *modified) const
+void MasterDataForm::showAudit(const QObject &record) const
 {
     auto line = [this](const QVariant &userID, const QDateTime &when) {
         const std::shared_ptr<UserVO> user = VelquorUtility::getUserByID(userID.toInt());
@@ -81,7 +87,7 @@ void MasterDataForm::showAudit(const QObject &record, QLabel *created, QLabel *m
     };
     if (const QString text = line(record.property("createdBy"), record.property("createdOn").toDateTime());
         !text.isNull())
-        created->setText(text);
+        createdBy->setText(text);
     const QDateTime modifiedOn = record.property("modifiedOn").toDateTime();
     if (const QString text = line(record.property("modifiedBy"), modifiedOn);
         !text.isNull() && modifiedOn.isValid())

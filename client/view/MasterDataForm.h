@@ -24,6 +24,11 @@ public:
     // The master-data commands show no busy display; the flag stays down.
     static ObservableFlag &isBusyVisible();
 
+    // A view form's last two rows, who created the record and who changed it last (see
+    // addAuditRows); none on the add and edit forms.
+    QLabel *createdBy = nullptr;
+    QLabel *modified = nullptr;
+
 public Q_SLOTS:
     // The view forms have no save button; the add and edit forms check and send.
     void save() override { }
@@ -48,10 +53,11 @@ protected:
     // A changed record: last changed by the signed-in user now, in the user's group (for
     // records that have one).
     static void stampChange(QObject &record);
-    // The view forms' lines "NAME on DATE": who created the record, and who changed it last
-    // when that is known with its date. A line whose user is not among the group's users is
-    // left as it is.
-    void showAudit(const QObject &record, QLabel *created, QLabel *modified) const;
+    // A view form's rows createdBy ("Created by") and modified ("Last changed by").
+    void addAuditRows();
+    // Their lines "NAME on DATE": who created the record, and who changed it last when that is
+    // known with its date. A line whose user is not among the group's users is left as it is.
+    void showAudit(const QObject &record) const;
 
     DateFormatter dateFormater{u"d MMM yyyy, HH:mm"_qs};
 

@@ -8,13 +8,22 @@
 #include "Velquor.h"
 #include "VelquorServer.h"
 #include "VelquorUtility.h"
+#include "components/mobile/MobileComboBox.h"
+#include "model/HomeAction.h"
+#include "model/ObservableListModel.h"
 #include "model/VelquorModel.h"
 #include "services/VelquorServiceLocator.h"
+#include "support/ComboPicking.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
+#include "util/VelquorConfirmationCallout.h"
 #include "view/CompanySuperAccount.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,8 +86,7 @@ protected:
     void stopApp()
     {
         // Close an alert a test left open, so the next test can see its own.
-        for (PopUp *popUp : m_app->window()->findChildren<PopUp *>())
-            popUp->closePopUp();
+        closePopUps();
         VelquorUtility::logout();
         m_app.reset();
     }
@@ -87,6 +95,84 @@ protected:
     template <class W = QWidget> W *find(const QString &name) const
     {
         return active() ? active()->findChild<W *>(name) : nullptr;
+    }
+
+    // A screen takes no input while it slides in.
+    void settle() const { m_app->navigator()->finishTransition(); }
+
+    // Types into a line or text field of the active screen, in place of what it holds.
+    void typeInto(const QString &field, const QString &text)
+    {
+        settle();
+        QWidget *widget = find(field);
+        QVERIFY2(widget, qPrintable(field));
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus());
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        } else if (auto *area = qobject_cast<QPlainTextEdit *>(widget)) {
+            area->selectAll();
+            QTest::keyClicks(area, text);
+        }
+    }
+
+    // Types a sign-in on the login screen and taps the login button; the reply is the test's.
+    void enterSignIn(const QString &userName, const QString &password)
+    {
+        typeInto(u"userName"_qs, userName);
+        typeInto(u"password"_qs, password);
+        QWidget *login = find(u"login"_qs);
+        QVERIFY(login && login->isVisible());
+        QTest::mouseClick(login, Qt::LeftButton);
+    }
+
+    // Taps the home screen's entry with this label and lets its screen slide in.
+    void tapHomeAction(const QString &label)
+    {
+        settle();
+        auto *home = find<QListView>(u"homeList"_qs);
+        QVERIFY(home);
+        for (int row = 0; row < home->model()->rowCount(); ++row) {
+            const QModelIndex index = home->model()->index(row, 0);
+            if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == label) {
+                home->scrollTo(index);
+                QTest::mouseClick(home->viewport(), Qt::LeftButton, {}, home->visualRect(index).center());
+                settle();
+                return;
+            }
+        }
+        QFAIL(qPrintable(u"no home entry "_qs + label));
+    }
+
+    // Taps the pick list open and taps the item with this label.
+    void pick(const QString &combo, const QString &label)
+    {
+        settle();
+        auto *box = find<MobileComboBox>(combo);
+        QVERIFY2(ComboPicking::pick(box, label), qPrintable(combo + u": "_qs + label));
+        QCOMPARE(box->itemLabel(box->selectedItem()), label);
+    }
+
+    // The texts of the open alert, one a line; empty when none is open. A delete's question
+    // is no alert.
+    QString alertText() const
+    {
+        for (PopUp *popUp : m_app->window()->findChildren<PopUp *>()) {
+            if (!popUp->isOpen() || qobject_cast<VelquorConfirmationCallout *>(popUp))
+                continue;
+            QStringList texts;
+            for (QLabel *label : popUp->findChildren<QLabel *>())
+                texts << label->text();
+            return texts.join(u'\n');
+        }
+        return {};
+    }
+
+    void closePopUps()
+    {
+        for (PopUp *popUp : m_app->window()->findChildren<PopUp *>())
+            popUp->closePopUp();
     }
 
     QTemporaryDir m_dir;

@@ -81,11 +81,9 @@ private Q_SLOTS:
     void screenshotsForReview();
 
 private:
-    void typeInto(const QString &field, const QString &text);
     void signIn(const QString &userName, const QString &password);
     bool homeShown() const;
     QStringList homeLabels() const;
-    QString alertText() const;
     QList<Mail> mails() const;
     void registerCompany(const QString &groupName, const QString &email);
 };
@@ -114,23 +112,9 @@ void EndToEndTest::cleanupTestCase()
     m_server->stop();
 }
 
-void EndToEndTest::typeInto(const QString &field, const QString &text)
-{
-    // A screen takes no input while it slides in.
-    m_app->navigator()->finishTransition();
-    auto *edit = find<QLineEdit>(field);
-    QVERIFY2(edit, qPrintable(field));
-    edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 void EndToEndTest::signIn(const QString &userName, const QString &password)
 {
-    typeInto(u"userName"_qs, userName);
-    typeInto(u"password"_qs, password);
-    QTest::mouseClick(find(u"login"_qs), Qt::LeftButton);
+    enterSignIn(userName, password);
 }
 
 bool EndToEndTest::homeShown() const
@@ -146,20 +130,6 @@ QStringList EndToEndTest::homeLabels() const
     for (int row = 0; row < model->rowCount(); ++row)
         labels << model->index(row, 0).data(ObservableListModel::RecordRole).value<HomeAction>().label;
     return labels;
-}
-
-// The text of the open alert, empty when none is open.
-QString EndToEndTest::alertText() const
-{
-    for (PopUp *popUp : m_app->window()->findChildren<PopUp *>()) {
-        if (!popUp->isOpen())
-            continue;
-        QStringList texts;
-        for (QLabel *label : popUp->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'\n');
-    }
-    return {};
 }
 
 QList<Mail> EndToEndTest::mails() const

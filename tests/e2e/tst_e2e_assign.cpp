@@ -49,8 +49,6 @@ private Q_SLOTS:
 private:
     static DemoSeed::SignIn account(const QString &userName);
     void signIn(const QString &userName);
-    void openFromHome(const QString &label);
-    void pick(const QString &combo, const QString &label);
     // Taps one of the date spinner's buttons `times` times.
     void tap(const QString &spinnerButton, int times = 1);
     QString alertText() const;
@@ -101,17 +99,8 @@ DemoSeed::SignIn AssignEndToEndTest::account(const QString &userName)
 
 void AssignEndToEndTest::signIn(const QString &userName)
 {
-    m_app->navigator()->finishTransition();
     const DemoSeed::SignIn demo = account(userName);
-    for (const auto &[field, text] :
-        {std::pair{u"userName"_qs, demo.userName}, {u"password"_qs, demo.password}}) {
-        auto *edit = find<QLineEdit>(field);
-        QVERIFY2(edit, qPrintable(field));
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    QTest::mouseClick(find(u"login"_qs), Qt::LeftButton);
+    enterSignIn(demo.userName, demo.password);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
     m_app->navigator()->finishTransition();
     // The loads that follow sign-in fill the pickers' lists.
@@ -121,28 +110,6 @@ void AssignEndToEndTest::signIn(const QString &userName)
             && !AssignCallBack::isBusyVisible(),
         15000);
     closeAlert();
-}
-
-void AssignEndToEndTest::openFromHome(const QString &label)
-{
-    // A screen takes no input while it slides in.
-    m_app->navigator()->finishTransition();
-    auto *list = find<QListView>(u"homeList"_qs);
-    QVERIFY(list);
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        const QModelIndex index = list->model()->index(row, 0);
-        if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == label) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-            m_app->navigator()->finishTransition();
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no home entry "_qs + label));
-}
-
-void AssignEndToEndTest::pick(const QString &combo, const QString &label)
-{
-    QVERIFY2(ComboPicking::pick(find<MobileComboBox>(combo), label), qPrintable(combo + u": "_qs + label));
 }
 
 void AssignEndToEndTest::tap(const QString &spinnerButton, int times)
@@ -220,7 +187,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     QVERIFY(tom);
 
     // The manager schedules a call to a do-not-disturb contact: warned, not stopped.
-    openFromHome(u"Add New Callbacks"_qs);
+    tapHomeAction(u"Add New Callbacks"_qs);
     QVERIFY(qobject_cast<AddCallBack *>(active()));
     pick(u"companyName"_qs, company->companyName());
     pick(u"empName"_qs, dnd->name());
@@ -240,7 +207,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     closeAlert();
 
     // Unassigned, it waits in the manager's assign list; a tap opens the assign form.
-    openFromHome(u"Assign Callbacks"_qs);
+    tapHomeAction(u"Assign Callbacks"_qs);
     QVERIFY(qobject_cast<AssignCallBack *>(active()));
     QTRY_VERIFY_WITH_TIMEOUT(inList(model->allCallbacksToAssign(), m_details) != nullptr, 15000);
     const auto added = inList(model->allCallbacksToAssign(), m_details);
@@ -266,7 +233,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     // The team member finds it among their callbacks and answers it, asking to be called back.
     VelquorUtility::logout();
     signIn(u"tom"_qs);
-    openFromHome(u"My Callbacks"_qs);
+    tapHomeAction(u"My Callbacks"_qs);
     QVERIFY(qobject_cast<CallBackView *>(active()));
     QTRY_VERIFY_WITH_TIMEOUT(inList(model->allmyCallBacks(), m_details) != nullptr, 15000);
     const auto mine = inList(model->allmyCallBacks(), m_details);
@@ -306,7 +273,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     // she looks up the contact's history.
     VelquorUtility::logout();
     signIn(u"maria"_qs);
-    openFromHome(u"My Callbacks"_qs);
+    tapHomeAction(u"My Callbacks"_qs);
     calls = find<QListView>(u"callBackList"_qs);
     std::shared_ptr<CallBackVo> followUp;
     auto findFollowUp = [&] {
@@ -351,7 +318,7 @@ void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
     const auto company = VelquorUtility::getCompanyByID(contact->company_id());
     const qint64 before = storedCallbacks();
 
-    openFromHome(u"Add New Callbacks"_qs);
+    tapHomeAction(u"Add New Callbacks"_qs);
     pick(u"companyName"_qs, company->companyName());
     pick(u"empName"_qs, contact->name());
     if (auto *warning = m_app->window()->findChild<VelquorCallout *>(u"dndCallout"_qs))
@@ -368,7 +335,7 @@ void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
     // The assign form without an assignee: refused by its validator, the record left alone.
     VelquorUtility::goBack();
     m_app->navigator()->finishTransition();
-    openFromHome(u"Assign Callbacks"_qs);
+    tapHomeAction(u"Assign Callbacks"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(
         model->allCallbacksToAssign() && model->allCallbacksToAssign()->size() > 0, 15000);
     auto *list = find<QListView>(u"callBackList"_qs);

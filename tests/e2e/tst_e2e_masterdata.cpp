@@ -60,17 +60,13 @@ private Q_SLOTS:
 
 private:
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
-    void settle() const { m_app->navigator()->finishTransition(); }
-    void type(const QString &field, const QString &text);
     void click(const QString &name);
-    void pick(const QString &combo, const QString &label);
     void signIn(const QString &userName, const QString &password);
     void signInAsAdmin();
     void openFromHome(const QString &action);
     void search(const QString &text);
     QStringList shown() const;
     void selectShown(const QString &label);
-    QString alertText() const;
     void closeAlert();
     QVariant stored(const QString &sql, const QVariant &key) const;
 };
@@ -98,21 +94,6 @@ void MasterDataEndToEndTest::cleanupTestCase()
     m_server->stop();
 }
 
-void MasterDataEndToEndTest::type(const QString &field, const QString &text)
-{
-    settle();
-    QWidget *widget = find(field);
-    QVERIFY2(widget, qPrintable(field));
-    widget->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    } else if (auto *area = qobject_cast<QPlainTextEdit *>(widget)) {
-        area->selectAll();
-        QTest::keyClicks(area, text);
-    }
-}
-
 void MasterDataEndToEndTest::click(const QString &name)
 {
     settle();
@@ -121,20 +102,9 @@ void MasterDataEndToEndTest::click(const QString &name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Taps the pick list open and taps the item with this label.
-void MasterDataEndToEndTest::pick(const QString &combo, const QString &label)
-{
-    settle();
-    auto *box = find<MobileComboBox>(combo);
-    QVERIFY2(ComboPicking::pick(box, label), qPrintable(combo + u": "_qs + label));
-    QCOMPARE(box->itemLabel(box->selectedItem()), label);
-}
-
 void MasterDataEndToEndTest::signIn(const QString &userName, const QString &password)
 {
-    type(u"userName"_qs, userName);
-    type(u"password"_qs, password);
-    click(u"login"_qs);
+    enterSignIn(userName, password);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), serverWait);
     VelquorModel *model = VelquorModel::getInstance();
     QTRY_VERIFY_WITH_TIMEOUT(model->allGroupCompnies()->size() > 0 && model->allGroupEmployees()->size() > 0
@@ -159,25 +129,16 @@ void MasterDataEndToEndTest::signInAsAdmin()
 
 void MasterDataEndToEndTest::openFromHome(const QString &action)
 {
-    settle();
-    auto *home = find<QListView>(u"homeList"_qs);
-    QVERIFY(home);
-    for (int row = 0; row < home->model()->rowCount(); ++row) {
-        const QModelIndex index = home->model()->index(row, 0);
-        if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == action) {
-            QTest::mouseClick(home->viewport(), Qt::LeftButton, {}, home->visualRect(index).center());
-            settle();
-            QVERIFY(list());
-            QCOMPARE(active()->title(), action);
-            return;
-        }
-    }
-    QFAIL(qPrintable(action));
+    tapHomeAction(action);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(list());
+    QCOMPARE(active()->title(), action);
 }
 
 void MasterDataEndToEndTest::search(const QString &text)
 {
-    type(u"searchCriteria"_qs, text);
+    typeInto(u"searchCriteria"_qs, text);
     if (text.isEmpty())
         find<QLineEdit>(u"searchCriteria"_qs)->clear();
     click(u"searchIcon"_qs);
@@ -203,23 +164,9 @@ void MasterDataEndToEndTest::selectShown(const QString &label)
     QVERIFY(list()->selectedRecord());
 }
 
-QString MasterDataEndToEndTest::alertText() const
-{
-    for (PopUp *popUp : m_app->window()->findChildren<PopUp *>()) {
-        if (!popUp->isOpen() || qobject_cast<VelquorConfirmationCallout *>(popUp))
-            continue;
-        QStringList texts;
-        for (QLabel *label : popUp->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'\n');
-    }
-    return {};
-}
-
 void MasterDataEndToEndTest::closeAlert()
 {
-    for (PopUp *popUp : m_app->window()->findChildren<PopUp *>())
-        popUp->closePopUp();
+    closePopUps();
 }
 
 QVariant MasterDataEndToEndTest::stored(const QString &sql, const QVariant &key) const
@@ -238,10 +185,10 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     list()->viewMenu()->trigger(u"Add"_qs);
     settle();
     QCOMPARE(active()->title(), u"Add Company"_qs);
-    type(u"companyName"_qs, u"Orbit Analytics"_qs);
-    type(u"compAddress"_qs, u"4 Ring Road, Pune"_qs);
-    type(u"primaryEmail"_qs, u"hello@orbit.example"_qs);
-    type(u"phoneNo"_qs, u"+91 20 5550 1234"_qs);
+    typeInto(u"companyName"_qs, u"Orbit Analytics"_qs);
+    typeInto(u"compAddress"_qs, u"4 Ring Road, Pune"_qs);
+    typeInto(u"primaryEmail"_qs, u"hello@orbit.example"_qs);
+    typeInto(u"phoneNo"_qs, u"+91 20 5550 1234"_qs);
     pick(u"country"_qs, model->allCountriesList()->at(0));
     pick(u"category"_qs, u"BPO/ITES"_qs);
     click(u"saveBtn"_qs);
@@ -266,7 +213,7 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     list()->viewMenu()->trigger(u"Edit"_qs);
     settle();
     QCOMPARE(find<QLineEdit>(u"primaryEmail"_qs)->text(), u"hello@orbit.example"_qs);
-    type(u"website"_qs, u"www.orbit.example"_qs);
+    typeInto(u"website"_qs, u"www.orbit.example"_qs);
     click(u"saveBtn"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -290,10 +237,10 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     list()->viewMenu()->trigger(u"Add"_qs);
     settle();
     pick(u"companyName"_qs, u"Orbit Analytics"_qs);
-    type(u"empName"_qs, u"Dana Diaz"_qs);
-    type(u"position"_qs, u"Buyer"_qs);
-    type(u"emailID"_qs, u"dana@orbit.example"_qs);
-    type(u"phoneNo"_qs, u"+91 20 5550 9876"_qs);
+    typeInto(u"empName"_qs, u"Dana Diaz"_qs);
+    typeInto(u"position"_qs, u"Buyer"_qs);
+    typeInto(u"emailID"_qs, u"dana@orbit.example"_qs);
+    typeInto(u"phoneNo"_qs, u"+91 20 5550 9876"_qs);
     QTest::mouseClick(find<QCheckBox>(u"isRegisteredForDnd"_qs), Qt::LeftButton);
     click(u"saveBtn"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Dana Diaz"_qs), serverWait);
@@ -309,7 +256,7 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     QTest::mouseClick(list()->managementCallout()->findChild<QToolButton *>(u"editIcon"_qs), Qt::LeftButton);
     settle();
     QCOMPARE(active()->title(), u"Edit Employee Details"_qs);
-    type(u"position"_qs, u"Head of Buying"_qs);
+    typeInto(u"position"_qs, u"Head of Buying"_qs);
     click(u"saveBtn"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -359,9 +306,9 @@ void MasterDataEndToEndTest::productFromAddToEdit()
     list()->viewMenu()->trigger(u"Add"_qs);
     settle();
     QCOMPARE(active()->title(), u"Add Product"_qs);
-    type(u"productName"_qs, u"Solar Panel X2"_qs);
-    type(u"description"_qs, u"a roof panel of 400 W"_qs);
-    type(u"pricePerUnit"_qs, u"249.50"_qs);
+    typeInto(u"productName"_qs, u"Solar Panel X2"_qs);
+    typeInto(u"description"_qs, u"a roof panel of 400 W"_qs);
+    typeInto(u"pricePerUnit"_qs, u"249.50"_qs);
     click(u"saveBtn"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Solar Panel X2"_qs), serverWait);
 
@@ -377,7 +324,7 @@ void MasterDataEndToEndTest::productFromAddToEdit()
     list()->viewMenu()->trigger(u"Edit"_qs);
     settle();
     QCOMPARE(active()->title(), u"Edit Product Details"_qs);
-    type(u"productName"_qs, u"Solar Panel X3"_qs);
+    typeInto(u"productName"_qs, u"Solar Panel X3"_qs);
     click(u"saveBtn"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -395,10 +342,10 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     click(u"addIcon"_qs);
     settle();
     QCOMPARE(active()->title(), u"AddUser"_qs);
-    type(u"personName"_qs, u"Nina North"_qs);
-    type(u"userName"_qs, u"nina.north"_qs);
-    type(u"email"_qs, u"nina@north.example"_qs);
-    type(u"phoneNo"_qs, u"+44 20 7946 0111"_qs);
+    typeInto(u"personName"_qs, u"Nina North"_qs);
+    typeInto(u"userName"_qs, u"nina.north"_qs);
+    typeInto(u"email"_qs, u"nina@north.example"_qs);
+    typeInto(u"phoneNo"_qs, u"+44 20 7946 0111"_qs);
     pick(u"roleList"_qs, u"TEAM MEMBER"_qs);
     click(u"saveBtn"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
@@ -446,7 +393,7 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     selectShown(u"Nina North"_qs);
     list()->viewMenu()->trigger(u"Edit"_qs);
     settle();
-    type(u"phoneNo"_qs, u"+44 20 7946 0222"_qs);
+    typeInto(u"phoneNo"_qs, u"+44 20 7946 0222"_qs);
     click(u"saveBtn"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(alertText().contains(u"Record updated sucessfully !"_qs), true, serverWait);
     QVERIFY(list());
@@ -475,7 +422,7 @@ void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()
     settle();
     // The group's only admin steps down: the server refuses, the form stays as typed.
     pick(u"roleList"_qs, u"MANAGER"_qs);
-    type(u"phoneNo"_qs, u"+44 20 7946 0333"_qs);
+    typeInto(u"phoneNo"_qs, u"+44 20 7946 0333"_qs);
     click(u"saveBtn"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(
         alertText().contains(u"The group needs at least one active administrator."_qs), true, serverWait);
@@ -496,10 +443,10 @@ void MasterDataEndToEndTest::refusedAddShowsTheServersTextAndKeepsEveryEntry()
     click(u"addIcon"_qs);
     settle();
     // A user name already in use: the server says so and nothing typed is lost.
-    type(u"personName"_qs, u"Second Self"_qs);
-    type(u"userName"_qs, taken);
-    type(u"email"_qs, u"second@self.example"_qs);
-    type(u"phoneNo"_qs, u"+44 20 7946 0444"_qs);
+    typeInto(u"personName"_qs, u"Second Self"_qs);
+    typeInto(u"userName"_qs, taken);
+    typeInto(u"email"_qs, u"second@self.example"_qs);
+    typeInto(u"phoneNo"_qs, u"+44 20 7946 0444"_qs);
     pick(u"roleList"_qs, u"TEAM MEMBER"_qs);
     pick(u"roName"_qs, manager);
     click(u"saveBtn"_qs);

@@ -140,30 +140,13 @@ void EndToEndReports::cleanupTestCase()
 
 void EndToEndReports::openReportsAsManager()
 {
-    m_app->navigator()->finishTransition();
-    for (const auto &[field, text] : {std::pair{"userName", u"maria"_qs}, std::pair{"password", password}}) {
-        auto *edit = find<QLineEdit>(QString::fromLatin1(field));
-        QVERIFY(edit);
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
-    QTest::mouseClick(find(u"login"_qs), Qt::LeftButton);
+    enterSignIn(u"maria"_qs, password);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
     // The member picker lists the users loaded after sign-in.
     QTRY_COMPARE_WITH_TIMEOUT(VelquorModel::getInstance()->allGroupUsersCollection()->size(), 4, 15000);
     m_app->navigator()->finishTransition();
 
-    // The home entry "Reports", tapped.
-    auto *home = find<QListView>(u"homeList"_qs);
-    QModelIndex reports;
-    for (int row = 0; row < home->model()->rowCount(); ++row) {
-        const QModelIndex index = home->model()->index(row, 0);
-        if (index.data(ObservableListModel::RecordRole).value<HomeAction>().label == u"Reports"_qs)
-            reports = index;
-    }
-    QVERIFY(reports.isValid());
-    home->scrollTo(reports);
-    QTest::mouseClick(home->viewport(), Qt::LeftButton, {}, home->visualRect(reports).center());
+    tapHomeAction(u"Reports"_qs);
     QTRY_VERIFY(qobject_cast<Reporting *>(active()));
     m_app->navigator()->finishTransition();
     QCOMPARE(active()->title(), u"Reporting"_qs);

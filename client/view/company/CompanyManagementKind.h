@@ -1,8 +1,6 @@
 #pragma once
 
-#include "events/VelquorEvent.h"
-#include "model/VelquorModel.h"
-#include "view/ManagementList.h"
+#include "view/ManagementKindOf.h"
 
 class AddCompany;
 class EditCompany;
@@ -10,18 +8,9 @@ class CompanyManagementCallout;
 class ViewCompany;
 
 // The customer companies' list: active companies found by name, letter case as typed.
-struct CompanyManagementKind
+struct CompanyManagementKind : ManagementKindOf<CompanyVo, CompanyManagementCallout, ViewCompany, EditCompany,
+                                   AddCompany, &VelquorEvent::newCompanyVo>
 {
-    using Record = CompanyVo;
-    using Callout = CompanyManagementCallout;
-    using ViewForm = ViewCompany;
-    using EditForm = EditCompany;
-    using AddForm = AddCompany;
-
-    static constexpr bool searchesInactive = false;
-    static constexpr bool hasSecondLine = false;
-    static constexpr auto payload = &VelquorEvent::newCompanyVo;
-
     static ManagementList::Kind kind();
     static auto *modelList() { return VelquorModel::getInstance()->allGroupCompnies(); }
     static bool matches(const CompanyVo &record, const ManagementSearch &search);

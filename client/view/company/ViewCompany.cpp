@@ -21,8 +21,7 @@ void ViewCompany::createFields()
     registrationNo = addValue("registrationNo", u"Registration no."_qs);
     website = addValue("website", u"Website"_qs);
     category = addValue("category", u"Industry"_qs);
-    createdBy = addValue("createdBy", u"Created by"_qs);
-    modified = addValue("modified", u"Last changed by"_qs);
+    addAuditRows();
     viewCompanyDetails();
 }
 
@@ -39,5 +38,5 @@ void ViewCompany::viewCompanyDetails()
     registrationNo->setText(record->registrationNo());
     country->setText(record->country());
     category->setText(record->category());
-    showAudit(*record, createdBy, modified);
+    showAudit(*record);
 }

@@ -29,6 +29,4 @@ private:
     QLabel *registrationNo = nullptr;
     QLabel *website = nullptr;
     QLabel *category = nullptr;
-    QLabel *createdBy = nullptr;
-    QLabel *modified = nullptr;
 };

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "events/VelquorEvent.h"
-#include "model/VelquorModel.h"
-#include "view/ManagementList.h"
+#include "view/ManagementKindOf.h"
 
 class AddEmployee;
 class EditEmployee;
@@ -10,18 +8,9 @@ class EmployeeManagementCallout;
 class ViewEmployee;
 
 // The contacts' list: active contacts found by name, without letter case.
-struct EmployeeManagementKind
+struct EmployeeManagementKind : ManagementKindOf<EmployeeVo, EmployeeManagementCallout, ViewEmployee,
+                                    EditEmployee, AddEmployee, &VelquorEvent::newEmployeeVo>
 {
-    using Record = EmployeeVo;
-    using Callout = EmployeeManagementCallout;
-    using ViewForm = ViewEmployee;
-    using EditForm = EditEmployee;
-    using AddForm = AddEmployee;
-
-    static constexpr bool searchesInactive = false;
-    static constexpr bool hasSecondLine = false;
-    static constexpr auto payload = &VelquorEvent::newEmployeeVo;
-
     static ManagementList::Kind kind();
     static auto *modelList() { return VelquorModel::getInstance()->allGroupEmployees(); }
     static bool matches(const EmployeeVo &record, const ManagementSearch &search);

@@ -18,8 +18,7 @@ void ViewEmployee::createFields()
     emailID = addValue("emailID", u"E-mail"_qs);
     phoneNo = addValue("phoneNo", u"Phone"_qs);
     isRegisteredForDnd = addValue("isRegisteredForDnd", u"Do not disturb"_qs);
-    createdBy = addValue("createdBy", u"Created by"_qs);
-    modified = addValue("modified", u"Last changed by"_qs);
+    addAuditRows();
     loadUserDetailsHandler();
 }
 
@@ -35,5 +34,5 @@ void ViewEmployee::loadUserDetailsHandler()
     phoneNo->setText(record->phoneNo());
     emailID->setText(record->email());
     isRegisteredForDnd->setText(record->isDND_Active() ? u"Yes"_qs : u"No"_qs);
-    showAudit(*record, createdBy, modified);
+    showAudit(*record);
 }

@@ -26,6 +26,4 @@ private:
     QLabel *emailID = nullptr;
     QLabel *phoneNo = nullptr;
     QLabel *isRegisteredForDnd = nullptr;
-    QLabel *createdBy = nullptr;
-    QLabel *modified = nullptr;
 };

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "events/VelquorEvent.h"
-#include "model/VelquorModel.h"
-#include "view/ManagementList.h"
+#include "view/ManagementKindOf.h"
 
 class AddProduct;
 class EditProduct;
@@ -10,17 +8,10 @@ class ProductManagementCallout;
 class ViewProduct;
 
 // The products' list: active products found by name, without letter case; the description under the name.
-struct ProductManagementKind
+struct ProductManagementKind : ManagementKindOf<ProductVo, ProductManagementCallout, ViewProduct, EditProduct,
+                                   AddProduct, &VelquorEvent::newProductVo>
 {
-    using Record = ProductVo;
-    using Callout = ProductManagementCallout;
-    using ViewForm = ViewProduct;
-    using EditForm = EditProduct;
-    using AddForm = AddProduct;
-
-    static constexpr bool searchesInactive = false;
     static constexpr bool hasSecondLine = true;
-    static constexpr auto payload = &VelquorEvent::newProductVo;
 
     static ManagementList::Kind kind();
     static auto *modelList() { return VelquorModel::getInstance()->allGroupProducts(); }

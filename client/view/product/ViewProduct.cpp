@@ -30,8 +30,7 @@ void ViewProduct::createFields()
     comments = readOnlyArea(u"comments"_qs, u"Comments"_qs);
     isOpenForSale = addValue("isOpenForSale", u"Open for sale"_qs);
     pricePerUnit = addValue("pricePerUnit", u"Price per unit"_qs);
-    createdBy = addValue("createdBy", u"Created by"_qs);
-    modified = addValue("modified", u"Last changed by"_qs);
+    addAuditRows();
     loadUserDetailsHandler();
 }
 
@@ -45,5 +44,5 @@ void ViewProduct::loadUserDetailsHandler()
     comments->setPlainText(record->comments());
     isOpenForSale->setText(record->isOpenForSale() ? u"Yes"_qs : u"No"_qs);
     pricePerUnit->setText(PriceText::write(record->pricePerUnit()));
-    showAudit(*record, createdBy, modified);
+    showAudit(*record);
 }

@@ -26,8 +26,6 @@ public:
     QPlainTextEdit *comments = nullptr;
     QLabel *isOpenForSale = nullptr;
     QLabel *pricePerUnit = nullptr;
-    QLabel *createdBy = nullptr;
-    QLabel *modified = nullptr;
 
 public Q_SLOTS:
     void loadUserDetailsHandler();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "events/VelquorEvent.h"
-#include "model/VelquorModel.h"
-#include "view/ManagementList.h"
+#include "view/ManagementKindOf.h"
 
 class AddUser;
 class EditUser;
@@ -11,16 +9,10 @@ class viewUser;
 
 // The users' list: every user, active or not, found by name or sign-in name, without letter case.
 struct UserManagementKind
+    : ManagementKindOf<UserVO, UserManagementCallout, viewUser, EditUser, AddUser, &VelquorEvent::newUserVo>
 {
-    using Record = UserVO;
-    using Callout = UserManagementCallout;
-    using ViewForm = viewUser;
-    using EditForm = EditUser;
-    using AddForm = AddUser;
-
     static constexpr bool searchesInactive = true;
     static constexpr bool hasSecondLine = true;
-    static constexpr auto payload = &VelquorEvent::newUserVo;
 
     static ManagementList::Kind kind();
     static auto *modelList() { return VelquorModel::getInstance()->allGroupUsersCollection(); }

@@ -17,8 +17,7 @@ void viewUser::createFields()
     phoneNo = addValue("phoneNo", u"Phone"_qs);
     role = addValue("role", u"Role"_qs);
     roName = addValue("roName", u"Reports to"_qs);
-    createdBy = addValue("createdBy", u"Created by"_qs);
-    modified = addValue("modified", u"Last changed by"_qs);
+    addAuditRows();
     loadUserDetailsHandler();
 }
 
@@ -36,5 +35,5 @@ void viewUser::loadUserDetailsHandler()
         if (const auto manager = VelquorUtility::getUserByID(record->reportManger()))
             roName->setText(manager->name());
     }
-    showAudit(*record, createdBy, modified);
+    showAudit(*record);
 }

@@ -26,6 +26,4 @@ private:
     QLabel *phoneNo = nullptr;
     QLabel *role = nullptr;
     QLabel *roName = nullptr;
-    QLabel *createdBy = nullptr;
-    QLabel *modified = nullptr;
 };
