@@ -151,13 +151,13 @@ void ReportChart::redraw()
 
     if (!m_rows || m_rows->isEmpty()) {
         m_state = State::NoReport;
-        m_emptyTitle->setText(u"No report yet"_qs);
-        m_emptyDetail->setText(u"Choose whose calls to count and the period, then tap Show report."_qs);
+        m_emptyTitle->setText(tr("No report yet"));
+        m_emptyDetail->setText(tr("Choose whose calls to count and the period, then tap Show report."));
     } else if (m_total == 0) {
         m_state = State::NoCalls;
-        m_emptyTitle->setText(u"No calls in this period"_qs);
-        m_emptyDetail->setText(u"No callback was due in the chosen period. Try a longer period or "
-                               u"another person."_qs);
+        m_emptyTitle->setText(tr("No calls in this period"));
+        m_emptyDetail->setText(tr("No callback was due in the chosen period. Try a longer period or "
+                                  "another person."));
     } else {
         m_state = State::Chart;
     }
@@ -207,11 +207,11 @@ void ReportChart::showCentre()
         const int count = int(m_selected->value());
         m_centreNumber->setText(QString::number(count));
         m_centreCaption->setText(m_selected->label());
-        m_centreShare->setText(u"%1% of %2"_qs.arg(qRound(100.0 * count / qMax(1, m_total))).arg(m_total));
+        m_centreShare->setText(tr("%1% of %2").arg(qRound(100.0 * count / qMax(1, m_total))).arg(m_total));
     } else {
         m_centreNumber->setText(QString::number(m_total));
-        m_centreCaption->setText(m_total == 1 ? u"call"_qs : u"calls"_qs);
-        m_centreShare->setText(u"Tap an outcome"_qs);
+        m_centreCaption->setText(m_total == 1 ? tr("call") : tr("calls"));
+        m_centreShare->setText(tr("Tap an outcome"));
     }
     placeCentre();
 }

@@ -24,7 +24,7 @@
 
 Reporting::Reporting()
 {
-    setTitle(u"Reporting"_qs);
+    setTitle(tr("Reporting"));
 }
 
 Reporting::~Reporting() = default;
@@ -36,12 +36,12 @@ ObservableFlag &Reporting::isBusyVisible()
 
 void Reporting::createChildren()
 {
-    auto *logout = new QPushButton(u"Logout"_qs);
+    auto *logout = new QPushButton(tr("Logout"));
     logout->setObjectName(u"logoutButton"_qs);
     connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
     addActionControl(logout);
-    viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+    viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
+    viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
     const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
     reporties = new RecordListModel<UserVO>(this);
@@ -56,8 +56,8 @@ void Reporting::createChildren()
     reportGroup = new QButtonGroup(this);
     reportGroup->setObjectName(u"reportGroup"_qs);
     for (const auto &[value, label] :
-        {std::pair{MY_CALL_REPORT, u"My own calls"_qs}, std::pair{TEAM_CALL_REPORT, u"My team"_qs},
-            std::pair{MY_TEAM_MEMBER_REPORT, u"One team member"_qs}}) {
+        {std::pair{MY_CALL_REPORT, tr("My own calls")}, std::pair{TEAM_CALL_REPORT, tr("My team")},
+            std::pair{MY_TEAM_MEMBER_REPORT, tr("One team member")}}) {
         auto *choice = new QRadioButton(label);
         choice->setObjectName(value);
         choice->setProperty("value", value);
@@ -68,7 +68,7 @@ void Reporting::createChildren()
     teamMember = new MobileComboBox;
     teamMember->setObjectName(u"teamMember"_qs);
     teamMember->setLabelField(u"name"_qs);
-    teamMember->setPrompt(u"Choose a team member"_qs);
+    teamMember->setPrompt(tr("Choose a team member"));
     teamMember->setDataProvider(reporties);
     // The users arrive with the loads that follow sign-in, perhaps after the screen opened.
     VelquorModel *model = VelquorModel::getInstance();
@@ -94,16 +94,16 @@ void Reporting::createChildren()
 
     form = new Form;
     form->layout()->setContentsMargins(0, 0, 0, 0);
-    form->addRow(u"Report on"_qs, choices);
-    teamMemberCombo = form->addRow(u"Team member"_qs, teamMember);
+    form->addRow(tr("Report on"), choices);
+    teamMemberCombo = form->addRow(tr("Team member"), teamMember);
     teamMemberCombo->setObjectName(u"teamMemberCombo"_qs);
     isAvailable = true;
-    form->addRow(u"From"_qs, fromDate);
-    form->addRow(u"To"_qs, toDate);
+    form->addRow(tr("From"), fromDate);
+    form->addRow(tr("To"), toDate);
 
     busyIndicator = new BusyDisplay(isBusyVisible());
     busyIndicator->setObjectName(u"busyIndicator"_qs);
-    reportButton = new QPushButton(u"Show report"_qs);
+    reportButton = new QPushButton(tr("Show report"));
     reportButton->setObjectName(u"reportButton"_qs);
     reportButton->setProperty("primary", true);
     connect(reportButton, &QPushButton::clicked, this, &Reporting::generateReport);
@@ -128,7 +128,7 @@ void Reporting::createChildren()
     auto *chartCard = new QFrame;
     chartCard->setObjectName(u"chartCard"_qs);
     chartCard->setProperty("role", u"card"_qs);
-    auto *chartHeading = new QLabel(u"How the calls ended"_qs);
+    auto *chartHeading = new QLabel(tr("How the calls ended"));
     chartHeading->setProperty("role", u"heading"_qs);
     subject = new QLabel;
     subject->setObjectName(u"reportSubject"_qs);
@@ -229,7 +229,7 @@ QString Reporting::choiceLabel() const
         return member ? member->name() : QString();
     }
     QAbstractButton *checked = reportGroup->checkedButton();
-    return checked && choice == TEAM_CALL_REPORT ? checked->text() : u"My own calls"_qs;
+    return checked && choice == TEAM_CALL_REPORT ? checked->text() : tr("My own calls");
 }
 
 void Reporting::showSubject()
