@@ -1,5 +1,7 @@
 #include "toolkit/PopUp.h"
 
+#include "toolkit/UserInput.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -181,27 +183,6 @@ void PopUp::onFocusChanged(QWidget *, QWidget *now)
         focusLost();
 }
 
-bool PopUp::isInput(const QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QWidget *PopUp::inputTarget(QWidget *receiver, const QEvent *event)
 {
     switch (event->type()) {
@@ -246,7 +227,7 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
         focusLost();
     // A modal pop-up keeps input from the rest of its window, however it is delivered;
     // other open pop-ups (an alert raised meanwhile) stay usable.
-    if (self && m_modal && isInput(event)) {
+    if (self && m_modal && UserInput::isInput(event->type())) {
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (auto *other = qobject_cast<PopUp *>(w); other && other->isOpen())
                 return false;

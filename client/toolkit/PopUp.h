@@ -70,7 +70,6 @@ private:
     void show(QWidget *owner, bool modal, Placement placement);
     void onFocusChanged(QWidget *old, QWidget *now);
     bool contains(const QObject *object) const;
-    static bool isInput(const QEvent *event);
     // The widget an input event is meant for: the receiver, or the widget under a touch.
     static QWidget *inputTarget(QWidget *receiver, const QEvent *event);
 

@@ -1,6 +1,7 @@
 #include "toolkit/ViewNavigator.h"
 
 #include "toolkit/SlideViewTransition.h"
+#include "toolkit/UserInput.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -188,26 +189,10 @@ bool ViewNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_inputSuspended || !watched->isWidgetType())
         return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::ContextMenu: {
-        auto *widget = static_cast<QWidget *>(watched);
-        return widget == this || isAncestorOf(widget);
-    }
-    default:
+    if (!UserInput::isInput(event->type()))
         return false;
-    }
+    auto *widget = static_cast<QWidget *>(watched);
+    return widget == this || isAncestorOf(widget);
 }
 
 QSize ViewNavigator::sizeHint() const

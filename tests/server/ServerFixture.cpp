@@ -110,6 +110,13 @@ Database &ServerFixture::database()
     return *m_server->database();
 }
 
+qint64 ServerFixture::count(const QString &sql)
+{
+    QSqlQuery q = database().run(sql);
+    q.next();
+    return q.value(0).toLongLong();
+}
+
 ServerFixture::Reply ServerFixture::post(
     const QString &service, const Fields &fields, const QByteArray &session)
 {

@@ -70,6 +70,8 @@ public:
     static QString password() { return QStringLiteral("correct horse 42"); }
 
     Database &database();
+    // The first column of the first row of a query without values, such as a COUNT(*).
+    qint64 count(const QString &sql);
     const QString &databaseUrl() const { return m_databaseUrl; }
     VelquorServer &server() { return *m_server; }
     QString outbox() const { return m_dir.path() + QStringLiteral("/outbox"); }

@@ -101,12 +101,7 @@ class ServerMail : public QObject
 
     ServerFixture f;
 
-    qint64 count(const QString &sql)
-    {
-        QSqlQuery q = f.database().run(sql);
-        q.next();
-        return q.value(0).toLongLong();
-    }
+    qint64 count(const QString &sql) { return f.count(sql); }
 
 private Q_SLOTS:
     void cleanup() { f.stop(); }

@@ -45,12 +45,7 @@ class ServerOperations : public QObject
 
     QByteArray as(qint64 userId) { return f.sessionFor(userId); }
     QString id(qint64 value) const { return QString::number(value); }
-    qint64 count(const QString &sql)
-    {
-        auto q = f.database().run(sql);
-        q.next();
-        return q.value(0).toLongLong();
-    }
+    qint64 count(const QString &sql) { return f.count(sql); }
 
 private Q_SLOTS:
     void init()
