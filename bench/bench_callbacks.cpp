@@ -39,7 +39,7 @@ void fill(int callbacks)
     for (int i = 1; i <= contactCount; ++i) {
         auto c = std::make_shared<EmployeeVo>();
         c->setEmployeeID(i);
-        c->setName(u"Contact %1"_qs.arg(i));
+        c->setName(QStringLiteral("Contact %1").arg(i));
         contacts.append(c);
     }
     model->allGroupEmployees()->appendRecords(contacts);

@@ -31,19 +31,20 @@ ReplyValue callbackElement(int i)
     };
     add(u"CALLBACK_DETAILS_ID", QString::number(100000 + i));
     add(u"EMPLOYEE_ID", QString::number(i % 5000));
-    add(u"CALL_BACK_DATE", u"2024-%1-%2 %3:%4:0"_qs.arg(1 + i % 12).arg(1 + i % 28).arg(i % 24).arg(i % 60));
+    add(u"CALL_BACK_DATE",
+        QStringLiteral("2024-%1-%2 %3:%4:0").arg(1 + i % 12).arg(1 + i % 28).arg(i % 24).arg(i % 60));
     add(u"POTENTIAL", QString::number(i % 6));
-    add(u"ACTION", i % 3 ? u"No Answer"_qs : u""_qs);
-    add(u"DETAILS", u"Follow up on the quotation sent last week, ask for order %1"_qs.arg(i));
+    add(u"ACTION", i % 3 ? QStringLiteral("No Answer") : QStringLiteral(""));
+    add(u"DETAILS", QStringLiteral("Follow up on the quotation sent last week, ask for order %1").arg(i));
     add(u"PRODUCT_ID", QString::number(i % 40));
-    add(u"COMMENTS", u"Interested, call again"_qs);
+    add(u"COMMENTS", QStringLiteral("Interested, call again"));
     add(u"ASSIGNED_TO", QString::number(i % 50));
-    add(u"ASSIGNED_ON", u"2024-1-15 10:30:0"_qs);
-    add(u"IS_ACTIVE", u"true"_qs);
+    add(u"ASSIGNED_ON", QStringLiteral("2024-1-15 10:30:0"));
+    add(u"IS_ACTIVE", QStringLiteral("true"));
     add(u"CREATED_BY", QString::number(i % 50));
-    add(u"CREATED_ON", u"2024-1-15 10:30:0"_qs);
+    add(u"CREATED_ON", QStringLiteral("2024-1-15 10:30:0"));
     add(u"MODIFIED_BY", QString::number(i % 50));
-    add(u"MODIFIED_ON", u"2024-1-16 8:5:12"_qs);
+    add(u"MODIFIED_ON", QStringLiteral("2024-1-16 8:5:12"));
     return e;
 }
 
@@ -51,9 +52,9 @@ ReplyValue callbacksReply()
 {
     ReplyValue callbacks = ReplyValue::makeRecord();
     for (int i = 0; i < recordCount; ++i)
-        callbacks.addMember(u"CALLBACK"_qs, callbackElement(i));
+        callbacks.addMember(QStringLiteral("CALLBACK"), callbackElement(i));
     ReplyValue root = ReplyValue::makeRecord();
-    root.addMember(u"CallBacks"_qs, callbacks);
+    root.addMember(QStringLiteral("CallBacks"), callbacks);
     return root;
 }
 

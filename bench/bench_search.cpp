@@ -25,10 +25,13 @@ constexpr int recordCount = 100000;
 const QList<std::shared_ptr<EmployeeVo>> &contacts()
 {
     static const QList<std::shared_ptr<EmployeeVo>> list = [] {
-        const QStringList first{u"Anna"_qs, u"Bob"_qs, u"Chloe"_qs, u"Dmitri"_qs, u"Elena"_qs, u"Farid"_qs,
-            u"Grace"_qs, u"Hiro"_qs, u"Ines"_qs, u"JOANNE"_qs, u"Kofi"_qs, u"Lena"_qs};
-        const QStringList last{u"Smith"_qs, u"Stone"_qs, u"Okafor"_qs, u"Ivanova"_qs, u"Garcia"_qs,
-            u"Nakamura"_qs, u"Meyer"_qs, u"Haddad"_qs, u"O'Brien"_qs};
+        const QStringList first{QStringLiteral("Anna"), QStringLiteral("Bob"), QStringLiteral("Chloe"),
+            QStringLiteral("Dmitri"), QStringLiteral("Elena"), QStringLiteral("Farid"),
+            QStringLiteral("Grace"), QStringLiteral("Hiro"), QStringLiteral("Ines"), QStringLiteral("JOANNE"),
+            QStringLiteral("Kofi"), QStringLiteral("Lena")};
+        const QStringList last{QStringLiteral("Smith"), QStringLiteral("Stone"), QStringLiteral("Okafor"),
+            QStringLiteral("Ivanova"), QStringLiteral("Garcia"), QStringLiteral("Nakamura"),
+            QStringLiteral("Meyer"), QStringLiteral("Haddad"), QStringLiteral("O'Brien")};
         QList<std::shared_ptr<EmployeeVo>> records;
         records.reserve(recordCount);
         for (int i = 0; i < recordCount; ++i) {
@@ -59,22 +62,22 @@ void searchList(benchmark::State &state, const QString &text)
 
 void BM_Search_Pattern(benchmark::State &state)
 {
-    searchList(state, u"an+a|jo.*e"_qs);
+    searchList(state, QStringLiteral("an+a|jo.*e"));
 }
 void BM_Search_Plain(benchmark::State &state)
 {
-    searchList(state, u"ann"_qs);
+    searchList(state, QStringLiteral("ann"));
 }
 void BM_Search_InvalidPattern(benchmark::State &state)
 {
-    searchList(state, u"(ann"_qs);
+    searchList(state, QStringLiteral("(ann"));
 }
 
 // The reference: QString::contains on the same names, letter case ignored.
 void BM_Contains_Reference(benchmark::State &state)
 {
     const auto &records = contacts();
-    const QString text = u"ann"_qs;
+    const QString text = QStringLiteral("ann");
     for (auto _ : state) {
         int found = 0;
         for (const auto &r : records)
@@ -90,7 +93,7 @@ void BM_Search_LowerCasedPerRecord(benchmark::State &state)
 {
     const auto &records = contacts();
     for (auto _ : state) {
-        const QRegularExpression pattern(u"an+a|jo.*e"_qs);
+        const QRegularExpression pattern(QStringLiteral("an+a|jo.*e"));
         int found = 0;
         for (const auto &r : records)
             found += r->isActive() && pattern.match(r->name().toLower()).hasMatch();
@@ -108,7 +111,7 @@ void BM_FilterModel_Pattern(benchmark::State &state)
     ManagementFilterModel shown;
     shown.setSourceModel(&list);
     for (auto _ : state) {
-        const ManagementSearch search(u"an+a|jo.*e"_qs, Qt::CaseInsensitive);
+        const ManagementSearch search(QStringLiteral("an+a|jo.*e"), Qt::CaseInsensitive);
         shown.setTest([&](int row) {
             const auto &r = list.at(row);
             return r->isActive() && search.matches(r->name());
@@ -133,7 +136,7 @@ void BM_Screen_OpenAndSearch(benchmark::State &state)
         navigator.finishTransition();
         auto *screen = static_cast<EmployeeManagement *>(navigator.activeView());
         screen->grab();
-        screen->searchCriteria()->setText(u"an+a|jo.*e"_qs);
+        screen->searchCriteria()->setText(QStringLiteral("an+a|jo.*e"));
         screen->employeeSearchHandler();
         screen->list()->grab();
         benchmark::DoNotOptimize(screen->shownRecords()->rowCount());

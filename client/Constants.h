@@ -12,50 +12,50 @@ class Constants
 {
 public:
     // Roles
-    static inline const QString ADMIN_ROLE = u"ADMIN"_qs;
-    static inline const QString MANAGER_ROLE = u"MANAGER"_qs;
-    static inline const QString TEAM_MEMBER_ROLE = u"TEAM MEMBER"_qs;
+    static inline const QString ADMIN_ROLE = QStringLiteral("ADMIN");
+    static inline const QString MANAGER_ROLE = QStringLiteral("MANAGER");
+    static inline const QString TEAM_MEMBER_ROLE = QStringLiteral("TEAM MEMBER");
 
     // Actions (call outcomes), in their declared order
-    static inline const QString ACTION_IN_PROCESS = u"Agreement In Process"_qs;
-    static inline const QString ACTION_CALL_RESCHEDULE = u"Call Rescheduled"_qs;
-    static inline const QString ACTION_NO_ANSWER = u"No Answer"_qs;
-    static inline const QString ACTION_NOT_INTRESTED = u"Not Interested"_qs;
-    static inline const QString ACTION_REQUEST_CALL_BACK = u"Request Callback"_qs;
-    static inline const QString ACTION_REQUEST_DND = u"Request DND"_qs;
-    static inline const QString ACTION_REQUEST_MEETING = u"Request Meeting"_qs;
-    static inline const QString ACTION_REQUEST_MORE_INFO = u"Requested More Info"_qs;
-    static inline const QString ACTION_SENT_EMAIL = u"Sent E-Mail"_qs;
-    static inline const QString ACTION_SENT_SMS = u"Sent SMS"_qs;
-    static inline const QString ACTION_SIGNED_AGREEMENT = u"Signed Agreement"_qs;
-    static inline const QString ACTION_BUSY = u"Target Busy"_qs;
+    static inline const QString ACTION_IN_PROCESS = QStringLiteral("Agreement In Process");
+    static inline const QString ACTION_CALL_RESCHEDULE = QStringLiteral("Call Rescheduled");
+    static inline const QString ACTION_NO_ANSWER = QStringLiteral("No Answer");
+    static inline const QString ACTION_NOT_INTRESTED = QStringLiteral("Not Interested");
+    static inline const QString ACTION_REQUEST_CALL_BACK = QStringLiteral("Request Callback");
+    static inline const QString ACTION_REQUEST_DND = QStringLiteral("Request DND");
+    static inline const QString ACTION_REQUEST_MEETING = QStringLiteral("Request Meeting");
+    static inline const QString ACTION_REQUEST_MORE_INFO = QStringLiteral("Requested More Info");
+    static inline const QString ACTION_SENT_EMAIL = QStringLiteral("Sent E-Mail");
+    static inline const QString ACTION_SENT_SMS = QStringLiteral("Sent SMS");
+    static inline const QString ACTION_SIGNED_AGREEMENT = QStringLiteral("Signed Agreement");
+    static inline const QString ACTION_BUSY = QStringLiteral("Target Busy");
     // Never chosen by a user: the report rows of callbacks without an action.
-    static inline const QString ACTION_CALL_ESCAPED = u"Deadline Escaped"_qs;
-    static inline const QString ACTION_CALL_SCHEDULED = u"Call Scheduled"_qs;
+    static inline const QString ACTION_CALL_ESCAPED = QStringLiteral("Deadline Escaped");
+    static inline const QString ACTION_CALL_SCHEDULED = QStringLiteral("Call Scheduled");
 
     // The data of the add-callback view when it is opened from the home screen.
-    static inline const QString NEW_CALL_BACK = u"NEW_CALL_BACK"_qs;
+    static inline const QString NEW_CALL_BACK = QStringLiteral("NEW_CALL_BACK");
 
     // Industries, in their declared order (not alphabetical)
-    static inline const QString INDUSTRY_ACCOUNTING = u"Accounting/Finance"_qs;
-    static inline const QString INDUSTRY_AGRICULTURE = u"Agriculture/Dairy"_qs;
-    static inline const QString INDUSTRY_ADVERTISE = u"Advertising/PR/MR/Events"_qs;
-    static inline const QString INDUSTRY_ARCHITECTURE = u"Architecture/Interior Designing"_qs;
-    static inline const QString INDUSTRY_BANKING = u"Banking/Financial Services/Broking"_qs;
-    static inline const QString INDUSTRY_BPO = u"BPO/ITES"_qs;
-    static inline const QString INDUSTRY_CHEMICAL = u"Chemicals/PetroChemical/Plastic/Rubber"_qs;
-    static inline const QString INDUSTRY_CONSTRUCATION = u"Construction/Engineering"_qs;
-    static inline const QString INDUSTRY_DEFENCE = u"Defence/Government"_qs;
-    static inline const QString INDUSTRY_EDUCATION = u"Education/Teaching/Training"_qs;
-    static inline const QString INDUSTRY_ELECTRICALS = u"Electricals/Electronics"_qs;
-    static inline const QString INDUSTRY_EXPORT = u"Export/Import"_qs;
-    static inline const QString INDUSTRY_FASHION = u"Fashion / Modeling"_qs;
-    static inline const QString INDUSTRY_HOTEL = u"Hotels/Restaurants/Airlines/Travel"_qs;
-    static inline const QString INDUSTRY_HR = u"HR / Administration / IR"_qs;
-    static inline const QString INDUSTRY_IT = u"IT-Software/Software Services"_qs;
-    static inline const QString INDUSTRY_MEDICAL = u"Medical/Healthcare/Hospital"_qs;
-    static inline const QString INDUSTRY_OIL = u"Oil and Gas/Power/Infrastructure/Energy"_qs;
-    static inline const QString INDUSTRY_REAL = u"Real Estate/Property"_qs;
+    static inline const QString INDUSTRY_ACCOUNTING = QStringLiteral("Accounting/Finance");
+    static inline const QString INDUSTRY_AGRICULTURE = QStringLiteral("Agriculture/Dairy");
+    static inline const QString INDUSTRY_ADVERTISE = QStringLiteral("Advertising/PR/MR/Events");
+    static inline const QString INDUSTRY_ARCHITECTURE = QStringLiteral("Architecture/Interior Designing");
+    static inline const QString INDUSTRY_BANKING = QStringLiteral("Banking/Financial Services/Broking");
+    static inline const QString INDUSTRY_BPO = QStringLiteral("BPO/ITES");
+    static inline const QString INDUSTRY_CHEMICAL = QStringLiteral("Chemicals/PetroChemical/Plastic/Rubber");
+    static inline const QString INDUSTRY_CONSTRUCATION = QStringLiteral("Construction/Engineering");
+    static inline const QString INDUSTRY_DEFENCE = QStringLiteral("Defence/Government");
+    static inline const QString INDUSTRY_EDUCATION = QStringLiteral("Education/Teaching/Training");
+    static inline const QString INDUSTRY_ELECTRICALS = QStringLiteral("Electricals/Electronics");
+    static inline const QString INDUSTRY_EXPORT = QStringLiteral("Export/Import");
+    static inline const QString INDUSTRY_FASHION = QStringLiteral("Fashion / Modeling");
+    static inline const QString INDUSTRY_HOTEL = QStringLiteral("Hotels/Restaurants/Airlines/Travel");
+    static inline const QString INDUSTRY_HR = QStringLiteral("HR / Administration / IR");
+    static inline const QString INDUSTRY_IT = QStringLiteral("IT-Software/Software Services");
+    static inline const QString INDUSTRY_MEDICAL = QStringLiteral("Medical/Healthcare/Hospital");
+    static inline const QString INDUSTRY_OIL = QStringLiteral("Oil and Gas/Power/Infrastructure/Energy");
+    static inline const QString INDUSTRY_REAL = QStringLiteral("Real Estate/Property");
 
     // The action pick list: the twelve actions a user may choose, "Agreement In
     // Process" first and "Target Busy" last. Created once, never changed.

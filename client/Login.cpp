@@ -38,18 +38,18 @@ void Login::createForm()
 {
     // Action bar: registration and account recovery before the logo.
     auto *createAccount = new QPushButton(tr("Register Company"));
-    createAccount->setObjectName(u"createAccountButton"_qs);
+    createAccount->setObjectName(QStringLiteral("createAccountButton"));
     connect(createAccount, &QPushButton::clicked, this, &Login::createAccountHandler);
     addActionControl(createAccount);
 
     auto *forgotAccount = new QPushButton(tr("Forgot Account"));
-    forgotAccount->setObjectName(u"resetLoginCredentialsButton"_qs);
+    forgotAccount->setObjectName(QStringLiteral("resetLoginCredentialsButton"));
     connect(forgotAccount, &QPushButton::clicked, this, &Login::resetLoginCredentials);
     addActionControl(forgotAccount);
 
     loginImage = new QLabel;
-    loginImage->setObjectName(u"loginImage"_qs);
-    loginImage->setPixmap(VelquorResources::icon(u"logo"_qs).pixmap(48, 48));
+    loginImage->setObjectName(QStringLiteral("loginImage"));
+    loginImage->setPixmap(VelquorResources::icon(QStringLiteral("logo")).pixmap(48, 48));
     addActionControl(loginImage);
 
     setHeading(tr("Sign in"));
@@ -64,18 +64,18 @@ void Login::createForm()
         return check;
     };
     userName = new PlaceholderLineEdit(userIdPlaceholder());
-    addField(u"userName"_qs, {}, userName, entered(userName, tr("Please enter your user ID.")));
+    addField(QStringLiteral("userName"), {}, userName, entered(userName, tr("Please enter your user ID.")));
     password = new PlaceholderLineEdit(passwordPlaceholder(), true);
-    addField(u"password"_qs, {}, password, entered(password, tr("Please enter your password.")));
+    addField(QStringLiteral("password"), {}, password, entered(password, tr("Please enter your password.")));
     emailValid = new EmailValidator(this);
     emailValid->setRequiredFieldError(tr("Please enter the e-mail address of your account."));
 
-    addResetButton(u"resetLogin"_qs, tr("Reset"));
-    addSaveButton(u"login"_qs, tr("Login"));
+    addResetButton(QStringLiteral("resetLogin"), tr("Reset"));
+    addSaveButton(QStringLiteral("login"), tr("Login"));
 
     messageLabel = new QLabel;
-    messageLabel->setObjectName(u"message"_qs);
-    messageLabel->setProperty("role", u"message"_qs);
+    messageLabel->setObjectName(QStringLiteral("message"));
+    messageLabel->setProperty("role", QStringLiteral("message"));
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignCenter);
     // A wrapped text does not make its card taller by itself: size the line to its text.

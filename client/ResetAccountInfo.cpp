@@ -12,25 +12,26 @@
 
 ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
 {
-    setObjectName(u"resetAccountInfo"_qs);
-    setProperty("role", u"card"_qs);
+    setObjectName(QStringLiteral("resetAccountInfo"));
+    setProperty("role", QStringLiteral("card"));
 
-    auto *heading = new QLabel(u"Forgot your account?"_qs);
-    heading->setProperty("role", u"heading"_qs);
-    auto *hint = new QLabel(u"Your user ID and a temporary password will be mailed to this address."_qs);
+    auto *heading = new QLabel(QStringLiteral("Forgot your account?"));
+    heading->setProperty("role", QStringLiteral("heading"));
+    auto *hint
+        = new QLabel(QStringLiteral("Your user ID and a temporary password will be mailed to this address."));
     hint->setWordWrap(true);
-    hint->setProperty("role", u"fieldLabel"_qs);
+    hint->setProperty("role", QStringLiteral("fieldLabel"));
 
     emailID = new QLineEdit;
-    emailID->setObjectName(u"emailID"_qs);
-    emailID->setPlaceholderText(u"E-mail address"_qs);
+    emailID->setObjectName(QStringLiteral("emailID"));
+    emailID->setPlaceholderText(QStringLiteral("E-mail address"));
     connect(emailID, &QLineEdit::returnPressed, this, &ResetAccountInfo::sendInfo);
 
-    cancelBtn = new QPushButton(u"Cancel"_qs);
-    cancelBtn->setObjectName(u"cancelBtn"_qs);
+    cancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     connect(cancelBtn, &QPushButton::clicked, this, [this] { closePopUp(); });
-    sendInfoBtn = new QPushButton(u"Send"_qs);
-    sendInfoBtn->setObjectName(u"sendInfoBtn"_qs);
+    sendInfoBtn = new QPushButton(QStringLiteral("Send"));
+    sendInfoBtn->setObjectName(QStringLiteral("sendInfoBtn"));
     sendInfoBtn->setProperty("primary", true);
     connect(sendInfoBtn, &QPushButton::clicked, this, &ResetAccountInfo::sendInfo);
 

@@ -45,7 +45,7 @@ QList<ScreenshotTour::SignIn> ScreenshotTour::readSignIns(const QString &path, Q
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)
-            *error = u"cannot read "_qs + path;
+            *error = QStringLiteral("cannot read ") + path;
         return {};
     }
     QList<SignIn> signIns;
@@ -65,13 +65,13 @@ int ScreenshotTour::runFromArguments(Velquor &app, const QStringList &arguments)
         return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
     };
     QTextStream err(stderr);
-    const QString folder = option(u"--screenshots"_qs);
+    const QString folder = option(QStringLiteral("--screenshots"));
     if (folder.isEmpty()) {
         err << "velquor: --screenshots needs a folder\n";
         return 2;
     }
     ScreenshotTour tour(&app, folder);
-    if (const QString file = option(u"--sign-ins"_qs); !file.isEmpty()) {
+    if (const QString file = option(QStringLiteral("--sign-ins")); !file.isEmpty()) {
         QString error;
         const QList<SignIn> signIns = readSignIns(file, &error);
         if (!error.isEmpty()) {
@@ -135,8 +135,8 @@ bool ScreenshotTour::shoot(const QString &name)
     QEventLoop loop;
     QTimer::singleShot(200, &loop, &QEventLoop::quit);
     loop.exec();
-    const QString path
-        = QDir(m_folder).filePath(u"%1-%2.png"_qs.arg(++m_count, 2, 10, QLatin1Char('0')).arg(name));
+    const QString path = QDir(m_folder).filePath(
+        QStringLiteral("%1-%2.png").arg(++m_count, 2, 10, QLatin1Char('0')).arg(name));
     if (!m_app->window()->grab().save(path))
         return false;
     m_saved.append(path);
@@ -190,52 +190,57 @@ QWidget *ScreenshotTour::openAlert() const
 
 bool ScreenshotTour::signIn(const QString &userName, const QString &password)
 {
-    return type(u"userName"_qs, userName) && type(u"password"_qs, password) && click(u"login"_qs);
+    return type(QStringLiteral("userName"), userName) && type(QStringLiteral("password"), password)
+        && click(QStringLiteral("login"));
 }
 
 bool ScreenshotTour::fillRegistration()
 {
-    return type(u"groupName"_qs, m_groupName) && type(u"ownerName"_qs, u"Nora Lind"_qs)
-        && type(u"companyName"_qs, m_groupName + u" Ltd"_qs) && type(u"primaryEMail"_qs, m_email)
-        && type(u"contactNo"_qs, u"+44 20 7946 0321"_qs) && type(u"website"_qs, u"www.northwind.example"_qs);
+    return type(QStringLiteral("groupName"), m_groupName)
+        && type(QStringLiteral("ownerName"), QStringLiteral("Nora Lind"))
+        && type(QStringLiteral("companyName"), m_groupName + QStringLiteral(" Ltd"))
+        && type(QStringLiteral("primaryEMail"), m_email)
+        && type(QStringLiteral("contactNo"), QStringLiteral("+44 20 7946 0321"))
+        && type(QStringLiteral("website"), QStringLiteral("www.northwind.example"));
 }
 
 bool ScreenshotTour::run(QString *error)
 {
     if (!QDir().mkpath(m_folder))
-        return fail(u"cannot create "_qs + m_folder, error);
+        return fail(QStringLiteral("cannot create ") + m_folder, error);
     auto activeIs = [this](const char *className) { return arrived(className); };
     auto messageShown = [this] {
-        auto *label = qobject_cast<QLabel *>(find(u"message"_qs));
+        auto *label = qobject_cast<QLabel *>(find(QStringLiteral("message")));
         return label && !label->text().isEmpty() && !Login::isBusyVisible();
     };
 
-    if (!waitFor(activeIs("Login")) || !shoot(u"login"_qs))
-        return fail(u"the login screen"_qs, error);
+    if (!waitFor(activeIs("Login")) || !shoot(QStringLiteral("login")))
+        return fail(QStringLiteral("the login screen"), error);
 
     // A sign-in the server refuses: the message under the form.
-    if (!signIn(u"nobody"_qs, u"not-a-password"_qs) || !waitFor(messageShown) || !shoot(u"login-refused"_qs))
-        return fail(u"a refused sign-in"_qs, error);
+    if (!signIn(QStringLiteral("nobody"), QStringLiteral("not-a-password")) || !waitFor(messageShown)
+        || !shoot(QStringLiteral("login-refused")))
+        return fail(QStringLiteral("a refused sign-in"), error);
 
-    if (!click(u"resetLoginCredentialsButton"_qs) || !type(u"emailID"_qs, m_email)
-        || !shoot(u"account-info"_qs) || !click(u"cancelBtn"_qs))
-        return fail(u"the account-info pop-up"_qs, error);
+    if (!click(QStringLiteral("resetLoginCredentialsButton")) || !type(QStringLiteral("emailID"), m_email)
+        || !shoot(QStringLiteral("account-info")) || !click(QStringLiteral("cancelBtn")))
+        return fail(QStringLiteral("the account-info pop-up"), error);
 
-    if (!click(u"createAccountButton"_qs) || !waitFor(activeIs("CompanySuperAccount")) || !fillRegistration()
-        || !shoot(u"registration"_qs))
-        return fail(u"the registration form"_qs, error);
-    if (!click(u"createAccountBtn"_qs) || !waitFor(activeIs("Login")) || !waitFor(messageShown)
-        || !shoot(u"registration-done"_qs))
-        return fail(u"a registration"_qs, error);
+    if (!click(QStringLiteral("createAccountButton")) || !waitFor(activeIs("CompanySuperAccount"))
+        || !fillRegistration() || !shoot(QStringLiteral("registration")))
+        return fail(QStringLiteral("the registration form"), error);
+    if (!click(QStringLiteral("createAccountBtn")) || !waitFor(activeIs("Login")) || !waitFor(messageShown)
+        || !shoot(QStringLiteral("registration-done")))
+        return fail(QStringLiteral("a registration"), error);
 
     // The same address again: the server refuses it and the form shows why in an alert.
-    if (!click(u"createAccountButton"_qs) || !waitFor(activeIs("CompanySuperAccount")) || !fillRegistration()
-        || !click(u"createAccountBtn"_qs) || !waitFor([this] { return openAlert() != nullptr; })
-        || !shoot(u"alert"_qs))
-        return fail(u"the alert of a refused registration"_qs, error);
+    if (!click(QStringLiteral("createAccountButton")) || !waitFor(activeIs("CompanySuperAccount"))
+        || !fillRegistration() || !click(QStringLiteral("createAccountBtn"))
+        || !waitFor([this] { return openAlert() != nullptr; }) || !shoot(QStringLiteral("alert")))
+        return fail(QStringLiteral("the alert of a refused registration"), error);
     static_cast<PopUp *>(openAlert())->closePopUp();
-    if (!click(u"cancelBtn"_qs) || !waitFor(activeIs("Login")))
-        return fail(u"leaving the registration form"_qs, error);
+    if (!click(QStringLiteral("cancelBtn")) || !waitFor(activeIs("Login")))
+        return fail(QStringLiteral("leaving the registration form"), error);
 
     QStringList rolesShown;
     for (const SignIn &user : std::as_const(m_signIns)) {
@@ -244,37 +249,37 @@ bool ScreenshotTour::run(QString *error)
         rolesShown.append(user.role);
         const QString role = user.role.toLower().replace(u' ', u'-');
         auto homeFilled = [this, activeIs] {
-            auto *list = qobject_cast<QAbstractItemView *>(find(u"homeList"_qs));
+            auto *list = qobject_cast<QAbstractItemView *>(find(QStringLiteral("homeList")));
             return activeIs("VelquorHome")() && list && list->model() && list->model()->rowCount() > 0;
         };
         if (!signIn(user.userName, user.password) || !waitFor(homeFilled))
-            return fail(u"signing in as "_qs + user.userName, error);
+            return fail(QStringLiteral("signing in as ") + user.userName, error);
         // The group's details are among the loads that follow sign-in; once they are in, the
         // picture shows the home screen as the user meets it.
         waitFor([] { return !VelquorModel::getInstance()->groupDetails().isAbsent(); }, 5000);
-        if (!shoot(u"home-"_qs + role))
-            return fail(u"the home screen of "_qs + user.role, error);
+        if (!shoot(QStringLiteral("home-") + role))
+            return fail(QStringLiteral("the home screen of ") + user.role, error);
         if (QWidget *alert = openAlert())
             static_cast<PopUp *>(alert)->closePopUp();
         // A manager's team report: the chart as the manager meets it.
-        if (user.role == u"MANAGER"_qs && !shootTeamReport())
-            return fail(u"the team report of "_qs + user.userName, error);
+        if (user.role == QStringLiteral("MANAGER") && !shootTeamReport())
+            return fail(QStringLiteral("the team report of ") + user.userName, error);
         // An admin's contacts: the list, a delete question and the edit form.
-        if (user.role == u"ADMIN"_qs && !shootMasterData())
-            return fail(u"the master data of "_qs + user.userName, error);
-        if (user.role == u"MANAGER"_qs && !shootMyCallbacks())
-            return fail(u"the callbacks of "_qs + user.userName, error);
-        if (user.role == u"MANAGER"_qs && !shootCallbackAssignment())
-            return fail(u"adding and assigning callbacks as "_qs + user.userName, error);
-        if (!click(u"logoutButton"_qs) || !waitFor(activeIs("Login")))
-            return fail(u"signing out "_qs + user.userName, error);
+        if (user.role == QStringLiteral("ADMIN") && !shootMasterData())
+            return fail(QStringLiteral("the master data of ") + user.userName, error);
+        if (user.role == QStringLiteral("MANAGER") && !shootMyCallbacks())
+            return fail(QStringLiteral("the callbacks of ") + user.userName, error);
+        if (user.role == QStringLiteral("MANAGER") && !shootCallbackAssignment())
+            return fail(QStringLiteral("adding and assigning callbacks as ") + user.userName, error);
+        if (!click(QStringLiteral("logoutButton")) || !waitFor(activeIs("Login")))
+            return fail(QStringLiteral("signing out ") + user.userName, error);
     }
     return true;
 }
 
 bool ScreenshotTour::openHomeAction(const QString &label)
 {
-    auto *list = qobject_cast<QAbstractItemView *>(find(u"homeList"_qs));
+    auto *list = qobject_cast<QAbstractItemView *>(find(QStringLiteral("homeList")));
     if (!list || !list->model())
         return false;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -298,26 +303,27 @@ bool ScreenshotTour::shootMasterData()
         navigator->finishTransition();
         return list;
     };
-    if (!openHomeAction(u"Employee Management"_qs) || !waitFor([&] { return contacts() != nullptr; }))
+    if (!openHomeAction(QStringLiteral("Employee Management"))
+        || !waitFor([&] { return contacts() != nullptr; }))
         return false;
     ManagementList *list = contacts();
     list->list()->setCurrentIndex(list->shownRecords()->index(0, 0));
-    if (!shoot(u"employees"_qs))
+    if (!shoot(QStringLiteral("employees")))
         return false;
     // The callout a long press opens.
     list->onTimerComplete();
-    if (!list->managementCallout()->isOpen() || !shoot(u"employees-callout"_qs))
+    if (!list->managementCallout()->isOpen() || !shoot(QStringLiteral("employees-callout")))
         return false;
     list->managementCallout()->closePopUp();
-    list->viewMenu()->trigger(u"Delete"_qs);
-    if (!list->callOut()->isOpen() || !shoot(u"employees-delete-question"_qs))
+    list->viewMenu()->trigger(QStringLiteral("Delete"));
+    if (!list->callOut()->isOpen() || !shoot(QStringLiteral("employees-delete-question")))
         return false;
     list->callOut()->closePopUp();
-    list->viewMenu()->trigger(u"Edit"_qs);
+    list->viewMenu()->trigger(QStringLiteral("Edit"));
     if (!waitFor([navigator] {
             return navigator->activeView() && navigator->activeView()->inherits("EditEmployee");
         })
-        || !shoot(u"employee-edit"_qs))
+        || !shoot(QStringLiteral("employee-edit")))
         return false;
     VelquorUtility::goBack();
     if (!waitFor([&] { return contacts() != nullptr; }))
@@ -337,13 +343,13 @@ bool ScreenshotTour::shootTeamReport()
     };
     auto chartState = [this](ReportChart::State state) {
         return [this, state] {
-            auto *chart = qobject_cast<ReportChart *>(find(u"reportChart"_qs));
+            auto *chart = qobject_cast<ReportChart *>(find(QStringLiteral("reportChart")));
             return chart && !Reporting::isBusyVisible() && chart->state() == state;
         };
     };
-    if (!openHomeAction(u"Reports"_qs) || !waitFor(reportingShown) || !click(u"teamCallReport"_qs)
-        || !click(u"reportButton"_qs) || !waitFor(chartState(ReportChart::State::Chart))
-        || !shoot(u"reports-team"_qs))
+    if (!openHomeAction(QStringLiteral("Reports")) || !waitFor(reportingShown)
+        || !click(QStringLiteral("teamCallReport")) || !click(QStringLiteral("reportButton"))
+        || !waitFor(chartState(ReportChart::State::Chart)) || !shoot(QStringLiteral("reports-team")))
         return false;
     // A period without calls: the chart says so instead of drawing an empty ring.
     const QDateTime far = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
@@ -351,8 +357,8 @@ bool ScreenshotTour::shootTeamReport()
         if (auto *spinner = qobject_cast<DateSpinner *>(find(QString::fromLatin1(name))))
             spinner->setSelectedDate(far);
     }
-    if (!click(u"reportButton"_qs) || !waitFor(chartState(ReportChart::State::NoCalls))
-        || !shoot(u"reports-no-calls"_qs))
+    if (!click(QStringLiteral("reportButton")) || !waitFor(chartState(ReportChart::State::NoCalls))
+        || !shoot(QStringLiteral("reports-no-calls")))
         return false;
     VelquorUtility::goBack();
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
@@ -362,7 +368,7 @@ bool ScreenshotTour::shootMyCallbacks()
 {
     ViewNavigator *navigator = m_app->navigator();
     auto shown = [this](const char *className) { return arrived(className); };
-    if (!openHomeAction(u"My Callbacks"_qs) || !waitFor(shown("CallBackView"))
+    if (!openHomeAction(QStringLiteral("My Callbacks")) || !waitFor(shown("CallBackView"))
         || !waitFor([] { return !CallBackView::isBusyVisible(); }))
         return false;
     auto *list = qobject_cast<CallBackView *>(navigator->activeView());
@@ -376,20 +382,21 @@ bool ScreenshotTour::shootMyCallbacks()
     }
     if (chosen) {
         list->handleCallBackChange(chosen); // as a tap on its line does
-        if (!shoot(u"my-callbacks"_qs) || !click(u"productButton"_qs))
+        if (!shoot(QStringLiteral("my-callbacks")) || !click(QStringLiteral("productButton")))
             return false;
-        auto *product = m_app->window()->findChild<ProductDisplayCallout *>(u"productDetails"_qs);
-        if (!waitFor([product] { return product && product->isOpen(); }) || !shoot(u"product-callout"_qs))
+        auto *product = m_app->window()->findChild<ProductDisplayCallout *>(QStringLiteral("productDetails"));
+        if (!waitFor([product] { return product && product->isOpen(); })
+            || !shoot(QStringLiteral("product-callout")))
             return false;
         product->closePopUp();
         if (!list->viewMenu()->trigger(CallBackView::FEEDBACK) || !waitFor(shown("CallBackFeedback"))
-            || !shoot(u"call-feedback"_qs))
+            || !shoot(QStringLiteral("call-feedback")))
             return false;
         VelquorUtility::goBack();
         if (!waitFor(shown("CallBackView")) || !waitFor([] { return !CallBackView::isBusyVisible(); }))
             return false;
         list = qobject_cast<CallBackView *>(navigator->activeView());
-    } else if (!shoot(u"my-callbacks"_qs)) {
+    } else if (!shoot(QStringLiteral("my-callbacks"))) {
         return false;
     }
     list->viewMenu()->trigger(CallBackView::BACK);
@@ -429,26 +436,29 @@ bool ScreenshotTour::shootCallbackAssignment()
             && VelquorUtility::getCompanyByID(contact->company_id()))
             dnd = contact;
     }
-    if (!dnd || !openHomeAction(u"Add New Callbacks"_qs) || !waitFor(shown("AddCallBack"))
-        || !pickItem(u"companyName"_qs, VelquorUtility::getCompanyByID(dnd->company_id())->companyName())
-        || !pickItem(u"empName"_qs, dnd->name()) || !shoot(u"add-callback-dnd"_qs))
+    if (!dnd || !openHomeAction(QStringLiteral("Add New Callbacks")) || !waitFor(shown("AddCallBack"))
+        || !pickItem(
+            QStringLiteral("companyName"), VelquorUtility::getCompanyByID(dnd->company_id())->companyName())
+        || !pickItem(QStringLiteral("empName"), dnd->name()) || !shoot(QStringLiteral("add-callback-dnd")))
         return false;
     closePopUps();
     VelquorUtility::goBack();
 
     // The callbacks waiting to be handed out, and the form that gives one its assignee.
-    if (!waitFor(shown("VelquorHome")) || !openHomeAction(u"Assign Callbacks"_qs)
+    if (!waitFor(shown("VelquorHome")) || !openHomeAction(QStringLiteral("Assign Callbacks"))
         || !waitFor(shown("AssignCallBack")) || !waitFor([model] {
                return !AssignCallBack::isBusyVisible() && model->allCallbacksToAssign()
                    && !model->allCallbacksToAssign()->isEmpty();
            })
-        || !shoot(u"assign-list"_qs))
+        || !shoot(QStringLiteral("assign-list")))
         return false;
     // As a tap on the first line does.
-    CallBackSelectionChangeEvent(model->allCallbacksToAssign()->at(0), true).raise(find(u"callBackList"_qs));
+    CallBackSelectionChangeEvent(model->allCallbacksToAssign()->at(0), true)
+        .raise(find(QStringLiteral("callBackList")));
     const auto team = VelquorUtility::getAllReporties();
-    if (!waitFor(shown("EditCallBack")) || team.isEmpty() || !pickItem(u"assignedTo"_qs, team.first()->name())
-        || !shoot(u"assign-callback"_qs))
+    if (!waitFor(shown("EditCallBack")) || team.isEmpty()
+        || !pickItem(QStringLiteral("assignedTo"), team.first()->name())
+        || !shoot(QStringLiteral("assign-callback")))
         return false;
     VelquorUtility::goBack();
     if (!waitFor(shown("AssignCallBack")))
@@ -456,7 +466,7 @@ bool ScreenshotTour::shootCallbackAssignment()
     VelquorUtility::goBack();
 
     // A contact's history over the manager's own callbacks.
-    if (!waitFor(shown("VelquorHome")) || !openHomeAction(u"My Callbacks"_qs)
+    if (!waitFor(shown("VelquorHome")) || !openHomeAction(QStringLiteral("My Callbacks"))
         || !waitFor(shown("CallBackView")) || !waitFor([] { return !CallBackView::isBusyVisible(); })
         || model->allmyCallBacks()->isEmpty())
         return false;
@@ -467,7 +477,7 @@ bool ScreenshotTour::shootCallbackAssignment()
         return history && history->isOpen() && !EmployeeCallBackHistory::isBusyVisible();
     };
     if (!list->viewMenu()->trigger(CallBackView::HISTORY) || !waitFor(historyOpen)
-        || !shoot(u"callback-history"_qs))
+        || !shoot(QStringLiteral("callback-history")))
         return false;
     closePopUps();
     list->viewMenu()->trigger(CallBackView::BACK);

@@ -73,8 +73,8 @@ private:
     Velquor *m_app;
     QString m_folder;
     QList<SignIn> m_signIns;
-    QString m_groupName = u"Northwind Traders"_qs;
-    QString m_email = u"owner@northwind.example"_qs;
+    QString m_groupName = QStringLiteral("Northwind Traders");
+    QString m_email = QStringLiteral("owner@northwind.example");
     QStringList m_saved;
     int m_count = 0;
 };

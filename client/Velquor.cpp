@@ -45,24 +45,24 @@ bool Velquor::applyArguments(const QStringList &arguments, QString *error)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         QString path;
-        if (arg == u"--config"_qs) {
+        if (arg == QStringLiteral("--config")) {
             if (i + 1 >= arguments.size())
-                return fail(u"--config needs the path of a settings file"_qs);
+                return fail(QStringLiteral("--config needs the path of a settings file"));
             path = arguments.at(++i);
-        } else if (arg.startsWith(u"--config="_qs)) {
+        } else if (arg.startsWith(QStringLiteral("--config="))) {
             path = arg.mid(9);
         } else {
             continue;
         }
         // A mistyped path would otherwise run silently against the default server.
         if (!QFileInfo(path).isFile())
-            return fail(u"settings file not found: "_qs + path);
+            return fail(QStringLiteral("settings file not found: ") + path);
         ClientSettings::setPath(QFileInfo(path).absoluteFilePath());
     }
     return true;
 }
 
-Velquor::Velquor(QObject *parent) : QObject(parent), m_state(u"landscape"_qs)
+Velquor::Velquor(QObject *parent) : QObject(parent), m_state(QStringLiteral("landscape"))
 {
     current() = this;
 
@@ -74,15 +74,15 @@ Velquor::Velquor(QObject *parent) : QObject(parent), m_state(u"landscape"_qs)
         Theme::apply(*application, VelquorResources::styleSheet());
 
     m_window = new QWidget;
-    m_window->setObjectName(u"velquorWindow"_qs);
-    m_window->setWindowTitle(u"Velquor"_qs);
+    m_window->setObjectName(QStringLiteral("velquorWindow"));
+    m_window->setWindowTitle(QStringLiteral("Velquor"));
     m_window->setAttribute(Qt::WA_StyledBackground);
     m_window->resize(landscapeWidth, landscapeHeight);
     m_window->installEventFilter(this);
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_navigator = new ViewNavigator(m_window);
-    m_navigator->setObjectName(u"viewNavigator"_qs);
+    m_navigator->setObjectName(QStringLiteral("viewNavigator"));
     layout->addWidget(m_navigator);
 
     createServices();
@@ -122,7 +122,7 @@ void Velquor::show()
 
 QStringList Velquor::states()
 {
-    return {u"landscape"_qs, u"portrait"_qs};
+    return {QStringLiteral("landscape"), QStringLiteral("portrait")};
 }
 
 void Velquor::setCurrentState(const QString &state)
@@ -139,14 +139,15 @@ void Velquor::requestLandscape()
     const QSize size = m_window->size();
     if (size.height() > size.width())
         m_window->resize(size.height(), size.width());
-    setCurrentState(u"landscape"_qs);
+    setCurrentState(QStringLiteral("landscape"));
 }
 
 bool Velquor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {
         const QSize size = static_cast<QResizeEvent *>(event)->size();
-        setCurrentState(size.height() > size.width() ? u"portrait"_qs : u"landscape"_qs);
+        setCurrentState(
+            size.height() > size.width() ? QStringLiteral("portrait") : QStringLiteral("landscape"));
     }
     // The screen is kept awake from the first frame on: reaching the session bus takes round
     // trips the sign-in screen need not wait for, and until a frame is up there is nothing
@@ -162,7 +163,7 @@ void Velquor::keepDisplayAwake()
 {
     // Without a screen-saver service there is nothing to keep awake; the program runs on.
     m_keepAwake = new KeepAwake(this);
-    m_keepAwake->inhibit(u"Velquor is running"_qs);
+    m_keepAwake->inhibit(QStringLiteral("Velquor is running"));
 }
 
 void Velquor::createServices()

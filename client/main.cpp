@@ -10,7 +10,7 @@ int main(int argc, char **argv)
 {
     CustomRuntimeDPIProvider::apply();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"Velquor"_qs);
+    QApplication::setApplicationName(QStringLiteral("Velquor"));
 
     const QStringList arguments = QApplication::arguments();
     QString error;
@@ -19,11 +19,11 @@ int main(int argc, char **argv)
         return 2;
     }
     // Start-up timing (bench/bench_startup): quit once the sign-in screen has painted.
-    if (arguments.contains(u"--quit-after-first-paint"_qs))
+    if (arguments.contains(QStringLiteral("--quit-after-first-paint")))
         new FirstPaintProbe("Login", &app);
     Velquor velquor;
     velquor.show();
-    if (arguments.contains(u"--screenshots"_qs))
+    if (arguments.contains(QStringLiteral("--screenshots")))
         return ScreenshotTour::runFromArguments(velquor, arguments);
     return QApplication::exec();
 }

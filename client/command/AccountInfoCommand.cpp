@@ -12,11 +12,12 @@ void AccountInfoCommand::execute(const VelquorEvent &event)
 
 void AccountInfoCommand::result(const ServiceReply &reply)
 {
-    static const QString sent = u"Account information sent sucessfully !"_qs;
+    static const QString sent = QStringLiteral("Account information sent sucessfully !");
     if (reply.result.isText() && reply.result.text() == sent)
         ScreenState::loginMessage() = sent;
     else
-        ScreenState::loginMessage() = u"Account information could not be found for the given email ID."_qs;
+        ScreenState::loginMessage()
+            = QStringLiteral("Account information could not be found for the given email ID.");
 }
 
 void AccountInfoCommand::fault(const ServiceFault &)

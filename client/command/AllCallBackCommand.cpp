@@ -22,7 +22,7 @@ void AllCallBackCommand::result(const ServiceReply &reply)
         VelquorUtility::createCallBackNotifications();
     } else {
         // Said quietly: a user without callbacks is no fault.
-        ScreenState::loginMessage() = u"No callback data found !"_qs;
+        ScreenState::loginMessage() = QStringLiteral("No callback data found !");
     }
     ScreenState::busy(u"CallBackView", true) = false;
 }

@@ -18,7 +18,7 @@ void AllCallBackTOAssignCommand::result(const ServiceReply &reply)
         model->setAllCallbacksToAssign(list);
         appendAll(list, elements);
     } else {
-        showAlert(u"No data found !"_qs);
+        showAlert(QStringLiteral("No data found !"));
     }
     CallBackScreens::lowerAssignBusy();
 }

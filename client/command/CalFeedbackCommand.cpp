@@ -2,7 +2,7 @@
 
 CalFeedbackCommand::CalFeedbackCommand()
     : SaveReading({.savedReply = UPDATED,
-        .savedAlert = u"Callback Feedback updated sucessfully !"_qs,
+        .savedAlert = QStringLiteral("Callback Feedback updated sucessfully !"),
         .refusalAlert = true})
 { }
 

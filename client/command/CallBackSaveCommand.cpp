@@ -4,6 +4,6 @@
 
 // Any other reply: the form stays open with its entries.
 CallBackSaveCommand::CallBackSaveCommand()
-    : RecordSave(
-        {.savedAlert = u"Callback Added sucessfully !"_qs, .busy = &ScreenState::busy(u"AddCallBack")})
+    : RecordSave({.savedAlert = QStringLiteral("Callback Added sucessfully !"),
+        .busy = &ScreenState::busy(u"AddCallBack")})
 { }

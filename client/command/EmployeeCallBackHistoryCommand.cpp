@@ -19,7 +19,7 @@ void EmployeeCallBackHistoryCommand::result(const ServiceReply &reply)
         appendAll(list, elements);
         CallBackScreens::openHistory();
     } else {
-        showAlert(u"No history data found !"_qs);
+        showAlert(QStringLiteral("No history data found !"));
     }
     CallBackScreens::lowerHistoryBusy();
 }

@@ -13,7 +13,7 @@ void GroupMasterCommand::result(const ServiceReply &reply)
 {
     const ReplyValue &group = reply.result[u"group_data"][u"Group"];
     if (!group) {
-        showAlert(u"No Group data found !"_qs);
+        showAlert(QStringLiteral("No Group data found !"));
         return;
     }
     // A group reply names one group; should it repeat, the first is the group.

@@ -13,7 +13,7 @@ void LoadGroupAllCompaniesCommand::execute(const VelquorEvent &event)
 void LoadGroupAllCompaniesCommand::result(const ServiceReply &reply)
 {
     refill<CompanyVo>(reply.result, VelquorModel::getInstance()->allGroupCompnies(), u"COMPANY",
-        u"No Company data found !"_qs);
+        QStringLiteral("No Company data found !"));
 }
 
 void LoadGroupAllCompaniesCommand::fault(const ServiceFault &)

@@ -13,7 +13,7 @@ void LoadGroupAllEmployeeCommand::execute(const VelquorEvent &event)
 void LoadGroupAllEmployeeCommand::result(const ServiceReply &reply)
 {
     refill<EmployeeVo>(reply.result, VelquorModel::getInstance()->allGroupEmployees(), u"EMPLOYEE",
-        u"No Employee data found !"_qs);
+        QStringLiteral("No Employee data found !"));
 }
 
 void LoadGroupAllEmployeeCommand::fault(const ServiceFault &)

@@ -13,7 +13,7 @@ void LoadGroupAllProductsCommand::execute(const VelquorEvent &event)
 void LoadGroupAllProductsCommand::result(const ServiceReply &reply)
 {
     refill<ProductVo>(reply.result, VelquorModel::getInstance()->allGroupProducts(), u"PRODUCT",
-        u"No Product data found !"_qs);
+        QStringLiteral("No Product data found !"));
 }
 
 void LoadGroupAllProductsCommand::fault(const ServiceFault &)

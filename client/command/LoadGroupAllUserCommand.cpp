@@ -13,7 +13,7 @@ void LoadGroupAllUserCommand::execute(const VelquorEvent &event)
 void LoadGroupAllUserCommand::result(const ServiceReply &reply)
 {
     refill<UserVO>(reply.result, VelquorModel::getInstance()->allGroupUsersCollection(), u"User",
-        u"No User data found !"_qs);
+        QStringLiteral("No User data found !"));
 }
 
 void LoadGroupAllUserCommand::fault(const ServiceFault &)

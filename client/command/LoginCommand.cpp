@@ -58,9 +58,9 @@ void LoginCommand::result(const ServiceReply &reply)
         }
         // The one push without the slide.
         if (ViewNavigator *navigator = model->currentView())
-            navigator->pushRegisteredView(u"VelquorHome"_qs, QVariant::fromValue(user));
+            navigator->pushRegisteredView(QStringLiteral("VelquorHome"), QVariant::fromValue(user));
     } else {
-        ScreenState::loginMessage() = u"Invalid User ID and Password !"_qs;
+        ScreenState::loginMessage() = QStringLiteral("Invalid User ID and Password !");
     }
     ScreenState::busy(u"Login") = false;
 }

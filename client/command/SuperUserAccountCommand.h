@@ -16,8 +16,10 @@ public:
     void fault(const ServiceFault &info) override;
 
     static inline const QString CREATED_MESSAGE
-        = u"Your Company's Super User account is created sucessfully!.Please check your email id for login credentials."_qs
-          u"\nIf you doesn't find the email in your inbox, then please try to have a look into your spam folder."_qs;
+        = QStringLiteral("Your Company's Super User account is created sucessfully!.Please check your email "
+                         "id for login credentials."
+                         "\nIf you doesn't find the email in your inbox, then please try to have a look into "
+                         "your spam folder.");
 
 private:
     std::shared_ptr<GroupVo> m_group;

@@ -2,7 +2,7 @@
 
 UserEditCommand::UserEditCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_USERS_DATA_EVENT,
-        .savedAlert = u"Record updated sucessfully !"_qs,
+        .savedAlert = QStringLiteral("Record updated sucessfully !"),
         .refusalAlert = true,
         .faultAlert = CONNECTION_FAILED_STOP})
 { }

@@ -8,7 +8,7 @@
 
 QString VelquorCommand::replyText(const ReplyValue &result)
 {
-    return result.isText() ? result.text() : u""_qs;
+    return result.isText() ? result.text() : QStringLiteral("");
 }
 
 void VelquorCommand::showAlert(const QString &message)

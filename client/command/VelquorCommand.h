@@ -19,13 +19,13 @@ public:
 
     // The connection texts: they differ only at their end, and each command quotes its own.
     static inline const QString CONNECTION_FAILED
-        = u"Unable to connect to the server! Please check your internet connection"_qs;
-    static inline const QString CONNECTION_FAILED_STOP = CONNECTION_FAILED + u"."_qs;
-    static inline const QString CONNECTION_FAILED_BANG = CONNECTION_FAILED + u" !"_qs;
+        = QStringLiteral("Unable to connect to the server! Please check your internet connection");
+    static inline const QString CONNECTION_FAILED_STOP = CONNECTION_FAILED + QStringLiteral(".");
+    static inline const QString CONNECTION_FAILED_BANG = CONNECTION_FAILED + QStringLiteral(" !");
     // The success reply of every save and edit, misspelling included.
-    static inline const QString SAVED = u"Saved sucessfully"_qs;
+    static inline const QString SAVED = QStringLiteral("Saved sucessfully");
     // The success reply of a callback's update and of a call's feedback.
-    static inline const QString UPDATED = u"Updated sucessfully"_qs;
+    static inline const QString UPDATED = QStringLiteral("Updated sucessfully");
 
 protected:
     std::shared_ptr<Responder> self() { return shared_from_this(); }

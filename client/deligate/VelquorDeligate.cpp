@@ -27,12 +27,13 @@ QString VelquorDeligate::dateObjectText(const QDateTime &date)
     const QDateTime local = date.toLocalTime();
     const int offsetMinutes = local.offsetFromUtc() / 60;
     const int absMinutes = std::abs(offsetMinutes);
-    const QString offset = u"%1%2%3"_qs.arg(offsetMinutes < 0 ? u"-"_qs : u"+"_qs)
+    const QString offset = QStringLiteral("%1%2%3")
+                               .arg(offsetMinutes < 0 ? QStringLiteral("-") : QStringLiteral("+"))
                                .arg(absMinutes / 60, 2, 10, QChar(u'0'))
                                .arg(absMinutes % 60, 2, 10, QChar(u'0'));
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(local, u"ddd MMM d HH:mm:ss"_qs) + u" GMT"_qs + offset + u' '
-        + QString::number(local.date().year());
+    return english.toString(local, QStringLiteral("ddd MMM d HH:mm:ss")) + QStringLiteral(" GMT") + offset
+        + u' ' + QString::number(local.date().year());
 }
 
 void VelquorDeligate::begin(const QString &serviceName)
@@ -61,7 +62,7 @@ void VelquorDeligate::plain(const QString &key, int number)
 
 void VelquorDeligate::plain(const QString &key, bool truth)
 {
-    HTTPService::addParameter(m_params, key, truth ? u"true"_qs : u"false"_qs);
+    HTTPService::addParameter(m_params, key, truth ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void VelquorDeligate::plain(const QString &key, double real)
@@ -85,276 +86,276 @@ void VelquorDeligate::split(const QDateTime &date)
     if (!date.isValid())
         return;
     const QDateTime local = date.toLocalTime();
-    plain(u"DATE"_qs, local.date().day());
-    plain(u"MONTH"_qs, local.date().month());
-    plain(u"YEAR"_qs, local.date().year());
-    plain(u"HOUR"_qs, local.time().hour());
-    plain(u"MINUTE"_qs, local.time().minute());
-    plain(u"SECOND"_qs, local.time().second());
+    plain(QStringLiteral("DATE"), local.date().day());
+    plain(QStringLiteral("MONTH"), local.date().month());
+    plain(QStringLiteral("YEAR"), local.date().year());
+    plain(QStringLiteral("HOUR"), local.time().hour());
+    plain(QStringLiteral("MINUTE"), local.time().minute());
+    plain(QStringLiteral("SECOND"), local.time().second());
 }
 
 PendingCall *VelquorDeligate::isAuthenticated(const QString &userID, const QString &password)
 {
-    begin(u"loginService"_qs);
-    plain(u"userID"_qs, userID);
-    plain(u"password"_qs, password);
+    begin(QStringLiteral("loginService"));
+    plain(QStringLiteral("userID"), userID);
+    plain(QStringLiteral("password"), password);
     return send();
 }
 
 PendingCall *VelquorDeligate::sendAccountInfo(const QString &email)
 {
-    begin(u"AccountInfoService"_qs);
-    plain(u"EMAIL"_qs, email);
+    begin(QStringLiteral("AccountInfoService"));
+    plain(QStringLiteral("EMAIL"), email);
     return send();
 }
 
 PendingCall *VelquorDeligate::loadGroupMasterData(int groupID)
 {
-    begin(u"GroupMasterService"_qs);
-    plain(u"GROUP_ID"_qs, groupID);
+    begin(QStringLiteral("GroupMasterService"));
+    plain(QStringLiteral("GROUP_ID"), groupID);
     return send();
 }
 
 PendingCall *VelquorDeligate::loadAllGroupUsersMasterData(int groupID)
 {
-    begin(u"loadAllGroupUsersService"_qs);
-    plain(u"GROUP_ID"_qs, groupID);
+    begin(QStringLiteral("loadAllGroupUsersService"));
+    plain(QStringLiteral("GROUP_ID"), groupID);
     return send();
 }
 
 PendingCall *VelquorDeligate::loadAllGroupCompanies(int groupID)
 {
-    begin(u"loadAllGroupCompaniesService"_qs);
-    plain(u"GROUP_ID"_qs, groupID);
+    begin(QStringLiteral("loadAllGroupCompaniesService"));
+    plain(QStringLiteral("GROUP_ID"), groupID);
     return send();
 }
 
 PendingCall *VelquorDeligate::loadAllGroupEmployees(int groupID)
 {
-    begin(u"loadAllGroupEmployeesService"_qs);
-    plain(u"GROUP_ID"_qs, groupID);
+    begin(QStringLiteral("loadAllGroupEmployeesService"));
+    plain(QStringLiteral("GROUP_ID"), groupID);
     return send();
 }
 
 PendingCall *VelquorDeligate::loadAllGroupProducts(int groupID)
 {
-    begin(u"loadAllGroupProductsService"_qs);
-    plain(u"GROUP_ID"_qs, groupID);
+    begin(QStringLiteral("loadAllGroupProductsService"));
+    plain(QStringLiteral("GROUP_ID"), groupID);
     return send();
 }
 
 PendingCall *VelquorDeligate::saveProduct(const std::shared_ptr<ProductVo> &product)
 {
-    begin(u"productSaveService"_qs);
+    begin(QStringLiteral("productSaveService"));
     if (const ProductVo *p = product.get()) {
-        plain(u"PRODUCT_ID"_qs, p->productID());
-        plain(u"GROUP_ID"_qs, p->group_id());
-        plain(u"PRODUCT_NAME"_qs, p->product_name());
-        plain(u"DESCRIPTION"_qs, p->description());
-        plain(u"COMMENTS"_qs, p->comments());
-        plain(u"IS_OPEN_FOR_SALE"_qs, p->isOpenForSale());
-        plain(u"PRICE_PER_UNIT_KG"_qs, p->pricePerUnit());
-        plain(u"IS_ACTIVE"_qs, p->isActive());
-        plain(u"CREATED_BY"_qs, p->createdBy());
-        dateObject(u"CREATED_ON"_qs, p->createdOn());
-        plain(u"MODIFIED_BY"_qs, p->modifiedBy());
-        dateObject(u"MODIFIED_ON"_qs, p->modifiedOn());
+        plain(QStringLiteral("PRODUCT_ID"), p->productID());
+        plain(QStringLiteral("GROUP_ID"), p->group_id());
+        plain(QStringLiteral("PRODUCT_NAME"), p->product_name());
+        plain(QStringLiteral("DESCRIPTION"), p->description());
+        plain(QStringLiteral("COMMENTS"), p->comments());
+        plain(QStringLiteral("IS_OPEN_FOR_SALE"), p->isOpenForSale());
+        plain(QStringLiteral("PRICE_PER_UNIT_KG"), p->pricePerUnit());
+        plain(QStringLiteral("IS_ACTIVE"), p->isActive());
+        plain(QStringLiteral("CREATED_BY"), p->createdBy());
+        dateObject(QStringLiteral("CREATED_ON"), p->createdOn());
+        plain(QStringLiteral("MODIFIED_BY"), p->modifiedBy());
+        dateObject(QStringLiteral("MODIFIED_ON"), p->modifiedOn());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::editProduct(const std::shared_ptr<ProductVo> &product)
 {
-    begin(u"productEditService"_qs);
+    begin(QStringLiteral("productEditService"));
     if (const ProductVo *p = product.get()) {
-        plain(u"PRODUCT_ID"_qs, p->productID());
-        plain(u"GROUP_ID"_qs, p->group_id());
-        plain(u"PRODUCT_NAME"_qs, p->product_name());
-        plain(u"DESCRIPTION"_qs, p->description());
-        plain(u"COMMENTS"_qs, p->comments());
-        plain(u"IS_OPEN_FOR_SALE"_qs, p->isOpenForSale());
-        plain(u"PRICE_PER_UNIT_KG"_qs, p->pricePerUnit());
-        plain(u"IS_ACTIVE"_qs, p->isActive());
-        plain(u"MODIFIED_BY"_qs, p->modifiedBy());
-        wireText(u"MODIFIED_ON"_qs, p->modifiedOn());
+        plain(QStringLiteral("PRODUCT_ID"), p->productID());
+        plain(QStringLiteral("GROUP_ID"), p->group_id());
+        plain(QStringLiteral("PRODUCT_NAME"), p->product_name());
+        plain(QStringLiteral("DESCRIPTION"), p->description());
+        plain(QStringLiteral("COMMENTS"), p->comments());
+        plain(QStringLiteral("IS_OPEN_FOR_SALE"), p->isOpenForSale());
+        plain(QStringLiteral("PRICE_PER_UNIT_KG"), p->pricePerUnit());
+        plain(QStringLiteral("IS_ACTIVE"), p->isActive());
+        plain(QStringLiteral("MODIFIED_BY"), p->modifiedBy());
+        wireText(QStringLiteral("MODIFIED_ON"), p->modifiedOn());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::saveEmployee(const std::shared_ptr<EmployeeVo> &employee)
 {
-    begin(u"employeeSaveService"_qs);
+    begin(QStringLiteral("employeeSaveService"));
     if (const EmployeeVo *e = employee.get()) {
-        plain(u"EMPLOYEE_ID"_qs, e->employeeID());
-        plain(u"COMPANY_ID"_qs, e->company_id());
-        plain(u"NAME"_qs, e->name());
-        plain(u"EMAIL"_qs, e->email());
-        plain(u"PHONE_NO"_qs, e->phoneNo());
-        plain(u"POSITION"_qs, e->position());
-        plain(u"IS_DND_ACTIVE"_qs, e->isDND_Active());
-        plain(u"IS_ACTIVE"_qs, e->isActive());
-        plain(u"CREATED_BY"_qs, e->createdBy());
-        wireText(u"CREATED_ON"_qs, e->createdOn());
-        plain(u"MODIFIED_BY"_qs, e->modifiedBy());
-        wireText(u"MODIFIED_ON"_qs, e->modifiedOn());
+        plain(QStringLiteral("EMPLOYEE_ID"), e->employeeID());
+        plain(QStringLiteral("COMPANY_ID"), e->company_id());
+        plain(QStringLiteral("NAME"), e->name());
+        plain(QStringLiteral("EMAIL"), e->email());
+        plain(QStringLiteral("PHONE_NO"), e->phoneNo());
+        plain(QStringLiteral("POSITION"), e->position());
+        plain(QStringLiteral("IS_DND_ACTIVE"), e->isDND_Active());
+        plain(QStringLiteral("IS_ACTIVE"), e->isActive());
+        plain(QStringLiteral("CREATED_BY"), e->createdBy());
+        wireText(QStringLiteral("CREATED_ON"), e->createdOn());
+        plain(QStringLiteral("MODIFIED_BY"), e->modifiedBy());
+        wireText(QStringLiteral("MODIFIED_ON"), e->modifiedOn());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::editEmployee(const std::shared_ptr<EmployeeVo> &employee)
 {
-    begin(u"employeeEditService"_qs);
+    begin(QStringLiteral("employeeEditService"));
     if (const EmployeeVo *e = employee.get()) {
-        plain(u"EMPLOYEE_ID"_qs, e->employeeID());
-        plain(u"COMPANY_ID"_qs, e->company_id());
-        plain(u"NAME"_qs, e->name());
-        plain(u"EMAIL"_qs, e->email());
-        plain(u"PHONE_NO"_qs, e->phoneNo());
-        plain(u"POSITION"_qs, e->position());
-        plain(u"IS_DND_ACTIVE"_qs, e->isDND_Active());
-        plain(u"IS_ACTIVE"_qs, e->isActive());
-        plain(u"MODIFIED_BY"_qs, e->modifiedBy());
-        wireText(u"MODIFIED_ON"_qs, e->modifiedOn());
+        plain(QStringLiteral("EMPLOYEE_ID"), e->employeeID());
+        plain(QStringLiteral("COMPANY_ID"), e->company_id());
+        plain(QStringLiteral("NAME"), e->name());
+        plain(QStringLiteral("EMAIL"), e->email());
+        plain(QStringLiteral("PHONE_NO"), e->phoneNo());
+        plain(QStringLiteral("POSITION"), e->position());
+        plain(QStringLiteral("IS_DND_ACTIVE"), e->isDND_Active());
+        plain(QStringLiteral("IS_ACTIVE"), e->isActive());
+        plain(QStringLiteral("MODIFIED_BY"), e->modifiedBy());
+        wireText(QStringLiteral("MODIFIED_ON"), e->modifiedOn());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::createGroup(const std::shared_ptr<GroupVo> &group)
 {
-    begin(u"CreateCompanyGroup"_qs);
+    begin(QStringLiteral("CreateCompanyGroup"));
     if (const GroupVo *g = group.get()) {
-        plain(u"GROUP_ID"_qs, g->group_id);
-        plain(u"GROUP_NAME"_qs, g->groupName);
-        plain(u"COMPANY"_qs, g->companyName);
-        plain(u"CONTACT_NO"_qs, g->contactNo);
-        plain(u"GROUP_OWNER"_qs, g->owner);
-        plain(u"PRIMARY_EMAIL"_qs, g->primaryEMail);
-        plain(u"WEBSITE"_qs, g->website);
-        plain(u"IS_ACTIVE"_qs, g->isActive);
-        plain(u"CREATED_BY"_qs, g->createdBy);
-        dateObject(u"CREATED_ON"_qs, g->createdOn);
-        plain(u"MODIFIED_BY"_qs, g->modifiedBy);
-        dateObject(u"MODIFIED_ON"_qs, g->modifiedOn);
+        plain(QStringLiteral("GROUP_ID"), g->group_id);
+        plain(QStringLiteral("GROUP_NAME"), g->groupName);
+        plain(QStringLiteral("COMPANY"), g->companyName);
+        plain(QStringLiteral("CONTACT_NO"), g->contactNo);
+        plain(QStringLiteral("GROUP_OWNER"), g->owner);
+        plain(QStringLiteral("PRIMARY_EMAIL"), g->primaryEMail);
+        plain(QStringLiteral("WEBSITE"), g->website);
+        plain(QStringLiteral("IS_ACTIVE"), g->isActive);
+        plain(QStringLiteral("CREATED_BY"), g->createdBy);
+        dateObject(QStringLiteral("CREATED_ON"), g->createdOn);
+        plain(QStringLiteral("MODIFIED_BY"), g->modifiedBy);
+        dateObject(QStringLiteral("MODIFIED_ON"), g->modifiedOn);
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::saveUser(const std::shared_ptr<UserVO> &user)
 {
-    begin(u"UserSaveService"_qs);
+    begin(QStringLiteral("UserSaveService"));
     if (const UserVO *u = user.get()) {
-        plain(u"ID"_qs, u->userID());
-        plain(u"NAME"_qs, u->name());
-        plain(u"USER_NAME"_qs, u->userName());
-        plain(u"PASSWORD"_qs, u->password());
-        plain(u"EMAIL"_qs, u->email());
-        plain(u"ROLE"_qs, u->role());
-        plain(u"PHONE_NO"_qs, u->phone_no());
-        plain(u"IS_ACTIVE"_qs, u->isActive());
-        plain(u"CREATED_BY"_qs, u->createdBy());
-        dateObject(u"CREATED_ON"_qs, u->createdOn());
-        plain(u"MODIFIED_BY"_qs, u->modifiedBy());
-        dateObject(u"MODIFIED_ON"_qs, u->modifiedOn());
-        plain(u"GROUP_ID"_qs, u->groupID());
-        plain(u"REPORTING_MANAGER_ID"_qs, u->reportManger());
+        plain(QStringLiteral("ID"), u->userID());
+        plain(QStringLiteral("NAME"), u->name());
+        plain(QStringLiteral("USER_NAME"), u->userName());
+        plain(QStringLiteral("PASSWORD"), u->password());
+        plain(QStringLiteral("EMAIL"), u->email());
+        plain(QStringLiteral("ROLE"), u->role());
+        plain(QStringLiteral("PHONE_NO"), u->phone_no());
+        plain(QStringLiteral("IS_ACTIVE"), u->isActive());
+        plain(QStringLiteral("CREATED_BY"), u->createdBy());
+        dateObject(QStringLiteral("CREATED_ON"), u->createdOn());
+        plain(QStringLiteral("MODIFIED_BY"), u->modifiedBy());
+        dateObject(QStringLiteral("MODIFIED_ON"), u->modifiedOn());
+        plain(QStringLiteral("GROUP_ID"), u->groupID());
+        plain(QStringLiteral("REPORTING_MANAGER_ID"), u->reportManger());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::updateUser(const std::shared_ptr<UserVO> &user)
 {
-    begin(u"UserEditService"_qs);
+    begin(QStringLiteral("UserEditService"));
     if (const UserVO *u = user.get()) {
-        plain(u"ID"_qs, u->userID());
-        plain(u"NAME"_qs, u->name());
-        plain(u"USER_NAME"_qs, u->userName());
-        plain(u"EMAIL"_qs, u->email());
-        plain(u"ROLE"_qs, u->role());
-        plain(u"PHONE_NO"_qs, u->phone_no());
-        plain(u"IS_ACTIVE"_qs, u->isActive());
-        plain(u"MODIFIED_BY"_qs, u->modifiedBy());
-        wireText(u"MODIFIED_ON"_qs, u->modifiedOn());
-        plain(u"GROUP_ID"_qs, u->groupID());
-        plain(u"REPORTING_MANAGER_ID"_qs, u->reportManger());
+        plain(QStringLiteral("ID"), u->userID());
+        plain(QStringLiteral("NAME"), u->name());
+        plain(QStringLiteral("USER_NAME"), u->userName());
+        plain(QStringLiteral("EMAIL"), u->email());
+        plain(QStringLiteral("ROLE"), u->role());
+        plain(QStringLiteral("PHONE_NO"), u->phone_no());
+        plain(QStringLiteral("IS_ACTIVE"), u->isActive());
+        plain(QStringLiteral("MODIFIED_BY"), u->modifiedBy());
+        wireText(QStringLiteral("MODIFIED_ON"), u->modifiedOn());
+        plain(QStringLiteral("GROUP_ID"), u->groupID());
+        plain(QStringLiteral("REPORTING_MANAGER_ID"), u->reportManger());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::saveCompany(const std::shared_ptr<CompanyVo> &company)
 {
-    begin(u"companySaveService"_qs);
+    begin(QStringLiteral("companySaveService"));
     if (const CompanyVo *c = company.get()) {
-        plain(u"ID"_qs, c->companyID());
-        plain(u"COMPANY_NAME"_qs, c->companyName());
-        plain(u"WEBSITE"_qs, c->website());
-        plain(u"REGISTRATION_NO"_qs, c->registrationNo());
-        plain(u"COUNTRY"_qs, c->country());
-        plain(u"CATEGORY"_qs, c->category());
-        plain(u"ADDRESS"_qs, c->company_address());
-        plain(u"IS_ACTIVE"_qs, c->isActive());
-        plain(u"CREATED_BY"_qs, c->createdBy());
-        dateObject(u"CREATED_ON"_qs, c->createdOn());
-        plain(u"MODIFIED_BY"_qs, c->modifiedBy());
-        dateObject(u"MODIFIED_ON"_qs, c->modifiedOn());
-        plain(u"GROUP_ID"_qs, c->groupID());
-        plain(u"PRIMARY_EMAIL"_qs, c->primaryEmail());
-        plain(u"PRIMARY_PHONE"_qs, c->primaryPhone());
+        plain(QStringLiteral("ID"), c->companyID());
+        plain(QStringLiteral("COMPANY_NAME"), c->companyName());
+        plain(QStringLiteral("WEBSITE"), c->website());
+        plain(QStringLiteral("REGISTRATION_NO"), c->registrationNo());
+        plain(QStringLiteral("COUNTRY"), c->country());
+        plain(QStringLiteral("CATEGORY"), c->category());
+        plain(QStringLiteral("ADDRESS"), c->company_address());
+        plain(QStringLiteral("IS_ACTIVE"), c->isActive());
+        plain(QStringLiteral("CREATED_BY"), c->createdBy());
+        dateObject(QStringLiteral("CREATED_ON"), c->createdOn());
+        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
+        dateObject(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
+        plain(QStringLiteral("GROUP_ID"), c->groupID());
+        plain(QStringLiteral("PRIMARY_EMAIL"), c->primaryEmail());
+        plain(QStringLiteral("PRIMARY_PHONE"), c->primaryPhone());
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::editCompany(const std::shared_ptr<CompanyVo> &company)
 {
-    begin(u"companyEditService"_qs);
+    begin(QStringLiteral("companyEditService"));
     if (const CompanyVo *c = company.get()) {
-        plain(u"COMPANY_ID"_qs, c->companyID());
-        plain(u"COMPANY_NAME"_qs, c->companyName());
-        plain(u"WEBSITE"_qs, c->website());
-        plain(u"REGISTRATION_NO"_qs, c->registrationNo());
-        plain(u"COUNTRY"_qs, c->country());
-        plain(u"CATEGORY"_qs, c->category());
-        plain(u"ADDRESS"_qs, c->company_address());
-        plain(u"IS_ACTIVE"_qs, c->isActive());
-        plain(u"MODIFIED_BY"_qs, c->modifiedBy());
-        wireText(u"MODIFIED_ON"_qs, c->modifiedOn());
-        plain(u"GROUP_ID"_qs, c->groupID());
-        plain(u"PRIMARY_EMAIL"_qs, c->primaryEmail());
-        plain(u"PRIMARY_PHONE"_qs, c->primaryPhone());
+        plain(QStringLiteral("COMPANY_ID"), c->companyID());
+        plain(QStringLiteral("COMPANY_NAME"), c->companyName());
+        plain(QStringLiteral("WEBSITE"), c->website());
+        plain(QStringLiteral("REGISTRATION_NO"), c->registrationNo());
+        plain(QStringLiteral("COUNTRY"), c->country());
+        plain(QStringLiteral("CATEGORY"), c->category());
+        plain(QStringLiteral("ADDRESS"), c->company_address());
+        plain(QStringLiteral("IS_ACTIVE"), c->isActive());
+        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
+        wireText(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
+        plain(QStringLiteral("GROUP_ID"), c->groupID());
+        plain(QStringLiteral("PRIMARY_EMAIL"), c->primaryEmail());
+        plain(QStringLiteral("PRIMARY_PHONE"), c->primaryPhone());
     }
     return send();
 }
 
 void VelquorDeligate::callbackContent(const CallBackVo &c)
 {
-    plain(u"EMPLOYEE_ID"_qs, c.employee_id());
-    dateObject(u"CALL_BACK_DATE"_qs, c.callbackdate());
+    plain(QStringLiteral("EMPLOYEE_ID"), c.employee_id());
+    dateObject(QStringLiteral("CALL_BACK_DATE"), c.callbackdate());
     split(c.callbackdate());
-    plain(u"POTENTIAL"_qs, c.potential());
-    plain(u"ACTION"_qs, c.action());
-    plain(u"DETAILS"_qs, c.details());
-    plain(u"PRODUCT_ID"_qs, c.product_id());
-    plain(u"COMMENTS"_qs, c.comment());
-    plain(u"IS_ACTIVE"_qs, c.isActive());
+    plain(QStringLiteral("POTENTIAL"), c.potential());
+    plain(QStringLiteral("ACTION"), c.action());
+    plain(QStringLiteral("DETAILS"), c.details());
+    plain(QStringLiteral("PRODUCT_ID"), c.product_id());
+    plain(QStringLiteral("COMMENTS"), c.comment());
+    plain(QStringLiteral("IS_ACTIVE"), c.isActive());
 }
 
 void VelquorDeligate::assignment(const CallBackVo &c)
 {
     if (c.assignedTo() != 0) {
-        plain(u"ASSIGNED_TO"_qs, c.assignedTo());
-        wireText(u"ASSIGNED_ON"_qs, c.assignedOn());
+        plain(QStringLiteral("ASSIGNED_TO"), c.assignedTo());
+        wireText(QStringLiteral("ASSIGNED_ON"), c.assignedOn());
     }
 }
 
 PendingCall *VelquorDeligate::saveNewCallback(const std::shared_ptr<CallBackVo> &callback)
 {
-    begin(u"CallBackSaveService"_qs);
+    begin(QStringLiteral("CallBackSaveService"));
     if (const CallBackVo *c = callback.get()) {
-        plain(u"ID"_qs, c->callBackID());
+        plain(QStringLiteral("ID"), c->callBackID());
         callbackContent(*c);
-        plain(u"CREATED_BY"_qs, c->createdBy());
-        dateObject(u"CREATED_ON"_qs, c->createdOn());
-        plain(u"MODIFIED_BY"_qs, c->modifiedBy());
-        dateObject(u"MODIFIED_ON"_qs, c->modifiedOn());
+        plain(QStringLiteral("CREATED_BY"), c->createdBy());
+        dateObject(QStringLiteral("CREATED_ON"), c->createdOn());
+        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
+        dateObject(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
         assignment(*c);
     }
     return send();
@@ -362,15 +363,15 @@ PendingCall *VelquorDeligate::saveNewCallback(const std::shared_ptr<CallBackVo> 
 
 PendingCall *VelquorDeligate::updateCallback(const std::shared_ptr<CallBackVo> &callback)
 {
-    begin(u"CallBackUpdateService"_qs);
+    begin(QStringLiteral("CallBackUpdateService"));
     if (const CallBackVo *c = callback.get()) {
-        plain(u"CALLBACK_DETAILS_ID"_qs, c->callBackID());
+        plain(QStringLiteral("CALLBACK_DETAILS_ID"), c->callBackID());
         callbackContent(*c);
-        plain(u"CREATED_BY"_qs, c->createdBy());
-        dateObject(u"CREATED_ON"_qs, c->createdOn());
-        plain(u"MODIFIED_BY"_qs, c->modifiedBy());
-        dateObject(u"MODIFIED_ON"_qs, c->modifiedOn());
-        plain(u"STATUS"_qs, c->status());
+        plain(QStringLiteral("CREATED_BY"), c->createdBy());
+        dateObject(QStringLiteral("CREATED_ON"), c->createdOn());
+        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
+        dateObject(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
+        plain(QStringLiteral("STATUS"), c->status());
         assignment(*c);
     }
     return send();
@@ -379,7 +380,7 @@ PendingCall *VelquorDeligate::updateCallback(const std::shared_ptr<CallBackVo> &
 PendingCall *VelquorDeligate::callFeedbackInfo(
     const std::shared_ptr<CallBackVo> &feedback, const std::shared_ptr<CallBackVo> &followUp)
 {
-    begin(u"FeedbackService"_qs);
+    begin(QStringLiteral("FeedbackService"));
     // One moment for every time key of the request.
     const QString now = VelquorUtility::getDateString(Clock::now());
     const bool asksForAnotherCall = feedback
@@ -387,21 +388,21 @@ PendingCall *VelquorDeligate::callFeedbackInfo(
             || feedback->action() == Constants::ACTION_REQUEST_CALL_BACK);
     if (asksForAnotherCall && followUp) {
         const CallBackVo *c = followUp.get();
-        plain(u"ID"_qs, c->callBackID());
+        plain(QStringLiteral("ID"), c->callBackID());
         callbackContent(*c);
-        plain(u"CREATED_BY"_qs, c->createdBy());
-        plain(u"CREATED_ON"_qs, now);
-        plain(u"MODIFIED_BY"_qs, c->modifiedBy());
-        plain(u"MODIFIED_ON"_qs, now);
+        plain(QStringLiteral("CREATED_BY"), c->createdBy());
+        plain(QStringLiteral("CREATED_ON"), now);
+        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
+        plain(QStringLiteral("MODIFIED_ON"), now);
         assignment(*c);
     }
     if (const CallBackVo *f = feedback.get()) {
-        plain(u"FEEDBACK_ID"_qs, f->callBackID());
-        plain(u"FEEDBACK_MODIFIED_BY"_qs, f->modifiedBy());
-        plain(u"FEEDBACK_MODIFIED_ON"_qs, now);
-        plain(u"FEEDBACK_COMMENTS"_qs, f->comment());
-        plain(u"FEEDBACK_ACTION"_qs, f->action());
-        plain(u"FEEDBACK_POTENTIAL"_qs, f->potential());
+        plain(QStringLiteral("FEEDBACK_ID"), f->callBackID());
+        plain(QStringLiteral("FEEDBACK_MODIFIED_BY"), f->modifiedBy());
+        plain(QStringLiteral("FEEDBACK_MODIFIED_ON"), now);
+        plain(QStringLiteral("FEEDBACK_COMMENTS"), f->comment());
+        plain(QStringLiteral("FEEDBACK_ACTION"), f->action());
+        plain(QStringLiteral("FEEDBACK_POTENTIAL"), f->potential());
     }
     return send();
 }
@@ -409,7 +410,7 @@ PendingCall *VelquorDeligate::callFeedbackInfo(
 PendingCall *VelquorDeligate::loadCountriesList()
 {
     // No parameter set of its own: only what the service is configured to send.
-    m_service = VelquorServiceLocator::getInstance()->getHTTPService(u"countryList"_qs);
+    m_service = VelquorServiceLocator::getInstance()->getHTTPService(QStringLiteral("countryList"));
     PendingCall *call = m_service->send();
     call->addResponder(m_responder);
     return call;
@@ -417,35 +418,35 @@ PendingCall *VelquorDeligate::loadCountriesList()
 
 PendingCall *VelquorDeligate::loadmyCallBacks()
 {
-    begin(u"myCallBacksService"_qs);
-    plain(u"ASSIGNED_TO"_qs, VelquorModel::getInstance()->loadCallBackID());
+    begin(QStringLiteral("myCallBacksService"));
+    plain(QStringLiteral("ASSIGNED_TO"), VelquorModel::getInstance()->loadCallBackID());
     return send();
 }
 
 PendingCall *VelquorDeligate::loadEmployeeCallBackHistory(int employeeID)
 {
-    begin(u"EmployeeCallBackHistoryService"_qs);
-    plain(u"EMPLOYEE_ID"_qs, employeeID);
+    begin(QStringLiteral("EmployeeCallBackHistoryService"));
+    plain(QStringLiteral("EMPLOYEE_ID"), employeeID);
     return send();
 }
 
 PendingCall *VelquorDeligate::loadAssignCallBacks()
 {
-    begin(u"CallBackAssigneService"_qs);
+    begin(QStringLiteral("CallBackAssigneService"));
     if (const auto user = VelquorModel::getInstance()->logedInUserInfo())
-        plain(u"ASSIGNED_TO"_qs, user->userID());
+        plain(QStringLiteral("ASSIGNED_TO"), user->userID());
     return send();
 }
 
 PendingCall *VelquorDeligate::callBackReport(
     int userID, int roID, const QDateTime &startDate, const QDateTime &endDate)
 {
-    begin(u"CallBacksReportService"_qs);
+    begin(QStringLiteral("CallBacksReportService"));
     if (roID != 0)
-        plain(u"RO_MANAGER"_qs, roID);
+        plain(QStringLiteral("RO_MANAGER"), roID);
     if (userID != 0)
-        plain(u"USER_ID"_qs, userID);
-    wireText(u"START_DATE"_qs, startDate);
-    wireText(u"END_DATE"_qs, endDate);
+        plain(QStringLiteral("USER_ID"), userID);
+    wireText(QStringLiteral("START_DATE"), startDate);
+    wireText(QStringLiteral("END_DATE"), endDate);
     return send();
 }

@@ -19,30 +19,35 @@ struct GroupVo;
 class VelquorEvent
 {
 public:
-    static inline const QString CREATE_SUPER_ACCOUNT_EVENT = u"CREATE_SUPER_ACCOUNT_EVENT"_qs;
-    static inline const QString LOGIN_EVENT = u"LOGIN_EVENT"_qs;
-    static inline const QString SEND_ACCOUNT_INFO_EVENT = u"SEND_ACCOUNT_INFO_EVENT"_qs;
-    static inline const QString GROUP_MASTER_DATA_EVENT = u"GROUP_MASTER_DATA_EVENT"_qs;
-    static inline const QString LOAD_COUNTRY_LIST_EVENT = u"LOAD_COUNTRY_LIST_EVENT"_qs;
-    static inline const QString ADD_NEWUSER_EVENT = u"ADD_NEWUSER_EVENT"_qs;
-    static inline const QString EDIT_USER_EVENT = u"EDIT_USER_EVENT"_qs;
-    static inline const QString LOAD_GROUP_USERS_DATA_EVENT = u"LOAD_GROUP_USERS_DATA_EVENT"_qs;
-    static inline const QString ADD_NEWCOMPANY_EVENT = u"ADD_NEWCOMPANY_EVENT"_qs;
-    static inline const QString EDIT_COMPANY_EVENT = u"EDIT_COMPANY_EVENT"_qs;
-    static inline const QString LOAD_GROUP_COMPNIES_DATA_EVENT = u"LOAD_GROUP_COMPNIES_DATA_EVENT"_qs;
-    static inline const QString ADD_EMPLOYEE_EVENT = u"ADD_EMPLOYEE_EVENT"_qs;
-    static inline const QString EDIT_EMPLOYEE_EVENT = u"EDIT_EMPLOYEE_EVENT"_qs;
-    static inline const QString LOAD_GROUP_EMPLOYESS_DATA_EVENT = u"LOAD_GROUP_EMPLOYESS_DATA_EVENT"_qs;
-    static inline const QString ADD_PRODUCT_EVENT = u"ADD_PRODUCT_EVENT"_qs;
-    static inline const QString EDIT_PRODUCT_EVENT = u"EDIT_PRODUCT_EVENT"_qs;
-    static inline const QString LOAD_GROUP_PRODUCTS_DATA_EVENT = u"LOAD_GROUP_PRODUCTS_DATA_EVENT"_qs;
-    static inline const QString SAVE_CALLBACK_EVENT = u"SAVE_CALLBACK_EVENT"_qs;
-    static inline const QString UPDATE_CALLBACK_EVENT = u"UPDATE_CALLBACK_EVENT"_qs;
-    static inline const QString LOAD_MY_CALLBACK_EVENT = u"LOAD_MY_CALLBACK_EVENT"_qs;
-    static inline const QString LOAD_ASSIGN_CALLBACK_EVENT = u"LOAD_ASSIGN_CALLBACK_EVENT"_qs;
-    static inline const QString LOAD_REPORT_CALLBACK_DATA_EVENT = u"LOAD_REPORT_CALLBACK_DATA_EVENT"_qs;
-    static inline const QString CALL_FEEDBACK_EVENT = u"CALL_FEEDBACK_EVENT"_qs;
-    static inline const QString EMPLOYEE_CALLBACK_HISTORY_EVENT = u"EMPLOYEE_CALLBACK_HISTORY_EVENT"_qs;
+    static inline const QString CREATE_SUPER_ACCOUNT_EVENT = QStringLiteral("CREATE_SUPER_ACCOUNT_EVENT");
+    static inline const QString LOGIN_EVENT = QStringLiteral("LOGIN_EVENT");
+    static inline const QString SEND_ACCOUNT_INFO_EVENT = QStringLiteral("SEND_ACCOUNT_INFO_EVENT");
+    static inline const QString GROUP_MASTER_DATA_EVENT = QStringLiteral("GROUP_MASTER_DATA_EVENT");
+    static inline const QString LOAD_COUNTRY_LIST_EVENT = QStringLiteral("LOAD_COUNTRY_LIST_EVENT");
+    static inline const QString ADD_NEWUSER_EVENT = QStringLiteral("ADD_NEWUSER_EVENT");
+    static inline const QString EDIT_USER_EVENT = QStringLiteral("EDIT_USER_EVENT");
+    static inline const QString LOAD_GROUP_USERS_DATA_EVENT = QStringLiteral("LOAD_GROUP_USERS_DATA_EVENT");
+    static inline const QString ADD_NEWCOMPANY_EVENT = QStringLiteral("ADD_NEWCOMPANY_EVENT");
+    static inline const QString EDIT_COMPANY_EVENT = QStringLiteral("EDIT_COMPANY_EVENT");
+    static inline const QString LOAD_GROUP_COMPNIES_DATA_EVENT
+        = QStringLiteral("LOAD_GROUP_COMPNIES_DATA_EVENT");
+    static inline const QString ADD_EMPLOYEE_EVENT = QStringLiteral("ADD_EMPLOYEE_EVENT");
+    static inline const QString EDIT_EMPLOYEE_EVENT = QStringLiteral("EDIT_EMPLOYEE_EVENT");
+    static inline const QString LOAD_GROUP_EMPLOYESS_DATA_EVENT
+        = QStringLiteral("LOAD_GROUP_EMPLOYESS_DATA_EVENT");
+    static inline const QString ADD_PRODUCT_EVENT = QStringLiteral("ADD_PRODUCT_EVENT");
+    static inline const QString EDIT_PRODUCT_EVENT = QStringLiteral("EDIT_PRODUCT_EVENT");
+    static inline const QString LOAD_GROUP_PRODUCTS_DATA_EVENT
+        = QStringLiteral("LOAD_GROUP_PRODUCTS_DATA_EVENT");
+    static inline const QString SAVE_CALLBACK_EVENT = QStringLiteral("SAVE_CALLBACK_EVENT");
+    static inline const QString UPDATE_CALLBACK_EVENT = QStringLiteral("UPDATE_CALLBACK_EVENT");
+    static inline const QString LOAD_MY_CALLBACK_EVENT = QStringLiteral("LOAD_MY_CALLBACK_EVENT");
+    static inline const QString LOAD_ASSIGN_CALLBACK_EVENT = QStringLiteral("LOAD_ASSIGN_CALLBACK_EVENT");
+    static inline const QString LOAD_REPORT_CALLBACK_DATA_EVENT
+        = QStringLiteral("LOAD_REPORT_CALLBACK_DATA_EVENT");
+    static inline const QString CALL_FEEDBACK_EVENT = QStringLiteral("CALL_FEEDBACK_EVENT");
+    static inline const QString EMPLOYEE_CALLBACK_HISTORY_EVENT
+        = QStringLiteral("EMPLOYEE_CALLBACK_HISTORY_EVENT");
 
     // The 24 types in the order the controller registers them.
     static const QStringList &types();

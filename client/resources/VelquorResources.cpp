@@ -17,7 +17,7 @@ void VelquorResources::ensureLoaded()
 QString VelquorResources::iconPath(const QString &name)
 {
     ensureLoaded();
-    return u":/Velquor/icons/"_qs + name + u".svg"_qs;
+    return QStringLiteral(":/Velquor/icons/") + name + QStringLiteral(".svg");
 }
 
 QIcon VelquorResources::icon(const QString &name)
@@ -29,7 +29,7 @@ QIcon VelquorResources::icon(const QString &name)
 QString VelquorResources::styleSheet()
 {
     ensureLoaded();
-    QFile file(u":/Velquor/theme.qss"_qs);
+    QFile file(QStringLiteral(":/Velquor/theme.qss"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());

@@ -24,7 +24,7 @@ QString ClientSettings::path()
     if (!configuredPath().isEmpty())
         return configuredPath();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(u"velquor.ini"_qs);
+        .filePath(QStringLiteral("velquor.ini"));
 }
 
 QVariant ClientSettings::value(const QString &key, const QVariant &fallback)
@@ -35,7 +35,7 @@ QVariant ClientSettings::value(const QString &key, const QVariant &fallback)
 
 QString ClientSettings::baseUrl()
 {
-    QString url = value(u"server/baseUrl"_qs, u"http://127.0.0.1:8080"_qs).toString();
+    QString url = value(QStringLiteral("server/baseUrl"), QStringLiteral("http://127.0.0.1:8080")).toString();
     while (url.endsWith(u'/'))
         url.chop(1);
     return url;
@@ -44,21 +44,22 @@ QString ClientSettings::baseUrl()
 int ClientSettings::timeoutMs()
 {
     bool ok = false;
-    const int ms = value(u"server/timeoutMs"_qs, 30000).toInt(&ok);
+    const int ms = value(QStringLiteral("server/timeoutMs"), 30000).toInt(&ok);
     return ok && ms > 0 ? ms : 30000;
 }
 
 qint64 ClientSettings::maxReplyBytes()
 {
     bool ok = false;
-    const qint64 bytes = value(u"server/maxReplyBytes"_qs, Q_INT64_C(64) * 1024 * 1024).toLongLong(&ok);
+    const qint64 bytes
+        = value(QStringLiteral("server/maxReplyBytes"), Q_INT64_C(64) * 1024 * 1024).toLongLong(&ok);
     return ok && bytes > 0 ? bytes : Q_INT64_C(64) * 1024 * 1024;
 }
 
 int ClientSettings::maxReplyDepth()
 {
     bool ok = false;
-    const int depth = value(u"server/maxReplyDepth"_qs, 64).toInt(&ok);
+    const int depth = value(QStringLiteral("server/maxReplyDepth"), 64).toInt(&ok);
     return ok && depth > 0 ? depth : 64;
 }
 
@@ -67,20 +68,20 @@ qint64 ClientSettings::maxReplyElements()
     bool ok = false;
     // Unset, the byte limit alone bounds a reply, so a large list is not refused for its
     // element count.
-    const qint64 count = value(u"server/maxReplyElements"_qs, 0).toLongLong(&ok);
+    const qint64 count = value(QStringLiteral("server/maxReplyElements"), 0).toLongLong(&ok);
     return ok && count > 0 ? count : 0;
 }
 
 QString ClientSettings::documentationUrl()
 {
-    const QString url = value(u"documentation/url"_qs).toString();
-    return url.isEmpty() ? baseUrl() + u"/help"_qs : url;
+    const QString url = value(QStringLiteral("documentation/url")).toString();
+    return url.isEmpty() ? baseUrl() + QStringLiteral("/help") : url;
 }
 
 QSslConfiguration ClientSettings::sslConfiguration()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    const QString file = value(u"server/caCertificates"_qs).toString().trimmed();
+    const QString file = value(QStringLiteral("server/caCertificates")).toString().trimmed();
     if (file.isEmpty())
         return configuration;
     const QList<QSslCertificate> authorities = QSslCertificate::fromPath(file, QSsl::Pem);

@@ -17,7 +17,7 @@ void HTTPService::setMethod(const QByteArray &method)
 
 void HTTPService::addParameter(QUrlQuery &parameters, const QString &key, const QString &value)
 {
-    const auto escaped = [](QString text) { return text.replace(u'%', u"%25"_qs); };
+    const auto escaped = [](QString text) { return text.replace(u'%', QStringLiteral("%25")); };
     parameters.addQueryItem(escaped(key), value.isNull() ? QString() : escaped(value));
 }
 

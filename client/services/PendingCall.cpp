@@ -47,7 +47,7 @@ void PendingCall::onFinished()
     fault.httpStatus = status;
     if (m_tooLarge) {
         fault.kind = ServiceFault::Kind::TooLarge;
-        fault.message = u"reply over the limit of %1 bytes"_qs.arg(m_limits.maxBytes);
+        fault.message = QStringLiteral("reply over the limit of %1 bytes").arg(m_limits.maxBytes);
         complete(nullptr, &fault);
         return;
     }
@@ -66,7 +66,7 @@ void PendingCall::onFinished()
     const QByteArray body = reply->readAll();
     if (status < 200 || status > 299) {
         fault.kind = ServiceFault::Kind::HttpStatus;
-        fault.message = u"HTTP status %1"_qs.arg(status);
+        fault.message = QStringLiteral("HTTP status %1").arg(status);
         fault.body = QString::fromUtf8(body.left(512));
         complete(nullptr, &fault);
         return;

@@ -22,12 +22,12 @@ ReplyDecoder::Result decodedText(const QByteArray &body)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(body);
     if (utf8.hasError())
-        return refused(u"reply text is not valid UTF-8"_qs);
+        return refused(QStringLiteral("reply text is not valid UTF-8"));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     ReplyDecoder::Result r;
     r.ok = true;
-    r.value = ReplyValue::fromText(text.isNull() ? QString(u""_qs) : text);
+    r.value = ReplyValue::fromText(text.isNull() ? QString(QStringLiteral("")) : text);
     return r;
 }
 
@@ -71,13 +71,13 @@ std::optional<QByteArray> asUtf8(const QByteArray &body, QString *why)
             return body;
         decoder.emplace(encoding.constData());
         if (!decoder->isValid()) {
-            *why = u"unsupported encoding %1"_qs.arg(QString::fromLatin1(encoding));
+            *why = QStringLiteral("unsupported encoding %1").arg(QString::fromLatin1(encoding));
             return std::nullopt;
         }
     }
     const QString text = decoder->decode(body);
     if (decoder->hasError()) {
-        *why = u"malformed XML: content not in its declared encoding"_qs;
+        *why = QStringLiteral("malformed XML: content not in its declared encoding");
         return std::nullopt;
     }
     return text.toUtf8();
@@ -128,8 +128,9 @@ ReplyDecoder::Result ReplyDecoder::decode(
     const QByteArray &body, const QByteArray &contentType, Format format, const Limits &limits)
 {
     if (body.size() > limits.maxBytes)
-        return refused(
-            u"reply of %1 bytes is over the limit of %2 bytes"_qs.arg(body.size()).arg(limits.maxBytes));
+        return refused(QStringLiteral("reply of %1 bytes is over the limit of %2 bytes")
+                           .arg(body.size())
+                           .arg(limits.maxBytes));
 
     if (format == Format::Text)
         return decodedText(body);

@@ -133,7 +133,7 @@ QString ReplyDocument::text(int index) const
 {
     const Node &n = node(index);
     if (n.textLength == 0)
-        return QString(u""_qs);
+        return QString(QStringLiteral(""));
     if (!n.needsDecoding()) {
         const QByteArrayView raw = rawText(index);
         if (raw.size() > sharedTextLength)
@@ -151,7 +151,7 @@ QString ReplyDocument::text(int index) const
     thread_local QByteArray decoded;
     decoded.resize(0);
     decodeInto(rawText(index), decoded);
-    const QString made = decoded.isEmpty() ? QString(u""_qs) : QString::fromUtf8(decoded);
+    const QString made = decoded.isEmpty() ? QString(QStringLiteral("")) : QString::fromUtf8(decoded);
     if (decoded.capacity() > maxKeptBuffer)
         decoded = QByteArray();
     return made;

@@ -121,7 +121,10 @@ QString Scan::malformed(qsizetype at, const QString &why) const
             lineStart = k + 1;
         }
     }
-    return u"malformed XML at line %1, column %2: %3"_qs.arg(line).arg(at - lineStart + 1).arg(why);
+    return QStringLiteral("malformed XML at line %1, column %2: %3")
+        .arg(line)
+        .arg(at - lineStart + 1)
+        .arg(why);
 }
 
 int Scan::utf8At(qsizetype at) const
@@ -199,18 +202,18 @@ QString Scan::reference()
                 value = value * (hex ? 16 : 10) + char32_t(d);
         }
         if (!digits || m_p[m_i] != ';' || !isXmlChar(value))
-            return malformed(at, u"invalid character reference"_qs);
+            return malformed(at, QStringLiteral("invalid character reference"));
         ++m_i;
         return {};
     }
     const qsizetype nameAt = m_i;
     if (!name() || m_p[m_i] != ';')
-        return malformed(at, u"malformed entity reference"_qs);
+        return malformed(at, QStringLiteral("malformed entity reference"));
     const QByteArrayView entity(reinterpret_cast<const char *>(m_p) + nameAt, m_i - nameAt);
     ++m_i;
     if (entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" || entity == "apos")
         return {};
-    return malformed(at, u"entity '%1' is not declared"_qs.arg(QString::fromUtf8(entity)));
+    return malformed(at, QStringLiteral("entity '%1' is not declared").arg(QString::fromUtf8(entity)));
 }
 
 bool Scan::skipPast(const char *end, qsizetype endLength)
@@ -244,30 +247,30 @@ QString Scan::markup()
         m_i += 2;
         const qsizetype targetAt = m_i;
         if (!name())
-            return malformed(at, u"processing instruction without a target"_qs);
+            return malformed(at, QStringLiteral("processing instruction without a target"));
         const QByteArrayView target(reinterpret_cast<const char *>(m_p) + targetAt, m_i - targetAt);
         // The XML declaration comes first or not at all.
         if (target.compare("xml", Qt::CaseInsensitive) == 0 && at != 0 && !(at == 3 && m_p[0] == 0xEF))
-            return malformed(at, u"XML declaration not at the start"_qs);
+            return malformed(at, QStringLiteral("XML declaration not at the start"));
         if (!skipPast("?>", 2))
-            return malformed(at, u"unterminated processing instruction"_qs);
+            return malformed(at, QStringLiteral("unterminated processing instruction"));
     } else if (rest.startsWith("<!--")) {
         m_i += 4;
         if (!skipPast("-->", 3))
-            return malformed(at, u"unterminated comment"_qs);
+            return malformed(at, QStringLiteral("unterminated comment"));
     } else if (rest.startsWith("<![CDATA[")) {
         if (!inElement)
-            return malformed(at, u"CDATA section outside the root element"_qs);
+            return malformed(at, QStringLiteral("CDATA section outside the root element"));
         m_i += 9;
         if (!skipPast("]]>", 3))
-            return malformed(at, u"unterminated CDATA section"_qs);
+            return malformed(at, QStringLiteral("unterminated CDATA section"));
     } else if (rest.startsWith("<!DOCTYPE")) {
         // Refused before anything of it is read: its declarations are where the costly
         // and dangerous parts of XML live.
-        m_refusal = u"document type declarations are not accepted"_qs;
+        m_refusal = QStringLiteral("document type declarations are not accepted");
         return m_refusal;
     } else {
-        return malformed(at, u"unknown markup"_qs);
+        return malformed(at, QStringLiteral("unknown markup"));
     }
     if (inElement)
         m_open.back().needsDecoding = true;
@@ -278,24 +281,24 @@ QString Scan::startTag()
 {
     const qsizetype at = m_i;
     if (m_open.size() == 1 && m_sawRoot)
-        return malformed(at, u"more than one root element"_qs);
+        return malformed(at, QStringLiteral("more than one root element"));
     const int depth = int(m_open.size()) - 1;
     if (depth >= m_limits.maxDepth) {
-        m_refusal = u"elements nested deeper than %1 levels"_qs.arg(m_limits.maxDepth);
+        m_refusal = QStringLiteral("elements nested deeper than %1 levels").arg(m_limits.maxDepth);
         return m_refusal;
     }
     if (++m_elements > m_limits.maxElements && m_limits.maxElements > 0) {
-        m_refusal = u"more than %1 elements"_qs.arg(m_limits.maxElements);
+        m_refusal = QStringLiteral("more than %1 elements").arg(m_limits.maxElements);
         return m_refusal;
     }
     m_sawRoot = true;
     ++m_i;
     const qsizetype nameAt = m_i;
     if (!name())
-        return malformed(at, u"invalid element name"_qs);
+        return malformed(at, QStringLiteral("invalid element name"));
     const qsizetype nameLength = m_i - nameAt;
     if (nameLength > qsizetype(ReplyDocument::MaxNameLength))
-        return malformed(at, u"element name too long"_qs);
+        return malformed(at, QStringLiteral("element name too long"));
 
     // Attributes carry nothing a reply reads; they are checked and counted.
     int attributes = 0;
@@ -307,23 +310,23 @@ QString Scan::startTag()
         if (c == '>' || (c == '/' && m_p[m_i + 1] == '>'))
             break;
         if (!spaced)
-            return malformed(m_i, u"expected white space or the end of the tag"_qs);
+            return malformed(m_i, QStringLiteral("expected white space or the end of the tag"));
         if (++attributes > m_limits.maxAttributes) {
-            m_refusal = u"an element with more than %1 attributes"_qs.arg(m_limits.maxAttributes);
+            m_refusal = QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes);
             return m_refusal;
         }
         if (!name())
-            return malformed(m_i, u"invalid attribute name"_qs);
+            return malformed(m_i, QStringLiteral("invalid attribute name"));
         while (isSpace(m_p[m_i]))
             ++m_i;
         if (m_p[m_i] != '=')
-            return malformed(m_i, u"attribute without a value"_qs);
+            return malformed(m_i, QStringLiteral("attribute without a value"));
         ++m_i;
         while (isSpace(m_p[m_i]))
             ++m_i;
         const uchar quote = m_p[m_i];
         if (quote != '"' && quote != '\'')
-            return malformed(m_i, u"attribute value without quotes"_qs);
+            return malformed(m_i, QStringLiteral("attribute value without quotes"));
         ++m_i;
         for (;;) {
             const uchar v = m_p[m_i];
@@ -332,7 +335,7 @@ QString Scan::startTag()
                 break;
             }
             if (v == '<')
-                return malformed(m_i, u"'<' in an attribute value"_qs);
+                return malformed(m_i, QStringLiteral("'<' in an attribute value"));
             if (v == '&') {
                 if (QString why = reference(); !why.isEmpty())
                     return why;
@@ -340,7 +343,7 @@ QString Scan::startTag()
             }
             const int length = utf8At(m_i);
             if (!length || m_i >= m_n)
-                return malformed(m_i, u"unterminated attribute value"_qs);
+                return malformed(m_i, QStringLiteral("unterminated attribute value"));
             m_i += length;
         }
     }
@@ -373,7 +376,7 @@ QString Scan::endTag()
 {
     const qsizetype at = m_i;
     if (m_open.size() == 1)
-        return malformed(at, u"closing tag without an open element"_qs);
+        return malformed(at, QStringLiteral("closing tag without an open element"));
     const OpenElement open = m_open.back();
     ReplyDocument::Node &node = m_nodes[size_t(open.node)];
     const qsizetype nameLength = node.nameLength();
@@ -384,14 +387,14 @@ QString Scan::endTag()
     while (k < nameLength && m_i + k < m_n && m_p[m_i + k] == name[k])
         ++k;
     if (k != nameLength)
-        return malformed(at, u"closing tag does not match the open element"_qs);
+        return malformed(at, QStringLiteral("closing tag does not match the open element"));
     m_i += nameLength;
     if (nameClass[m_p[m_i]])
-        return malformed(at, u"closing tag does not match the open element"_qs);
+        return malformed(at, QStringLiteral("closing tag does not match the open element"));
     while (isSpace(m_p[m_i]))
         ++m_i;
     if (m_p[m_i] != '>')
-        return malformed(m_i, u"expected '>'"_qs);
+        return malformed(m_i, QStringLiteral("expected '>'"));
     if (open.lastChild < 0) {
         node.textLength = quint32(at - node.textAt);
         if (open.needsDecoding)
@@ -410,7 +413,7 @@ QString Scan::text()
             while (isSpace(m_p[m_i]))
                 ++m_i;
             if (textClass[m_p[m_i]] == Plain)
-                return malformed(m_i, u"text outside the root element"_qs);
+                return malformed(m_i, QStringLiteral("text outside the root element"));
         }
         // Plain characters, the bulk of every reply, cost one table look-up each.
         while (textClass[m_p[m_i]] == Plain)
@@ -420,7 +423,7 @@ QString Scan::text()
             return {};
         case Amp:
             if (outside)
-                return malformed(m_i, u"text outside the root element"_qs);
+                return malformed(m_i, QStringLiteral("text outside the root element"));
             if (QString why = reference(); !why.isEmpty())
                 return why;
             m_open.back().needsDecoding = true;
@@ -431,24 +434,24 @@ QString Scan::text()
             break;
         case Bracket:
             if (outside)
-                return malformed(m_i, u"text outside the root element"_qs);
+                return malformed(m_i, QStringLiteral("text outside the root element"));
             if (m_p[m_i + 1] == ']' && m_p[m_i + 2] == '>')
-                return malformed(m_i, u"']]>' in text"_qs);
+                return malformed(m_i, QStringLiteral("']]>' in text"));
             ++m_i;
             break;
         case High: {
             if (outside)
-                return malformed(m_i, u"text outside the root element"_qs);
+                return malformed(m_i, QStringLiteral("text outside the root element"));
             const int length = utf8At(m_i);
             if (!length)
-                return malformed(m_i, u"not a valid UTF-8 XML character"_qs);
+                return malformed(m_i, QStringLiteral("not a valid UTF-8 XML character"));
             m_i += length;
             break;
         }
         default: // Bad, or the end
             if (m_i >= m_n)
                 return {};
-            return malformed(m_i, u"character not allowed in XML"_qs);
+            return malformed(m_i, QStringLiteral("character not allowed in XML"));
         }
     }
 }
@@ -481,9 +484,9 @@ QString Scan::run()
             return why;
     }
     if (m_open.size() > 1)
-        return malformed(m_n, u"the document ends inside an element"_qs);
+        return malformed(m_n, QStringLiteral("the document ends inside an element"));
     if (!m_sawRoot)
-        return u"XML document without a root element"_qs;
+        return QStringLiteral("XML document without a root element");
     return {};
 }
 
@@ -492,6 +495,6 @@ QString Scan::run()
 QString ReplyScanner::scan(ReplyDocument &document, const Limits &limits)
 {
     if (document.bytes().size() >= qsizetype(0xFFFFFFFF))
-        return u"reply too large to decode"_qs;
+        return QStringLiteral("reply too large to decode");
     return Scan(document, limits).run();
 }

@@ -66,7 +66,7 @@ QString ReplyValue::text() const
         return m_document->text(m_node);
     const QString &t = std::get<QString>(m_data->value);
     // An empty leaf is "", never null: callers tell empty from absent.
-    return t.isNull() ? QString(u""_qs) : t;
+    return t.isNull() ? QString(QStringLiteral("")) : t;
 }
 
 ReplyValue ReplyValue::member(QStringView name) const

@@ -38,31 +38,31 @@ VelquorServiceLocator *VelquorServiceLocator::getInstance()
 const QStringList &VelquorServiceLocator::serviceNames()
 {
     static const QStringList names = {
-        u"AccountInfoService"_qs,
-        u"CallBackAssigneService"_qs,
-        u"CallBackSaveService"_qs,
-        u"CallBackUpdateService"_qs,
-        u"CallBacksReportService"_qs,
-        u"CreateCompanyGroup"_qs,
-        u"EmployeeCallBackHistoryService"_qs,
-        u"FeedbackService"_qs,
-        u"GroupMasterService"_qs,
-        u"UserEditService"_qs,
-        u"UserSaveService"_qs,
-        u"companyEditService"_qs,
-        u"companySaveService"_qs,
-        u"countryList"_qs,
-        u"employeeEditService"_qs,
-        u"employeeSaveService"_qs,
-        u"loadAllGroupCompaniesService"_qs,
-        u"loadAllGroupEmployeesService"_qs,
-        u"loadAllGroupProductsService"_qs,
-        u"loadAllGroupUsersService"_qs,
-        u"loginService"_qs,
-        u"logoutService"_qs,
-        u"myCallBacksService"_qs,
-        u"productEditService"_qs,
-        u"productSaveService"_qs,
+        QStringLiteral("AccountInfoService"),
+        QStringLiteral("CallBackAssigneService"),
+        QStringLiteral("CallBackSaveService"),
+        QStringLiteral("CallBackUpdateService"),
+        QStringLiteral("CallBacksReportService"),
+        QStringLiteral("CreateCompanyGroup"),
+        QStringLiteral("EmployeeCallBackHistoryService"),
+        QStringLiteral("FeedbackService"),
+        QStringLiteral("GroupMasterService"),
+        QStringLiteral("UserEditService"),
+        QStringLiteral("UserSaveService"),
+        QStringLiteral("companyEditService"),
+        QStringLiteral("companySaveService"),
+        QStringLiteral("countryList"),
+        QStringLiteral("employeeEditService"),
+        QStringLiteral("employeeSaveService"),
+        QStringLiteral("loadAllGroupCompaniesService"),
+        QStringLiteral("loadAllGroupEmployeesService"),
+        QStringLiteral("loadAllGroupProductsService"),
+        QStringLiteral("loadAllGroupUsersService"),
+        QStringLiteral("loginService"),
+        QStringLiteral("logoutService"),
+        QStringLiteral("myCallBacksService"),
+        QStringLiteral("productEditService"),
+        QStringLiteral("productSaveService"),
     };
     return names;
 }
@@ -83,7 +83,7 @@ HTTPService *VelquorServiceLocator::getHTTPService(const QString &name) const
 
 void VelquorServiceLocator::reload()
 {
-    const QUrl base(ClientSettings::baseUrl() + u"/velquor/"_qs);
+    const QUrl base(ClientSettings::baseUrl() + QStringLiteral("/velquor/"));
     const int timeout = ClientSettings::timeoutMs();
     ReplyDecoder::Limits limits;
     limits.maxBytes = ClientSettings::maxReplyBytes();
@@ -92,18 +92,23 @@ void VelquorServiceLocator::reload()
     bool anyHttps = false;
     for (auto it = m_services.cbegin(); it != m_services.cend(); ++it) {
         HTTPService *service = it.value();
-        const QString prefix = u"services/"_qs + it.key() + u'/';
+        const QString prefix = QStringLiteral("services/") + it.key() + u'/';
         // An override may be a whole address or a path relative to the base.
-        const QString endpoint = ClientSettings::value(prefix + u"endpoint"_qs).toString().trimmed();
+        const QString endpoint
+            = ClientSettings::value(prefix + QStringLiteral("endpoint")).toString().trimmed();
         service->setEndpoint(
             endpoint.isEmpty() ? base.resolved(QUrl(it.key())) : base.resolved(QUrl(endpoint)));
-        service->setMethod(ClientSettings::value(prefix + u"method"_qs, u"POST"_qs).toString().toLatin1());
-        service->setResultFormat(formatFrom(ClientSettings::value(prefix + u"resultFormat"_qs).toString()));
+        service->setMethod(ClientSettings::value(prefix + QStringLiteral("method"), QStringLiteral("POST"))
+                               .toString()
+                               .toLatin1());
+        service->setResultFormat(
+            formatFrom(ClientSettings::value(prefix + QStringLiteral("resultFormat")).toString()));
         bool ok = false;
-        const int own = ClientSettings::value(prefix + u"timeoutMs"_qs).toInt(&ok);
+        const int own = ClientSettings::value(prefix + QStringLiteral("timeoutMs")).toInt(&ok);
         service->setTimeoutMs(ok && own > 0 ? own : timeout);
         service->setLimits(limits);
-        service->setFixedParameters(QUrlQuery(ClientSettings::value(prefix + u"parameters"_qs).toString()));
+        service->setFixedParameters(
+            QUrlQuery(ClientSettings::value(prefix + QStringLiteral("parameters")).toString()));
         anyHttps = anyHttps || service->endpoint().scheme() == u"https";
     }
     // Only an https endpoint needs TLS; loading it costs a fifth of the start-up otherwise.

@@ -111,8 +111,9 @@ void CallBackReminders::createCallBackNotifications()
 QString CallBackReminders::reminderBody(const CallBackVo &callback, const QString &contactName)
 {
     const QTime due = callback.callbackdate().toLocalTime().time();
-    return u"your call to "_qs + (contactName.isNull() ? u"Customer"_qs : contactName) + u" is due at "_qs
-        + QString::number(due.hour()) + u':' + QString::number(due.minute()) + u" today."_qs;
+    return QStringLiteral("your call to ") + (contactName.isNull() ? QStringLiteral("Customer") : contactName)
+        + QStringLiteral(" is due at ") + QString::number(due.hour()) + u':' + QString::number(due.minute())
+        + QStringLiteral(" today.");
 }
 
 LocalNotification CallBackReminders::createNotification(const QString &title, const QString &body,
@@ -122,7 +123,7 @@ LocalNotification CallBackReminders::createNotification(const QString &title, co
     n.tickerText = ticker;
     n.title = title;
     n.body = body;
-    n.actionLabel = u"Open"_qs;
+    n.actionLabel = QStringLiteral("Open");
     n.alertPolicy = LocalNotification::AlertFirstOnly;
     n.cancelOnSelect = true;
     n.hasAction = true;
@@ -146,8 +147,8 @@ void CallBackReminders::onNotificationActionEvent(const QString &, const QVarian
     const auto &user = VelquorModel::getInstance()->logedInUserInfo();
     if (!user || (attached->assignedTo() != 0 && attached->assignedTo() != user->userID()))
         return;
-    navigator->pushRegisteredView(u"CallBackView"_qs, QVariant::fromValue(CallBackVo::copyOf(*attached)),
-        VelquorUtility::getSlideViewTransition());
+    navigator->pushRegisteredView(QStringLiteral("CallBackView"),
+        QVariant::fromValue(CallBackVo::copyOf(*attached)), VelquorUtility::getSlideViewTransition());
 }
 
 void CallBackReminders::onNotificationStatusEvent(const QString &, const QString &) { }

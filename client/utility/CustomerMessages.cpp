@@ -50,8 +50,8 @@ QString greeting(const CallBackVo &callback)
 {
     const std::shared_ptr<EmployeeVo> contact = RecordLookup::contact(callback.employee_id());
     if (!contact)
-        return u"Dear Customer ,\n"_qs;
-    return u"Dear "_qs + contact->name() + u" ,\n"_qs;
+        return QStringLiteral("Dear Customer ,\n");
+    return QStringLiteral("Dear ") + contact->name() + QStringLiteral(" ,\n");
 }
 
 // The offer of the callback's product, ending with its description; nothing without one.
@@ -60,36 +60,38 @@ QString productOffer(const CallBackVo &callback)
     const std::shared_ptr<ProductVo> product = RecordLookup::product(callback.product_id());
     if (!product)
         return {};
-    return u"Here we bring you a - "_qs + product->product_name() + u" at a special price of "_qs
-        + priceText(product->pricePerUnit()) + u". The product details are as follows-\n "_qs
-        + product->description();
+    return QStringLiteral("Here we bring you a - ") + product->product_name()
+        + QStringLiteral(" at a special price of ") + priceText(product->pricePerUnit())
+        + QStringLiteral(". The product details are as follows-\n ") + product->description();
 }
 } // namespace
 
 QString CustomerMessages::emailSignature()
 {
     const Sender s = sender();
-    return u"Thanks and Regards\n"_qs + s.name + u'\n' + s.company + u'|' + s.groupName + u'\n'
-        + u"Phone : "_qs + s.phone + u'\n' + u"Email : "_qs + s.email + u'\n' + u"Website : "_qs + s.website
-        + u'\n';
+    return QStringLiteral("Thanks and Regards\n") + s.name + u'\n' + s.company + u'|' + s.groupName + u'\n'
+        + QStringLiteral("Phone : ") + s.phone + u'\n' + QStringLiteral("Email : ") + s.email + u'\n'
+        + QStringLiteral("Website : ") + s.website + u'\n';
 }
 
 QString CustomerMessages::emailBody(const CallBackVo &callback)
 {
     const Sender s = sender();
-    return greeting(callback) + u"My name is "_qs + s.name + u" and i reperesent "_qs + s.company
-        + u". We hope that you will be well and doing great at your end.\n "_qs + productOffer(callback)
-        + u"You can visit our website"_qs + s.website
-        + u" and check out on the wide spectrum we offer.  By ordering online, you can not only get to shop "
-          u"at "
-          u"your convenience but also avail a special discount."_qs;
+    return greeting(callback) + QStringLiteral("My name is ") + s.name + QStringLiteral(" and i reperesent ")
+        + s.company + QStringLiteral(". We hope that you will be well and doing great at your end.\n ")
+        + productOffer(callback) + QStringLiteral("You can visit our website") + s.website
+        + QStringLiteral(
+            " and check out on the wide spectrum we offer.  By ordering online, you can not only get to shop "
+            "at "
+            "your convenience but also avail a special discount.");
 }
 
 QString CustomerMessages::smsText(const CallBackVo &callback)
 {
     const Sender s = sender();
-    return greeting(callback) + productOffer(callback) + u'\n' + s.name + u'\n' + u"Phone : "_qs + s.phone
-        + u'\n' + u"Email : "_qs + s.email + u'\n' + u"Website : "_qs + s.website + u'\n';
+    return greeting(callback) + productOffer(callback) + u'\n' + s.name + u'\n' + QStringLiteral("Phone : ")
+        + s.phone + u'\n' + QStringLiteral("Email : ") + s.email + u'\n' + QStringLiteral("Website : ")
+        + s.website + u'\n';
 }
 
 void CustomerMessages::showDocumentation()

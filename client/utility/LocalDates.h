@@ -9,9 +9,9 @@ class LocalDates
 {
 public:
     // Urgency colours of a due time.
-    static inline const QString DUE_SOON_COLOR = u"#f61b1b"_qs; // overdue or due within two hours
-    static inline const QString DUE_TODAY_COLOR = u"#2fe112"_qs; // due within a day
-    static inline const QString DUE_LATER_COLOR = u"#000000"_qs;
+    static inline const QString DUE_SOON_COLOR = QStringLiteral("#f61b1b"); // overdue or due within two hours
+    static inline const QString DUE_TODAY_COLOR = QStringLiteral("#2fe112"); // due within a day
+    static inline const QString DUE_LATER_COLOR = QStringLiteral("#000000");
 
     // 1 when a is later than b, 0 when both are the same millisecond, -1 otherwise.
     // Throws std::invalid_argument when either is none (invalid).

@@ -47,7 +47,7 @@ void VelquorNavigation::signOut()
     // The server ends the session too; nobody waits for its answer, and the request carries the
     // cookie already, so it may be forgotten at once: the next request carries none.
     VelquorServiceLocator *services = VelquorServiceLocator::getInstance();
-    if (HTTPService *signOut = services->getHTTPService(u"logoutService"_qs))
+    if (HTTPService *signOut = services->getHTTPService(QStringLiteral("logoutService")))
         signOut->send();
     services->clearSession();
 }

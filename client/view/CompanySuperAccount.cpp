@@ -24,7 +24,7 @@ ObservableFlag &CompanySuperAccount::isBusyVisible()
 
 void CompanySuperAccount::createForm()
 {
-    card()->setObjectName(u"registrationCard"_qs);
+    card()->setObjectName(QStringLiteral("registrationCard"));
     setIntro(tr("The super user's sign-in details are mailed to the primary e-mail address."));
 
     // One column, in the order the validators check the entries.
@@ -32,21 +32,21 @@ void CompanySuperAccount::createForm()
         check->setRequiredFieldError(missing);
         return check;
     };
-    addField(u"groupName"_qs, tr("Group Name"), new QLineEdit,
+    addField(QStringLiteral("groupName"), tr("Group Name"), new QLineEdit,
         check(new StringValidator(this), tr("Please enter the group name.")));
-    addField(u"ownerName"_qs, tr("Owner Name"), new QLineEdit,
+    addField(QStringLiteral("ownerName"), tr("Owner Name"), new QLineEdit,
         check(new StringValidator(this), tr("Please enter the owner's name.")), "owner");
-    addField(u"companyName"_qs, tr("Company Name"), new QLineEdit,
+    addField(QStringLiteral("companyName"), tr("Company Name"), new QLineEdit,
         check(new StringValidator(this), tr("Please enter the company name.")));
-    addField(u"primaryEMail"_qs, tr("Primary E-mail"), new QLineEdit,
+    addField(QStringLiteral("primaryEMail"), tr("Primary E-mail"), new QLineEdit,
         check(new EmailValidator(this), tr("Please enter the primary e-mail address.")));
-    addField(u"contactNo"_qs, tr("Contact No."), new QLineEdit,
+    addField(QStringLiteral("contactNo"), tr("Contact No."), new QLineEdit,
         check(new PhoneNumberValidator(this), tr("Please enter a contact phone number.")));
-    addField(u"website"_qs, tr("Website"), new QLineEdit,
+    addField(QStringLiteral("website"), tr("Website"), new QLineEdit,
         check(new StringValidator(this), tr("Please enter the website.")));
 
-    addCancelButton(u"cancelBtn"_qs, tr("Cancel"));
-    addSaveButton(u"createAccountBtn"_qs, tr("Register"));
+    addCancelButton(QStringLiteral("cancelBtn"), tr("Cancel"));
+    addSaveButton(QStringLiteral("createAccountBtn"), tr("Register"));
 }
 
 GroupVo CompanySuperAccount::groupFromEntries() const

@@ -46,8 +46,8 @@ FormScreen::~FormScreen() = default;
 void FormScreen::createChildren()
 {
     m_card = new QFrame;
-    m_card->setObjectName(u"formCard"_qs);
-    m_card->setProperty("role", u"card"_qs);
+    m_card->setObjectName(QStringLiteral("formCard"));
+    m_card->setProperty("role", QStringLiteral("card"));
     m_column = new QVBoxLayout(m_card);
     m_form = new Form;
     if (m_look == Look::Compact) {
@@ -72,15 +72,15 @@ void FormScreen::assemble()
     const bool compact = m_look == Look::Compact;
     if (!m_heading.isNull()) {
         auto *heading = new QLabel(m_heading);
-        heading->setObjectName(u"formHeading"_qs);
-        heading->setProperty("role", u"heading"_qs);
+        heading->setObjectName(QStringLiteral("formHeading"));
+        heading->setProperty("role", QStringLiteral("heading"));
         m_column->addWidget(heading);
     }
     if (!m_intro.isNull()) {
         auto *intro = new QLabel(m_intro);
-        intro->setObjectName(u"formIntro"_qs);
+        intro->setObjectName(QStringLiteral("formIntro"));
         intro->setWordWrap(true);
-        intro->setProperty("role", u"fieldLabel"_qs);
+        intro->setProperty("role", QStringLiteral("fieldLabel"));
         m_column->addWidget(intro);
     }
     m_column->addWidget(m_form);
@@ -122,12 +122,13 @@ void FormScreen::assemble()
     pageLayout->addStretch(compact ? 2 : 1);
 
     auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"formScroll"_qs);
+    scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The screen's own background shows through.
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(page);
     QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
 

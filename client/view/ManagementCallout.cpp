@@ -10,10 +10,13 @@
 ManagementCallout::ManagementCallout(QWidget *parent)
     : Callout(parent), m_callOut(new VelquorConfirmationCallout(this))
 {
-    setObjectName(u"managementCallout"_qs);
-    QToolButton *view = icon("viewIcon", u":/Velquor/icons/viewIcon.svg"_qs, u"View"_qs);
-    QToolButton *edit = icon("editIcon", u":/Velquor/icons/editIcon.svg"_qs, u"Edit"_qs);
-    QToolButton *remove = icon("deleteIcon", u":/Velquor/icons/deleteIcon.svg"_qs, u"Delete"_qs);
+    setObjectName(QStringLiteral("managementCallout"));
+    QToolButton *view
+        = icon("viewIcon", QStringLiteral(":/Velquor/icons/viewIcon.svg"), QStringLiteral("View"));
+    QToolButton *edit
+        = icon("editIcon", QStringLiteral(":/Velquor/icons/editIcon.svg"), QStringLiteral("Edit"));
+    QToolButton *remove
+        = icon("deleteIcon", QStringLiteral(":/Velquor/icons/deleteIcon.svg"), QStringLiteral("Delete"));
 
     auto *layout = new QFormLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);

@@ -19,6 +19,6 @@ protected:
     QString deleteQuestion(const QObject &record) const override
     {
         return Traits::calloutQuestion() + Traits::questionName(static_cast<const Record &>(record))
-            + u" ?"_qs;
+            + QStringLiteral(" ?");
     }
 };

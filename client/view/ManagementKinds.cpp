@@ -8,34 +8,34 @@
 
 ManagementList::Kind EmployeeManagementKind::kind()
 {
-    return {.title = u"Employee Management"_qs,
+    return {.title = QStringLiteral("Employee Management"),
         .longPressMs = 2000,
         .searchCase = Qt::CaseInsensitive,
-        .menuQuestion = u"Are you sure want to delete  Employee -"_qs};
+        .menuQuestion = QStringLiteral("Are you sure want to delete  Employee -")};
 }
 
 ManagementList::Kind CompanyManagementKind::kind()
 {
     // "ab" does not find "Abacus Ltd"; "Ab" does.
-    return {.title = u"Company Management"_qs,
+    return {.title = QStringLiteral("Company Management"),
         .searchCase = Qt::CaseSensitive,
-        .menuQuestion = u"Are you sure want to delete Company -"_qs};
+        .menuQuestion = QStringLiteral("Are you sure want to delete Company -")};
 }
 
 ManagementList::Kind UserManagementKind::kind()
 {
     // The only list with an add icon, and a callout that stays open until one of its icons is
     // used or the list is touched again.
-    return {.title = u"User Management"_qs,
+    return {.title = QStringLiteral("User Management"),
         .addIcon = true,
         .calloutClosesOnFocusLoss = false,
         .searchCase = Qt::CaseInsensitive,
-        .menuQuestion = u"Are you sure want to delete  user -"_qs};
+        .menuQuestion = QStringLiteral("Are you sure want to delete  user -")};
 }
 
 ManagementList::Kind ProductManagementKind::kind()
 {
-    return {.title = u"Product Management"_qs,
+    return {.title = QStringLiteral("Product Management"),
         .searchCase = Qt::CaseInsensitive,
-        .menuQuestion = u"Are you sure want to delete  product -"_qs};
+        .menuQuestion = QStringLiteral("Are you sure want to delete  product -")};
 }

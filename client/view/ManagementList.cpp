@@ -31,13 +31,13 @@ ManagementList::~ManagementList() = default;
 void ManagementList::createChildren()
 {
     auto *logo = new QLabel;
-    logo->setObjectName(u"navigationIcon"_qs);
-    logo->setPixmap(QIcon(u":/Velquor/icons/logo.svg"_qs).pixmap(40, 40));
+    logo->setObjectName(QStringLiteral("navigationIcon"));
+    logo->setPixmap(QIcon(QStringLiteral(":/Velquor/icons/logo.svg")).pixmap(40, 40));
     addNavigationControl(logo);
 
     m_searchCriteria = new QLineEdit;
-    m_searchCriteria->setObjectName(u"searchCriteria"_qs);
-    m_searchCriteria->setPlaceholderText(u"Search"_qs);
+    m_searchCriteria->setObjectName(QStringLiteral("searchCriteria"));
+    m_searchCriteria->setPlaceholderText(QStringLiteral("Search"));
     m_searchCriteria->setClearButtonEnabled(true);
     m_searchCriteria->setMinimumWidth(220);
     connect(m_searchCriteria, &QLineEdit::returnPressed, this, &ManagementList::searchHandler);
@@ -46,28 +46,30 @@ void ManagementList::createChildren()
     auto iconButton = [](const char *name, const QString &image, const QString &label) {
         return ManagementCallout::iconButton(name, image, label, 36);
     };
-    QToolButton *search = iconButton("searchIcon", u":/Velquor/icons/searchIcon.svg"_qs, u"Search"_qs);
+    QToolButton *search = iconButton(
+        "searchIcon", QStringLiteral(":/Velquor/icons/searchIcon.svg"), QStringLiteral("Search"));
     connect(search, &QToolButton::clicked, this, &ManagementList::searchHandler);
     addActionControl(search);
     if (m_kind.addIcon) {
-        QToolButton *add = iconButton("addIcon", u":/Velquor/icons/addIcon.svg"_qs, u"Add"_qs);
+        QToolButton *add
+            = iconButton("addIcon", QStringLiteral(":/Velquor/icons/addIcon.svg"), QStringLiteral("Add"));
         connect(add, &QToolButton::clicked, this, [this] { pushAddForm(); });
         addActionControl(add);
     }
     ScreenChrome::addLogoutButton(*this);
 
-    viewMenu()->addItem(u"View"_qs, [this] { showViewForm(); });
-    viewMenu()->addItem(u"Edit"_qs, [this] { showEditForm(); });
-    viewMenu()->addItem(u"Delete"_qs, [this] { askDelete(); });
-    viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(u"Add"_qs, [this] { pushAddForm(); });
-    viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+    viewMenu()->addItem(QStringLiteral("View"), [this] { showViewForm(); });
+    viewMenu()->addItem(QStringLiteral("Edit"), [this] { showEditForm(); });
+    viewMenu()->addItem(QStringLiteral("Delete"), [this] { askDelete(); });
+    viewMenu()->addItem(QStringLiteral("Back"), [] { VelquorUtility::goBack(); });
+    viewMenu()->addItem(QStringLiteral("Add"), [this] { pushAddForm(); });
+    viewMenu()->addItem(QStringLiteral("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
     m_shown = new ManagementFilterModel(this);
     m_shown->setSourceModel(modelList());
 
     m_list = new QListView;
-    m_list->setObjectName(u"managementList"_qs);
+    m_list->setObjectName(QStringLiteral("managementList"));
     if (hasSecondLine())
         m_list->setItemDelegate(
             new ManagementRowDelegate([this](const QObject &record) { return secondLine(record); }, m_list));
@@ -86,13 +88,13 @@ void ManagementList::createChildren()
     QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
     auto *empty = new QLabel;
-    empty->setObjectName(u"emptyLabel"_qs);
+    empty->setObjectName(QStringLiteral("emptyLabel"));
     empty->setAlignment(Qt::AlignCenter);
-    empty->setProperty("role", u"fieldLabel"_qs);
+    empty->setProperty("role", QStringLiteral("fieldLabel"));
     auto showEmptiness = [this, empty] {
         const bool none = m_shown->rowCount() == 0;
-        empty->setText(m_search.isEmpty() ? u"There are no records yet."_qs
-                                          : u"No record matches \"%1\"."_qs.arg(m_search.text()));
+        empty->setText(m_search.isEmpty() ? QStringLiteral("There are no records yet.")
+                                          : QStringLiteral("No record matches \"%1\".").arg(m_search.text()));
         empty->setVisible(none);
     };
     connect(m_shown, &QAbstractItemModel::modelReset, empty, showEmptiness);
@@ -164,7 +166,7 @@ void ManagementList::askDelete()
     if (!record)
         return;
     m_asked = record;
-    m_callOut->setMessage(m_kind.menuQuestion + menuQuestionName(*record) + u" ?"_qs);
+    m_callOut->setMessage(m_kind.menuQuestion + menuQuestionName(*record) + QStringLiteral(" ?"));
     m_callOut->openOn(this, false);
 }
 

@@ -27,8 +27,8 @@ ObservableFlag &MasterDataForm::isBusyVisible()
 void MasterDataForm::createForm()
 {
     if (m_backIcon) {
-        auto *back = new QPushButton(u"Back"_qs);
-        back->setObjectName(u"backButton"_qs);
+        auto *back = new QPushButton(QStringLiteral("Back"));
+        back->setObjectName(QStringLiteral("backButton"));
         connect(back, &QPushButton::clicked, this, [] { VelquorUtility::goBack(); });
         addNavigationControl(back);
     }
@@ -47,14 +47,14 @@ QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
 
 void MasterDataForm::addAuditRows()
 {
-    createdBy = addValue("createdBy", u"Created by"_qs);
-    modified = addValue("modified", u"Last changed by"_qs);
+    createdBy = addValue("createdBy", QStringLiteral("Created by"));
+    modified = addValue("modified", QStringLiteral("Last changed by"));
 }
 
 void MasterDataForm::addSaveAndReset()
 {
-    addResetButton(u"resetBtn"_qs, u"Reset"_qs);
-    addSaveButton(u"saveBtn"_qs, u"Save"_qs);
+    addResetButton(QStringLiteral("resetBtn"), QStringLiteral("Reset"));
+    addSaveButton(QStringLiteral("saveBtn"), QStringLiteral("Save"));
 }
 
 std::shared_ptr<UserVO> MasterDataForm::signedIn()
@@ -83,7 +83,7 @@ void MasterDataForm::showAudit(const QObject &record) const
 {
     auto line = [this](const QVariant &userID, const QDateTime &when) {
         const std::shared_ptr<UserVO> user = VelquorUtility::getUserByID(userID.toInt());
-        return user ? user->name() + u" on "_qs + dateFormater.format(when) : QString();
+        return user ? user->name() + QStringLiteral(" on ") + dateFormater.format(when) : QString();
     };
     if (const QString text = line(record.property("createdBy"), record.property("createdOn").toDateTime());
         !text.isNull())

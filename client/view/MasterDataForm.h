@@ -59,7 +59,7 @@ protected:
     // known with its date. A line whose user is not among the group's users is left as it is.
     void showAudit(const QObject &record) const;
 
-    DateFormatter dateFormater{u"d MMM yyyy, HH:mm"_qs};
+    DateFormatter dateFormater{QStringLiteral("d MMM yyyy, HH:mm")};
 
 private:
     bool m_backIcon;

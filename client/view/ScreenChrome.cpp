@@ -7,8 +7,8 @@
 
 QPushButton *ScreenChrome::addLogoutButton(View &view, std::function<void()> then)
 {
-    auto *logout = new QPushButton(u"Logout"_qs);
-    logout->setObjectName(u"logoutButton"_qs);
+    auto *logout = new QPushButton(QStringLiteral("Logout"));
+    logout->setObjectName(QStringLiteral("logoutButton"));
     QObject::connect(logout, &QPushButton::clicked, &view, [then] {
         VelquorUtility::logout();
         if (then)
@@ -20,6 +20,6 @@ QPushButton *ScreenChrome::addLogoutButton(View &view, std::function<void()> the
 
 void ScreenChrome::addBackAndHelp(View &view)
 {
-    view.viewMenu()->addItem(u"Back"_qs, [] { VelquorUtility::goBack(); });
-    view.viewMenu()->addItem(u"Help"_qs, [] { VelquorUtility::showVelquorDocumentation(); });
+    view.viewMenu()->addItem(QStringLiteral("Back"), [] { VelquorUtility::goBack(); });
+    view.viewMenu()->addItem(QStringLiteral("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 }

@@ -44,18 +44,18 @@ VelquorHome::~VelquorHome() = default;
 void VelquorHome::createChildren()
 {
     auto *logout = new QPushButton(tr("Logout"));
-    logout->setObjectName(u"logoutButton"_qs);
+    logout->setObjectName(QStringLiteral("logoutButton"));
     connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
     addActionControl(logout);
 
     welcome = new QLabel;
-    welcome->setObjectName(u"welcome"_qs);
-    welcome->setProperty("role", u"welcome"_qs);
+    welcome->setObjectName(QStringLiteral("welcome"));
+    welcome->setProperty("role", QStringLiteral("welcome"));
     connect(&message, &ObservableText::valueChanged, welcome, &QLabel::setText);
 
     auto *delegate = new HomeActionDelegate(this);
     homeList = new QListView;
-    homeList->setObjectName(u"homeList"_qs);
+    homeList->setObjectName(QStringLiteral("homeList"));
     homeList->setItemDelegate(delegate);
     homeList->setSelectionMode(QAbstractItemView::SingleSelection);
     homeList->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -93,12 +93,13 @@ void PackagesTest::packagesDeclareTheirDependencies_data()
 {
     QTest::addColumn<QString>("package");
     QTest::addColumn<QStringList>("depends");
-    QTest::newRow("client") << u"velquor"_qs
-                            << QStringList{u"libqt6widgets6"_qs, u"libqt6network6"_qs, u"libqt6svg6"_qs,
-                                   u"libssl3"_qs};
-    QTest::newRow("server") << u"velquor-server"_qs
-                            << QStringList{u"libqt6httpserver6"_qs, u"libqt6sql6-sqlite"_qs,
-                                   u"libqt6sql6-psql"_qs, u"libsodium23"_qs, u"libcurl4"_qs};
+    QTest::newRow("client") << QStringLiteral("velquor")
+                            << QStringList{QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6network6"),
+                                   QStringLiteral("libqt6svg6"), QStringLiteral("libssl3")};
+    QTest::newRow("server") << QStringLiteral("velquor-server")
+                            << QStringList{QStringLiteral("libqt6httpserver6"),
+                                   QStringLiteral("libqt6sql6-sqlite"), QStringLiteral("libqt6sql6-psql"),
+                                   QStringLiteral("libsodium23"), QStringLiteral("libcurl4")};
 }
 
 void PackagesTest::packagesDeclareTheirDependencies()
@@ -121,15 +122,18 @@ void PackagesTest::filesAreInPlace_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("executable");
-    QTest::newRow("client") << bin + u"/velquor"_qs << true;
-    QTest::newRow("desktop file") << prefix + u"/share/applications/velquor.desktop"_qs << false;
-    QTest::newRow("icon") << prefix + u"/share/icons/hicolor/scalable/apps/velquor.svg"_qs << false;
-    QTest::newRow("server") << bin + u"/velquor-server"_qs << true;
-    QTest::newRow("unit") << prefix + u"/lib/systemd/system/velquor-server.service"_qs << false;
-    QTest::newRow("instance unit") << prefix + u"/lib/systemd/system/velquor-server@.service"_qs << false;
-    QTest::newRow("service user") << prefix + u"/lib/sysusers.d/velquor-server.conf"_qs << false;
-    QTest::newRow("settings") << config + u"/velquor-server.ini"_qs << false;
-    QTest::newRow("nginx rules") << prefix + u"/share/velquor-server/nginx/velquor-locations.conf"_qs
+    QTest::newRow("client") << bin + QStringLiteral("/velquor") << true;
+    QTest::newRow("desktop file") << prefix + QStringLiteral("/share/applications/velquor.desktop") << false;
+    QTest::newRow("icon") << prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/velquor.svg")
+                          << false;
+    QTest::newRow("server") << bin + QStringLiteral("/velquor-server") << true;
+    QTest::newRow("unit") << prefix + QStringLiteral("/lib/systemd/system/velquor-server.service") << false;
+    QTest::newRow("instance unit") << prefix + QStringLiteral("/lib/systemd/system/velquor-server@.service")
+                                   << false;
+    QTest::newRow("service user") << prefix + QStringLiteral("/lib/sysusers.d/velquor-server.conf") << false;
+    QTest::newRow("settings") << config + QStringLiteral("/velquor-server.ini") << false;
+    QTest::newRow("nginx rules") << prefix
+            + QStringLiteral("/share/velquor-server/nginx/velquor-locations.conf")
                                  << false;
 }
 
@@ -150,8 +154,9 @@ void PackagesTest::filesAreInPlace()
 void PackagesTest::theServiceRunsAsItsOwnUserAndRestarts()
 {
     const QString root = m_dir.filePath(QStringLiteral("root"));
-    for (const QString &unit : {u"velquor-server.service"_qs, u"velquor-server@.service"_qs}) {
-        const QString text = readFile(root + prefix + u"/lib/systemd/system/"_qs + unit);
+    for (const QString &unit :
+        {QStringLiteral("velquor-server.service"), QStringLiteral("velquor-server@.service")}) {
+        const QString text = readFile(root + prefix + QStringLiteral("/lib/systemd/system/") + unit);
         QVERIFY(text.contains(QStringLiteral("\nUser=velquor\n")));
         QVERIFY(text.contains(QStringLiteral("\nRestart=on-failure\n")));
         QVERIFY(text.contains(
@@ -167,23 +172,26 @@ void PackagesTest::theServiceRunsAsItsOwnUserAndRestarts()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(copy.toUtf8());
         file.close();
-        const QString name
-            = unit.contains(QLatin1Char('@')) ? m_dir.filePath(u"velquor-server@8081.service"_qs) : path;
+        const QString name = unit.contains(QLatin1Char('@'))
+            ? m_dir.filePath(QStringLiteral("velquor-server@8081.service"))
+            : path;
         const Run verify = run(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), name});
         QVERIFY2(verify.exitCode == 0 && verify.err.trimmed().isEmpty() && verify.out.trimmed().isEmpty(),
             qPrintable(verify.out + verify.err));
     }
-    const QString users = readFile(root + prefix + u"/lib/sysusers.d/velquor-server.conf"_qs);
+    const QString users = readFile(root + prefix + QStringLiteral("/lib/sysusers.d/velquor-server.conf"));
     QVERIFY(users.contains(QStringLiteral("\nu velquor ")));
 }
 
 void PackagesTest::theSettingsAreAConffile()
 {
     const QString control = m_dir.filePath(QStringLiteral("control"));
-    QCOMPARE(
-        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), deb(u"velquor-server"_qs), control}).exitCode,
+    QCOMPARE(run(QStringLiteral("dpkg-deb"),
+                 {QStringLiteral("-e"), deb(QStringLiteral("velquor-server")), control})
+                 .exitCode,
         0);
-    QCOMPARE(readFile(control + u"/conffiles"_qs).trimmed(), config + u"/velquor-server.ini"_qs);
+    QCOMPARE(readFile(control + QStringLiteral("/conffiles")).trimmed(),
+        config + QStringLiteral("/velquor-server.ini"));
     for (const char *script : {"postinst", "prerm", "postrm"}) {
         const QString path = control + QLatin1Char('/') + QLatin1String(script);
         QVERIFY(QFileInfo(path).isExecutable());
@@ -197,10 +205,11 @@ void PackagesTest::theInstalledServerStarts()
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
     // The installed settings, with the data kept in the scratch folder instead of /var/lib.
-    server.start(root + bin + u"/velquor-server"_qs,
-        {u"--config"_qs, root + config + u"/velquor-server.ini"_qs, u"--listen"_qs, u"127.0.0.1:0"_qs,
-            u"--database"_qs, u"sqlite:"_qs + m_dir.filePath(u"data/velquor.sqlite"_qs), u"--outbox"_qs,
-            m_dir.filePath(u"data/outbox"_qs)});
+    server.start(root + bin + QStringLiteral("/velquor-server"),
+        {QStringLiteral("--config"), root + config + QStringLiteral("/velquor-server.ini"),
+            QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"),
+            QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("data/velquor.sqlite")),
+            QStringLiteral("--outbox"), m_dir.filePath(QStringLiteral("data/outbox"))});
     QVERIFY(server.waitForStarted());
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
     QString output;
@@ -208,7 +217,7 @@ void PackagesTest::theInstalledServerStarts()
         (output += QString::fromUtf8(server.readAll()), listening.match(output).hasMatch()), 20000);
     QNetworkAccessManager network;
     QNetworkReply *health
-        = network.get(QNetworkRequest(QUrl(listening.match(output).captured(1) + u"/health"_qs)));
+        = network.get(QNetworkRequest(QUrl(listening.match(output).captured(1) + QStringLiteral("/health"))));
     QTRY_VERIFY_WITH_TIMEOUT(health->isFinished(), 20000);
     QCOMPARE(health->readAll(), QByteArray("ok"));
     delete health;

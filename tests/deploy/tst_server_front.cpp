@@ -108,13 +108,16 @@ void ServerFrontTest::forwardedAddressIsBelievedOnlyFromTheProxy_data()
     QTest::addColumn<QByteArray>("realIp");
     QTest::addColumn<QString>("client");
     // The front in use here is 127.0.0.1 and ::1.
-    QTest::newRow("from the proxy") << u"127.0.0.1"_qs << QByteArray("203.0.113.7") << u"203.0.113.7"_qs;
-    QTest::newRow("IPv6 from the proxy") << u"::1"_qs << QByteArray(" 2001:db8::5 ") << u"2001:db8::5"_qs;
-    QTest::newRow("proxy without header") << u"127.0.0.1"_qs << QByteArray() << u"127.0.0.1"_qs;
+    QTest::newRow("from the proxy") << QStringLiteral("127.0.0.1") << QByteArray("203.0.113.7")
+                                    << QStringLiteral("203.0.113.7");
+    QTest::newRow("IPv6 from the proxy")
+        << QStringLiteral("::1") << QByteArray(" 2001:db8::5 ") << QStringLiteral("2001:db8::5");
+    QTest::newRow("proxy without header")
+        << QStringLiteral("127.0.0.1") << QByteArray() << QStringLiteral("127.0.0.1");
     QTest::newRow("proxy with garbage")
-        << u"127.0.0.1"_qs << QByteArray("1.2.3.4, 5.6.7.8") << u"127.0.0.1"_qs;
+        << QStringLiteral("127.0.0.1") << QByteArray("1.2.3.4, 5.6.7.8") << QStringLiteral("127.0.0.1");
     QTest::newRow("anyone else is not believed")
-        << u"198.51.100.2"_qs << QByteArray("203.0.113.7") << u"198.51.100.2"_qs;
+        << QStringLiteral("198.51.100.2") << QByteArray("203.0.113.7") << QStringLiteral("198.51.100.2");
 }
 
 void ServerFrontTest::forwardedAddressIsBelievedOnlyFromTheProxy()
@@ -179,24 +182,27 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
     QTest::addColumn<QString>("says");
     const QString outbox = m_dir.filePath(QStringLiteral("outbox"));
     const QString sqlite = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("start.sqlite"));
-    QTest::newRow("unreachable database") << QStringList{u"--database"_qs,
-        u"postgresql://velquor@127.0.0.1:1/velquor"_qs, u"--outbox"_qs, outbox}
-                                          << u"PostgreSQL"_qs;
-    QTest::newRow("database in a folder that cannot exist")
-        << QStringList{u"--database"_qs, u"sqlite:/proc/velquor/velquor.sqlite"_qs, u"--outbox"_qs, outbox}
-        << u"velquor.sqlite"_qs;
-    QTest::newRow("unwritable outbox")
-        << QStringList{u"--database"_qs, sqlite, u"--outbox"_qs, u"/proc/velquor-outbox"_qs} << u"outbox"_qs;
-    QTest::newRow("port in use") << QStringList{u"--database"_qs, sqlite, u"--outbox"_qs, outbox,
-        u"--listen"_qs, u"127.0.0.1:%PORT%"_qs}
-                                 << u"listen"_qs;
-    QTest::newRow("listen without port") << QStringList{u"--listen"_qs, u"127.0.0.1"_qs} << u"--listen"_qs;
+    QTest::newRow("unreachable database") << QStringList{QStringLiteral("--database"),
+        QStringLiteral("postgresql://velquor@127.0.0.1:1/velquor"), QStringLiteral("--outbox"), outbox}
+                                          << QStringLiteral("PostgreSQL");
+    QTest::newRow("database in a folder that cannot exist") << QStringList{QStringLiteral("--database"),
+        QStringLiteral("sqlite:/proc/velquor/velquor.sqlite"), QStringLiteral("--outbox"), outbox}
+                                                            << QStringLiteral("velquor.sqlite");
+    QTest::newRow("unwritable outbox") << QStringList{QStringLiteral("--database"), sqlite,
+        QStringLiteral("--outbox"), QStringLiteral("/proc/velquor-outbox")}
+                                       << QStringLiteral("outbox");
+    QTest::newRow("port in use") << QStringList{QStringLiteral("--database"), sqlite,
+        QStringLiteral("--outbox"), outbox, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%PORT%")}
+                                 << QStringLiteral("listen");
+    QTest::newRow("listen without port")
+        << QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1")} << QStringLiteral("--listen");
     QTest::newRow("missing config file")
-        << QStringList{u"--config"_qs, u"/nonexistent/velquor.ini"_qs} << u"config"_qs;
-    QTest::newRow("proxy that is no address")
-        << QStringList{u"--trusted-proxy"_qs, u"nginx.local"_qs} << u"--trusted-proxy"_qs;
-    QTest::newRow("request log neither on nor off")
-        << QStringList{u"--request-log"_qs, u"yes"_qs} << u"--request-log"_qs;
+        << QStringList{QStringLiteral("--config"), QStringLiteral("/nonexistent/velquor.ini")}
+        << QStringLiteral("config");
+    QTest::newRow("proxy that is no address") << QStringList{QStringLiteral("--trusted-proxy"),
+        QStringLiteral("nginx.local")} << QStringLiteral("--trusted-proxy");
+    QTest::newRow("request log neither on nor off") << QStringList{QStringLiteral("--request-log"),
+        QStringLiteral("yes")} << QStringLiteral("--request-log");
 }
 
 void ServerFrontTest::misconfigurationStopsTheStartWithOneLine()

@@ -124,7 +124,8 @@ void SqliteBackupTest::backupWhileWritingRestoresWhole()
     restoredConfig.databaseUrl = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("backup.sqlite"));
     VelquorServer restored(restoredConfig);
     QVERIFY2(restored.start(&error) != 0, qPrintable(error));
-    QCOMPARE(column(*restored.database(), QStringLiteral("PRAGMA integrity_check")), QStringList{u"ok"_qs});
+    QCOMPARE(column(*restored.database(), QStringLiteral("PRAGMA integrity_check")),
+        QStringList{QStringLiteral("ok")});
     QCOMPARE(column(*restored.database(), QStringLiteral("PRAGMA foreign_key_check")), QStringList());
     // The copy holds a moment of the live data: every save acknowledged before it began, each
     // save once, and not those made after it.

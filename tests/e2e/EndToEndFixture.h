@@ -39,12 +39,12 @@ protected:
     {
         QStandardPaths::setTestModeEnabled(true);
         if (!m_dir.isValid()) {
-            *error = u"no temporary folder"_qs;
+            *error = QStringLiteral("no temporary folder");
             return false;
         }
         ServerConfig config;
-        config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"velquor.sqlite"_qs);
-        config.outboxDir = m_dir.filePath(u"outbox"_qs);
+        config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("velquor.sqlite"));
+        config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
         config.address = QHostAddress::LocalHost;
         config.port = 0;
         m_server = std::make_unique<VelquorServer>(config);
@@ -56,13 +56,13 @@ protected:
     // Points the client's services at a server.
     bool useServer(const QUrl &baseUrl)
     {
-        const QString ini = m_dir.filePath(u"client-%1.ini"_qs.arg(baseUrl.port()));
+        const QString ini = m_dir.filePath(QStringLiteral("client-%1.ini").arg(baseUrl.port()));
         {
             QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(u"server/baseUrl"_qs, baseUrl.toString());
-            settings.setValue(u"server/timeoutMs"_qs, 10000);
+            settings.setValue(QStringLiteral("server/baseUrl"), baseUrl.toString());
+            settings.setValue(QStringLiteral("server/timeoutMs"), 10000);
         }
-        if (!Velquor::applyArguments({u"velquor"_qs, u"--config"_qs, ini}))
+        if (!Velquor::applyArguments({QStringLiteral("velquor"), QStringLiteral("--config"), ini}))
             return false;
         VelquorServiceLocator::getInstance()->reload();
         return true;
@@ -120,9 +120,9 @@ protected:
     // Types a sign-in on the login screen and taps the login button; the reply is the test's.
     void enterSignIn(const QString &userName, const QString &password)
     {
-        typeInto(u"userName"_qs, userName);
-        typeInto(u"password"_qs, password);
-        QWidget *login = find(u"login"_qs);
+        typeInto(QStringLiteral("userName"), userName);
+        typeInto(QStringLiteral("password"), password);
+        QWidget *login = find(QStringLiteral("login"));
         QVERIFY(login && login->isVisible());
         QTest::mouseClick(login, Qt::LeftButton);
     }
@@ -131,7 +131,7 @@ protected:
     void tapHomeAction(const QString &label)
     {
         settle();
-        auto *home = find<QListView>(u"homeList"_qs);
+        auto *home = find<QListView>(QStringLiteral("homeList"));
         QVERIFY(home);
         for (int row = 0; row < home->model()->rowCount(); ++row) {
             const QModelIndex index = home->model()->index(row, 0);
@@ -142,7 +142,7 @@ protected:
                 return;
             }
         }
-        QFAIL(qPrintable(u"no home entry "_qs + label));
+        QFAIL(qPrintable(QStringLiteral("no home entry ") + label));
     }
 
     // Taps the pick list open and taps the item with this label.
@@ -150,7 +150,7 @@ protected:
     {
         settle();
         auto *box = find<MobileComboBox>(combo);
-        QVERIFY2(ComboPicking::pick(box, label), qPrintable(combo + u": "_qs + label));
+        QVERIFY2(ComboPicking::pick(box, label), qPrintable(combo + QStringLiteral(": ") + label));
         QCOMPARE(box->itemLabel(box->selectedItem()), label);
     }
 

@@ -39,19 +39,21 @@ class AboveHome : public View
 };
 
 namespace {
-const QStringList adminActions
-    = {u"My Callbacks"_qs, u"Assign Callbacks"_qs, u"Add New Callbacks"_qs, u"Reports"_qs,
-        u"Employee Management"_qs, u"Company Management"_qs, u"Product Management"_qs, u"User Management"_qs};
-const QStringList managerActions = {u"My Callbacks"_qs, u"Assign Callbacks"_qs, u"Add New Callbacks"_qs,
-    u"Reports"_qs, u"Employee Management"_qs, u"Product Management"_qs};
-const QStringList memberActions
-    = {u"My Callbacks"_qs, u"Add New Callbacks"_qs, u"Reports"_qs, u"Employee Management"_qs};
+const QStringList adminActions = {QStringLiteral("My Callbacks"), QStringLiteral("Assign Callbacks"),
+    QStringLiteral("Add New Callbacks"), QStringLiteral("Reports"), QStringLiteral("Employee Management"),
+    QStringLiteral("Company Management"), QStringLiteral("Product Management"),
+    QStringLiteral("User Management")};
+const QStringList managerActions = {QStringLiteral("My Callbacks"), QStringLiteral("Assign Callbacks"),
+    QStringLiteral("Add New Callbacks"), QStringLiteral("Reports"), QStringLiteral("Employee Management"),
+    QStringLiteral("Product Management")};
+const QStringList memberActions = {QStringLiteral("My Callbacks"), QStringLiteral("Add New Callbacks"),
+    QStringLiteral("Reports"), QStringLiteral("Employee Management")};
 const QString connectionFailure
-    = u"Unable to connect to the server! Please check your internet connection"_qs;
+    = QStringLiteral("Unable to connect to the server! Please check your internet connection");
 const QString registered
-    = u"Your Company's Super User account is created sucessfully!.Please check your email id "
-      u"for login credentials.\nIf you doesn't find the email in your inbox, then please try "
-      u"to have a look into your spam folder."_qs;
+    = QStringLiteral("Your Company's Super User account is created sucessfully!.Please check your email id "
+                     "for login credentials.\nIf you doesn't find the email in your inbox, then please try "
+                     "to have a look into your spam folder.");
 
 struct Mail
 {
@@ -119,14 +121,14 @@ void EndToEndTest::signIn(const QString &userName, const QString &password)
 
 bool EndToEndTest::homeShown() const
 {
-    auto *list = find<QListView>(u"homeList"_qs);
+    auto *list = find<QListView>(QStringLiteral("homeList"));
     return qobject_cast<VelquorHome *>(active()) && list && list->model() && list->model()->rowCount() > 0;
 }
 
 QStringList EndToEndTest::homeLabels() const
 {
     QStringList labels;
-    QAbstractItemModel *model = find<QListView>(u"homeList"_qs)->model();
+    QAbstractItemModel *model = find<QListView>(QStringLiteral("homeList"))->model();
     for (int row = 0; row < model->rowCount(); ++row)
         labels << model->index(row, 0).data(ObservableListModel::RecordRole).value<HomeAction>().label;
     return labels;
@@ -135,12 +137,14 @@ QStringList EndToEndTest::homeLabels() const
 QList<Mail> EndToEndTest::mails() const
 {
     QList<Mail> found;
-    const QDir outbox(m_dir.filePath(u"outbox"_qs));
-    const QFileInfoList files = outbox.entryInfoList({u"*.eml"_qs}, QDir::Files, QDir::Time | QDir::Reversed);
-    static const QRegularExpression to(u"^To: *(.*)$"_qs, QRegularExpression::MultilineOption);
-    static const QRegularExpression user(u"^User ID: *(\\S+)"_qs, QRegularExpression::MultilineOption);
+    const QDir outbox(m_dir.filePath(QStringLiteral("outbox")));
+    const QFileInfoList files
+        = outbox.entryInfoList({QStringLiteral("*.eml")}, QDir::Files, QDir::Time | QDir::Reversed);
+    static const QRegularExpression to(QStringLiteral("^To: *(.*)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression user(
+        QStringLiteral("^User ID: *(\\S+)"), QRegularExpression::MultilineOption);
     static const QRegularExpression password(
-        u"^(?:Temporary password|Password): *(\\S+)"_qs, QRegularExpression::MultilineOption);
+        QStringLiteral("^(?:Temporary password|Password): *(\\S+)"), QRegularExpression::MultilineOption);
     for (const QFileInfo &info : files) {
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
@@ -155,25 +159,25 @@ QList<Mail> EndToEndTest::mails() const
 void EndToEndTest::registerCompany(const QString &groupName, const QString &email)
 {
     m_app->navigator()->finishTransition();
-    QTest::mouseClick(find(u"createAccountButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(find(QStringLiteral("createAccountButton")), Qt::LeftButton);
     m_app->navigator()->finishTransition();
     QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
-    typeInto(u"groupName"_qs, groupName);
-    typeInto(u"ownerName"_qs, u"Olga Owner"_qs);
-    typeInto(u"companyName"_qs, groupName + u" Ltd"_qs);
-    typeInto(u"primaryEMail"_qs, email);
-    typeInto(u"contactNo"_qs, u"+47 22 33 44 55"_qs);
-    typeInto(u"website"_qs, u"www.example.org"_qs);
-    QTest::mouseClick(find(u"createAccountBtn"_qs), Qt::LeftButton);
+    typeInto(QStringLiteral("groupName"), groupName);
+    typeInto(QStringLiteral("ownerName"), QStringLiteral("Olga Owner"));
+    typeInto(QStringLiteral("companyName"), groupName + QStringLiteral(" Ltd"));
+    typeInto(QStringLiteral("primaryEMail"), email);
+    typeInto(QStringLiteral("contactNo"), QStringLiteral("+47 22 33 44 55"));
+    typeInto(QStringLiteral("website"), QStringLiteral("www.example.org"));
+    QTest::mouseClick(find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
 }
 
 void EndToEndTest::signInShowsTheActionsOfTheRole_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("admin") << u"ADMIN"_qs << adminActions;
-    QTest::newRow("manager") << u"MANAGER"_qs << managerActions;
-    QTest::newRow("team member") << u"TEAM MEMBER"_qs << memberActions;
+    QTest::newRow("admin") << QStringLiteral("ADMIN") << adminActions;
+    QTest::newRow("manager") << QStringLiteral("MANAGER") << managerActions;
+    QTest::newRow("team member") << QStringLiteral("TEAM MEMBER") << memberActions;
 }
 
 void EndToEndTest::signInShowsTheActionsOfTheRole()
@@ -189,11 +193,11 @@ void EndToEndTest::signInShowsTheActionsOfTheRole()
     }
     QVERIFY(!account.userName.isEmpty());
 
-    signIn(u"  "_qs + account.userName + u" "_qs, account.password);
+    signIn(QStringLiteral("  ") + account.userName + QStringLiteral(" "), account.password);
     QTRY_VERIFY_WITH_TIMEOUT(homeShown(), 15000);
     QCOMPARE(homeLabels(), actions);
-    QCOMPARE(active()->title(), u"Administrator"_qs);
-    QVERIFY(find<QLabel>(u"welcome"_qs)->text().startsWith(u"Welcome "_qs));
+    QCOMPARE(active()->title(), QStringLiteral("Administrator"));
+    QVERIFY(find<QLabel>(QStringLiteral("welcome"))->text().startsWith(QStringLiteral("Welcome ")));
     QVERIFY(VelquorModel::getInstance()->logedInUserInfo());
     QCOMPARE(VelquorModel::getInstance()->logedInUserInfo()->role(), role);
     QVERIFY(!Login::isBusyVisible());
@@ -206,21 +210,21 @@ void EndToEndTest::signInShowsTheActionsOfTheRole()
 void EndToEndTest::wrongPasswordKeepsTheForm()
 {
     const DemoSeed::SignIn account = DemoSeed::signIns().last();
-    signIn(account.userName, u"not the password"_qs);
-    QVERIFY(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(
-        find<QLabel>(u"message"_qs)->text(), u"Invalid User ID and Password !"_qs, 15000);
-    QVERIFY(!find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
+    signIn(account.userName, QStringLiteral("not the password"));
+    QVERIFY(find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(QStringLiteral("message"))->text(),
+        QStringLiteral("Invalid User ID and Password !"), 15000);
+    QVERIFY(!find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
     QVERIFY(qobject_cast<Login *>(active()));
-    QCOMPARE(find<QLineEdit>(u"userName"_qs)->text(), account.userName);
-    QCOMPARE(find<QLineEdit>(u"password"_qs)->text(), u"not the password"_qs);
+    QCOMPARE(find<QLineEdit>(QStringLiteral("userName"))->text(), account.userName);
+    QCOMPARE(find<QLineEdit>(QStringLiteral("password"))->text(), QStringLiteral("not the password"));
     QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
 }
 
 void EndToEndTest::serverDownShowsTheConnectionAlert()
 {
     ServerConfig config = m_server->config();
-    config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"stopped.sqlite"_qs);
+    config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("stopped.sqlite"));
     VelquorServer stopped(config);
     QVERIFY(stopped.start() != 0);
     const QUrl address = stopped.baseUrl();
@@ -231,7 +235,7 @@ void EndToEndTest::serverDownShowsTheConnectionAlert()
     // This text exactly: the other commands end theirs with a full stop or " !".
     QTRY_COMPARE_WITH_TIMEOUT(alertText().split(u'\n').contains(connectionFailure), true, 15000);
     QVERIFY(!Login::isBusyVisible());
-    QVERIFY(!find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
+    QVERIFY(!find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
     QVERIFY(qobject_cast<Login *>(active()));
     QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
     QVERIFY(useServer(m_server->baseUrl()));
@@ -239,10 +243,10 @@ void EndToEndTest::serverDownShowsTheConnectionAlert()
 
 void EndToEndTest::registrationMailsASignInThatWorks()
 {
-    const QString email = u"olga@fjord-fish.example"_qs;
-    registerCompany(u"Fjord Fish"_qs, email);
+    const QString email = QStringLiteral("olga@fjord-fish.example");
+    registerCompany(QStringLiteral("Fjord Fish"), email);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Login *>(active()), 15000);
-    QTRY_COMPARE(find<QLabel>(u"message"_qs)->text(), registered);
+    QTRY_COMPARE(find<QLabel>(QStringLiteral("message"))->text(), registered);
     QVERIFY(!CompanySuperAccount::isBusyVisible());
 
     const QList<Mail> sent = mails();
@@ -254,22 +258,27 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     QTRY_VERIFY_WITH_TIMEOUT(homeShown(), 15000);
     QCOMPARE(homeLabels(), adminActions);
     // A new group has no callbacks to hand on yet, and sign-in's load of them says so.
-    QTRY_COMPARE_WITH_TIMEOUT(alertText().split(u'\n').contains(u"No data found !"_qs), true, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText().split(u'\n').contains(QStringLiteral("No data found !")), true, 15000);
     MobileAlert::alertPopUp()->closePopUp();
 
     // The same address again: the server refuses, the form keeps every entry.
     VelquorUtility::logout();
-    registerCompany(u"Fjord Fish Two"_qs, email);
+    registerCompany(QStringLiteral("Fjord Fish Two"), email);
     // The server's own words, exactly: a failure's connection alert is not this refusal.
-    const QString refusal = u"An account for %1 already exists. Please use another primary e-mail address, "
-                            u"or recover the account's password."_qs.arg(email);
+    const QString refusal
+        = QStringLiteral("An account for %1 already exists. Please use another primary e-mail address, "
+                         "or recover the account's password.")
+              .arg(email);
     QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
     QVERIFY2(alertText().split(u'\n').contains(refusal), qPrintable(alertText()));
     QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
-    const QStringList kept = {u"Fjord Fish Two"_qs, u"Olga Owner"_qs, u"Fjord Fish Two Ltd"_qs, email,
-        u"+47 22 33 44 55"_qs, u"www.example.org"_qs};
-    const QStringList fields = {u"groupName"_qs, u"ownerName"_qs, u"companyName"_qs, u"primaryEMail"_qs,
-        u"contactNo"_qs, u"website"_qs};
+    const QStringList kept = {QStringLiteral("Fjord Fish Two"), QStringLiteral("Olga Owner"),
+        QStringLiteral("Fjord Fish Two Ltd"), email, QStringLiteral("+47 22 33 44 55"),
+        QStringLiteral("www.example.org")};
+    const QStringList fields
+        = {QStringLiteral("groupName"), QStringLiteral("ownerName"), QStringLiteral("companyName"),
+            QStringLiteral("primaryEMail"), QStringLiteral("contactNo"), QStringLiteral("website")};
     for (qsizetype i = 0; i < fields.size(); ++i)
         QCOMPARE(find<QLineEdit>(fields.at(i))->text(), kept.at(i));
     QVERIFY(!CompanySuperAccount::isBusyVisible());
@@ -277,29 +286,30 @@ void EndToEndTest::registrationMailsASignInThatWorks()
 
 void EndToEndTest::accountRecovery()
 {
-    const QString email = u"rita@recovery.example"_qs;
-    registerCompany(u"Recovery Rigging"_qs, email);
+    const QString email = QStringLiteral("rita@recovery.example");
+    registerCompany(QStringLiteral("Recovery Rigging"), email);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Login *>(active()), 15000);
-    QTRY_COMPARE(find<QLabel>(u"message"_qs)->text(), registered);
+    QTRY_COMPARE(find<QLabel>(QStringLiteral("message"))->text(), registered);
 
     auto ask = [this](const QString &address) {
         m_app->navigator()->finishTransition();
-        QTest::mouseClick(find(u"resetLoginCredentialsButton"_qs), Qt::LeftButton);
-        QCOMPARE(find<QLabel>(u"message"_qs)->text(), QString());
-        auto *email = m_app->window()->findChild<QLineEdit *>(u"emailID"_qs);
+        QTest::mouseClick(find(QStringLiteral("resetLoginCredentialsButton")), Qt::LeftButton);
+        QCOMPARE(find<QLabel>(QStringLiteral("message"))->text(), QString());
+        auto *email = m_app->window()->findChild<QLineEdit *>(QStringLiteral("emailID"));
         email->setFocus();
         QTest::keyClicks(email, address);
-        QTest::mouseClick(m_app->window()->findChild<QPushButton *>(u"sendInfoBtn"_qs), Qt::LeftButton);
+        QTest::mouseClick(
+            m_app->window()->findChild<QPushButton *>(QStringLiteral("sendInfoBtn")), Qt::LeftButton);
     };
 
-    ask(u"nobody@nowhere.example"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(u"message"_qs)->text(),
-        u"Account information could not be found for the given email ID."_qs, 15000);
+    ask(QStringLiteral("nobody@nowhere.example"));
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(QStringLiteral("message"))->text(),
+        QStringLiteral("Account information could not be found for the given email ID."), 15000);
 
     const qsizetype before = mails().size();
     ask(email);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        find<QLabel>(u"message"_qs)->text(), u"Account information sent sucessfully !"_qs, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>(QStringLiteral("message"))->text(),
+        QStringLiteral("Account information sent sucessfully !"), 15000);
     const QList<Mail> sent = mails();
     QCOMPARE(sent.size(), before + 1);
     const Mail &recovery = sent.last();
@@ -324,7 +334,7 @@ void EndToEndTest::logoutFromAboveHomeReturnsToLoginInOneStep()
     m_app->navigator()->pushView<AboveHome>({}, VelquorUtility::getSlideViewTransition());
     QSignalSpy shown(m_app->navigator(), &ViewNavigator::activeViewChanged);
     auto sessionsOnServer = [this] {
-        QSqlQuery query = m_server->database()->run(u"SELECT COUNT(*) FROM sessions"_qs);
+        QSqlQuery query = m_server->database()->run(QStringLiteral("SELECT COUNT(*) FROM sessions"));
         return query.next() ? query.value(0).toInt() : -1;
     };
     QVERIFY(sessionsOnServer() > 0);
@@ -346,10 +356,12 @@ void EndToEndTest::logoutFromAboveHomeReturnsToLoginInOneStep()
 void EndToEndTest::screenshotsForReview()
 {
     const QString buildDir = qEnvironmentVariable("VELQUOR_BUILD_DIR");
-    const QString folder = QDir(buildDir.isEmpty() ? m_dir.path() : buildDir).filePath(u"screenshots"_qs);
+    const QString folder
+        = QDir(buildDir.isEmpty() ? m_dir.path() : buildDir).filePath(QStringLiteral("screenshots"));
     ScreenshotTour tour(m_app.get(), folder);
     QList<ScreenshotTour::SignIn> signIns;
-    for (const QString &role : {u"ADMIN"_qs, u"MANAGER"_qs, u"TEAM MEMBER"_qs}) {
+    for (const QString &role :
+        {QStringLiteral("ADMIN"), QStringLiteral("MANAGER"), QStringLiteral("TEAM MEMBER")}) {
         for (const DemoSeed::SignIn &signIn : DemoSeed::signIns()) {
             if (signIn.role == role) {
                 signIns.append({signIn.userName, signIn.password, signIn.role});
@@ -358,7 +370,7 @@ void EndToEndTest::screenshotsForReview()
         }
     }
     tour.setSignIns(signIns);
-    tour.setRegistration(u"Northwind Traders"_qs, u"nora@northwind.example"_qs);
+    tour.setRegistration(QStringLiteral("Northwind Traders"), QStringLiteral("nora@northwind.example"));
     QString error;
     QVERIFY2(tour.run(&error), qPrintable(error));
     for (const QString &file : tour.savedFiles())

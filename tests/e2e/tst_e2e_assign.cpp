@@ -61,7 +61,7 @@ private:
     std::shared_ptr<UserVO> user(const QString &userName) const;
 
     // What the test's callback says, so it is told from the demo's own.
-    const QString m_details = u"End-to-end: ask about the spring order"_qs;
+    const QString m_details = QStringLiteral("End-to-end: ask about the spring order");
 };
 
 void AssignEndToEndTest::initTestCase()
@@ -137,7 +137,7 @@ void AssignEndToEndTest::closeAlert()
 
 qint64 AssignEndToEndTest::storedCallbacks()
 {
-    QSqlQuery count = m_server->database()->run(u"SELECT COUNT(*) FROM callbacks"_qs);
+    QSqlQuery count = m_server->database()->run(QStringLiteral("SELECT COUNT(*) FROM callbacks"));
     return count.next() ? count.value(0).toLongLong() : -1;
 }
 
@@ -171,7 +171,7 @@ std::shared_ptr<UserVO> AssignEndToEndTest::user(const QString &userName) const
 void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
 {
     VelquorModel *model = VelquorModel::getInstance();
-    signIn(u"maria"_qs);
+    signIn(QStringLiteral("maria"));
     std::shared_ptr<EmployeeVo> dnd;
     for (const auto &contact : *model->allGroupEmployees()) {
         if (contact && contact->isDND_Active()) {
@@ -183,46 +183,47 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     const auto company = VelquorUtility::getCompanyByID(dnd->company_id());
     QVERIFY(company);
     const auto product = model->allGroupProducts()->at(0);
-    const auto tom = user(u"tom"_qs);
+    const auto tom = user(QStringLiteral("tom"));
     QVERIFY(tom);
 
     // The manager schedules a call to a do-not-disturb contact: warned, not stopped.
-    tapHomeAction(u"Add New Callbacks"_qs);
+    tapHomeAction(QStringLiteral("Add New Callbacks"));
     QVERIFY(qobject_cast<AddCallBack *>(active()));
-    pick(u"companyName"_qs, company->companyName());
-    pick(u"empName"_qs, dnd->name());
-    auto *warning = m_app->window()->findChild<VelquorCallout *>(u"dndCallout"_qs);
+    pick(QStringLiteral("companyName"), company->companyName());
+    pick(QStringLiteral("empName"), dnd->name());
+    auto *warning = m_app->window()->findChild<VelquorCallout *>(QStringLiteral("dndCallout"));
     QVERIFY(warning && warning->isOpen());
-    QCOMPARE(warning->message(), dnd->name() + u" is registred for do not disturb !"_qs);
+    QCOMPARE(warning->message(), dnd->name() + QStringLiteral(" is registred for do not disturb !"));
     warning->closePopUp();
-    pick(u"productName"_qs, product->product_name());
-    tap(u"yearUp"_qs, 2); // the first tap starts at the present moment, the second a year on
-    QTest::keyClicks(find<QPlainTextEdit>(u"details"_qs), m_details);
+    pick(QStringLiteral("productName"), product->product_name());
+    tap(QStringLiteral("yearUp"), 2); // the first tap starts at the present moment, the second a year on
+    QTest::keyClicks(find<QPlainTextEdit>(QStringLiteral("details")), m_details);
     const qint64 before = storedCallbacks();
-    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(alertText().split(u'\n').contains(u"Callback Added sucessfully !"_qs), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        alertText().split(u'\n').contains(QStringLiteral("Callback Added sucessfully !")), 15000);
     QVERIFY(!AddCallBack::isBusyVisible());
     QCOMPARE(storedCallbacks(), before + 1);
     closeAlert();
 
     // Unassigned, it waits in the manager's assign list; a tap opens the assign form.
-    tapHomeAction(u"Assign Callbacks"_qs);
+    tapHomeAction(QStringLiteral("Assign Callbacks"));
     QVERIFY(qobject_cast<AssignCallBack *>(active()));
     QTRY_VERIFY_WITH_TIMEOUT(inList(model->allCallbacksToAssign(), m_details) != nullptr, 15000);
     const auto added = inList(model->allCallbacksToAssign(), m_details);
     QCOMPARE(added->assignedTo(), 0);
     QCOMPARE(added->employee_id(), dnd->employeeID());
-    auto *list = find<QListView>(u"callBackList"_qs);
+    auto *list = find<QListView>(QStringLiteral("callBackList"));
     const QModelIndex line = list->model()->index(int(model->allCallbacksToAssign()->indexOf(added)), 0);
     QVERIFY(line.data().toString().startsWith(dnd->name() + u'\t'));
     list->scrollTo(line);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line).center());
     m_app->navigator()->finishTransition();
     QVERIFY(qobject_cast<EditCallBack *>(active()));
-    QCOMPARE(active()->title(), u"Assign Callback"_qs);
-    pick(u"assignedTo"_qs, tom->name());
-    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QCOMPARE(active()->title(), QStringLiteral("Assign Callback"));
+    pick(QStringLiteral("assignedTo"), tom->name());
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     // Back on the assign list, built anew and reloaded: the callback is handed out.
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AssignCallBack *>(active()), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!AssignCallBack::isBusyVisible()
@@ -232,14 +233,14 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
 
     // The team member finds it among their callbacks and answers it, asking to be called back.
     VelquorUtility::logout();
-    signIn(u"tom"_qs);
-    tapHomeAction(u"My Callbacks"_qs);
+    signIn(QStringLiteral("tom"));
+    tapHomeAction(QStringLiteral("My Callbacks"));
     QVERIFY(qobject_cast<CallBackView *>(active()));
     QTRY_VERIFY_WITH_TIMEOUT(inList(model->allmyCallBacks(), m_details) != nullptr, 15000);
     const auto mine = inList(model->allmyCallBacks(), m_details);
     QCOMPARE(mine->assignedTo(), tom->userID());
 
-    auto *calls = find<QListView>(u"callBackList"_qs);
+    auto *calls = find<QListView>(QStringLiteral("callBackList"));
     auto tapLine = [&](const std::shared_ptr<CallBackVo> &callback) {
         const QModelIndex index = calls->model()->index(int(model->allmyCallBacks()->indexOf(callback)), 0);
         calls->scrollTo(index);
@@ -249,19 +250,19 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     QVERIFY(active()->viewMenu()->trigger(CallBackView::FEEDBACK));
     QTRY_VERIFY(qobject_cast<CallBackFeedback *>(active()));
     m_app->navigator()->finishTransition();
-    pick(u"actionComb"_qs, u"Request Callback"_qs);
-    auto *comments = find<QPlainTextEdit>(u"comments"_qs);
+    pick(QStringLiteral("actionComb"), QStringLiteral("Request Callback"));
+    auto *comments = find<QPlainTextEdit>(QStringLiteral("comments"));
     comments->setFocus();
-    QTest::keyClicks(comments, u"call me after Easter"_qs);
-    auto *potential = find<QSlider>(u"potential"_qs);
+    QTest::keyClicks(comments, QStringLiteral("call me after Easter"));
+    auto *potential = find<QSlider>(QStringLiteral("potential"));
     potential->setFocus();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(potential, Qt::Key_Right);
     QCOMPARE(potential->value(), 3);
-    tap(u"yearUp"_qs, 2);
-    QTest::mouseClick(find(u"svBtn"_qs), Qt::LeftButton);
+    tap(QStringLiteral("yearUp"), 2);
+    QTest::mouseClick(find(QStringLiteral("svBtn")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(
-        alertText().split(u'\n').contains(u"Callback Feedback updated sucessfully !"_qs), 15000);
+        alertText().split(u'\n').contains(QStringLiteral("Callback Feedback updated sucessfully !")), 15000);
     closeAlert();
 
     // Back on the list, built anew and reloaded: the answered call is gone.
@@ -272,9 +273,9 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     // The follow-up, which carries the conversation on, goes to the member's manager; from it
     // she looks up the contact's history.
     VelquorUtility::logout();
-    signIn(u"maria"_qs);
-    tapHomeAction(u"My Callbacks"_qs);
-    calls = find<QListView>(u"callBackList"_qs);
+    signIn(QStringLiteral("maria"));
+    tapHomeAction(QStringLiteral("My Callbacks"));
+    calls = find<QListView>(QStringLiteral("callBackList"));
     std::shared_ptr<CallBackVo> followUp;
     auto findFollowUp = [&] {
         for (const auto &callback : *model->allmyCallBacks()) {
@@ -285,7 +286,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
         return followUp != nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT(findFollowUp(), 15000);
-    QVERIFY(followUp->details().endsWith(u"call me after Easter"_qs));
+    QVERIFY(followUp->details().endsWith(QStringLiteral("call me after Easter")));
     tapLine(followUp);
     // The contact's history lists both, the answered one with its caller and potential.
     QVERIFY(active()->viewMenu()->trigger(CallBackView::HISTORY));
@@ -304,7 +305,7 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
     QCOMPARE(answeredRow.calledBy, tom->name());
     QCOMPARE(answeredRow.potentialGroup.size(), 3);
     QCOMPARE(answeredRow.productName, product->product_name());
-    QVERIFY(answeredRow.outcome.startsWith(u"Request Callback"_qs));
+    QVERIFY(answeredRow.outcome.startsWith(QStringLiteral("Request Callback")));
     const auto openRow = history->rendrer()->layOut(second.get(), cell, history->font());
     QVERIFY(openRow.calledBy.isEmpty());
     QVERIFY(openRow.potentialGroup.isEmpty());
@@ -313,35 +314,36 @@ void AssignEndToEndTest::managerAddsAssignsAndTheTeamMemberAnswers()
 void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
 {
     VelquorModel *model = VelquorModel::getInstance();
-    signIn(u"maria"_qs);
+    signIn(QStringLiteral("maria"));
     const auto contact = model->allGroupEmployees()->at(0);
     const auto company = VelquorUtility::getCompanyByID(contact->company_id());
     const qint64 before = storedCallbacks();
 
-    tapHomeAction(u"Add New Callbacks"_qs);
-    pick(u"companyName"_qs, company->companyName());
-    pick(u"empName"_qs, contact->name());
-    if (auto *warning = m_app->window()->findChild<VelquorCallout *>(u"dndCallout"_qs))
+    tapHomeAction(QStringLiteral("Add New Callbacks"));
+    pick(QStringLiteral("companyName"), company->companyName());
+    pick(QStringLiteral("empName"), contact->name());
+    if (auto *warning = m_app->window()->findChild<VelquorCallout *>(QStringLiteral("dndCallout")))
         warning->closePopUp();
-    pick(u"productName"_qs, model->allGroupProducts()->at(0)->product_name());
-    tap(u"yearDown"_qs, 2); // a year ago
+    pick(QStringLiteral("productName"), model->allGroupProducts()->at(0)->product_name());
+    tap(QStringLiteral("yearDown"), 2); // a year ago
     QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
-    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     QCOMPARE(requestsUnderWay(), 0);
-    QCOMPARE(find<QLabel>(u"message"_qs)->text(), u"Call Back must be a future date !"_qs);
+    QCOMPARE(
+        find<QLabel>(QStringLiteral("message"))->text(), QStringLiteral("Call Back must be a future date !"));
     QVERIFY(!AddCallBack::isBusyVisible());
     QVERIFY(qobject_cast<AddCallBack *>(active()));
 
     // The assign form without an assignee: refused by its validator, the record left alone.
     VelquorUtility::goBack();
     m_app->navigator()->finishTransition();
-    tapHomeAction(u"Assign Callbacks"_qs);
+    tapHomeAction(QStringLiteral("Assign Callbacks"));
     QTRY_VERIFY_WITH_TIMEOUT(
         model->allCallbacksToAssign() && model->allCallbacksToAssign()->size() > 0, 15000);
-    auto *list = find<QListView>(u"callBackList"_qs);
+    auto *list = find<QListView>(QStringLiteral("callBackList"));
     const auto first = model->allCallbacksToAssign()->at(0);
     QSqlQuery stored = m_server->database()->run(
-        u"SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"_qs, {first->callBackID()});
+        QStringLiteral("SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"), {first->callBackID()});
     QVERIFY(stored.next());
     const QVariantList was{stored.value(0), stored.value(1)};
     stored.finish();
@@ -349,33 +351,36 @@ void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
         list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     m_app->navigator()->finishTransition();
     QVERIFY(qobject_cast<EditCallBack *>(active()));
-    QVERIFY(find<MobileComboBox>(u"empName"_qs)->selectedItem().isValid());
-    tap(u"yearUp"_qs, 1);
+    QVERIFY(find<MobileComboBox>(QStringLiteral("empName"))->selectedItem().isValid());
+    tap(QStringLiteral("yearUp"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
-    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     QCOMPARE(requestsUnderWay(), 0);
-    QVERIFY(find<MobileComboBox>(u"assignedTo"_qs)->property("invalid").toBool());
+    QVERIFY(find<MobileComboBox>(QStringLiteral("assignedTo"))->property("invalid").toBool());
     QVERIFY(qobject_cast<EditCallBack *>(active()));
     QCOMPARE(storedCallbacks(), before);
 
     // An assignee who has left since the lists loaded: the server refuses, and the form keeps
     // every entry.
-    const auto lena = user(u"lena"_qs);
+    const auto lena = user(QStringLiteral("lena"));
     QVERIFY(lena);
-    m_server->database()->run(u"UPDATE users SET is_active = 0 WHERE id = ?"_qs, {lena->userID()});
-    pick(u"assignedTo"_qs, lena->name());
-    find<QPlainTextEdit>(u"details"_qs)->setPlainText(u"kept when refused"_qs);
-    QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton);
+    m_server->database()->run(
+        QStringLiteral("UPDATE users SET is_active = 0 WHERE id = ?"), {lena->userID()});
+    pick(QStringLiteral("assignedTo"), lena->name());
+    find<QPlainTextEdit>(QStringLiteral("details"))->setPlainText(QStringLiteral("kept when refused"));
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     QCOMPARE(requestsUnderWay(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
-    m_server->database()->run(u"UPDATE users SET is_active = 1 WHERE id = ?"_qs, {lena->userID()});
+    m_server->database()->run(
+        QStringLiteral("UPDATE users SET is_active = 1 WHERE id = ?"), {lena->userID()});
     QVERIFY(qobject_cast<EditCallBack *>(active()));
-    auto *assignee = find<MobileComboBox>(u"assignedTo"_qs);
+    auto *assignee = find<MobileComboBox>(QStringLiteral("assignedTo"));
     QCOMPARE(assignee->itemLabel(assignee->selectedItem()), lena->name());
-    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), u"kept when refused"_qs);
+    QCOMPARE(
+        find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(), QStringLiteral("kept when refused"));
 
     QSqlQuery after = m_server->database()->run(
-        u"SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"_qs, {first->callBackID()});
+        QStringLiteral("SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"), {first->callBackID()});
     QVERIFY(after.next());
     QCOMPARE(QVariantList({after.value(0), after.value(1)}), was);
 }

@@ -128,8 +128,8 @@ void EndToEndCallbacksTest::initTestCase()
     Clock::setFixed(m_start);
 
     ServerConfig config;
-    config.databaseUrl = u"sqlite:"_qs + m_dir.filePath(u"velquor.sqlite"_qs);
-    config.outboxDir = m_dir.filePath(u"outbox"_qs);
+    config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("velquor.sqlite"));
+    config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
     m_server = std::make_unique<VelquorServer>(config);
     QString error;
     QVERIFY2(m_server->start(&error) != 0, qPrintable(error));
@@ -141,30 +141,32 @@ void EndToEndCallbacksTest::initTestCase()
             m_manager = signIn;
     }
     Database &db = *m_server->database();
-    QSqlQuery user = db.run(u"SELECT id, group_id FROM users WHERE user_name = ?"_qs, {m_manager.userName});
+    QSqlQuery user
+        = db.run(QStringLiteral("SELECT id, group_id FROM users WHERE user_name = ?"), {m_manager.userName});
     QVERIFY(user.next());
     m_managerID = user.value(0).toLongLong();
     m_groupID = user.value(1).toLongLong();
     QSqlQuery contact = db.run(
-        u"SELECT id, name FROM employees WHERE group_id = ? AND is_active = 1 ORDER BY id LIMIT 1"_qs,
+        QStringLiteral(
+            "SELECT id, name FROM employees WHERE group_id = ? AND is_active = 1 ORDER BY id LIMIT 1"),
         {m_groupID});
     QVERIFY(contact.next());
     m_contactID = contact.value(0).toLongLong();
     m_contactName = contact.value(1).toString();
-    QSqlQuery product
-        = db.run(u"SELECT id FROM products WHERE group_id = ? ORDER BY id LIMIT 1"_qs, {m_groupID});
+    QSqlQuery product = db.run(
+        QStringLiteral("SELECT id FROM products WHERE group_id = ? ORDER BY id LIMIT 1"), {m_groupID});
     QVERIFY(product.next());
     m_productID = product.value(0).toLongLong();
     // The manager's list holds only the callbacks of this test.
-    db.run(u"UPDATE callbacks SET is_active = 0 WHERE assigned_to = ?"_qs, {m_managerID});
+    db.run(QStringLiteral("UPDATE callbacks SET is_active = 0 WHERE assigned_to = ?"), {m_managerID});
 
-    const QString ini = m_dir.filePath(u"client.ini"_qs);
+    const QString ini = m_dir.filePath(QStringLiteral("client.ini"));
     {
         QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"server/baseUrl"_qs, m_server->baseUrl().toString());
-        settings.setValue(u"server/timeoutMs"_qs, 10000);
+        settings.setValue(QStringLiteral("server/baseUrl"), m_server->baseUrl().toString());
+        settings.setValue(QStringLiteral("server/timeoutMs"), 10000);
     }
-    QVERIFY(Velquor::applyArguments({u"velquor"_qs, u"--config"_qs, ini}));
+    QVERIFY(Velquor::applyArguments({QStringLiteral("velquor"), QStringLiteral("--config"), ini}));
     VelquorServiceLocator::getInstance()->reload();
 
     m_notifications = std::make_unique<NotificationService>();
@@ -196,9 +198,10 @@ qint64 EndToEndCallbacksTest::insertCallback(qint64 minutesFromNow, const QStrin
     const QString due = WireDate::toStorage(WireDate::now().addSecs(minutesFromNow * 60));
     const QString now = WireDate::toStorage(WireDate::now());
     return m_server->database()->insert(
-        u"INSERT INTO callbacks (group_id, employee_id, product_id, callback_date, details, assigned_to, "
-        "assigned_on, is_active, created_by, created_on, modified_by, modified_on) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?) RETURNING id"_qs,
+        QStringLiteral(
+            "INSERT INTO callbacks (group_id, employee_id, product_id, callback_date, details, assigned_to, "
+            "assigned_on, is_active, created_by, created_on, modified_by, modified_on) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?) RETURNING id"),
         {m_groupID, m_contactID, m_productID, due, details, m_managerID, now, m_managerID, now, m_managerID,
             now});
 }
@@ -215,7 +218,7 @@ int EndToEndCallbacksTest::rowOf(qint64 callbackID) const
 
 void EndToEndCallbacksTest::tapRow(int row)
 {
-    auto *list = find<QListView>(u"callBackList"_qs);
+    auto *list = find<QListView>(QStringLiteral("callBackList"));
     QVERIFY(list);
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
@@ -224,7 +227,7 @@ void EndToEndCallbacksTest::tapRow(int row)
 
 void EndToEndCallbacksTest::pickOutcome(const QString &outcome)
 {
-    auto *combo = find<MobileComboBox>(u"actionComb"_qs);
+    auto *combo = find<MobileComboBox>(QStringLiteral("actionComb"));
     QVERIFY(combo);
     QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
     QListView *list = combo->displayComboPopup()->displayList();
@@ -237,20 +240,20 @@ void EndToEndCallbacksTest::pickOutcome(const QString &outcome)
 
 void EndToEndCallbacksTest::theCallbackRoad()
 {
-    const qint64 overdue = insertCallback(-30, u"overdue call"_qs);
-    const qint64 inOneHour = insertCallback(60, u"asked for the price list & a sample?"_qs);
-    const qint64 inFiveHours = insertCallback(300, u"later today"_qs);
-    const qint64 inTwoDays = insertCallback(2 * 24 * 60, u"next week's order"_qs);
+    const qint64 overdue = insertCallback(-30, QStringLiteral("overdue call"));
+    const qint64 inOneHour = insertCallback(60, QStringLiteral("asked for the price list & a sample?"));
+    const qint64 inFiveHours = insertCallback(300, QStringLiteral("later today"));
+    const qint64 inTwoDays = insertCallback(2 * 24 * 60, QStringLiteral("next week's order"));
 
     // Sign in as the manager and open My Callbacks from the home screen.
     m_app->navigator()->finishTransition();
-    for (const auto &[field, text] :
-        {std::pair{u"userName"_qs, m_manager.userName}, std::pair{u"password"_qs, m_manager.password}}) {
+    for (const auto &[field, text] : {std::pair{QStringLiteral("userName"), m_manager.userName},
+             std::pair{QStringLiteral("password"), m_manager.password}}) {
         auto *edit = find<QLineEdit>(field);
         QVERIFY(edit);
         edit->setText(text);
     }
-    QTest::mouseClick(find(u"login"_qs), Qt::LeftButton);
+    QTest::mouseClick(find(QStringLiteral("login")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(VelquorModel::getInstance()->allGroupEmployees()->size() > 0
             && VelquorModel::getInstance()->allGroupProducts()->size() > 0
@@ -260,11 +263,11 @@ void EndToEndCallbacksTest::theCallbackRoad()
     if (MobileAlert::alertPopUp()->isOpen())
         MobileAlert::alertPopUp()->closePopUp();
     m_app->navigator()->finishTransition();
-    auto *home = find<QListView>(u"homeList"_qs);
+    auto *home = find<QListView>(QStringLiteral("homeList"));
     QAbstractItemModel *actions = home->model();
     QModelIndex myCallbacks;
     for (int row = 0; row < actions->rowCount(); ++row) {
-        if (actions->index(row, 0).data().toString() == u"My Callbacks"_qs)
+        if (actions->index(row, 0).data().toString() == QStringLiteral("My Callbacks"))
             myCallbacks = actions->index(row, 0);
     }
     QVERIFY(myCallbacks.isValid());
@@ -279,14 +282,14 @@ void EndToEndCallbacksTest::theCallbackRoad()
     QCOMPARE(rowOf(inOneHour), 1);
     QCOMPARE(rowOf(inFiveHours), 2);
     QCOMPARE(rowOf(inTwoDays), 3);
-    QAbstractItemModel *lines = find<QListView>(u"callBackList"_qs)->model();
+    QAbstractItemModel *lines = find<QListView>(QStringLiteral("callBackList"))->model();
     const QStringList colors = {VelquorUtility::DUE_SOON_COLOR, VelquorUtility::DUE_SOON_COLOR,
         VelquorUtility::DUE_TODAY_COLOR, VelquorUtility::DUE_LATER_COLOR};
     for (int row = 0; row < 4; ++row) {
         QCOMPARE(lines->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(colors[row]));
         QVERIFY(lines->index(row, 0).data().toString().startsWith(m_contactName + u'\t'));
     }
-    QCOMPARE(lines->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), u"Overdue"_qs);
+    QCOMPARE(lines->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Overdue"));
 
     // Read the one due in an hour.
     tapRow(1);
@@ -303,20 +306,20 @@ void EndToEndCallbacksTest::theCallbackRoad()
         details->companyName->text(), VelquorUtility::getCompanyByID(contact->company_id())->companyName());
     QCOMPARE(details->productName->text(), VelquorUtility::getProductByID(int(m_productID))->product_name());
     QCOMPARE(details->callBackTime->text(), CallBackDetails::dueText(m_start.addSecs(3600)));
-    QCOMPARE(details->details->toPlainText(), u"asked for the price list & a sample?"_qs);
+    QCOMPARE(details->details->toPlainText(), QStringLiteral("asked for the price list & a sample?"));
 
     // SMS, call and e-mail: the device gets the whole message back from each address.
     for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
         QVERIFY(callbackList()->viewMenu()->trigger(entry));
     QCOMPARE(m_handed.urls.size(), 3);
-    QCOMPARE(m_handed.urls[0].scheme(), u"sms"_qs);
-    QCOMPARE(queryValue(m_handed.urls[0], u"body"_qs), VelquorUtility::getSMSMessage(*chosen));
-    QCOMPARE(m_handed.urls[1].scheme(), u"tel"_qs);
+    QCOMPARE(m_handed.urls[0].scheme(), QStringLiteral("sms"));
+    QCOMPARE(queryValue(m_handed.urls[0], QStringLiteral("body")), VelquorUtility::getSMSMessage(*chosen));
+    QCOMPARE(m_handed.urls[1].scheme(), QStringLiteral("tel"));
     QCOMPARE(QUrl::fromPercentEncoding(m_handed.urls[1].toEncoded().mid(4)), contact->phoneNo());
-    QCOMPARE(m_handed.urls[2].scheme(), u"mailto"_qs);
-    QCOMPARE(queryValue(m_handed.urls[2], u"subject"_qs), CallBackView::emailSubject(*chosen));
-    QCOMPARE(queryValue(m_handed.urls[2], u"body"_qs),
-        VelquorUtility::getEmailBody(*chosen) + u"\n"_qs + VelquorUtility::getEmailSignature());
+    QCOMPARE(m_handed.urls[2].scheme(), QStringLiteral("mailto"));
+    QCOMPARE(queryValue(m_handed.urls[2], QStringLiteral("subject")), CallBackView::emailSubject(*chosen));
+    QCOMPARE(queryValue(m_handed.urls[2], QStringLiteral("body")),
+        VelquorUtility::getEmailBody(*chosen) + QStringLiteral("\n") + VelquorUtility::getEmailSignature());
 
     // Record the outcome: another call in three hours.
     QVERIFY(callbackList()->viewMenu()->trigger(CallBackView::FEEDBACK));
@@ -325,25 +328,26 @@ void EndToEndCallbacksTest::theCallbackRoad()
     auto *feedback = qobject_cast<CallBackFeedback *>(active());
     pickOutcome(Constants::ACTION_REQUEST_CALL_BACK);
     feedback->comments->setFocus();
-    QTest::keyClicks(feedback->comments, u"wants a quote, call after lunch"_qs);
+    QTest::keyClicks(feedback->comments, QStringLiteral("wants a quote, call after lunch"));
     feedback->potential->setValue(4);
     const QDateTime nextCall = m_start.addSecs(3 * 3600);
     feedback->callBackDate->setSelectedDate(nextCall);
     // Answered meanwhile on another device: the server refuses, the form keeps every entry.
-    m_server->database()->run(u"UPDATE callbacks SET action = 'No Answer' WHERE id = ?"_qs, {inOneHour});
+    m_server->database()->run(
+        QStringLiteral("UPDATE callbacks SET action = 'No Answer' WHERE id = ?"), {inOneHour});
     QTest::mouseClick(feedback->svBtn, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(
-        alertText(), u"The outcome of this callback has already been recorded."_qs, 15000);
+        alertText(), QStringLiteral("The outcome of this callback has already been recorded."), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(pendingCalls(), 0, 15000);
     QCOMPARE(active(), feedback);
     QCOMPARE(feedback->actionComb->selectedItem().toString(), Constants::ACTION_REQUEST_CALL_BACK);
-    QCOMPARE(feedback->comments->toPlainText(), u"wants a quote, call after lunch"_qs);
+    QCOMPARE(feedback->comments->toPlainText(), QStringLiteral("wants a quote, call after lunch"));
     QCOMPARE(feedback->callBackDate->selectedDate(), nextCall);
     MobileAlert::alertPopUp()->closePopUp();
-    m_server->database()->run(u"UPDATE callbacks SET action = NULL WHERE id = ?"_qs, {inOneHour});
+    m_server->database()->run(QStringLiteral("UPDATE callbacks SET action = NULL WHERE id = ?"), {inOneHour});
 
     QTest::mouseClick(feedback->svBtn, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(alertText(), u"Callback Feedback updated sucessfully !"_qs, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(alertText(), QStringLiteral("Callback Feedback updated sucessfully !"), 15000);
     MobileAlert::alertPopUp()->closePopUp();
 
     // Back on a list built anew and reloaded: the answered call is gone, its follow-up is there.
@@ -356,25 +360,29 @@ void EndToEndCallbacksTest::theCallbackRoad()
             followUp = c;
     }
     QVERIFY(followUp);
-    const QString conversation = u"asked for the price list & a sample?\n"_qs
-        + VelquorModel::getInstance()->logedInUserInfo()->name() + u" - on "_qs
-        + u"%1-%2-%3"_qs.arg(m_start.date().day()).arg(m_start.date().month()).arg(m_start.date().year())
-        + u":\nwants a quote, call after lunch"_qs;
+    const QString conversation = QStringLiteral("asked for the price list & a sample?\n")
+        + VelquorModel::getInstance()->logedInUserInfo()->name() + QStringLiteral(" - on ")
+        + QStringLiteral("%1-%2-%3")
+              .arg(m_start.date().day())
+              .arg(m_start.date().month())
+              .arg(m_start.date().year())
+        + QStringLiteral(":\nwants a quote, call after lunch");
     QCOMPARE(followUp->details(), conversation);
     QCOMPARE(followUp->assignedTo(), int(m_managerID));
     // The server holds the outcome, by its caller.
     QSqlQuery stored = m_server->database()->run(
-        u"SELECT action, comments, potential, caller_id FROM callbacks WHERE id = ?"_qs, {inOneHour});
+        QStringLiteral("SELECT action, comments, potential, caller_id FROM callbacks WHERE id = ?"),
+        {inOneHour});
     QVERIFY(stored.next());
     QCOMPARE(stored.value(0).toString(), Constants::ACTION_REQUEST_CALL_BACK);
-    QCOMPARE(stored.value(1).toString(), u"wants a quote, call after lunch"_qs);
+    QCOMPARE(stored.value(1).toString(), QStringLiteral("wants a quote, call after lunch"));
     QCOMPARE(stored.value(2).toInt(), 4);
     QCOMPARE(stored.value(3).toLongLong(), m_managerID);
     QVERIFY(m_notifications->calls.isEmpty()); // nothing was due yet
 
     // A reminder: the refresh timer ticks every ten minutes; at 45 min 1 s the call due in an
     // hour is 14 min 59 s away.
-    const qint64 dueSoon = insertCallback(60, u"reminder me"_qs);
+    const qint64 dueSoon = insertCallback(60, QStringLiteral("reminder me"));
     QTimer *timer = VelquorUtility::timer();
     QVERIFY(timer && timer->isActive());
     for (qint64 seconds : {600, 1200, 1800, 2400}) {
@@ -390,12 +398,13 @@ void EndToEndCallbacksTest::theCallbackRoad()
     QTRY_COMPARE_WITH_TIMEOUT(pendingCalls(), 0, 15000);
     const QTime dueAt = m_start.addSecs(3600).time();
     QCOMPARE(m_notifications->calls[0].body,
-        u"your call to %1 is due at %2:%3 today."_qs.arg(m_contactName)
+        QStringLiteral("your call to %1 is due at %2:%3 today.")
+            .arg(m_contactName)
             .arg(dueAt.hour())
             .arg(dueAt.minute()));
-    QCOMPARE(m_notifications->calls[0].summary, u"Velquor- Call Back Alert"_qs);
-    QCOMPARE(
-        m_notifications->calls[0].hints.value(u"x-code"_qs).toString(), CallBackReminders::NOTIFICATION_CODE);
+    QCOMPARE(m_notifications->calls[0].summary, QStringLiteral("Velquor- Call Back Alert"));
+    QCOMPARE(m_notifications->calls[0].hints.value(QStringLiteral("x-code")).toString(),
+        CallBackReminders::NOTIFICATION_CODE);
 
     // "Open" on the bus: the list screen on that callback.
     VelquorUtility::goBack();
@@ -405,7 +414,7 @@ void EndToEndCallbacksTest::theCallbackRoad()
     QTRY_VERIFY_WITH_TIMEOUT(callbackList(), 15000);
     m_app->navigator()->finishTransition();
     QCOMPARE(callbackList()->callBackVo()->callBackID(), dueSoon);
-    QCOMPARE(callbackList()->callbackDetail()->details->toPlainText(), u"reminder me"_qs);
+    QCOMPARE(callbackList()->callbackDetail()->details->toPlainText(), QStringLiteral("reminder me"));
     QCOMPARE(callbackList()->callbackDetail()->empname->text(), m_contactName);
     QTRY_VERIFY(m_notifications->closed.contains(m_notifications->calls[0].id));
 }

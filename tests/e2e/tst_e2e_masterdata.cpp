@@ -112,7 +112,7 @@ void MasterDataEndToEndTest::signIn(const QString &userName, const QString &pass
         serverWait);
     // Admins and managers also load the callbacks to assign; an empty list answers with an
     // alert, which would hide the next alert these tests wait for.
-    if (model->logedInUserInfo()->role() != u"TEAM MEMBER"_qs) {
+    if (model->logedInUserInfo()->role() != QStringLiteral("TEAM MEMBER")) {
         QTRY_VERIFY_WITH_TIMEOUT(model->allCallbacksToAssign() || !alertText().isEmpty(), serverWait);
         closeAlert();
     }
@@ -121,7 +121,7 @@ void MasterDataEndToEndTest::signIn(const QString &userName, const QString &pass
 void MasterDataEndToEndTest::signInAsAdmin()
 {
     for (const DemoSeed::SignIn &account : DemoSeed::signIns()) {
-        if (account.role == u"ADMIN"_qs)
+        if (account.role == QStringLiteral("ADMIN"))
             return signIn(account.userName, account.password);
     }
     QFAIL("the demo group has no admin");
@@ -138,10 +138,10 @@ void MasterDataEndToEndTest::openFromHome(const QString &action)
 
 void MasterDataEndToEndTest::search(const QString &text)
 {
-    typeInto(u"searchCriteria"_qs, text);
+    typeInto(QStringLiteral("searchCriteria"), text);
     if (text.isEmpty())
-        find<QLineEdit>(u"searchCriteria"_qs)->clear();
-    click(u"searchIcon"_qs);
+        find<QLineEdit>(QStringLiteral("searchCriteria"))->clear();
+    click(QStringLiteral("searchIcon"));
 }
 
 QStringList MasterDataEndToEndTest::shown() const
@@ -181,44 +181,45 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
     VelquorModel *model = VelquorModel::getInstance();
 
     // A company, through the list's menu.
-    openFromHome(u"Company Management"_qs);
-    list()->viewMenu()->trigger(u"Add"_qs);
+    openFromHome(QStringLiteral("Company Management"));
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
     settle();
-    QCOMPARE(active()->title(), u"Add Company"_qs);
-    typeInto(u"companyName"_qs, u"Orbit Analytics"_qs);
-    typeInto(u"compAddress"_qs, u"4 Ring Road, Pune"_qs);
-    typeInto(u"primaryEmail"_qs, u"hello@orbit.example"_qs);
-    typeInto(u"phoneNo"_qs, u"+91 20 5550 1234"_qs);
-    pick(u"country"_qs, model->allCountriesList()->at(0));
-    pick(u"category"_qs, u"BPO/ITES"_qs);
-    click(u"saveBtn"_qs);
-    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Orbit Analytics"_qs), serverWait);
-    QCOMPARE(active()->title(), u"Company Management"_qs);
+    QCOMPARE(active()->title(), QStringLiteral("Add Company"));
+    typeInto(QStringLiteral("companyName"), QStringLiteral("Orbit Analytics"));
+    typeInto(QStringLiteral("compAddress"), QStringLiteral("4 Ring Road, Pune"));
+    typeInto(QStringLiteral("primaryEmail"), QStringLiteral("hello@orbit.example"));
+    typeInto(QStringLiteral("phoneNo"), QStringLiteral("+91 20 5550 1234"));
+    pick(QStringLiteral("country"), model->allCountriesList()->at(0));
+    pick(QStringLiteral("category"), QStringLiteral("BPO/ITES"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Orbit Analytics")), serverWait);
+    QCOMPARE(active()->title(), QStringLiteral("Company Management"));
 
     // Searched as typed: a pattern, letter case, an invalid pattern, nothing.
-    search(u"^Orbit\\s+Ana"_qs);
-    QCOMPARE(shown(), QStringList{u"Orbit Analytics"_qs});
-    search(u"orbit"_qs);
+    search(QStringLiteral("^Orbit\\s+Ana"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Orbit Analytics")});
+    search(QStringLiteral("orbit"));
     QCOMPARE(shown(), QStringList{});
-    search(u"Orbit (An"_qs);
+    search(QStringLiteral("Orbit (An"));
     QCOMPARE(shown(), QStringList{});
-    search(u"zzzz"_qs);
+    search(QStringLiteral("zzzz"));
     QCOMPARE(shown(), QStringList{});
-    QVERIFY(find(u"emptyLabel"_qs)->isVisible());
-    search(u"Orbit"_qs);
-    QCOMPARE(shown(), QStringList{u"Orbit Analytics"_qs});
+    QVERIFY(find(QStringLiteral("emptyLabel"))->isVisible());
+    search(QStringLiteral("Orbit"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Orbit Analytics")});
 
     // Edited, and seen after the reload.
-    selectShown(u"Orbit Analytics"_qs);
-    list()->viewMenu()->trigger(u"Edit"_qs);
+    selectShown(QStringLiteral("Orbit Analytics"));
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
     settle();
-    QCOMPARE(find<QLineEdit>(u"primaryEmail"_qs)->text(), u"hello@orbit.example"_qs);
-    typeInto(u"website"_qs, u"www.orbit.example"_qs);
-    click(u"saveBtn"_qs);
+    QCOMPARE(find<QLineEdit>(QStringLiteral("primaryEmail"))->text(), QStringLiteral("hello@orbit.example"));
+    typeInto(QStringLiteral("website"), QStringLiteral("www.orbit.example"));
+    click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        stored(u"SELECT website FROM companies WHERE company_name = ?"_qs, u"Orbit Analytics"_qs).toString(),
-        u"www.orbit.example"_qs, serverWait);
+    QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("SELECT website FROM companies WHERE company_name = ?"),
+                                  QStringLiteral("Orbit Analytics"))
+                                  .toString(),
+        QStringLiteral("www.orbit.example"), serverWait);
     const auto companyOf = [model](const QString &name) -> std::shared_ptr<CompanyVo> {
         for (const auto &company : *model->allGroupCompnies()) {
             if (company->companyName() == name)
@@ -226,146 +227,158 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
         }
         return nullptr;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(companyOf(u"Orbit Analytics"_qs)
-            && companyOf(u"Orbit Analytics"_qs)->companyID() > 0
-            && companyOf(u"Orbit Analytics"_qs)->website() == u"www.orbit.example"_qs,
+    QTRY_VERIFY_WITH_TIMEOUT(companyOf(QStringLiteral("Orbit Analytics"))
+            && companyOf(QStringLiteral("Orbit Analytics"))->companyID() > 0
+            && companyOf(QStringLiteral("Orbit Analytics"))->website() == QStringLiteral("www.orbit.example"),
         serverWait);
 
     // A contact of it, marked do-not-disturb.
     VelquorUtility::goBack();
-    openFromHome(u"Employee Management"_qs);
-    list()->viewMenu()->trigger(u"Add"_qs);
+    openFromHome(QStringLiteral("Employee Management"));
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
     settle();
-    pick(u"companyName"_qs, u"Orbit Analytics"_qs);
-    typeInto(u"empName"_qs, u"Dana Diaz"_qs);
-    typeInto(u"position"_qs, u"Buyer"_qs);
-    typeInto(u"emailID"_qs, u"dana@orbit.example"_qs);
-    typeInto(u"phoneNo"_qs, u"+91 20 5550 9876"_qs);
-    QTest::mouseClick(find<QCheckBox>(u"isRegisteredForDnd"_qs), Qt::LeftButton);
-    click(u"saveBtn"_qs);
-    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Dana Diaz"_qs), serverWait);
-    QCOMPARE(stored(u"SELECT is_dnd_active FROM employees WHERE name = ?"_qs, u"Dana Diaz"_qs).toInt(), 1);
-    search(u"^d.*z$"_qs);
-    QCOMPARE(shown(), QStringList{u"Dana Diaz"_qs});
-    search(u"DANA"_qs);
-    QCOMPARE(shown(), QStringList{u"Dana Diaz"_qs});
+    pick(QStringLiteral("companyName"), QStringLiteral("Orbit Analytics"));
+    typeInto(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+    typeInto(QStringLiteral("position"), QStringLiteral("Buyer"));
+    typeInto(QStringLiteral("emailID"), QStringLiteral("dana@orbit.example"));
+    typeInto(QStringLiteral("phoneNo"), QStringLiteral("+91 20 5550 9876"));
+    QTest::mouseClick(find<QCheckBox>(QStringLiteral("isRegisteredForDnd")), Qt::LeftButton);
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Dana Diaz")), serverWait);
+    QCOMPARE(stored(QStringLiteral("SELECT is_dnd_active FROM employees WHERE name = ?"),
+                 QStringLiteral("Dana Diaz"))
+                 .toInt(),
+        1);
+    search(QStringLiteral("^d.*z$"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Dana Diaz")});
+    search(QStringLiteral("DANA"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Dana Diaz")});
 
     // Edited through the long-press callout.
-    selectShown(u"Dana Diaz"_qs);
+    selectShown(QStringLiteral("Dana Diaz"));
     list()->onTimerComplete();
-    QTest::mouseClick(list()->managementCallout()->findChild<QToolButton *>(u"editIcon"_qs), Qt::LeftButton);
+    QTest::mouseClick(
+        list()->managementCallout()->findChild<QToolButton *>(QStringLiteral("editIcon")), Qt::LeftButton);
     settle();
-    QCOMPARE(active()->title(), u"Edit Employee Details"_qs);
-    typeInto(u"position"_qs, u"Head of Buying"_qs);
-    click(u"saveBtn"_qs);
+    QCOMPARE(active()->title(), QStringLiteral("Edit Employee Details"));
+    typeInto(QStringLiteral("position"), QStringLiteral("Head of Buying"));
+    click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
     QTRY_COMPARE_WITH_TIMEOUT(
-        stored(u"SELECT position FROM employees WHERE name = ?"_qs, u"Dana Diaz"_qs).toString(),
-        u"Head of Buying"_qs, serverWait);
+        stored(QStringLiteral("SELECT position FROM employees WHERE name = ?"), QStringLiteral("Dana Diaz"))
+            .toString(),
+        QStringLiteral("Head of Buying"), serverWait);
     // The reload replaces the contact the form copied.
     QTRY_VERIFY_WITH_TIMEOUT(
         [model] {
             for (const auto &contact : *model->allGroupEmployees()) {
-                if (contact->name() == u"Dana Diaz"_qs)
-                    return contact->position() == u"Head of Buying"_qs && contact->isDND_Active();
+                if (contact->name() == QStringLiteral("Dana Diaz"))
+                    return contact->position() == QStringLiteral("Head of Buying") && contact->isDND_Active();
             }
             return false;
         }(),
         serverWait);
 
     // Deleted: "No" and a tap beside the question send nothing; "Yes" retires the contact.
-    search(u"dana"_qs);
-    selectShown(u"Dana Diaz"_qs);
+    search(QStringLiteral("dana"));
+    selectShown(QStringLiteral("Dana Diaz"));
     VelquorConfirmationCallout *question = list()->callOut();
-    list()->viewMenu()->trigger(u"Delete"_qs);
-    QCOMPARE(question->message(), u"Are you sure want to delete  Employee -Dana Diaz ?"_qs);
-    QTest::mouseClick(question->findChild<QPushButton *>(u"noButton"_qs), Qt::LeftButton);
-    list()->viewMenu()->trigger(u"Delete"_qs);
+    list()->viewMenu()->trigger(QStringLiteral("Delete"));
+    QCOMPARE(question->message(), QStringLiteral("Are you sure want to delete  Employee -Dana Diaz ?"));
+    QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("noButton")), Qt::LeftButton);
+    list()->viewMenu()->trigger(QStringLiteral("Delete"));
     QTest::mouseClick(list()->list()->viewport(), Qt::LeftButton, {}, {4, 4});
     QTRY_VERIFY(!question->isOpen());
     // A delete marks the record before it sends it: still active, so nothing left.
     QVERIFY(list()->selectedRecord()->property("isActive").toBool());
     QVERIFY(qobject_cast<ManagementList *>(active()));
 
-    selectShown(u"Dana Diaz"_qs);
-    list()->viewMenu()->trigger(u"Delete"_qs);
-    QTest::mouseClick(question->findChild<QPushButton *>(u"yesButton"_qs), Qt::LeftButton);
+    selectShown(QStringLiteral("Dana Diaz"));
+    list()->viewMenu()->trigger(QStringLiteral("Delete"));
+    QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::LeftButton);
     // The command pops the list on success: back on the home screen.
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), serverWait);
-    QCOMPARE(stored(u"SELECT is_active FROM employees WHERE name = ?"_qs, u"Dana Diaz"_qs).toInt(), 0);
-    openFromHome(u"Employee Management"_qs);
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(u"Dana Diaz"_qs), serverWait);
-    search(u"dana"_qs);
+    QCOMPARE(
+        stored(QStringLiteral("SELECT is_active FROM employees WHERE name = ?"), QStringLiteral("Dana Diaz"))
+            .toInt(),
+        0);
+    openFromHome(QStringLiteral("Employee Management"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("Dana Diaz")), serverWait);
+    search(QStringLiteral("dana"));
     QCOMPARE(shown(), QStringList{});
 }
 
 void MasterDataEndToEndTest::productFromAddToEdit()
 {
     signInAsAdmin();
-    openFromHome(u"Product Management"_qs);
-    list()->viewMenu()->trigger(u"Add"_qs);
+    openFromHome(QStringLiteral("Product Management"));
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
     settle();
-    QCOMPARE(active()->title(), u"Add Product"_qs);
-    typeInto(u"productName"_qs, u"Solar Panel X2"_qs);
-    typeInto(u"description"_qs, u"a roof panel of 400 W"_qs);
-    typeInto(u"pricePerUnit"_qs, u"249.50"_qs);
-    click(u"saveBtn"_qs);
-    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(u"Solar Panel X2"_qs), serverWait);
+    QCOMPARE(active()->title(), QStringLiteral("Add Product"));
+    typeInto(QStringLiteral("productName"), QStringLiteral("Solar Panel X2"));
+    typeInto(QStringLiteral("description"), QStringLiteral("a roof panel of 400 W"));
+    typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("249.50"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Solar Panel X2")), serverWait);
 
-    search(u"solar\\s+panel\\s+x\\d"_qs);
-    QCOMPARE(shown(), QStringList{u"Solar Panel X2"_qs});
-    search(u"[solar"_qs);
+    search(QStringLiteral("solar\\s+panel\\s+x\\d"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Solar Panel X2")});
+    search(QStringLiteral("[solar"));
     QCOMPARE(shown(), QStringList{});
-    search(u"nothing like it"_qs);
+    search(QStringLiteral("nothing like it"));
     QCOMPARE(shown(), QStringList{});
 
-    search(u"SOLAR"_qs);
-    selectShown(u"Solar Panel X2"_qs);
-    list()->viewMenu()->trigger(u"Edit"_qs);
+    search(QStringLiteral("SOLAR"));
+    selectShown(QStringLiteral("Solar Panel X2"));
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
     settle();
-    QCOMPARE(active()->title(), u"Edit Product Details"_qs);
-    typeInto(u"productName"_qs, u"Solar Panel X3"_qs);
-    click(u"saveBtn"_qs);
+    QCOMPARE(active()->title(), QStringLiteral("Edit Product Details"));
+    typeInto(QStringLiteral("productName"), QStringLiteral("Solar Panel X3"));
+    click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        stored(u"SELECT COUNT(*) FROM products WHERE product_name = ?"_qs, u"Solar Panel X3"_qs).toInt() == 1,
+    QTRY_VERIFY_WITH_TIMEOUT(stored(QStringLiteral("SELECT COUNT(*) FROM products WHERE product_name = ?"),
+                                 QStringLiteral("Solar Panel X3"))
+                                 .toInt()
+            == 1,
         serverWait);
     // The list, built anew under the form, shows the reload as it arrives.
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(u"Solar Panel X3"_qs), serverWait);
-    QVERIFY(!shown().contains(u"Solar Panel X2"_qs));
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("Solar Panel X3")), serverWait);
+    QVERIFY(!shown().contains(QStringLiteral("Solar Panel X2")));
 }
 
 void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
 {
     signInAsAdmin();
-    openFromHome(u"User Management"_qs);
-    click(u"addIcon"_qs);
+    openFromHome(QStringLiteral("User Management"));
+    click(QStringLiteral("addIcon"));
     settle();
-    QCOMPARE(active()->title(), u"AddUser"_qs);
-    typeInto(u"personName"_qs, u"Nina North"_qs);
-    typeInto(u"userName"_qs, u"nina.north"_qs);
-    typeInto(u"email"_qs, u"nina@north.example"_qs);
-    typeInto(u"phoneNo"_qs, u"+44 20 7946 0111"_qs);
-    pick(u"roleList"_qs, u"TEAM MEMBER"_qs);
-    click(u"saveBtn"_qs);
+    QCOMPARE(active()->title(), QStringLiteral("AddUser"));
+    typeInto(QStringLiteral("personName"), QStringLiteral("Nina North"));
+    typeInto(QStringLiteral("userName"), QStringLiteral("nina.north"));
+    typeInto(QStringLiteral("email"), QStringLiteral("nina@north.example"));
+    typeInto(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0111"));
+    pick(QStringLiteral("roleList"), QStringLiteral("TEAM MEMBER"));
+    click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
 
     // The sign-in details arrive by mail, and they work.
     QString userId, password;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            const QDir outbox(m_dir.filePath(u"outbox"_qs));
-            for (const QFileInfo &info : outbox.entryInfoList({u"*.eml"_qs}, QDir::Files)) {
+            const QDir outbox(m_dir.filePath(QStringLiteral("outbox")));
+            for (const QFileInfo &info : outbox.entryInfoList({QStringLiteral("*.eml")}, QDir::Files)) {
                 QFile file(info.filePath());
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
                 const QString text = QString::fromUtf8(file.readAll()).remove(u'\r');
-                if (!text.contains(u"nina@north.example"_qs))
+                if (!text.contains(QStringLiteral("nina@north.example")))
                     continue;
-                userId = QRegularExpression(u"^User ID: *(\\S+)"_qs, QRegularExpression::MultilineOption)
+                userId = QRegularExpression(
+                    QStringLiteral("^User ID: *(\\S+)"), QRegularExpression::MultilineOption)
                              .match(text)
                              .captured(1);
-                password = QRegularExpression(u"^Password: *(\\S+)"_qs, QRegularExpression::MultilineOption)
+                password = QRegularExpression(
+                    QStringLiteral("^Password: *(\\S+)"), QRegularExpression::MultilineOption)
                                .match(text)
                                .captured(1);
                 return true;
@@ -373,38 +386,41 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
             return false;
         }(),
         serverWait);
-    QCOMPARE(userId, u"nina.north"_qs);
+    QCOMPARE(userId, QStringLiteral("nina.north"));
     VelquorUtility::logout();
     signIn(userId, password);
-    QCOMPARE(VelquorModel::getInstance()->logedInUserInfo()->role(), u"TEAM MEMBER"_qs);
+    QCOMPARE(VelquorModel::getInstance()->logedInUserInfo()->role(), QStringLiteral("TEAM MEMBER"));
 
     // Back as the admin: found by user ID, without letter case; edited with the update alert.
     VelquorUtility::logout();
     signInAsAdmin();
-    openFromHome(u"User Management"_qs);
-    search(u"NINA\\.N"_qs);
-    QCOMPARE(shown(), QStringList{u"Nina North"_qs});
-    search(u"nina("_qs);
+    openFromHome(QStringLiteral("User Management"));
+    search(QStringLiteral("NINA\\.N"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Nina North")});
+    search(QStringLiteral("nina("));
     QCOMPARE(shown(), QStringList{});
-    search(u"^north"_qs);
+    search(QStringLiteral("^north"));
     QCOMPARE(shown(), QStringList{});
-    search(u"north$"_qs);
-    QCOMPARE(shown(), QStringList{u"Nina North"_qs});
-    selectShown(u"Nina North"_qs);
-    list()->viewMenu()->trigger(u"Edit"_qs);
+    search(QStringLiteral("north$"));
+    QCOMPARE(shown(), QStringList{QStringLiteral("Nina North")});
+    selectShown(QStringLiteral("Nina North"));
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
     settle();
-    typeInto(u"phoneNo"_qs, u"+44 20 7946 0222"_qs);
-    click(u"saveBtn"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(alertText().contains(u"Record updated sucessfully !"_qs), true, serverWait);
+    typeInto(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0222"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText().contains(QStringLiteral("Record updated sucessfully !")), true, serverWait);
     QVERIFY(list());
-    QCOMPARE(stored(u"SELECT phone_no FROM users WHERE user_name = ?"_qs, u"nina.north"_qs).toString(),
-        u"+44 20 7946 0222"_qs);
+    QCOMPARE(
+        stored(QStringLiteral("SELECT phone_no FROM users WHERE user_name = ?"), QStringLiteral("nina.north"))
+            .toString(),
+        QStringLiteral("+44 20 7946 0222"));
     // The reload brings the users back with the change.
     QTRY_VERIFY_WITH_TIMEOUT(
         [] {
             for (const auto &user : *VelquorModel::getInstance()->allGroupUsersCollection()) {
-                if (user->userName() == u"nina.north"_qs)
-                    return user->phone_no() == u"+44 20 7946 0222"_qs;
+                if (user->userName() == QStringLiteral("nina.north"))
+                    return user->phone_no() == QStringLiteral("+44 20 7946 0222");
             }
             return false;
         }(),
@@ -415,21 +431,24 @@ void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()
 {
     signInAsAdmin();
     const QString me = VelquorModel::getInstance()->logedInUserInfo()->name();
-    openFromHome(u"User Management"_qs);
-    search(u"^"_qs + QRegularExpression::escape(me) + u"$"_qs);
+    openFromHome(QStringLiteral("User Management"));
+    search(QStringLiteral("^") + QRegularExpression::escape(me) + QStringLiteral("$"));
     selectShown(me);
-    list()->viewMenu()->trigger(u"Edit"_qs);
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
     settle();
     // The group's only admin steps down: the server refuses, the form stays as typed.
-    pick(u"roleList"_qs, u"MANAGER"_qs);
-    typeInto(u"phoneNo"_qs, u"+44 20 7946 0333"_qs);
-    click(u"saveBtn"_qs);
+    pick(QStringLiteral("roleList"), QStringLiteral("MANAGER"));
+    typeInto(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0333"));
+    click(QStringLiteral("saveBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(
-        alertText().contains(u"The group needs at least one active administrator."_qs), true, serverWait);
-    QCOMPARE(active()->title(), u"Edit User Details"_qs);
-    QCOMPARE(find<QLineEdit>(u"phoneNo"_qs)->text(), u"+44 20 7946 0333"_qs);
-    QCOMPARE(find<MobileComboBox>(u"roleList"_qs)->selectedItem().toString(), u"MANAGER"_qs);
-    QCOMPARE(stored(u"SELECT role FROM users WHERE name = ?"_qs, me).toString(), u"ADMIN"_qs);
+        alertText().contains(QStringLiteral("The group needs at least one active administrator.")), true,
+        serverWait);
+    QCOMPARE(active()->title(), QStringLiteral("Edit User Details"));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("phoneNo"))->text(), QStringLiteral("+44 20 7946 0333"));
+    QCOMPARE(find<MobileComboBox>(QStringLiteral("roleList"))->selectedItem().toString(),
+        QStringLiteral("MANAGER"));
+    QCOMPARE(stored(QStringLiteral("SELECT role FROM users WHERE name = ?"), me).toString(),
+        QStringLiteral("ADMIN"));
 }
 
 void MasterDataEndToEndTest::refusedAddShowsTheServersTextAndKeepsEveryEntry()
@@ -439,28 +458,32 @@ void MasterDataEndToEndTest::refusedAddShowsTheServersTextAndKeepsEveryEntry()
     const QList<std::shared_ptr<UserVO>> managers = VelquorUtility::getAllManagers();
     QVERIFY(!managers.isEmpty());
     const QString manager = managers.first()->name();
-    openFromHome(u"User Management"_qs);
-    click(u"addIcon"_qs);
+    openFromHome(QStringLiteral("User Management"));
+    click(QStringLiteral("addIcon"));
     settle();
     // A user name already in use: the server says so and nothing typed is lost.
-    typeInto(u"personName"_qs, u"Second Self"_qs);
-    typeInto(u"userName"_qs, taken);
-    typeInto(u"email"_qs, u"second@self.example"_qs);
-    typeInto(u"phoneNo"_qs, u"+44 20 7946 0444"_qs);
-    pick(u"roleList"_qs, u"TEAM MEMBER"_qs);
-    pick(u"roName"_qs, manager);
-    click(u"saveBtn"_qs);
-    const QString refusal = u"The user name %1 is already taken."_qs.arg(taken);
+    typeInto(QStringLiteral("personName"), QStringLiteral("Second Self"));
+    typeInto(QStringLiteral("userName"), taken);
+    typeInto(QStringLiteral("email"), QStringLiteral("second@self.example"));
+    typeInto(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0444"));
+    pick(QStringLiteral("roleList"), QStringLiteral("TEAM MEMBER"));
+    pick(QStringLiteral("roName"), manager);
+    click(QStringLiteral("saveBtn"));
+    const QString refusal = QStringLiteral("The user name %1 is already taken.").arg(taken);
     QTRY_COMPARE_WITH_TIMEOUT(alertText().contains(refusal), true, serverWait);
-    QCOMPARE(m_app->window()->findChild<QLabel *>(u"alertText"_qs)->text(), refusal);
-    QCOMPARE(active()->title(), u"AddUser"_qs);
-    QCOMPARE(find<QLineEdit>(u"personName"_qs)->text(), u"Second Self"_qs);
-    QCOMPARE(find<QLineEdit>(u"userName"_qs)->text(), taken);
-    QCOMPARE(find<QLineEdit>(u"email"_qs)->text(), u"second@self.example"_qs);
-    QCOMPARE(find<QLineEdit>(u"phoneNo"_qs)->text(), u"+44 20 7946 0444"_qs);
-    QCOMPARE(find<MobileComboBox>(u"roleList"_qs)->selectedItem().toString(), u"TEAM MEMBER"_qs);
-    QCOMPARE(find<MobileComboBox>(u"roName"_qs)->selectedRecord<UserVO>()->name(), manager);
-    QCOMPARE(stored(u"SELECT COUNT(*) FROM users WHERE name = ?"_qs, u"Second Self"_qs).toInt(), 0);
+    QCOMPARE(m_app->window()->findChild<QLabel *>(QStringLiteral("alertText"))->text(), refusal);
+    QCOMPARE(active()->title(), QStringLiteral("AddUser"));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("personName"))->text(), QStringLiteral("Second Self"));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("userName"))->text(), taken);
+    QCOMPARE(find<QLineEdit>(QStringLiteral("email"))->text(), QStringLiteral("second@self.example"));
+    QCOMPARE(find<QLineEdit>(QStringLiteral("phoneNo"))->text(), QStringLiteral("+44 20 7946 0444"));
+    QCOMPARE(find<MobileComboBox>(QStringLiteral("roleList"))->selectedItem().toString(),
+        QStringLiteral("TEAM MEMBER"));
+    QCOMPARE(find<MobileComboBox>(QStringLiteral("roName"))->selectedRecord<UserVO>()->name(), manager);
+    QCOMPARE(
+        stored(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = ?"), QStringLiteral("Second Self"))
+            .toInt(),
+        0);
 }
 
 QTEST_MAIN(MasterDataEndToEndTest)

@@ -25,7 +25,7 @@
 #include <QtTest>
 
 namespace {
-const QString password = u"Report-Pass-42"_qs;
+const QString password = QStringLiteral("Report-Pass-42");
 using Counts = QMap<QString, int>; // outcome -> count; outcomes left out count 0
 } // namespace
 
@@ -64,7 +64,7 @@ void EndToEndReports::initTestCase()
 
 qint64 EndToEndReports::insert(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = m_server->database()->run(sql + u" RETURNING id"_qs, values);
+    QSqlQuery query = m_server->database()->run(sql + QStringLiteral(" RETURNING id"), values);
     query.next();
     return query.value(0).toLongLong();
 }
@@ -74,33 +74,37 @@ qint64 EndToEndReports::insert(const QString &sql, const QVariantList &values)
 void EndToEndReports::seed()
 {
     const qint64 group
-        = insert(u"INSERT INTO company_groups (group_name, company, primary_email, created_on) "
-                 u"VALUES ('Reports Ltd', 'Reports Ltd', 'owner@reports.example', "
-                 u"'2024-03-01 08:00:00')"_qs,
+        = insert(QStringLiteral("INSERT INTO company_groups (group_name, company, primary_email, created_on) "
+                                "VALUES ('Reports Ltd', 'Reports Ltd', 'owner@reports.example', "
+                                "'2024-03-01 08:00:00')"),
             {});
     const QString hash = Crypto::hashPassword(password);
     auto user = [&](const QString &name, const QString &role, qint64 manager) {
         return insert(
-            u"INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
-            u"reporting_manager_id, created_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2024-03-01 08:00:00')"_qs,
-            {group, name, name.toLower(), name.toLower(), hash, name.toLower() + u"@reports.example"_qs, role,
+            QStringLiteral(
+                "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
+                "reporting_manager_id, created_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2024-03-01 08:00:00')"),
+            {group, name, name.toLower(), name.toLower(), hash,
+                name.toLower() + QStringLiteral("@reports.example"), role,
                 manager ? QVariant(manager) : Database::nullInteger()});
     };
-    const qint64 maria = user(u"Maria"_qs, u"MANAGER"_qs, 0);
-    m_lena = user(u"Lena"_qs, u"TEAM MEMBER"_qs, maria);
-    const qint64 tom = user(u"Tom"_qs, u"TEAM MEMBER"_qs, maria);
-    const qint64 omar = user(u"Omar"_qs, u"TEAM MEMBER"_qs, 0);
+    const qint64 maria = user(QStringLiteral("Maria"), QStringLiteral("MANAGER"), 0);
+    m_lena = user(QStringLiteral("Lena"), QStringLiteral("TEAM MEMBER"), maria);
+    const qint64 tom = user(QStringLiteral("Tom"), QStringLiteral("TEAM MEMBER"), maria);
+    const qint64 omar = user(QStringLiteral("Omar"), QStringLiteral("TEAM MEMBER"), 0);
     const qint64 company = insert(
-        u"INSERT INTO companies (group_id, company_name, country, category) VALUES (?, 'Acme', 'Norway', "
-        u"'Export/Import')"_qs,
+        QStringLiteral(
+            "INSERT INTO companies (group_id, company_name, country, category) VALUES (?, 'Acme', 'Norway', "
+            "'Export/Import')"),
         {group});
     const qint64 contact = insert(
-        u"INSERT INTO employees (group_id, company_id, name, phone_no) VALUES (?, ?, 'Ann', '+47 555')"_qs,
+        QStringLiteral(
+            "INSERT INTO employees (group_id, company_id, name, phone_no) VALUES (?, ?, 'Ann', '+47 555')"),
         {group, company});
     auto callback = [&](qint64 assignee, const char *due, const char *action, bool active = true) {
-        insert(
-            u"INSERT INTO callbacks (group_id, employee_id, callback_date, action, assigned_to, is_active) "
-            u"VALUES (?, ?, ?, ?, ?, ?)"_qs,
+        insert(QStringLiteral("INSERT INTO callbacks (group_id, employee_id, callback_date, action, "
+                              "assigned_to, is_active) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
             {group, contact, QString::fromLatin1(due),
                 action ? QVariant(QString::fromLatin1(action)) : Database::nullText(), assignee,
                 active ? 1 : 0});
@@ -140,16 +144,16 @@ void EndToEndReports::cleanupTestCase()
 
 void EndToEndReports::openReportsAsManager()
 {
-    enterSignIn(u"maria"_qs, password);
+    enterSignIn(QStringLiteral("maria"), password);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
     // The member picker lists the users loaded after sign-in.
     QTRY_COMPARE_WITH_TIMEOUT(VelquorModel::getInstance()->allGroupUsersCollection()->size(), 4, 15000);
     m_app->navigator()->finishTransition();
 
-    tapHomeAction(u"Reports"_qs);
+    tapHomeAction(QStringLiteral("Reports"));
     QTRY_VERIFY(qobject_cast<Reporting *>(active()));
     m_app->navigator()->finishTransition();
-    QCOMPARE(active()->title(), u"Reporting"_qs);
+    QCOMPARE(active()->title(), QStringLiteral("Reporting"));
 }
 
 void EndToEndReports::askFor(const QString &choice, const QDate &from, const QDate &to)
@@ -158,13 +162,13 @@ void EndToEndReports::askFor(const QString &choice, const QDate &from, const QDa
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(12, button->height() / 2));
     QVERIFY(button->isChecked());
     if (choice == Reporting::MY_TEAM_MEMBER_REPORT) {
-        auto *combo = find<MobileComboBox>(u"teamMember"_qs);
+        auto *combo = find<MobileComboBox>(QStringLiteral("teamMember"));
         QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
         QListView *list = combo->displayComboPopup()->displayList();
         QTRY_VERIFY(list->isVisible());
         QModelIndex lena;
         for (int row = 0; row < list->model()->rowCount(); ++row) {
-            if (list->model()->index(row, 0).data().toString() == u"Lena"_qs)
+            if (list->model()->index(row, 0).data().toString() == QStringLiteral("Lena"))
                 lena = list->model()->index(row, 0);
         }
         QVERIFY(lena.isValid());
@@ -172,10 +176,10 @@ void EndToEndReports::askFor(const QString &choice, const QDate &from, const QDa
         QTRY_VERIFY(!combo->displayComboPopup()->isOpen());
         QCOMPARE(combo->selectedRecord<UserVO>()->userID(), int(m_lena));
     }
-    find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(QDateTime(from, QTime(0, 0)));
-    find<DateSpinner>(u"toDate"_qs)->setSelectedDate(QDateTime(to, QTime(0, 0)));
+    find<DateSpinner>(QStringLiteral("fromDate"))->setSelectedDate(QDateTime(from, QTime(0, 0)));
+    find<DateSpinner>(QStringLiteral("toDate"))->setSelectedDate(QDateTime(to, QTime(0, 0)));
     VelquorModel::getInstance()->reportCallBacks()->clear();
-    QTest::mouseClick(find(u"reportButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(find(QStringLiteral("reportButton")), Qt::LeftButton);
     QVERIFY(Reporting::isBusyVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!Reporting::isBusyVisible(), 15000);
     QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->size(), 14);
@@ -184,7 +188,7 @@ void EndToEndReports::askFor(const QString &choice, const QDate &from, const QDa
 Counts EndToEndReports::chartCounts() const
 {
     Counts counts;
-    for (QPieSlice *slice : find<ReportChart>(u"reportChart"_qs)->series()->slices()) {
+    for (QPieSlice *slice : find<ReportChart>(QStringLiteral("reportChart"))->series()->slices()) {
         if (slice->value() > 0)
             counts.insert(slice->label(), int(slice->value()));
     }
@@ -196,14 +200,16 @@ void EndToEndReports::reportsCountTheSeededCalls_data()
     QTest::addColumn<QString>("choice");
     QTest::addColumn<Counts>("expected");
     QTest::newRow("own: the manager's calls only")
-        << Reporting::MY_CALL_REPORT << Counts{{u"Signed Agreement"_qs, 2}, {u"Call Scheduled"_qs, 1}};
+        << Reporting::MY_CALL_REPORT
+        << Counts{{QStringLiteral("Signed Agreement"), 2}, {QStringLiteral("Call Scheduled"), 1}};
     QTest::newRow("team: both members, not the manager, not another team")
         << Reporting::TEAM_CALL_REPORT
-        << Counts{{u"No Answer"_qs, 3}, {u"Sent SMS"_qs, 1}, {u"Deadline Escaped"_qs, 1},
-               {u"Request Meeting"_qs, 2}, {u"Call Scheduled"_qs, 1}};
+        << Counts{{QStringLiteral("No Answer"), 3}, {QStringLiteral("Sent SMS"), 1},
+               {QStringLiteral("Deadline Escaped"), 1}, {QStringLiteral("Request Meeting"), 2},
+               {QStringLiteral("Call Scheduled"), 1}};
     QTest::newRow("one member") << Reporting::MY_TEAM_MEMBER_REPORT
-                                << Counts{{u"No Answer"_qs, 3}, {u"Sent SMS"_qs, 1},
-                                       {u"Deadline Escaped"_qs, 1}};
+                                << Counts{{QStringLiteral("No Answer"), 3}, {QStringLiteral("Sent SMS"), 1},
+                                       {QStringLiteral("Deadline Escaped"), 1}};
 }
 
 void EndToEndReports::reportsCountTheSeededCalls()
@@ -216,7 +222,7 @@ void EndToEndReports::reportsCountTheSeededCalls()
     askFor(choice, QDate(2024, 3, 1), QDate(2024, 3, 31));
     if (QTest::currentTestFailed())
         return;
-    auto *chart = find<ReportChart>(u"reportChart"_qs);
+    auto *chart = find<ReportChart>(QStringLiteral("reportChart"));
     QCOMPARE(chart->state(), ReportChart::State::Chart);
     QCOMPARE(chart->series()->count(), 14);
     QCOMPARE(chartCounts(), expected);
@@ -233,11 +239,11 @@ void EndToEndReports::aPeriodWithoutCallsShowsFourteenZeroRows()
         return;
     for (const auto &row : *VelquorModel::getInstance()->reportCallBacks())
         QCOMPARE(row->noOfActionType, 0);
-    auto *chart = find<ReportChart>(u"reportChart"_qs);
+    auto *chart = find<ReportChart>(QStringLiteral("reportChart"));
     QCOMPARE(chart->state(), ReportChart::State::NoCalls);
     QVERIFY(!chart->chartView()->isVisible());
-    QCOMPARE(find<QLabel>(u"emptyTitle"_qs)->text(), u"No calls in this period"_qs);
-    QVERIFY(find<QLabel>(u"emptyTitle"_qs)->isVisible());
+    QCOMPARE(find<QLabel>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No calls in this period"));
+    QVERIFY(find<QLabel>(QStringLiteral("emptyTitle"))->isVisible());
 }
 
 QTEST_MAIN(EndToEndReports)

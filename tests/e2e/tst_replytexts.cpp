@@ -29,26 +29,26 @@ QList<Record> records()
         {"company_groups", "Group", RecordXml::groupColumns, &RecordXml::writeGroup,
             {{"group_name", "GROUP_NAME"}, {"company", "COMPANY"}, {"contact_no", "CONTACT_NO"},
                 {"group_owner", "GROUP_OWNER"}, {"primary_email", "PRIMARY_EMAIL"}, {"website", "WEBSITE"}},
-            u"id|1"_qs},
+            QStringLiteral("id|1")},
         {"users", "User", RecordXml::userColumns, &RecordXml::writeUser,
             {{"name", "NAME"}, {"user_name", "USER_NAME"}, {"email", "EMAIL"}, {"role", "ROLE"},
                 {"phone_no", "PHONE_NO"}},
-            u"id, group_id, user_name_key, password_hash|1, 1, 'k', 'h'"_qs},
+            QStringLiteral("id, group_id, user_name_key, password_hash|1, 1, 'k', 'h'")},
         {"companies", "COMPANY", RecordXml::companyColumns, &RecordXml::writeCompany,
             {{"company_name", "COMPANY_NAME"}, {"address", "ADDRESS"}, {"website", "WEBSITE"},
                 {"registration_no", "REGISTRATION_NO"}, {"country", "COUNTRY"},
                 {"primary_email", "PRIMARY_EMAIL"}, {"primary_phone", "PRIMARY_PHONE"},
                 {"category", "CATEGORY"}},
-            u"id, group_id|1, 1"_qs},
+            QStringLiteral("id, group_id|1, 1")},
         {"employees", "EMPLOYEE", RecordXml::employeeColumns, &RecordXml::writeEmployee,
             {{"name", "NAME"}, {"email", "EMAIL"}, {"phone_no", "PHONE_NO"}, {"position", "POSITION"}},
-            u"id, group_id, company_id|1, 1, 1"_qs},
+            QStringLiteral("id, group_id, company_id|1, 1, 1")},
         {"products", "PRODUCT", RecordXml::productColumns, &RecordXml::writeProduct,
             {{"product_name", "PRODUCT_NAME"}, {"description", "DESCRIPTION"}, {"comments", "COMMENTS"}},
-            u"group_id|1"_qs},
+            QStringLiteral("group_id|1")},
         {"callbacks", "CALLBACK", RecordXml::callbackColumns, &RecordXml::writeCallback,
             {{"action", "ACTION"}, {"details", "DETAILS"}, {"comments", "COMMENTS"}},
-            u"group_id, employee_id, callback_date|1, 1, '2024-03-05 09:07:03'"_qs},
+            QStringLiteral("group_id, employee_id, callback_date|1, 1, '2024-03-05 09:07:03'")},
     };
 }
 } // namespace
@@ -73,7 +73,8 @@ void ReplyTextsTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QString error;
-    QVERIFY2(m_database.open(u"sqlite:"_qs + m_dir.filePath(u"texts.db"_qs), &error), qPrintable(error));
+    QVERIFY2(m_database.open(QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("texts.db")), &error),
+        qPrintable(error));
 }
 
 void ReplyTextsTest::everyTextFieldRoundTrips_data()
@@ -82,16 +83,16 @@ void ReplyTextsTest::everyTextFieldRoundTrips_data()
     QTest::addColumn<QString>("read"); // what comes back
 
     auto same = [](const char *name, const QString &text) { QTest::newRow(name) << text << text; };
-    same("carriage return", u"a\rb"_qs);
-    same("carriage return line feed", u"one\r\ntwo\r\n"_qs);
-    same("line feeds and tabs", u"\tone\n\ttwo\n"_qs);
-    same("markup characters", u"<b>&amp; \"quoted\" 'single' </b>"_qs);
-    same("cdata end", u"]]> and ]]&gt; and ]]"_qs);
-    same("blanks kept", u"  two  blanks "_qs);
-    same("beyond the basic plane", u"\U0001F600 \U00010348 caf\u00e9 \u4e2d"_qs);
-    same("entity look-alikes", u"&lt; &#13; &bogus;"_qs);
-    same("empty", u""_qs);
-    QTest::newRow("control characters") << u"a\u0001b\u001Fc\u0000d"_qs << u"abcd"_qs;
+    same("carriage return", QStringLiteral("a\rb"));
+    same("carriage return line feed", QStringLiteral("one\r\ntwo\r\n"));
+    same("line feeds and tabs", QStringLiteral("\tone\n\ttwo\n"));
+    same("markup characters", QStringLiteral("<b>&amp; \"quoted\" 'single' </b>"));
+    same("cdata end", QStringLiteral("]]> and ]]&gt; and ]]"));
+    same("blanks kept", QStringLiteral("  two  blanks "));
+    same("beyond the basic plane", QStringLiteral("\U0001F600 \U00010348 caf\u00e9 \u4e2d"));
+    same("entity look-alikes", QStringLiteral("&lt; &#13; &bogus;"));
+    same("empty", QStringLiteral(""));
+    QTest::newRow("control characters") << QStringLiteral("a\u0001b\u001Fc\u0000d") << QStringLiteral("abcd");
 }
 
 // What no XML document can carry is left out by the writer, so the reply stays readable.
@@ -100,21 +101,25 @@ void ReplyTextsTest::uncarriableCharactersAreLeftOut_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("read");
-    QTest::newRow("non-characters") << u"a\uFFFEb\uFFFFc"_qs << u"abc"_qs;
-    QTest::newRow("controls and nul") << u"a\u0001b\u001Fc\u0000d\u007F"_qs << u"abcd\u007F"_qs;
-    QTest::newRow("unpaired surrogates")
-        << (u"a"_qs + QChar(0xD800) + u"b"_qs + QChar(0xDC00) + u"c"_qs + QChar(0xDBFF)) << u"abc"_qs;
-    QTest::newRow("paired surrogates kept") << u"\U0010FFFD\U00010000"_qs << u"\U0010FFFD\U00010000"_qs;
-    QTest::newRow("private use and U+FFFD kept") << u"\uE000\uFFFD"_qs << u"\uE000\uFFFD"_qs;
+    QTest::newRow("non-characters") << QStringLiteral("a\uFFFEb\uFFFFc") << QStringLiteral("abc");
+    QTest::newRow("controls and nul")
+        << QStringLiteral("a\u0001b\u001Fc\u0000d\u007F") << QStringLiteral("abcd\u007F");
+    QTest::newRow("unpaired surrogates") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
+        + QChar(0xDC00) + QStringLiteral("c") + QChar(0xDBFF))
+                                         << QStringLiteral("abc");
+    QTest::newRow("paired surrogates kept")
+        << QStringLiteral("\U0010FFFD\U00010000") << QStringLiteral("\U0010FFFD\U00010000");
+    QTest::newRow("private use and U+FFFD kept")
+        << QStringLiteral("\uE000\uFFFD") << QStringLiteral("\uE000\uFFFD");
 }
 
 void ReplyTextsTest::uncarriableCharactersAreLeftOut()
 {
     QFETCH(QString, text);
     QFETCH(QString, read);
-    ReplyWriter writer(u"r"_qs);
+    ReplyWriter writer(QStringLiteral("r"));
     writer.field("N", text);
-    writer.item(u"country"_qs, text);
+    writer.item(QStringLiteral("country"), text);
     const auto decoded = ReplyDecoder::decode(writer.finish(), "text/xml");
     QVERIFY2(decoded.ok, qPrintable(decoded.error));
     QCOMPARE(decoded.value[u"r"][u"N"].text(), read);
@@ -127,7 +132,7 @@ void ReplyTextsTest::everyTextFieldRoundTrips()
     QFETCH(QString, read);
     const QList<Record> all = records();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        m_database.run(u"DELETE FROM %1"_qs.arg(QLatin1String(it->table)));
+        m_database.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(it->table)));
     for (const Record &record : all) {
         QStringList columns;
         QVariantList values;
@@ -135,26 +140,27 @@ void ReplyTextsTest::everyTextFieldRoundTrips()
             columns << QLatin1String(column);
             values << stored;
         }
-        QString placeholders = QStringList(columns.size(), u"?"_qs).join(u", "_qs);
+        QString placeholders = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
         if (!record.others.isEmpty()) {
             columns << record.others.section(u'|', 0, 0);
-            placeholders += u", "_qs + record.others.section(u'|', 1);
+            placeholders += QStringLiteral(", ") + record.others.section(u'|', 1);
         }
-        m_database.run(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(
-                           QLatin1String(record.table), columns.join(u", "_qs), placeholders),
+        m_database.run(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(record.table), columns.join(QStringLiteral(", ")), placeholders),
             values);
 
-        QSqlQuery row
-            = m_database.run(u"SELECT %1 FROM %2"_qs.arg(record.columns, QLatin1String(record.table)));
+        QSqlQuery row = m_database.run(
+            QStringLiteral("SELECT %1 FROM %2").arg(record.columns, QLatin1String(record.table)));
         QVERIFY(row.next());
-        ReplyWriter writer(u"r"_qs);
+        ReplyWriter writer(QStringLiteral("r"));
         writer.beginRecord(QString::fromLatin1(record.element));
         record.write(writer, row);
         writer.endRecord();
         const QByteArray body = writer.finish();
 
         const auto decoded = ReplyDecoder::decode(body, "text/xml; charset=utf-8");
-        QVERIFY2(decoded.ok, qPrintable(decoded.error + u" in "_qs + QString::fromUtf8(body)));
+        QVERIFY2(decoded.ok, qPrintable(decoded.error + QStringLiteral(" in ") + QString::fromUtf8(body)));
         const ReplyValue item = decoded.value[u"r"][QString::fromLatin1(record.element)];
         for (const auto &[column, element] : record.texts) {
             const QString got = item[QString::fromLatin1(element)].text();

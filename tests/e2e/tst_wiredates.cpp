@@ -76,11 +76,12 @@ void WireDatesTest::serverTextReadsOnTheClient_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QDateTime>("expected");
 
-    QTest::newRow("leading zeros") << u"2024-03-05 09:07:03"_qs
+    QTest::newRow("leading zeros") << QStringLiteral("2024-03-05 09:07:03")
                                    << QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
-    QTest::newRow("no zeros") << u"2024-11-25 21:47:53"_qs
+    QTest::newRow("no zeros") << QStringLiteral("2024-11-25 21:47:53")
                               << QDateTime(QDate(2024, 11, 25), QTime(21, 47, 53));
-    QTest::newRow("zero parts") << u"2000-01-01 00:00:00"_qs << QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0));
+    QTest::newRow("zero parts") << QStringLiteral("2000-01-01 00:00:00")
+                                << QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0));
 }
 
 // A stored server date reaches the client as the same local wall-clock time, and the client's

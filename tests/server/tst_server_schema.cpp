@@ -15,26 +15,33 @@ namespace {
 
 // Tables that hold no group's rows.
 const QHash<QString, QString> globalTables{
-    {u"company_groups"_qs, u"the groups themselves: a group's id is its group id"_qs},
-    {u"schema_version"_qs, u"the schema's own bookkeeping"_qs},
-    {u"sign_in_failures"_qs, u"counted per account name before any group is known, unknown names too"_qs},
-    {u"request_limits"_qs, u"counted per client address and target address before any group is known"_qs},
+    {QStringLiteral("company_groups"), QStringLiteral("the groups themselves: a group's id is its group id")},
+    {QStringLiteral("schema_version"), QStringLiteral("the schema's own bookkeeping")},
+    {QStringLiteral("sign_in_failures"),
+        QStringLiteral("counted per account name before any group is known, unknown names too")},
+    {QStringLiteral("request_limits"),
+        QStringLiteral("counted per client address and target address before any group is known")},
 };
 
 // Unique keys across all groups on purpose, as "table(columns)".
 const QHash<QString, QString> globalUniqueKeys{
-    {u"users(user_name_key)"_qs,
-        u"a sign-in names the user only, so a user name is one account everywhere"_qs},
+    {QStringLiteral("users(user_name_key)"),
+        QStringLiteral("a sign-in names the user only, so a user name is one account everywhere")},
 };
 
 // Lookups that find a group's row before the group is known, and sweeps over all groups.
 const QList<std::pair<QString, QString>> globalLookups{
-    {u"user_name_key = ?"_qs, u"sign-in and the user name's uniqueness: the name alone names the account"_qs},
-    {u"lower(u.email) = ?"_qs, u"account recovery names an e-mail address, not a group"_qs},
-    {u"token_hash = ?"_qs, u"a session is found by its secret"_qs},
-    {u"last_seen_at < ? OR created_at < ?"_qs, u"expired sessions are swept for all groups at once"_qs},
-    {u"next_attempt_at <= ?"_qs, u"mail that is due is picked up for all groups at once"_qs},
-    {u"window_start <= ?"_qs, u"spent request limits are swept for all addresses at once"_qs},
+    {QStringLiteral("user_name_key = ?"),
+        QStringLiteral("sign-in and the user name's uniqueness: the name alone names the account")},
+    {QStringLiteral("lower(u.email) = ?"),
+        QStringLiteral("account recovery names an e-mail address, not a group")},
+    {QStringLiteral("token_hash = ?"), QStringLiteral("a session is found by its secret")},
+    {QStringLiteral("last_seen_at < ? OR created_at < ?"),
+        QStringLiteral("expired sessions are swept for all groups at once")},
+    {QStringLiteral("next_attempt_at <= ?"),
+        QStringLiteral("mail that is due is picked up for all groups at once")},
+    {QStringLiteral("window_start <= ?"),
+        QStringLiteral("spent request limits are swept for all addresses at once")},
 };
 
 struct Statement
@@ -111,10 +118,11 @@ private:
     bool postgres() { return f.database().kind() == Database::Kind::Postgres; }
     QStringList tables()
     {
-        return postgres() ? rows(u"SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                 u"current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"_qs)
-                          : rows(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                 u"'sqlite_%' ORDER BY name"_qs);
+        return postgres()
+            ? rows(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                  "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"))
+            : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                  "'sqlite_%' ORDER BY name"));
     }
 
     ServerFixture f;
@@ -132,17 +140,17 @@ void ServerSchemaTest::everyTableOfAGroupsDataCarriesGroupId()
             continue;
         ++groupTables;
         const QStringList notNull = postgres()
-            ? rows(
-                u"SELECT is_nullable FROM information_schema.columns WHERE table_schema = current_schema() "
-                u"AND table_name = ? AND column_name = 'group_id'"_qs,
+            ? rows(QStringLiteral("SELECT is_nullable FROM information_schema.columns WHERE table_schema = "
+                                  "current_schema() "
+                                  "AND table_name = ? AND column_name = 'group_id'"),
                 {table})
             // The group id as a table's primary key names the group's one row (SQLite's pragma does
             // not count a primary key as NOT NULL).
-            : rows(u"SELECT CASE WHEN \"notnull\" = 1 OR pk > 0 THEN 'NO' ELSE 'YES' END FROM "
-                   u"pragma_table_info(?) "
-                   u"WHERE name = 'group_id'"_qs,
+            : rows(QStringLiteral("SELECT CASE WHEN \"notnull\" = 1 OR pk > 0 THEN 'NO' ELSE 'YES' END FROM "
+                                  "pragma_table_info(?) "
+                                  "WHERE name = 'group_id'"),
                 {table});
-        QVERIFY2(notNull == QStringList{u"NO"_qs},
+        QVERIFY2(notNull == QStringList{QStringLiteral("NO")},
             qPrintable(table + QStringLiteral(" lacks a NOT NULL group_id")));
     }
     QVERIFY(groupTables >= 6);
@@ -157,28 +165,34 @@ void ServerSchemaTest::uniqueKeysOfAGroupsDataIncludeGroupId()
         if (globalTables.contains(table))
             continue;
         const QStringList indexes = postgres()
-            ? rows(u"SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class "
-                   u"t ON "
-                   u"t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname = "
-                   u"current_schema() AND t.relname = ? AND x.indisunique AND NOT x.indisprimary"_qs,
+            ? rows(
+                QStringLiteral(
+                    "SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class "
+                    "t ON "
+                    "t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname = "
+                    "current_schema() AND t.relname = ? AND x.indisunique AND NOT x.indisprimary"),
                 {table})
-            : rows(
-                u"SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND origin <> 'pk'"_qs, {table});
+            : rows(QStringLiteral(
+                       "SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND origin <> 'pk'"),
+                {table});
         for (const QString &index : indexes) {
             const QStringList columns = postgres()
-                ? rows(
-                    u"SELECT a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN "
-                    u"pg_namespace n "
-                    u"ON n.oid = i.relnamespace JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum "
-                    u"= "
-                    u"ANY(x.indkey) WHERE n.nspname = current_schema() AND i.relname = ? ORDER BY a.attnum"_qs,
+                ? rows(QStringLiteral(
+                           "SELECT a.attname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN "
+                           "pg_namespace n "
+                           "ON n.oid = i.relnamespace JOIN pg_attribute a ON a.attrelid = x.indrelid AND "
+                           "a.attnum "
+                           "= "
+                           "ANY(x.indkey) WHERE n.nspname = current_schema() AND i.relname = ? ORDER BY "
+                           "a.attnum"),
                     {index})
-                : rows(u"SELECT name FROM pragma_index_info(?) ORDER BY seqno"_qs, {index});
+                : rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index});
             keys << QStringLiteral("%1(%2)").arg(table, columns.join(QStringLiteral(", ")));
         }
     }
     // The users' name key exists, so the check below sees the real unique keys.
-    QVERIFY2(keys.contains(u"users(user_name_key)"_qs), qPrintable(keys.join(u"; "_qs)));
+    QVERIFY2(
+        keys.contains(QStringLiteral("users(user_name_key)")), qPrintable(keys.join(QStringLiteral("; "))));
     for (const QString &key : keys) {
         if (globalUniqueKeys.contains(key))
             continue;

@@ -72,7 +72,7 @@ QStringList ScriptedHttpPeer::Request::keys() const
 
 ScriptedHttpPeer::ScriptedHttpPeer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
 {
-    m_fallback = Reply::text(u"unknown service"_qs, 404);
+    m_fallback = Reply::text(QStringLiteral("unknown service"), 404);
     connect(m_server, &QTcpServer::newConnection, this, &ScriptedHttpPeer::onConnection);
 }
 
@@ -95,7 +95,7 @@ quint16 ScriptedHttpPeer::port() const
 
 QString ScriptedHttpPeer::baseUrl() const
 {
-    return u"http://127.0.0.1:%1"_qs.arg(port());
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
 }
 
 void ScriptedHttpPeer::enqueue(const QString &service, const Reply &reply)

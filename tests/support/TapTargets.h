@@ -28,7 +28,8 @@ inline QStringList tooSmall(const QWidget *root)
     }
     for (QWidget *target : targets) {
         if (target->isVisible() && (target->width() < 44 || target->height() < 44))
-            small << u"%1 (%2) %3 x %4"_qs.arg(target->objectName(), target->metaObject()->className())
+            small << QStringLiteral("%1 (%2) %3 x %4")
+                         .arg(target->objectName(), target->metaObject()->className())
                          .arg(target->width())
                          .arg(target->height());
     }

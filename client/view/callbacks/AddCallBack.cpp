@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-AddCallBack::AddCallBack() : CallBackForm(u"Add Callback"_qs, isBusyVisible()) { }
+AddCallBack::AddCallBack() : CallBackForm(QStringLiteral("Add Callback"), isBusyVisible()) { }
 
 AddCallBack::~AddCallBack() = default;
 
@@ -23,8 +23,8 @@ ObservableFlag &AddCallBack::isBusyVisible()
 void AddCallBack::showDoNotDisturb(const EmployeeVo &contact)
 {
     callOut->openOn(empName, true);
-    callOut->displayArea()->setStyleSheet(u"color: red;"_qs);
-    callOut->setMessage(contact.name() + u" is registred for do not disturb !"_qs);
+    callOut->displayArea()->setStyleSheet(QStringLiteral("color: red;"));
+    callOut->setMessage(contact.name() + QStringLiteral(" is registred for do not disturb !"));
 }
 
 void AddCallBack::reset()
@@ -40,7 +40,7 @@ void AddCallBack::save()
     message->clear();
     if (!validate())
         return;
-    const std::optional<QDateTime> due = futureDate(u"Not a Valid Date !"_qs);
+    const std::optional<QDateTime> due = futureDate(QStringLiteral("Not a Valid Date !"));
     if (!due)
         return;
     const auto *contact = empName->selectedRecord<EmployeeVo>();

@@ -33,7 +33,7 @@ QToolButton *imageButton(const char *name, const QString &icon, const QString &l
 
 AssignCallBack::AssignCallBack()
 {
-    setTitle(u"Assign Callback List"_qs);
+    setTitle(QStringLiteral("Assign Callback List"));
 }
 
 AssignCallBack::~AssignCallBack() = default;
@@ -45,11 +45,11 @@ ObservableFlag &AssignCallBack::isBusyVisible()
 
 void AssignCallBack::createChildren()
 {
-    QToolButton *back = imageButton("backButton", u"backImage"_qs, tr("Back"));
+    QToolButton *back = imageButton("backButton", QStringLiteral("backImage"), tr("Back"));
     connect(back, &QToolButton::clicked, this, [] { VelquorUtility::goBack(); });
     addNavigationControl(back);
 
-    QToolButton *refresh = imageButton("refreshButton", u"refreshImage"_qs, tr("Refresh"));
+    QToolButton *refresh = imageButton("refreshButton", QStringLiteral("refreshImage"), tr("Refresh"));
     connect(refresh, &QToolButton::clicked, this, &AssignCallBack::reload);
     addActionControl(refresh);
     ScreenChrome::addLogoutButton(*this);
@@ -59,7 +59,7 @@ void AssignCallBack::createChildren()
     viewMenu()->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
 
     m_callBackList = new QListView;
-    m_callBackList->setObjectName(u"callBackList"_qs);
+    m_callBackList->setObjectName(QStringLiteral("callBackList"));
     m_callBackList->setAccessibleName(tr("Callbacks to assign"));
     m_callBackList->setFrameShape(QFrame::NoFrame);
     showList();

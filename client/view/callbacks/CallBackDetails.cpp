@@ -43,7 +43,7 @@ QToolButton *imageButton(const char *name, const QString &icon, const QString &t
 
 CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
 {
-    setObjectName(u"callbackDetail"_qs);
+    setObjectName(QStringLiteral("callbackDetail"));
     // It stays beside the list while the user works the menu or taps lines; the screen
     // closes it when the user leaves.
     setCloseOnFocusLoss(false);
@@ -58,26 +58,30 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
     productName = valueLabel("productName");
     callBackTime = valueLabel("callBackTime");
     details = new QPlainTextEdit;
-    details->setObjectName(u"details"_qs);
+    details->setObjectName(QStringLiteral("details"));
     details->setReadOnly(true);
     details->setFixedHeight(110);
     SoftKeyboard::setSuppressed(details);
 
     auto *fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight);
-    fields->addRow(u"Name:"_qs, empname);
-    fields->addRow(u"Company:"_qs, companyName);
-    fields->addRow(u"E-mail:"_qs, email);
-    fields->addRow(u"Phone:"_qs, phoneNo);
-    fields->addRow(u"Position:"_qs, position);
-    fields->addRow(u"Product:"_qs, productName);
-    fields->addRow(u"Due:"_qs, callBackTime);
-    fields->addRow(u"Details:"_qs, details);
+    fields->addRow(QStringLiteral("Name:"), empname);
+    fields->addRow(QStringLiteral("Company:"), companyName);
+    fields->addRow(QStringLiteral("E-mail:"), email);
+    fields->addRow(QStringLiteral("Phone:"), phoneNo);
+    fields->addRow(QStringLiteral("Position:"), position);
+    fields->addRow(QStringLiteral("Product:"), productName);
+    fields->addRow(QStringLiteral("Due:"), callBackTime);
+    fields->addRow(QStringLiteral("Details:"), details);
 
-    productButton = imageButton("productButton", u":/Velquor/icons/productImage.svg"_qs, u"Product"_qs);
-    smsButton = imageButton("smsButton", u":/Velquor/icons/smsImage.svg"_qs, u"Send SMS"_qs);
-    callButton = imageButton("callButton", u":/Velquor/icons/phoneImage.svg"_qs, u"Call"_qs);
-    emailButton = imageButton("emailButton", u":/Velquor/icons/emailImage.svg"_qs, u"Send e-mail"_qs);
+    productButton = imageButton(
+        "productButton", QStringLiteral(":/Velquor/icons/productImage.svg"), QStringLiteral("Product"));
+    smsButton = imageButton(
+        "smsButton", QStringLiteral(":/Velquor/icons/smsImage.svg"), QStringLiteral("Send SMS"));
+    callButton
+        = imageButton("callButton", QStringLiteral(":/Velquor/icons/phoneImage.svg"), QStringLiteral("Call"));
+    emailButton = imageButton(
+        "emailButton", QStringLiteral(":/Velquor/icons/emailImage.svg"), QStringLiteral("Send e-mail"));
     // Plain addresses from what the callout shows; the menu's entries carry the messages.
     connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
     connect(smsButton, &QToolButton::clicked, this, [this] {
@@ -112,7 +116,8 @@ QString CallBackDetails::dueText(const QDateTime &due)
     const QDateTime local = due.toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    return u"%1-%2-%3 %4:%5"_qs.arg(d.day())
+    return QStringLiteral("%1-%2-%3 %4:%5")
+        .arg(d.day())
         .arg(d.month())
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(t.hour())
@@ -138,7 +143,7 @@ void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo 
         product_id = product->productID();
     } else {
         // No product of this callback to show, not the one shown before.
-        productName->setText(u"None"_qs);
+        productName->setText(QStringLiteral("None"));
         product_id = -1;
     }
     callBackTime->setText(dueText(callback.callbackdate()));

@@ -31,13 +31,14 @@ QString CallBackDisplay::urgencyDescription(const CallBackVo &callback)
 {
     const QDateTime due = callback.callbackdate();
     if (!due.isValid())
-        return u"No due time"_qs;
+        return QStringLiteral("No due time");
     const QString color = colorCode(callback);
     if (color == VelquorUtility::DUE_SOON_COLOR)
-        return VelquorUtility::isValidCallBack(due) ? u"Due within two hours"_qs : u"Overdue"_qs;
+        return VelquorUtility::isValidCallBack(due) ? QStringLiteral("Due within two hours")
+                                                    : QStringLiteral("Overdue");
     if (color == VelquorUtility::DUE_TODAY_COLOR)
-        return u"Due today"_qs;
-    return u"Due later"_qs;
+        return QStringLiteral("Due today");
+    return QStringLiteral("Due later");
 }
 
 void CallBackDisplay::install(QListView *list, CallBackVoList *callbacks)

@@ -43,7 +43,7 @@ QLabel *shown()
 
 CallBackFeedback::CallBackFeedback() : FormScreen(isBusyVisible())
 {
-    setTitle(u"Call Feedback"_qs);
+    setTitle(QStringLiteral("Call Feedback"));
 }
 
 CallBackFeedback::~CallBackFeedback() = default;
@@ -62,60 +62,60 @@ bool CallBackFeedback::asksForAnotherCall(const QString &outcome)
 QString CallBackFeedback::followUpDetails(
     const QString &earlier, const QString &userName, const QDate &day, const QString &comment)
 {
-    return earlier + u"\n"_qs + userName + u" - on "_qs + QString::number(day.day()) + u'-'
-        + QString::number(day.month()) + u'-' + u"%1"_qs.arg(day.year(), 4, 10, QLatin1Char('0')) + u":\n"_qs
-        + comment;
+    return earlier + QStringLiteral("\n") + userName + QStringLiteral(" - on ") + QString::number(day.day())
+        + u'-' + QString::number(day.month()) + u'-'
+        + QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')) + QStringLiteral(":\n") + comment;
 }
 
 void CallBackFeedback::createForm()
 {
     auto *back = new QToolButton;
-    back->setObjectName(u"backImage"_qs);
+    back->setObjectName(QStringLiteral("backImage"));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     back->setIconSize({32, 32});
-    back->setAccessibleName(u"Back"_qs);
+    back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { navigator()->popView(); });
     addNavigationControl(back);
     ScreenChrome::addLogoutButton(*this);
     ScreenChrome::addBackAndHelp(*this);
 
-    empname = addField(u"empname"_qs, u"Name"_qs, shown());
-    companyName = addField(u"companyName"_qs, u"Company"_qs, shown());
-    email = addField(u"email"_qs, u"E-mail"_qs, shown());
-    phoneNo = addField(u"phoneNo"_qs, u"Phone"_qs, shown());
-    position = addField(u"position"_qs, u"Position"_qs, shown());
-    productName = addField(u"productName"_qs, u"Product"_qs, shown());
-    callBackTime = addField(u"callBackTime"_qs, u"Due"_qs, shown());
-    details = addField(u"details"_qs, u"Details"_qs, shown());
+    empname = addField(QStringLiteral("empname"), QStringLiteral("Name"), shown());
+    companyName = addField(QStringLiteral("companyName"), QStringLiteral("Company"), shown());
+    email = addField(QStringLiteral("email"), QStringLiteral("E-mail"), shown());
+    phoneNo = addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), shown());
+    position = addField(QStringLiteral("position"), QStringLiteral("Position"), shown());
+    productName = addField(QStringLiteral("productName"), QStringLiteral("Product"), shown());
+    callBackTime = addField(QStringLiteral("callBackTime"), QStringLiteral("Due"), shown());
+    details = addField(QStringLiteral("details"), QStringLiteral("Details"), shown());
 
     actionValid = new StringValidator(this);
-    actionValid->setRequiredFieldError(u"Please pick the outcome of the call."_qs);
+    actionValid->setRequiredFieldError(QStringLiteral("Please pick the outcome of the call."));
     commentValid = new StringValidator(this);
-    commentValid->setRequiredFieldError(u"Please enter a comment."_qs);
+    commentValid->setRequiredFieldError(QStringLiteral("Please enter a comment."));
     callBackValid = new StringValidator(this);
-    callBackValid->setRequiredFieldError(u"Please pick the date of the next call."_qs);
+    callBackValid->setRequiredFieldError(QStringLiteral("Please pick the date of the next call."));
 
     actionComb = new MobileComboBox;
     actionComb->setDataProvider(Constants::actionArr());
-    actionComb->setPrompt(u"Select the outcome"_qs);
-    addField(u"actionComb"_qs, u"Outcome"_qs, actionComb, actionValid);
+    actionComb->setPrompt(QStringLiteral("Select the outcome"));
+    addField(QStringLiteral("actionComb"), QStringLiteral("Outcome"), actionComb, actionValid);
     connect(actionComb, &MobileComboBox::mobileComboChangeEvent, this,
         [this](MobileComboEvent *pick) { outcomePicked(pick->selectedItem.toString()); });
 
     // The rating reads as a number beside the slider, not by the handle's place alone.
     auto *rating = new QWidget;
     potential = new QSlider(Qt::Horizontal);
-    potential->setObjectName(u"potential"_qs);
+    potential->setObjectName(QStringLiteral("potential"));
     potential->setRange(0, 5);
     potential->setPageStep(1);
     potential->setTickPosition(QSlider::TicksBelow);
-    potential->setAccessibleName(u"Potential"_qs);
+    potential->setAccessibleName(QStringLiteral("Potential"));
     auto *potentialValue = new QLabel;
-    potentialValue->setObjectName(u"potentialValue"_qs);
+    potentialValue->setObjectName(QStringLiteral("potentialValue"));
     potentialValue->setMinimumWidth(72);
     potentialValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const auto showRating = [this, potentialValue](int value) {
-        const QString text = u"%1 of %2"_qs.arg(value).arg(potential->maximum());
+        const QString text = QStringLiteral("%1 of %2").arg(value).arg(potential->maximum());
         potentialValue->setText(text);
         potential->setAccessibleDescription(text);
     };
@@ -126,26 +126,26 @@ void CallBackFeedback::createForm()
     ratingLayout->setSpacing(16);
     ratingLayout->addWidget(potential, 1);
     ratingLayout->addWidget(potentialValue);
-    addField(u"potentialRow"_qs, u"Potential"_qs, rating);
+    addField(QStringLiteral("potentialRow"), QStringLiteral("Potential"), rating);
 
     comments = new QPlainTextEdit;
     comments->setFixedHeight(90);
-    addField(u"comments"_qs, u"Comment"_qs, comments, commentValid);
+    addField(QStringLiteral("comments"), QStringLiteral("Comment"), comments, commentValid);
 
     callBackDate = new DateSpinner;
     callBackDate->setDisplayMode(DateSpinner::DateAndTime);
     callBackDate->setAllowNoDate(true);
-    addField(u"callBackDate"_qs, u"Next call"_qs, callBackDate, callBackValid);
+    addField(QStringLiteral("callBackDate"), QStringLiteral("Next call"), callBackDate, callBackValid);
     for (FormRow *row : form()->rows()) {
         if (row->field() == callBackDate)
             callBackFormItem = row;
     }
 
-    addCancelButton(u"backBtn"_qs, u"Back"_qs);
-    svBtn = addSaveButton(u"svBtn"_qs, u"Save"_qs);
+    addCancelButton(QStringLiteral("backBtn"), QStringLiteral("Back"));
+    svBtn = addSaveButton(QStringLiteral("svBtn"), QStringLiteral("Save"));
     message = new QLabel;
-    message->setObjectName(u"message"_qs);
-    message->setProperty("role", u"message"_qs);
+    message->setObjectName(QStringLiteral("message"));
+    message->setProperty("role", QStringLiteral("message"));
     message->setWordWrap(true);
     addBelowButtons(message);
 
@@ -223,7 +223,7 @@ std::shared_ptr<CallBackVo> CallBackFeedback::followUp(const QString &comment) c
     const auto &user = VelquorModel::getInstance()->logedInUserInfo();
     auto next = std::make_shared<CallBackVo>();
     next->setCallbackdate(callBackDate->selectedDate());
-    const QString earlier = m_callBackVo->details().isNull() ? u""_qs : m_callBackVo->details();
+    const QString earlier = m_callBackVo->details().isNull() ? QStringLiteral("") : m_callBackVo->details();
     next->setDetails(followUpDetails(earlier, user ? user->name() : QString(), now.date(), comment));
     if (user)
         next->setAssignedTo(user->role() == Constants::MANAGER_ROLE ? user->userID() : user->reportManger());

@@ -60,34 +60,37 @@ void CallBackForm::createForm()
             m_assignees->append(user);
     }
     // Named apart from the record's properties: the rows are filled by hand, not by name.
-    companyName = addField(u"companyName"_qs, tr("Company"),
-        combo(u"companyName"_qs, model->allGroupCompnies(), tr("Choose a company")), compValid, "");
-    empName = addField(u"empName"_qs, tr("Contact"),
-        combo(u"name"_qs, employeCollection, tr("Choose a contact of the company")), empNameValid, "");
-    productName = addField(u"productName"_qs, tr("Product"),
-        combo(u"product_name"_qs, model->allGroupProducts(), tr("Choose a product")), productValid, "");
-    assignedTo = addField(u"assignedTo"_qs, tr("Assigned to"),
-        combo(u"name"_qs, m_assignees, tr("Choose who makes the call")), assigneeCheck(), "");
-    callBackDate = addField(u"callBackDate"_qs, tr("Call on"), new DateSpinner, dateValid, "");
+    companyName = addField(QStringLiteral("companyName"), tr("Company"),
+        combo(QStringLiteral("companyName"), model->allGroupCompnies(), tr("Choose a company")), compValid,
+        "");
+    empName = addField(QStringLiteral("empName"), tr("Contact"),
+        combo(QStringLiteral("name"), employeCollection, tr("Choose a contact of the company")), empNameValid,
+        "");
+    productName = addField(QStringLiteral("productName"), tr("Product"),
+        combo(QStringLiteral("product_name"), model->allGroupProducts(), tr("Choose a product")),
+        productValid, "");
+    assignedTo = addField(QStringLiteral("assignedTo"), tr("Assigned to"),
+        combo(QStringLiteral("name"), m_assignees, tr("Choose who makes the call")), assigneeCheck(), "");
+    callBackDate = addField(QStringLiteral("callBackDate"), tr("Call on"), new DateSpinner, dateValid, "");
     callBackDate->setDisplayMode(DateSpinner::DateAndTime);
     callBackDate->setMinuteStepSize(5);
-    details = addField(u"details"_qs, tr("Details"), new QPlainTextEdit, nullptr, "");
+    details = addField(QStringLiteral("details"), tr("Details"), new QPlainTextEdit, nullptr, "");
     details->setTabChangesFocus(true);
     details->setMinimumHeight(96);
     details->setMaximumHeight(140);
     connect(companyName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::companyPicked);
     connect(empName, &MobileComboBox::mobileComboChangeEvent, this, &CallBackForm::contactPicked);
 
-    resetBtn = addResetButton(u"resetBtn"_qs, tr("Reset"));
-    saveBtn = addSaveButton(u"saveBtn"_qs, tr("Save"));
+    resetBtn = addResetButton(QStringLiteral("resetBtn"), tr("Reset"));
+    saveBtn = addSaveButton(QStringLiteral("saveBtn"), tr("Save"));
     message = new QLabel;
-    message->setObjectName(u"message"_qs);
+    message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
-    message->setStyleSheet(u"color: #c0392b; font-size: 19px;"_qs);
+    message->setStyleSheet(QStringLiteral("color: #c0392b; font-size: 19px;"));
     addBelowButtons(message);
 
     callOut = new VelquorCallout(this);
-    callOut->setObjectName(u"dndCallout"_qs);
+    callOut->setObjectName(QStringLiteral("dndCallout"));
     // Wide enough that a name and the warning read on one or two lines.
     callOut->displayArea()->setMinimumWidth(380);
 }
@@ -123,7 +126,7 @@ std::optional<QDateTime> CallBackForm::futureDate(const QString &unreadable) con
     try {
         if (VelquorUtility::isValidCallBack(date))
             return date;
-        message->setText(u"Call Back must be a future date !"_qs);
+        message->setText(QStringLiteral("Call Back must be a future date !"));
     } catch (const std::invalid_argument &) {
         message->setText(unreadable);
     }

@@ -27,7 +27,7 @@ ObservableFlag &CallBackView::isBusyVisible()
 
 CallBackView::CallBackView()
 {
-    setTitle(u"Call Details"_qs);
+    setTitle(QStringLiteral("Call Details"));
 }
 
 CallBackView::~CallBackView()
@@ -55,14 +55,14 @@ QString CallBackView::emailSubject(const CallBackVo &callback)
 {
     QString subject = VelquorModel::getInstance()->groupDetails()[u"COMPANY"].text();
     if (const auto product = VelquorUtility::getProductByID(callback.product_id()))
-        subject += u"-"_qs + product->product_name();
+        subject += QStringLiteral("-") + product->product_name();
     return subject;
 }
 
 QUrl CallBackView::emailUrl(const CallBackVo &callback, const EmployeeVo &contact)
 {
     return HandOverAddress::mailto(contact.email(), emailSubject(callback),
-        VelquorUtility::getEmailBody(callback) + u"\n"_qs + VelquorUtility::getEmailSignature());
+        VelquorUtility::getEmailBody(callback) + QStringLiteral("\n") + VelquorUtility::getEmailSignature());
 }
 
 void CallBackView::createChildren()
@@ -91,7 +91,7 @@ void CallBackView::createChildren()
             return;
         const std::shared_ptr<CallBackVo> callback = m_callBackVo;
         leave([this, callback] {
-            navigator()->pushRegisteredView(u"CallBackFeedback"_qs, QVariant::fromValue(callback),
+            navigator()->pushRegisteredView(QStringLiteral("CallBackFeedback"), QVariant::fromValue(callback),
                 VelquorUtility::getSlideViewTransition());
         });
     });
@@ -109,8 +109,8 @@ void CallBackView::createChildren()
     });
 
     m_callBackList = new QListView;
-    m_callBackList->setObjectName(u"callBackList"_qs);
-    m_callBackList->setAccessibleName(u"My callbacks"_qs);
+    m_callBackList->setObjectName(QStringLiteral("callBackList"));
+    m_callBackList->setAccessibleName(QStringLiteral("My callbacks"));
     m_callBackList->setFrameShape(QFrame::NoFrame);
     showList();
     connect(VelquorModel::getInstance(), &VelquorModel::allmyCallBacksChanged, this, &CallBackView::showList);

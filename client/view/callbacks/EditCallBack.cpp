@@ -16,7 +16,7 @@
 // Nothing on this form waits for its reply: the update lowers no busy flag, and nothing raises
 // this one.
 EditCallBack::EditCallBack()
-    : CallBackForm(u"Assign Callback"_qs, ScreenState::busy(u"EditCallBack")),
+    : CallBackForm(QStringLiteral("Assign Callback"), ScreenState::busy(u"EditCallBack")),
       m_newCallBack(std::make_shared<CallBackVo>())
 { }
 
@@ -60,7 +60,7 @@ void EditCallBack::reset()
 
 void EditCallBack::showDoNotDisturb(const EmployeeVo &contact)
 {
-    callOut->setMessage(contact.name() + u" is registred for do not disturb !"_qs);
+    callOut->setMessage(contact.name() + QStringLiteral(" is registred for do not disturb !"));
     callOut->openOn(empName, false);
 }
 
@@ -69,7 +69,7 @@ void EditCallBack::save()
     message->clear();
     if (!validate())
         return;
-    const std::optional<QDateTime> due = futureDate(u"Not a Valid Date"_qs);
+    const std::optional<QDateTime> due = futureDate(QStringLiteral("Not a Valid Date"));
     if (!due)
         return;
 

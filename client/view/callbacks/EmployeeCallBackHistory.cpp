@@ -23,18 +23,18 @@ EmployeeCallBackHistory::EmployeeCallBackHistory(QWidget *parent)
       m_rendrer(new HistoryRendrer(this)),
       m_busyIndicator(new BusyDisplay(isBusyVisible(), m_historyList))
 {
-    setObjectName(u"employeeCallBackHistory"_qs);
+    setObjectName(QStringLiteral("employeeCallBackHistory"));
     setHorizontalPosition(Middle);
     setVerticalPosition(Middle);
     resize(500, 350);
 
-    m_title->setObjectName(u"historyTitle"_qs);
-    m_title->setProperty("role", u"heading"_qs);
+    m_title->setObjectName(QStringLiteral("historyTitle"));
+    m_title->setProperty("role", QStringLiteral("heading"));
     m_title->installEventFilter(this);
-    m_closeButton->setObjectName(u"closeHistoryButton"_qs);
+    m_closeButton->setObjectName(QStringLiteral("closeHistoryButton"));
     connect(m_closeButton, &QPushButton::clicked, this, [this] { closePopUp(); });
 
-    m_historyList->setObjectName(u"historyList"_qs);
+    m_historyList->setObjectName(QStringLiteral("historyList"));
     m_historyList->setItemDelegate(m_rendrer);
     m_historyList->setModel(VelquorModel::getInstance()->employeeHistoryCallBacks());
     m_historyList->setUniformItemSizes(true);
@@ -43,7 +43,7 @@ EmployeeCallBackHistory::EmployeeCallBackHistory(QWidget *parent)
     m_historyList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_historyList->setFrameShape(QFrame::NoFrame);
-    m_historyList->setStyleSheet(u"QListView { background: transparent; }"_qs);
+    m_historyList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     QScroller::grabGesture(m_historyList->viewport(), QScroller::LeftMouseButtonGesture);
 
     auto *header = new QHBoxLayout;

@@ -46,7 +46,7 @@ HistoryRendrer::RowLayout HistoryRendrer::layOut(
     row.dueTime = dateFormater.format(callback->callbackdate());
     row.outcome = callback->action().isEmpty() ? tr("No outcome yet") : callback->action();
     if (!callback->comment().isEmpty())
-        row.outcome += u" \u2014 "_qs + callback->comment();
+        row.outcome += QStringLiteral(" \u2014 ") + callback->comment();
     row.details = callback->details().simplified();
 
     const QFontMetrics title(row.titleFont);
@@ -105,7 +105,7 @@ void HistoryRendrer::paint(
         line(row.textFont, QColor(0x3a, 0x47, 0x56), row.calledByRect, tr("Called by %1").arg(row.calledBy),
             Qt::AlignRight | Qt::AlignVCenter);
     if (!row.potentialGroup.isEmpty()) {
-        const QIcon image = VelquorResources::icon(u"potentialImage"_qs);
+        const QIcon image = VelquorResources::icon(QStringLiteral("potentialImage"));
         for (const QRect &place : row.potentialGroup)
             image.paint(painter, place);
     }

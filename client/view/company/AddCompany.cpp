@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/CompanyVo.h"
 
-AddCompany::AddCompany() : CompanyForm(u"Add Company"_qs) { }
+AddCompany::AddCompany() : CompanyForm(QStringLiteral("Add Company")) { }
 
 AddCompany::~AddCompany() = default;
 

@@ -44,29 +44,32 @@ void CompanyForm::createFields()
     country->setDataProvider(model->allCountriesList());
     connect(model, &VelquorModel::allCountriesListChanged, country,
         [this, model] { country->setDataProvider(model->allCountriesList()); });
-    country->setPrompt(u"Choose the country"_qs);
+    country->setPrompt(QStringLiteral("Choose the country"));
     category = new MobileComboBox;
     category->setDataProvider(Constants::categoryArr());
-    category->setPrompt(u"Choose the industry"_qs);
+    category->setPrompt(QStringLiteral("Choose the industry"));
     auto *address = new QPlainTextEdit;
     address->setTabChangesFocus(true);
     address->setFixedHeight(110);
 
-    addField(u"companyName"_qs, u"Company name"_qs, new QLineEdit,
-        check<StringValidator>(this, true, u"Please enter the company name."_qs));
-    addField(u"compAddress"_qs, u"Address"_qs, address,
-        check<StringValidator>(this, true, u"Please enter the company's address."_qs), "company_address");
-    addField(u"primaryEmail"_qs, u"E-mail"_qs, new QLineEdit, check<EmailValidator>(this, false));
-    addField(
-        u"phoneNo"_qs, u"Phone"_qs, new QLineEdit, check<PhoneNumberValidator>(this, false), "primaryPhone");
+    addField(QStringLiteral("companyName"), QStringLiteral("Company name"), new QLineEdit,
+        check<StringValidator>(this, true, QStringLiteral("Please enter the company name.")));
+    addField(QStringLiteral("compAddress"), QStringLiteral("Address"), address,
+        check<StringValidator>(this, true, QStringLiteral("Please enter the company's address.")),
+        "company_address");
+    addField(QStringLiteral("primaryEmail"), QStringLiteral("E-mail"), new QLineEdit,
+        check<EmailValidator>(this, false));
+    addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), new QLineEdit,
+        check<PhoneNumberValidator>(this, false), "primaryPhone");
     // The pick lists are read and set by name below.
-    addField(u"country"_qs, u"Country"_qs, country,
-        check<StringValidator>(this, true, u"Please choose the country."_qs), "");
-    addField(
-        u"registrationNo"_qs, u"Registration no."_qs, new QLineEdit, check<StringValidator>(this, false));
-    addField(u"website"_qs, u"Website"_qs, new QLineEdit, check<StringValidator>(this, false));
-    addField(u"category"_qs, u"Industry"_qs, category,
-        check<StringValidator>(this, true, u"Please choose the industry."_qs), "");
+    addField(QStringLiteral("country"), QStringLiteral("Country"), country,
+        check<StringValidator>(this, true, QStringLiteral("Please choose the country.")), "");
+    addField(QStringLiteral("registrationNo"), QStringLiteral("Registration no."), new QLineEdit,
+        check<StringValidator>(this, false));
+    addField(QStringLiteral("website"), QStringLiteral("Website"), new QLineEdit,
+        check<StringValidator>(this, false));
+    addField(QStringLiteral("category"), QStringLiteral("Industry"), category,
+        check<StringValidator>(this, true, QStringLiteral("Please choose the industry.")), "");
     addSaveAndReset();
     load();
 }

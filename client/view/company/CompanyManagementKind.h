@@ -15,6 +15,6 @@ struct CompanyManagementKind : ManagementKindOf<CompanyVo, CompanyManagementCall
     static auto *modelList() { return VelquorModel::getInstance()->allGroupCompnies(); }
     static bool matches(const CompanyVo &record, const ManagementSearch &search);
     static QString questionName(const CompanyVo &record) { return record.companyName(); }
-    static QString calloutQuestion() { return u"Are you sure want to delete comapny-"_qs; }
+    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete comapny-"); }
     static const QString &editEvent() { return VelquorEvent::EDIT_COMPANY_EVENT; }
 };

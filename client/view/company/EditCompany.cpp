@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/CompanyVo.h"
 
-EditCompany::EditCompany() : CompanyForm(u"Edit Company"_qs) { }
+EditCompany::EditCompany() : CompanyForm(QStringLiteral("Edit Company")) { }
 
 EditCompany::~EditCompany() = default;
 

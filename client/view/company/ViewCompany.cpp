@@ -5,22 +5,22 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-ViewCompany::ViewCompany() : MasterDataForm(u"Company Details"_qs) { }
+ViewCompany::ViewCompany() : MasterDataForm(QStringLiteral("Company Details")) { }
 
 ViewCompany::~ViewCompany() = default;
 
 void ViewCompany::createFields()
 {
-    companyName = addValue("companyName", u"Company name"_qs);
-    compAddress = addField(u"compAddress"_qs, u"Address"_qs, new QPlainTextEdit);
+    companyName = addValue("companyName", QStringLiteral("Company name"));
+    compAddress = addField(QStringLiteral("compAddress"), QStringLiteral("Address"), new QPlainTextEdit);
     compAddress->setReadOnly(true);
     compAddress->setFixedHeight(110);
-    primaryEmail = addValue("primaryEmail", u"E-mail"_qs);
-    phoneNo = addValue("phoneNo", u"Phone"_qs);
-    country = addValue("country", u"Country"_qs);
-    registrationNo = addValue("registrationNo", u"Registration no."_qs);
-    website = addValue("website", u"Website"_qs);
-    category = addValue("category", u"Industry"_qs);
+    primaryEmail = addValue("primaryEmail", QStringLiteral("E-mail"));
+    phoneNo = addValue("phoneNo", QStringLiteral("Phone"));
+    country = addValue("country", QStringLiteral("Country"));
+    registrationNo = addValue("registrationNo", QStringLiteral("Registration no."));
+    website = addValue("website", QStringLiteral("Website"));
+    category = addValue("category", QStringLiteral("Industry"));
     addAuditRows();
     viewCompanyDetails();
 }

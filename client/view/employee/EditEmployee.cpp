@@ -5,7 +5,7 @@
 #include "toolkit/Validator.h"
 #include "vo/EmployeeVo.h"
 
-EditEmployee::EditEmployee() : EmployeeForm(u"Edit Employee Details"_qs) { }
+EditEmployee::EditEmployee() : EmployeeForm(QStringLiteral("Edit Employee Details")) { }
 
 EditEmployee::~EditEmployee() = default;
 

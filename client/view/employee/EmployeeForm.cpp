@@ -18,9 +18,9 @@ EmployeeForm::~EmployeeForm() = default;
 void EmployeeForm::createFields()
 {
     companyNameValid = new StringValidator(this);
-    companyNameValid->setRequiredFieldError(u"Please choose the contact's company."_qs);
+    companyNameValid->setRequiredFieldError(QStringLiteral("Please choose the contact's company."));
     empNameValid = new StringValidator(this);
-    empNameValid->setRequiredFieldError(u"Please enter the contact's name."_qs);
+    empNameValid->setRequiredFieldError(QStringLiteral("Please enter the contact's name."));
     emailIDValid = new EmailValidator(this);
     emailIDValid->setRequired(false);
     // Either state of the mark is an answer.
@@ -29,16 +29,17 @@ void EmployeeForm::createFields()
 
     companyName = new MobileComboBox;
     companyName->setDataProvider(VelquorModel::getInstance()->allGroupCompnies());
-    companyName->setLabelField(u"companyName"_qs);
-    companyName->setPrompt(u"Choose the company"_qs);
+    companyName->setLabelField(QStringLiteral("companyName"));
+    companyName->setPrompt(QStringLiteral("Choose the company"));
     // Picked by the form itself: the record holds the company's identifier.
-    addField(u"companyName"_qs, u"Company"_qs, companyName, companyNameValid, "");
-    addField(u"empName"_qs, u"Name"_qs, new QLineEdit, empNameValid, "name");
-    addField(u"position"_qs, u"Position"_qs, new QLineEdit);
-    addField(u"emailID"_qs, u"E-mail"_qs, new QLineEdit, emailIDValid, "email");
-    addField(u"phoneNo"_qs, u"Phone"_qs, new QLineEdit);
-    addField(u"isRegisteredForDnd"_qs, u"Do not disturb"_qs,
-        new QCheckBox(u"Registered for do not disturb"_qs), isRegisteredForDndValid, "isDND_Active");
+    addField(QStringLiteral("companyName"), QStringLiteral("Company"), companyName, companyNameValid, "");
+    addField(QStringLiteral("empName"), QStringLiteral("Name"), new QLineEdit, empNameValid, "name");
+    addField(QStringLiteral("position"), QStringLiteral("Position"), new QLineEdit);
+    addField(QStringLiteral("emailID"), QStringLiteral("E-mail"), new QLineEdit, emailIDValid, "email");
+    addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), new QLineEdit);
+    addField(QStringLiteral("isRegisteredForDnd"), QStringLiteral("Do not disturb"),
+        new QCheckBox(QStringLiteral("Registered for do not disturb")), isRegisteredForDndValid,
+        "isDND_Active");
     addSaveAndReset();
     load();
 }

@@ -15,6 +15,6 @@ struct EmployeeManagementKind : ManagementKindOf<EmployeeVo, EmployeeManagementC
     static auto *modelList() { return VelquorModel::getInstance()->allGroupEmployees(); }
     static bool matches(const EmployeeVo &record, const ManagementSearch &search);
     static QString questionName(const EmployeeVo &record) { return record.name(); }
-    static QString calloutQuestion() { return u"Are you sure want to delete  employee-"_qs; }
+    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete  employee-"); }
     static const QString &editEvent() { return VelquorEvent::EDIT_EMPLOYEE_EVENT; }
 };

@@ -6,18 +6,18 @@
 
 #include <QLabel>
 
-ViewEmployee::ViewEmployee() : MasterDataForm(u"Employee Details"_qs) { }
+ViewEmployee::ViewEmployee() : MasterDataForm(QStringLiteral("Employee Details")) { }
 
 ViewEmployee::~ViewEmployee() = default;
 
 void ViewEmployee::createFields()
 {
-    companyName = addValue("companyName", u"Company"_qs);
-    empName = addValue("empName", u"Name"_qs);
-    position = addValue("position", u"Position"_qs);
-    emailID = addValue("emailID", u"E-mail"_qs);
-    phoneNo = addValue("phoneNo", u"Phone"_qs);
-    isRegisteredForDnd = addValue("isRegisteredForDnd", u"Do not disturb"_qs);
+    companyName = addValue("companyName", QStringLiteral("Company"));
+    empName = addValue("empName", QStringLiteral("Name"));
+    position = addValue("position", QStringLiteral("Position"));
+    emailID = addValue("emailID", QStringLiteral("E-mail"));
+    phoneNo = addValue("phoneNo", QStringLiteral("Phone"));
+    isRegisteredForDnd = addValue("isRegisteredForDnd", QStringLiteral("Do not disturb"));
     addAuditRows();
     loadUserDetailsHandler();
 }
@@ -33,6 +33,6 @@ void ViewEmployee::loadUserDetailsHandler()
     position->setText(record->position());
     phoneNo->setText(record->phoneNo());
     emailID->setText(record->email());
-    isRegisteredForDnd->setText(record->isDND_Active() ? u"Yes"_qs : u"No"_qs);
+    isRegisteredForDnd->setText(record->isDND_Active() ? QStringLiteral("Yes") : QStringLiteral("No"));
     showAudit(*record);
 }

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-AddProduct::AddProduct() : ProductForm(u"Add Product"_qs) { }
+AddProduct::AddProduct() : ProductForm(QStringLiteral("Add Product")) { }
 
 void AddProduct::saveNewProduct()
 {

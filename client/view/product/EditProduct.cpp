@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/ProductVo.h"
 
-EditProduct::EditProduct() : ProductForm(u"Edit Product Details"_qs) { }
+EditProduct::EditProduct() : ProductForm(QStringLiteral("Edit Product Details")) { }
 
 EditProduct::~EditProduct() = default;
 

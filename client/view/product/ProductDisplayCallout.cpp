@@ -11,7 +11,7 @@
 
 ProductDisplayCallout::ProductDisplayCallout(QWidget *parent) : Callout(parent), m_stack(new ViewNavigator)
 {
-    setObjectName(u"productDetails"_qs);
+    setObjectName(QStringLiteral("productDetails"));
     setCloseOnFocusLoss(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -45,6 +45,6 @@ void ProductDisplayCallout::prepare()
     // nor the margins of a whole screen.
     view()->setActionBarVisible(false);
     view()->card()->layout()->setContentsMargins(16, 8, 16, 8);
-    if (auto *scroll = view()->findChild<QScrollArea *>(u"formScroll"_qs))
+    if (auto *scroll = view()->findChild<QScrollArea *>(QStringLiteral("formScroll")))
         scroll->widget()->layout()->setContentsMargins(0, 0, 0, 0);
 }

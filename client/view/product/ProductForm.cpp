@@ -17,20 +17,22 @@ ProductForm::~ProductForm() = default;
 void ProductForm::createFields()
 {
     productNameValid = new StringValidator(this);
-    productNameValid->setRequiredFieldError(u"Please enter the product name."_qs);
+    productNameValid->setRequiredFieldError(QStringLiteral("Please enter the product name."));
     descriptionValid = new StringValidator(this);
-    descriptionValid->setRequiredFieldError(u"Please enter a description."_qs);
+    descriptionValid->setRequiredFieldError(QStringLiteral("Please enter a description."));
     pricePerUnitValid = new NumberValidator(this);
-    pricePerUnitValid->setRequiredFieldError(u"Please enter the price per unit."_qs);
+    pricePerUnitValid->setRequiredFieldError(QStringLiteral("Please enter the price per unit."));
 
     // Rows in the order their checks run: name, description, price.
-    productName
-        = addField(u"productName"_qs, u"Product Name"_qs, new QLineEdit, productNameValid, "product_name");
-    description = addField(u"description"_qs, u"Description"_qs, new QPlainTextEdit, descriptionValid);
-    comments = addField(u"comments"_qs, u"Comments"_qs, new QPlainTextEdit);
-    isOpenForSale = addField(u"isOpenForSale"_qs, QString(), new QCheckBox(u"Open for sale"_qs));
-    pricePerUnit
-        = addField(u"pricePerUnit"_qs, u"Price per Unit"_qs, new QLineEdit, pricePerUnitValid, "priceEntry");
+    productName = addField(QStringLiteral("productName"), QStringLiteral("Product Name"), new QLineEdit,
+        productNameValid, "product_name");
+    description = addField(
+        QStringLiteral("description"), QStringLiteral("Description"), new QPlainTextEdit, descriptionValid);
+    comments = addField(QStringLiteral("comments"), QStringLiteral("Comments"), new QPlainTextEdit);
+    isOpenForSale = addField(
+        QStringLiteral("isOpenForSale"), QString(), new QCheckBox(QStringLiteral("Open for sale")));
+    pricePerUnit = addField(QStringLiteral("pricePerUnit"), QStringLiteral("Price per Unit"), new QLineEdit,
+        pricePerUnitValid, "priceEntry");
     for (QPlainTextEdit *area : {description, comments})
         area->setFixedHeight(90);
     addSaveAndReset();

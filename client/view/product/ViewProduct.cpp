@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-ViewProduct::ViewProduct() : MasterDataForm(u"Product Details"_qs) { }
+ViewProduct::ViewProduct() : MasterDataForm(QStringLiteral("Product Details")) { }
 
 ViewProduct::~ViewProduct() = default;
 
@@ -25,11 +25,11 @@ void ViewProduct::createFields()
         SoftKeyboard::setSuppressed(area);
         return area;
     };
-    productName = addValue("productName", u"Product name"_qs);
-    description = readOnlyArea(u"description"_qs, u"Description"_qs);
-    comments = readOnlyArea(u"comments"_qs, u"Comments"_qs);
-    isOpenForSale = addValue("isOpenForSale", u"Open for sale"_qs);
-    pricePerUnit = addValue("pricePerUnit", u"Price per unit"_qs);
+    productName = addValue("productName", QStringLiteral("Product name"));
+    description = readOnlyArea(QStringLiteral("description"), QStringLiteral("Description"));
+    comments = readOnlyArea(QStringLiteral("comments"), QStringLiteral("Comments"));
+    isOpenForSale = addValue("isOpenForSale", QStringLiteral("Open for sale"));
+    pricePerUnit = addValue("pricePerUnit", QStringLiteral("Price per unit"));
     addAuditRows();
     loadUserDetailsHandler();
 }
@@ -42,7 +42,7 @@ void ViewProduct::loadUserDetailsHandler()
     productName->setText(record->product_name());
     description->setPlainText(record->description());
     comments->setPlainText(record->comments());
-    isOpenForSale->setText(record->isOpenForSale() ? u"Yes"_qs : u"No"_qs);
+    isOpenForSale->setText(record->isOpenForSale() ? QStringLiteral("Yes") : QStringLiteral("No"));
     pricePerUnit->setText(PriceText::write(record->pricePerUnit()));
     showAudit(*record);
 }

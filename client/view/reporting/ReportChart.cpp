@@ -45,11 +45,11 @@ ReportChart::ReportChart(QWidget *parent)
       m_emptyTitle(new QLabel),
       m_emptyDetail(new QLabel)
 {
-    setObjectName(u"reportChart"_qs);
-    m_view->setObjectName(u"callChart"_qs);
+    setObjectName(QStringLiteral("reportChart"));
+    m_view->setObjectName(QStringLiteral("callChart"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(u"background: transparent;"_qs);
+    m_view->setStyleSheet(QStringLiteral("background: transparent;"));
     m_view->setChart(m_chart);
 
     m_chart->setBackgroundVisible(false);
@@ -80,17 +80,17 @@ ReportChart::ReportChart(QWidget *parent)
     connect(m_series, &QPieSeries::clicked, this, &ReportChart::select);
 
     auto *icon = new QLabel;
-    icon->setPixmap(QIcon(u":/Velquor/icons/reportImage.svg"_qs).pixmap(72, 72, QIcon::Disabled));
+    icon->setPixmap(QIcon(QStringLiteral(":/Velquor/icons/reportImage.svg")).pixmap(72, 72, QIcon::Disabled));
     icon->setAlignment(Qt::AlignCenter);
-    m_emptyState->setObjectName(u"emptyState"_qs);
-    m_emptyTitle->setObjectName(u"emptyTitle"_qs);
+    m_emptyState->setObjectName(QStringLiteral("emptyState"));
+    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     m_emptyTitle->setWordWrap(true);
-    m_emptyTitle->setStyleSheet(u"font-size: 28px; font-weight: 600; color: #1d2733;"_qs);
-    m_emptyDetail->setObjectName(u"emptyDetail"_qs);
+    m_emptyTitle->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 600; color: #1d2733;"));
+    m_emptyDetail->setObjectName(QStringLiteral("emptyDetail"));
     m_emptyDetail->setAlignment(Qt::AlignCenter);
     m_emptyDetail->setWordWrap(true);
-    m_emptyDetail->setStyleSheet(u"font-size: 19px; color: #4a5868;"_qs);
+    m_emptyDetail->setStyleSheet(QStringLiteral("font-size: 19px; color: #4a5868;"));
     auto *column = new QVBoxLayout(m_emptyState);
     column->setContentsMargins(48, 24, 48, 24);
     column->setSpacing(14);
@@ -175,9 +175,10 @@ void ReportChart::labelLegend()
             continue;
         const int count = int(slice->value());
         // The outcome picked out stands out in bold.
-        const QString weight = slice == m_selected ? u"bold"_qs : u"normal"_qs;
+        const QString weight = slice == m_selected ? QStringLiteral("bold") : QStringLiteral("normal");
         marker->setLabel(
-            u"<span style=\"font-size:%1px; font-weight:%2\">%3&nbsp;&nbsp;%4</span>"_qs.arg(labelTypeSize)
+            QStringLiteral("<span style=\"font-size:%1px; font-weight:%2\">%3&nbsp;&nbsp;%4</span>")
+                .arg(labelTypeSize)
                 .arg(weight)
                 .arg(count)
                 .arg(slice->label().toHtmlEscaped()));

@@ -37,7 +37,7 @@ ObservableFlag &Reporting::isBusyVisible()
 void Reporting::createChildren()
 {
     auto *logout = new QPushButton(tr("Logout"));
-    logout->setObjectName(u"logoutButton"_qs);
+    logout->setObjectName(QStringLiteral("logoutButton"));
     connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
     addActionControl(logout);
     viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
@@ -49,12 +49,12 @@ void Reporting::createChildren()
 
     // Whose calls: three choices, one column of large targets.
     auto *choices = new QWidget;
-    choices->setObjectName(u"reportChoices"_qs);
+    choices->setObjectName(QStringLiteral("reportChoices"));
     auto *choiceColumn = new QVBoxLayout(choices);
     choiceColumn->setContentsMargins(0, 0, 0, 0);
     choiceColumn->setSpacing(4);
     reportGroup = new QButtonGroup(this);
-    reportGroup->setObjectName(u"reportGroup"_qs);
+    reportGroup->setObjectName(QStringLiteral("reportGroup"));
     for (const auto &[value, label] :
         {std::pair{MY_CALL_REPORT, tr("My own calls")}, std::pair{TEAM_CALL_REPORT, tr("My team")},
             std::pair{MY_TEAM_MEMBER_REPORT, tr("One team member")}}) {
@@ -66,8 +66,8 @@ void Reporting::createChildren()
     }
 
     teamMember = new MobileComboBox;
-    teamMember->setObjectName(u"teamMember"_qs);
-    teamMember->setLabelField(u"name"_qs);
+    teamMember->setObjectName(QStringLiteral("teamMember"));
+    teamMember->setLabelField(QStringLiteral("name"));
     teamMember->setPrompt(tr("Choose a team member"));
     teamMember->setDataProvider(reporties);
     // The users arrive with the loads that follow sign-in, perhaps after the screen opened.
@@ -79,9 +79,9 @@ void Reporting::createChildren()
     }
 
     fromDate = new DateSpinner;
-    fromDate->setObjectName(u"fromDate"_qs);
+    fromDate->setObjectName(QStringLiteral("fromDate"));
     toDate = new DateSpinner;
-    toDate->setObjectName(u"toDate"_qs);
+    toDate->setObjectName(QStringLiteral("toDate"));
     // The period runs over whole days; it opens on this month, so the calls still to come
     // this month show beside those already made.
     const QDate today = Clock::now().date();
@@ -96,15 +96,15 @@ void Reporting::createChildren()
     form->layout()->setContentsMargins(0, 0, 0, 0);
     form->addRow(tr("Report on"), choices);
     teamMemberCombo = form->addRow(tr("Team member"), teamMember);
-    teamMemberCombo->setObjectName(u"teamMemberCombo"_qs);
+    teamMemberCombo->setObjectName(QStringLiteral("teamMemberCombo"));
     isAvailable = true;
     form->addRow(tr("From"), fromDate);
     form->addRow(tr("To"), toDate);
 
     busyIndicator = new BusyDisplay(isBusyVisible());
-    busyIndicator->setObjectName(u"busyIndicator"_qs);
+    busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
     reportButton = new QPushButton(tr("Show report"));
-    reportButton->setObjectName(u"reportButton"_qs);
+    reportButton->setObjectName(QStringLiteral("reportButton"));
     reportButton->setProperty("primary", true);
     connect(reportButton, &QPushButton::clicked, this, &Reporting::generateReport);
     auto *buttons = new QHBoxLayout;
@@ -114,8 +114,8 @@ void Reporting::createChildren()
     buttons->addWidget(reportButton);
 
     formCard = new QFrame;
-    formCard->setObjectName(u"reportForm"_qs);
-    formCard->setProperty("role", u"card"_qs);
+    formCard->setObjectName(QStringLiteral("reportForm"));
+    formCard->setProperty("role", QStringLiteral("card"));
     auto *formColumn = new QVBoxLayout(formCard);
     formColumn->setContentsMargins(20, 20, 24, 20);
     formColumn->setSpacing(12);
@@ -126,13 +126,13 @@ void Reporting::createChildren()
     callChart->setRows(VelquorModel::getInstance()->reportCallBacks());
     connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
     auto *chartCard = new QFrame;
-    chartCard->setObjectName(u"chartCard"_qs);
-    chartCard->setProperty("role", u"card"_qs);
+    chartCard->setObjectName(QStringLiteral("chartCard"));
+    chartCard->setProperty("role", QStringLiteral("card"));
     auto *chartHeading = new QLabel(tr("How the calls ended"));
-    chartHeading->setProperty("role", u"heading"_qs);
+    chartHeading->setProperty("role", QStringLiteral("heading"));
     subject = new QLabel;
-    subject->setObjectName(u"reportSubject"_qs);
-    subject->setProperty("role", u"fieldLabel"_qs);
+    subject->setObjectName(QStringLiteral("reportSubject"));
+    subject->setProperty("role", QStringLiteral("fieldLabel"));
     subject->hide();
     auto *chartColumn = new QVBoxLayout(chartCard);
     chartColumn->setContentsMargins(24, 18, 12, 12);
@@ -213,10 +213,11 @@ void Reporting::generateReport()
     // As chosen: an end before the start goes as it is.
     event.reportStartDate = fromDate->selectedDate();
     event.reportEndDate = toDate->selectedDate();
-    const DateFormatter day(u"d MMM yyyy"_qs);
+    const DateFormatter day(QStringLiteral("d MMM yyyy"));
     const QString start = day.format(event.reportStartDate);
     const QString end = day.format(event.reportEndDate);
-    pendingSubject = choiceLabel() + u" \u00b7 "_qs + (start == end ? start : start + u" \u2013 "_qs + end);
+    pendingSubject = choiceLabel() + QStringLiteral(" \u00b7 ")
+        + (start == end ? start : start + QStringLiteral(" \u2013 ") + end);
     isBusyVisible() = true;
     event.dispatch();
 }

@@ -26,9 +26,9 @@ class Reporting : public View
 
 public:
     // The values of the report choices; any other value is the signed-in user's own report.
-    static inline const QString TEAM_CALL_REPORT = u"teamCallReport"_qs;
-    static inline const QString MY_TEAM_MEMBER_REPORT = u"myTeamMemberReport"_qs;
-    static inline const QString MY_CALL_REPORT = u"myCallReport"_qs;
+    static inline const QString TEAM_CALL_REPORT = QStringLiteral("teamCallReport");
+    static inline const QString MY_TEAM_MEMBER_REPORT = QStringLiteral("myTeamMemberReport");
+    static inline const QString MY_CALL_REPORT = QStringLiteral("myCallReport");
 
     Reporting();
     ~Reporting() override;

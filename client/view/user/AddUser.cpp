@@ -2,9 +2,9 @@
 
 #include "events/VelquorEvent.h"
 
-AddUser::AddUser() : UserForm(u"AddUser"_qs, true)
+AddUser::AddUser() : UserForm(QStringLiteral("AddUser"), true)
 {
-    setIntro(u"The new user's sign-in details are e-mailed to the address below."_qs);
+    setIntro(QStringLiteral("The new user's sign-in details are e-mailed to the address below."));
 }
 
 AddUser::~AddUser() = default;

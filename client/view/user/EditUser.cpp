@@ -2,7 +2,7 @@
 
 #include "events/VelquorEvent.h"
 
-EditUser::EditUser() : UserForm(u"Edit User Details"_qs, false) { }
+EditUser::EditUser() : UserForm(QStringLiteral("Edit User Details"), false) { }
 
 EditUser::~EditUser() = default;
 

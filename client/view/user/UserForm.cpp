@@ -32,26 +32,27 @@ void UserForm::createFields()
     roleList->setDataProvider(model->roleCollection());
     connect(model, &VelquorModel::roleCollectionChanged, roleList,
         [this, model] { roleList->setDataProvider(model->roleCollection()); });
-    roleList->setPrompt(u"Choose the role"_qs);
+    roleList->setPrompt(QStringLiteral("Choose the role"));
     roName = new MobileComboBox;
     offerManagers(0);
     roName->setDataProvider(m_managers);
-    roName->setLabelField(u"name"_qs);
-    roName->setPrompt(u"Nobody"_qs);
+    roName->setLabelField(QStringLiteral("name"));
+    roName->setPrompt(QStringLiteral("Nobody"));
 
-    addField(u"personName"_qs, u"Name"_qs, new QLineEdit,
-        required(new StringValidator, u"Please enter the user's name."_qs), "name");
-    addField(u"userName"_qs, u"User name"_qs, new QLineEdit,
-        required(new StringValidator, u"Please enter a user name."_qs));
-    addField(u"email"_qs, u"E-mail"_qs, new QLineEdit,
-        m_newUser ? required(
-            new EmailValidator, u"Please enter an e-mail address: the sign-in details are sent there."_qs)
+    addField(QStringLiteral("personName"), QStringLiteral("Name"), new QLineEdit,
+        required(new StringValidator, QStringLiteral("Please enter the user's name.")), "name");
+    addField(QStringLiteral("userName"), QStringLiteral("User name"), new QLineEdit,
+        required(new StringValidator, QStringLiteral("Please enter a user name.")));
+    addField(QStringLiteral("email"), QStringLiteral("E-mail"), new QLineEdit,
+        m_newUser ? required(new EmailValidator,
+            QStringLiteral("Please enter an e-mail address: the sign-in details are sent there."))
                   : optional(new EmailValidator));
-    addField(u"phoneNo"_qs, u"Phone"_qs, new QLineEdit, optional(new PhoneNumberValidator), "phone_no");
+    addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), new QLineEdit,
+        optional(new PhoneNumberValidator), "phone_no");
     // The pick lists are read and set by the form itself.
-    addField(u"roleList"_qs, u"Role"_qs, roleList,
-        required(new StringValidator, u"Please choose the user's role."_qs), "");
-    addField(u"roName"_qs, u"Reports to"_qs, roName, nullptr, "");
+    addField(QStringLiteral("roleList"), QStringLiteral("Role"), roleList,
+        required(new StringValidator, QStringLiteral("Please choose the user's role.")), "");
+    addField(QStringLiteral("roName"), QStringLiteral("Reports to"), roName, nullptr, "");
     addSaveAndReset();
     load();
 }

@@ -7,8 +7,8 @@ bool UserManagementKind::matches(const UserVO &record, const ManagementSearch &s
 
 QString UserManagementKind::secondLine(const UserVO &record)
 {
-    QString line = record.userName() + u"  ·  "_qs + record.role();
+    QString line = record.userName() + QStringLiteral("  ·  ") + record.role();
     if (!record.isActive())
-        line += u"  ·  inactive"_qs;
+        line += QStringLiteral("  ·  inactive");
     return line;
 }

@@ -18,7 +18,7 @@ struct UserManagementKind
     static auto *modelList() { return VelquorModel::getInstance()->allGroupUsersCollection(); }
     static bool matches(const UserVO &record, const ManagementSearch &search);
     static QString questionName(const UserVO &record) { return record.name(); }
-    static QString calloutQuestion() { return u"Are you sure want to delete  user -"_qs; }
+    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete  user -"); }
     static const QString &editEvent() { return VelquorEvent::EDIT_USER_EVENT; }
     static QString secondLine(const UserVO &record);
 };

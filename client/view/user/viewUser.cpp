@@ -5,18 +5,18 @@
 
 #include <QLabel>
 
-viewUser::viewUser() : MasterDataForm(u"User Details"_qs, true) { }
+viewUser::viewUser() : MasterDataForm(QStringLiteral("User Details"), true) { }
 
 viewUser::~viewUser() = default;
 
 void viewUser::createFields()
 {
-    personName = addValue("personName", u"Name"_qs);
-    userName = addValue("userName", u"User name"_qs);
-    email = addValue("email", u"E-mail"_qs);
-    phoneNo = addValue("phoneNo", u"Phone"_qs);
-    role = addValue("role", u"Role"_qs);
-    roName = addValue("roName", u"Reports to"_qs);
+    personName = addValue("personName", QStringLiteral("Name"));
+    userName = addValue("userName", QStringLiteral("User name"));
+    email = addValue("email", QStringLiteral("E-mail"));
+    phoneNo = addValue("phoneNo", QStringLiteral("Phone"));
+    role = addValue("role", QStringLiteral("Role"));
+    roName = addValue("roName", QStringLiteral("Reports to"));
     addAuditRows();
     loadUserDetailsHandler();
 }

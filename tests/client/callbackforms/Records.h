@@ -18,7 +18,7 @@ inline std::shared_ptr<UserVO> user(int id, const QString &name, int manager = 0
     auto u = std::make_shared<UserVO>();
     u->setUserID(id);
     u->setName(name);
-    u->setRole(manager ? u"TEAM MEMBER"_qs : u"MANAGER"_qs);
+    u->setRole(manager ? QStringLiteral("TEAM MEMBER") : QStringLiteral("MANAGER"));
     u->setReportManger(manager);
     u->setIsActive(active);
     return u;

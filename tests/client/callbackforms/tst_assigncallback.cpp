@@ -35,7 +35,7 @@ class AssignCallBackTest : public QObject
 
     std::unique_ptr<ScreenFixture> f;
     VelquorModel *model() const { return VelquorModel::getInstance(); }
-    QListView *list() const { return f->find<QListView>(u"callBackList"_qs); }
+    QListView *list() const { return f->find<QListView>(QStringLiteral("callBackList")); }
     QStringList lines() const
     {
         QStringList texts;
@@ -65,10 +65,10 @@ private Q_SLOTS:
         f = std::make_unique<ScreenFixture>();
         recordAssignLoads();
         AssignCallBack::isBusyVisible() = false;
-        model()->setLogedInUserInfo(records::user(2, u"Mona Manager"_qs));
-        model()->allGroupEmployees()->append(records::contact(20, u"Ann Able"_qs, 10));
-        model()->allGroupCompnies()->append(records::company(10, u"Acme"_qs));
-        model()->allGroupProducts()->append(records::product(30, u"Widget"_qs));
+        model()->setLogedInUserInfo(records::user(2, QStringLiteral("Mona Manager")));
+        model()->allGroupEmployees()->append(records::contact(20, QStringLiteral("Ann Able"), 10));
+        model()->allGroupCompnies()->append(records::company(10, QStringLiteral("Acme")));
+        model()->allGroupProducts()->append(records::product(30, QStringLiteral("Widget")));
     }
     void cleanup()
     {
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void opensWithItsControlsAndLoads()
     {
         open();
-        QCOMPARE(f->active()->title(), u"Assign Callback List"_qs);
+        QCOMPARE(f->active()->title(), QStringLiteral("Assign Callback List"));
         QCOMPARE(f->active()->viewMenu()->labels(),
             QStringList({AssignCallBack::BACK, AssignCallBack::REFRESH, AssignCallBack::HELP}));
         // The refresh image, then the logout button.
@@ -88,20 +88,20 @@ private Q_SLOTS:
         QStringList names;
         for (QWidget *action : actions)
             names << action->objectName();
-        QCOMPARE(names, QStringList({u"refreshButton"_qs, u"logoutButton"_qs}));
+        QCOMPARE(names, QStringList({QStringLiteral("refreshButton"), QStringLiteral("logoutButton")}));
         QVERIFY(qobject_cast<CallBackDisplayAssign *>(list()->itemDelegate()));
         QCOMPARE(loads(), 1);
-        QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
+        QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
 
-        QTest::mouseClick(f->find<QToolButton>(u"refreshButton"_qs), Qt::LeftButton);
+        QTest::mouseClick(f->find<QToolButton>(QStringLiteral("refreshButton")), Qt::LeftButton);
         QCOMPARE(loads(), 2);
         f->active()->viewMenu()->actions().at(1)->trigger();
         QCOMPARE(loads(), 3);
         // Reloading never raises the busy flag: it shows only until the run's first load answers.
         QVERIFY(!AssignCallBack::isBusyVisible());
-        QVERIFY(!f->find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
+        QVERIFY(!f->find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
         AssignCallBack::isBusyVisible() = true;
-        QVERIFY(f->find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
+        QVERIFY(f->find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
         AssignCallBack::isBusyVisible() = false;
     }
 
@@ -111,7 +111,8 @@ private Q_SLOTS:
             {records::callback(1, 20, 30, now.addSecs(3600)), records::callback(2, 99, 30, now.addDays(3))});
         open();
         // In the reply's order; a contact outside the model leaves the due time alone.
-        QCOMPARE(lines(), QStringList({u"Ann Able\t5 Mar 2024, 10:00"_qs, u"8 Mar 2024, 9:00"_qs}));
+        QCOMPARE(lines(),
+            QStringList({QStringLiteral("Ann Able\t5 Mar 2024, 10:00"), QStringLiteral("8 Mar 2024, 9:00")}));
         QCOMPARE(list()->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
             QColor(VelquorUtility::DUE_SOON_COLOR));
         QCOMPARE(list()->model()->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
@@ -119,7 +120,7 @@ private Q_SLOTS:
 
         // The next load replaces the list object; whoever held the old one keeps its content.
         toAssign({records::callback(3, 20, 30, now.addDays(1))});
-        QCOMPARE(lines(), QStringList({u"Ann Able\t6 Mar 2024, 9:00"_qs}));
+        QCOMPARE(lines(), QStringList({QStringLiteral("Ann Able\t6 Mar 2024, 9:00")}));
         QCOMPARE(first->size(), 2);
         // A load that found nothing leaves no list, and the screen shows none.
         model()->setAllCallbacksToAssign(nullptr);

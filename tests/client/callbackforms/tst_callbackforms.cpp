@@ -17,7 +17,7 @@
 
 namespace {
 const QDateTime now(QDate(2024, 3, 5), QTime(9, 0));
-const QString dndText = u"Dan Dnd is registred for do not disturb !"_qs;
+const QString dndText = QStringLiteral("Dan Dnd is registred for do not disturb !");
 
 void recordCallbackEvents()
 {
@@ -38,24 +38,28 @@ class CallBackFormsTest : public QObject
 
     void pick(const QString &comboName, const QString &label)
     {
-        QVERIFY2(ComboPicking::pick(combo(comboName), label), qPrintable(comboName + u": "_qs + label));
+        QVERIFY2(ComboPicking::pick(combo(comboName), label),
+            qPrintable(comboName + QStringLiteral(": ") + label));
     }
     // The contact picker offers a company's contacts once that company is picked in the
     // form, the one the form shows already included.
     void showContactsOf(const QString &company)
     {
-        MobileComboBox *box = combo(u"companyName"_qs);
+        MobileComboBox *box = combo(QStringLiteral("companyName"));
         const bool offered = box->itemLabel(box->selectedItem()) == company
-            && !ComboPicking::labelsOf(combo(u"empName"_qs)).isEmpty();
+            && !ComboPicking::labelsOf(combo(QStringLiteral("empName"))).isEmpty();
         if (!offered)
             QVERIFY2(ComboPicking::tap(box, company), qPrintable(company));
     }
-    void setDue(const QDateTime &due) { find<DateSpinner>(u"callBackDate"_qs)->setSelectedDate(due); }
-    void save() { QTest::mouseClick(find(u"saveBtn"_qs), Qt::LeftButton); }
-    QString message() const { return find<QLabel>(u"message"_qs)->text(); }
+    void setDue(const QDateTime &due)
+    {
+        find<DateSpinner>(QStringLiteral("callBackDate"))->setSelectedDate(due);
+    }
+    void save() { QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton); }
+    QString message() const { return find<QLabel>(QStringLiteral("message"))->text(); }
     VelquorCallout *warning() const
     {
-        return f->app->window()->findChild<VelquorCallout *>(u"dndCallout"_qs);
+        return f->app->window()->findChild<VelquorCallout *>(QStringLiteral("dndCallout"));
     }
     View *active() const { return f->active(); }
     QList<VelquorEvent> sent() const { return RecordingCommand::events(); }
@@ -93,13 +97,13 @@ class CallBackFormsTest : public QObject
         auto record = records::callback(70, 20, 30, now.addDays(1));
         record->setAssignedTo(3);
         record->setAssignedOn(now.addDays(-1));
-        record->setDetails(u"first call"_qs);
+        record->setDetails(QStringLiteral("first call"));
         record->setCreatedBy(3);
         record->setCreatedOn(now.addDays(-2));
         record->setModifiedBy(3);
         record->setModifiedOn(now.addDays(-2));
         record->setPotential(2);
-        record->setStatus(u"open"_qs);
+        record->setStatus(QStringLiteral("open"));
         return record;
     }
 
@@ -110,16 +114,18 @@ private Q_SLOTS:
         f = std::make_unique<ScreenFixture>();
         recordCallbackEvents();
         AddCallBack::isBusyVisible() = false;
-        model()->setLogedInUserInfo(records::user(2, u"Mona Manager"_qs));
-        model()->allGroupUsersCollection()->appendRecords(
-            {records::user(2, u"Mona Manager"_qs), records::user(3, u"Tom Team"_qs, 2),
-                records::user(5, u"Gone Away"_qs, 2, false), records::user(6, u"Other Team"_qs, 9)});
-        model()->allGroupCompnies()->appendRecords({records::company(10, u"Acme"_qs),
-            records::company(11, u"Bravo"_qs), records::company(12, u"Empty Co"_qs)});
-        model()->allGroupEmployees()->appendRecords({records::contact(20, u"Ann Able"_qs, 10),
-            records::contact(21, u"Dan Dnd"_qs, 10, true), records::contact(22, u"Bob Bravo"_qs, 11)});
+        model()->setLogedInUserInfo(records::user(2, QStringLiteral("Mona Manager")));
+        model()->allGroupUsersCollection()->appendRecords({records::user(2, QStringLiteral("Mona Manager")),
+            records::user(3, QStringLiteral("Tom Team"), 2),
+            records::user(5, QStringLiteral("Gone Away"), 2, false),
+            records::user(6, QStringLiteral("Other Team"), 9)});
+        model()->allGroupCompnies()->appendRecords({records::company(10, QStringLiteral("Acme")),
+            records::company(11, QStringLiteral("Bravo")), records::company(12, QStringLiteral("Empty Co"))});
+        model()->allGroupEmployees()->appendRecords({records::contact(20, QStringLiteral("Ann Able"), 10),
+            records::contact(21, QStringLiteral("Dan Dnd"), 10, true),
+            records::contact(22, QStringLiteral("Bob Bravo"), 11)});
         model()->allGroupProducts()->appendRecords(
-            {records::product(30, u"Widget"_qs), records::product(31, u"Gadget"_qs)});
+            {records::product(30, QStringLiteral("Widget")), records::product(31, QStringLiteral("Gadget"))});
     }
     void cleanup()
     {
@@ -154,28 +160,32 @@ void CallBackFormsTest::formsOfferTheModelsLists()
 {
     QFETCH(bool, edit);
     openForm(edit);
-    QCOMPARE(active()->title(), edit ? u"Assign Callback"_qs : u"Add Callback"_qs);
+    QCOMPARE(active()->title(), edit ? QStringLiteral("Assign Callback") : QStringLiteral("Add Callback"));
     QCOMPARE(active()->viewMenu()->labels().size(), 2);
-    QVERIFY(find(u"logoutButton"_qs));
-    QCOMPARE(ComboPicking::labelsOf(combo(u"companyName"_qs)),
-        QStringList({u"Acme"_qs, u"Bravo"_qs, u"Empty Co"_qs}));
-    QCOMPARE(ComboPicking::labelsOf(combo(u"productName"_qs)), QStringList({u"Widget"_qs, u"Gadget"_qs}));
+    QVERIFY(find(QStringLiteral("logoutButton")));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("companyName"))),
+        QStringList({QStringLiteral("Acme"), QStringLiteral("Bravo"), QStringLiteral("Empty Co")}));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("productName"))),
+        QStringList({QStringLiteral("Widget"), QStringLiteral("Gadget")}));
     // The signed-in user's active team, then the user; never someone who left.
-    QCOMPARE(
-        ComboPicking::labelsOf(combo(u"assignedTo"_qs)), QStringList({u"Tom Team"_qs, u"Mona Manager"_qs}));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("assignedTo"))),
+        QStringList({QStringLiteral("Tom Team"), QStringLiteral("Mona Manager")}));
     // No contacts until a company is picked in this form, even when the record names one;
     // a tap on the company the form shows is such a pick.
-    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList());
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("empName"))), QStringList());
     if (edit) {
-        QCOMPARE(combo(u"companyName"_qs)->itemLabel(combo(u"companyName"_qs)->selectedItem()), u"Bravo"_qs);
-        showContactsOf(u"Bravo"_qs);
-        QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList{u"Bob Bravo"_qs});
-        QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 22);
+        QCOMPARE(combo(QStringLiteral("companyName"))
+                     ->itemLabel(combo(QStringLiteral("companyName"))->selectedItem()),
+            QStringLiteral("Bravo"));
+        showContactsOf(QStringLiteral("Bravo"));
+        QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("empName"))),
+            QStringList{QStringLiteral("Bob Bravo")});
+        QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 22);
     }
-    QVERIFY(!combo(u"assignedTo"_qs)->selectedItem().isValid());
+    QVERIFY(!combo(QStringLiteral("assignedTo"))->selectedItem().isValid());
     // Only the add form waits for its reply with a busy display.
-    QCOMPARE(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible(), false);
-    QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
+    QCOMPARE(find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible(), false);
+    QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
 }
 
 void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact_data()
@@ -187,20 +197,22 @@ void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact()
 {
     QFETCH(bool, edit);
     openForm(edit);
-    pick(u"companyName"_qs, u"Empty Co"_qs);
-    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList());
-    QAbstractItemModel *first = combo(u"empName"_qs)->dataProvider();
-    pick(u"companyName"_qs, u"Acme"_qs);
-    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList({u"Ann Able"_qs, u"Dan Dnd"_qs}));
-    QVERIFY(combo(u"empName"_qs)->dataProvider() != first);
+    pick(QStringLiteral("companyName"), QStringLiteral("Empty Co"));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("empName"))), QStringList());
+    QAbstractItemModel *first = combo(QStringLiteral("empName"))->dataProvider();
+    pick(QStringLiteral("companyName"), QStringLiteral("Acme"));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("empName"))),
+        QStringList({QStringLiteral("Ann Able"), QStringLiteral("Dan Dnd")}));
+    QVERIFY(combo(QStringLiteral("empName"))->dataProvider() != first);
 
-    pick(u"empName"_qs, u"Ann Able"_qs);
-    pick(u"companyName"_qs, u"Bravo"_qs);
-    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)), QStringList({u"Bob Bravo"_qs}));
+    pick(QStringLiteral("empName"), QStringLiteral("Ann Able"));
+    pick(QStringLiteral("companyName"), QStringLiteral("Bravo"));
+    QCOMPARE(
+        ComboPicking::labelsOf(combo(QStringLiteral("empName"))), QStringList({QStringLiteral("Bob Bravo")}));
     // Ann, of Acme, stays picked under Bravo and is the contact sent.
-    QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 20);
-    pick(u"productName"_qs, u"Gadget"_qs);
-    pick(u"assignedTo"_qs, u"Tom Team"_qs);
+    QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 20);
+    pick(QStringLiteral("productName"), QStringLiteral("Gadget"));
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Tom Team"));
     setDue(now.addDays(2));
     save();
     QCOMPARE(sent().size(), 1);
@@ -221,23 +233,23 @@ void CallBackFormsTest::doNotDisturbIsPointedOutWithoutBlockingTheSave()
     openForm(edit);
     QVERIFY(!warning()->isOpen());
 
-    showContactsOf(u"Acme"_qs);
-    pick(u"empName"_qs, u"Dan Dnd"_qs);
+    showContactsOf(QStringLiteral("Acme"));
+    pick(QStringLiteral("empName"), QStringLiteral("Dan Dnd"));
     QVERIFY(warning()->isOpen());
     QCOMPARE(warning()->message(), dndText);
     QCOMPARE(warning()->displayArea()->text(), dndText);
     QCOMPARE(warning()->isModal(), !edit);
-    QCOMPARE(warning()->owner(), combo(u"empName"_qs));
-    QCOMPARE(warning()->displayArea()->styleSheet().contains(u"red"_qs), !edit);
+    QCOMPARE(warning()->owner(), combo(QStringLiteral("empName")));
+    QCOMPARE(warning()->displayArea()->styleSheet().contains(QStringLiteral("red")), !edit);
 
-    pick(u"empName"_qs, u"Ann Able"_qs);
+    pick(QStringLiteral("empName"), QStringLiteral("Ann Able"));
     QVERIFY(!warning()->isOpen());
-    pick(u"empName"_qs, u"Dan Dnd"_qs);
+    pick(QStringLiteral("empName"), QStringLiteral("Dan Dnd"));
     QVERIFY(warning()->isOpen());
     warning()->closePopUp();
 
-    pick(u"productName"_qs, u"Widget"_qs);
-    pick(u"assignedTo"_qs, u"Tom Team"_qs);
+    pick(QStringLiteral("productName"), QStringLiteral("Widget"));
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Tom Team"));
     setDue(now.addSecs(3600));
     save();
     QCOMPARE(sent().size(), 1);
@@ -249,17 +261,21 @@ void CallBackFormsTest::refusedEntriesSendNothing_data()
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QDateTime>("due");
     QTest::addColumn<QString>("text");
-    const QString past = u"Call Back must be a future date !"_qs;
+    const QString past = QStringLiteral("Call Back must be a future date !");
     for (bool edit : {false, true}) {
         const char *form = edit ? "edit" : "add";
-        QTest::addRow("%s: no company", form) << edit << u"companyName"_qs << now.addDays(1) << QString();
-        QTest::addRow("%s: no contact", form) << edit << u"empName"_qs << now.addDays(1) << QString();
-        QTest::addRow("%s: no product", form) << edit << u"productName"_qs << now.addDays(1) << QString();
-        QTest::addRow("%s: no date", form) << edit << u"callBackDate"_qs << QDateTime() << QString();
+        QTest::addRow("%s: no company", form)
+            << edit << QStringLiteral("companyName") << now.addDays(1) << QString();
+        QTest::addRow("%s: no contact", form)
+            << edit << QStringLiteral("empName") << now.addDays(1) << QString();
+        QTest::addRow("%s: no product", form)
+            << edit << QStringLiteral("productName") << now.addDays(1) << QString();
+        QTest::addRow("%s: no date", form)
+            << edit << QStringLiteral("callBackDate") << QDateTime() << QString();
         QTest::addRow("%s: due now", form) << edit << QString() << now << past;
         QTest::addRow("%s: due a minute ago", form) << edit << QString() << now.addSecs(-60) << past;
     }
-    QTest::newRow("edit: no assignee") << true << u"assignedTo"_qs << now.addDays(1) << QString();
+    QTest::newRow("edit: no assignee") << true << QStringLiteral("assignedTo") << now.addDays(1) << QString();
 }
 
 void CallBackFormsTest::refusedEntriesSendNothing()
@@ -272,19 +288,20 @@ void CallBackFormsTest::refusedEntriesSendNothing()
         openEdit(stored());
     else
         openAdd();
-    find<QLabel>(u"message"_qs)->setText(u"from before"_qs);
-    for (const auto &[name, label] :
-        {std::pair{u"companyName"_qs, u"Acme"_qs}, {u"empName"_qs, u"Ann Able"_qs},
-            {u"productName"_qs, u"Widget"_qs}, {u"assignedTo"_qs, u"Tom Team"_qs}}) {
-        if (name == u"empName"_qs)
-            showContactsOf(u"Acme"_qs);
+    find<QLabel>(QStringLiteral("message"))->setText(QStringLiteral("from before"));
+    for (const auto &[name, label] : {std::pair{QStringLiteral("companyName"), QStringLiteral("Acme")},
+             {QStringLiteral("empName"), QStringLiteral("Ann Able")},
+             {QStringLiteral("productName"), QStringLiteral("Widget")},
+             {QStringLiteral("assignedTo"), QStringLiteral("Tom Team")}}) {
+        if (name == QStringLiteral("empName"))
+            showContactsOf(QStringLiteral("Acme"));
         if (name != missing)
             pick(name, label);
         else
             combo(name)->setSelectedItem(nullptr);
     }
-    if (missing == u"companyName"_qs)
-        combo(u"companyName"_qs)->setSelectedItem(nullptr);
+    if (missing == QStringLiteral("companyName"))
+        combo(QStringLiteral("companyName"))->setSelectedItem(nullptr);
     setDue(due);
     save();
     QVERIFY(sent().isEmpty());
@@ -303,7 +320,7 @@ void CallBackFormsTest::addSendsANewCallback_data()
     QTest::addColumn<QString>("assignee");
     QTest::addColumn<int>("assignedTo");
     QTest::newRow("nobody picked") << QString() << 0;
-    QTest::newRow("team member") << u"Tom Team"_qs << 3;
+    QTest::newRow("team member") << QStringLiteral("Tom Team") << 3;
 }
 
 void CallBackFormsTest::addSendsANewCallback()
@@ -311,13 +328,14 @@ void CallBackFormsTest::addSendsANewCallback()
     QFETCH(QString, assignee);
     QFETCH(int, assignedTo);
     openAdd();
-    pick(u"companyName"_qs, u"Acme"_qs);
-    pick(u"empName"_qs, u"Ann Able"_qs);
-    pick(u"productName"_qs, u"Widget"_qs);
+    pick(QStringLiteral("companyName"), QStringLiteral("Acme"));
+    pick(QStringLiteral("empName"), QStringLiteral("Ann Able"));
+    pick(QStringLiteral("productName"), QStringLiteral("Widget"));
     if (!assignee.isEmpty())
-        pick(u"assignedTo"_qs, assignee);
+        pick(QStringLiteral("assignedTo"), assignee);
     setDue(now.addSecs(1));
-    QTest::keyClicks(find<QPlainTextEdit>(u"details"_qs), u"ask about the spring order"_qs);
+    QTest::keyClicks(
+        find<QPlainTextEdit>(QStringLiteral("details")), QStringLiteral("ask about the spring order"));
     save();
 
     QCOMPARE(sent().size(), 1);
@@ -325,7 +343,7 @@ void CallBackFormsTest::addSendsANewCallback()
     const auto callback = sent().first().newCallbackVo;
     QVERIFY(callback);
     QCOMPARE(callback->callbackdate(), now.addSecs(1));
-    QCOMPARE(callback->details(), u"ask about the spring order"_qs);
+    QCOMPARE(callback->details(), QStringLiteral("ask about the spring order"));
     QCOMPARE(callback->employee_id(), 20);
     QCOMPARE(callback->product_id(), 30);
     QCOMPARE(callback->assignedTo(), assignedTo);
@@ -343,43 +361,44 @@ void CallBackFormsTest::addSendsANewCallback()
     QVERIFY(callback->status().isNull());
     // Busy until the reply; the form keeps its entries meanwhile.
     QVERIFY(AddCallBack::isBusyVisible());
-    QVERIFY(find<BusyDisplay>(u"busyDisplay"_qs)->isVisible());
-    QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 20);
+    QVERIFY(find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
+    QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 20);
     AddCallBack::isBusyVisible() = false;
 }
 
 void CallBackFormsTest::addResetEmptiesTheEntries()
 {
     openAdd();
-    pick(u"companyName"_qs, u"Acme"_qs);
-    pick(u"empName"_qs, u"Ann Able"_qs);
-    pick(u"productName"_qs, u"Widget"_qs);
-    pick(u"assignedTo"_qs, u"Tom Team"_qs);
+    pick(QStringLiteral("companyName"), QStringLiteral("Acme"));
+    pick(QStringLiteral("empName"), QStringLiteral("Ann Able"));
+    pick(QStringLiteral("productName"), QStringLiteral("Widget"));
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Tom Team"));
     setDue(now.addDays(1));
-    find<QPlainTextEdit>(u"details"_qs)->setPlainText(u"x"_qs);
-    find<QLabel>(u"message"_qs)->setText(u"kept"_qs);
-    QTest::mouseClick(find(u"resetBtn"_qs), Qt::LeftButton);
-    for (const QString &name : {u"companyName"_qs, u"empName"_qs, u"productName"_qs, u"assignedTo"_qs})
+    find<QPlainTextEdit>(QStringLiteral("details"))->setPlainText(QStringLiteral("x"));
+    find<QLabel>(QStringLiteral("message"))->setText(QStringLiteral("kept"));
+    QTest::mouseClick(find(QStringLiteral("resetBtn")), Qt::LeftButton);
+    for (const QString &name : {QStringLiteral("companyName"), QStringLiteral("empName"),
+             QStringLiteral("productName"), QStringLiteral("assignedTo")})
         QVERIFY2(!combo(name)->selectedItem().isValid(), qPrintable(name));
-    QVERIFY(!find<DateSpinner>(u"callBackDate"_qs)->hasDate());
-    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), QString());
+    QVERIFY(!find<DateSpinner>(QStringLiteral("callBackDate"))->hasDate());
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(), QString());
     // The message line and the contact list are left as they were.
-    QCOMPARE(message(), u"kept"_qs);
-    QCOMPARE(ComboPicking::labelsOf(combo(u"empName"_qs)).size(), 2);
+    QCOMPARE(message(), QStringLiteral("kept"));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("empName"))).size(), 2);
 }
 
 void CallBackFormsTest::editSendsACopyAndNeverTheRecord()
 {
     const auto record = stored();
     openEdit(record);
-    QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 20);
-    QCOMPARE(combo(u"companyName"_qs)->selectedRecord<CompanyVo>()->companyID(), 10);
-    QCOMPARE(combo(u"productName"_qs)->selectedRecord<ProductVo>()->productID(), 30);
-    QCOMPARE(find<DateSpinner>(u"callBackDate"_qs)->selectedDate(), now.addDays(1));
-    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), u"first call"_qs);
+    QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 20);
+    QCOMPARE(combo(QStringLiteral("companyName"))->selectedRecord<CompanyVo>()->companyID(), 10);
+    QCOMPARE(combo(QStringLiteral("productName"))->selectedRecord<ProductVo>()->productID(), 30);
+    QCOMPARE(find<DateSpinner>(QStringLiteral("callBackDate"))->selectedDate(), now.addDays(1));
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(), QStringLiteral("first call"));
 
-    pick(u"assignedTo"_qs, u"Mona Manager"_qs);
-    find<QPlainTextEdit>(u"details"_qs)->setPlainText(u"first call, hand over"_qs);
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Mona Manager"));
+    find<QPlainTextEdit>(QStringLiteral("details"))->setPlainText(QStringLiteral("first call, hand over"));
     setDue(now.addDays(3));
     save();
     QCOMPARE(sent().size(), 1);
@@ -393,12 +412,12 @@ void CallBackFormsTest::editSendsACopyAndNeverTheRecord()
     QCOMPARE(copy->modifiedBy(), 2);
     QCOMPARE(copy->modifiedOn(), now);
     QCOMPARE(copy->callbackdate(), now.addDays(3));
-    QCOMPARE(copy->details(), u"first call, hand over"_qs);
+    QCOMPARE(copy->details(), QStringLiteral("first call, hand over"));
     // Kept from the record.
     QCOMPARE(copy->createdBy(), 3);
     QCOMPARE(copy->createdOn(), now.addDays(-2));
     QCOMPARE(copy->potential(), 2);
-    QCOMPARE(copy->status(), u"open"_qs);
+    QCOMPARE(copy->status(), QStringLiteral("open"));
     QCOMPARE(copy->employee_id(), 20);
     // The pushed record, which the assign list holds, is untouched.
     const auto untouched = stored();
@@ -407,8 +426,9 @@ void CallBackFormsTest::editSendsACopyAndNeverTheRecord()
         QCOMPARE(record->property(field), untouched->property(field));
     // No busy display on this form; a refusal keeps every entry.
     QVERIFY(!AddCallBack::isBusyVisible());
-    QCOMPARE(combo(u"assignedTo"_qs)->selectedRecord<UserVO>()->userID(), 2);
-    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), u"first call, hand over"_qs);
+    QCOMPARE(combo(QStringLiteral("assignedTo"))->selectedRecord<UserVO>()->userID(), 2);
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(),
+        QStringLiteral("first call, hand over"));
 }
 
 void CallBackFormsTest::editResetFillsAgainAndKeepsTheAssignee()
@@ -418,19 +438,19 @@ void CallBackFormsTest::editResetFillsAgainAndKeepsTheAssignee()
     openEdit(record);
     // Filled from the record, not picked: no warning.
     QVERIFY(!warning()->isOpen());
-    pick(u"companyName"_qs, u"Bravo"_qs);
-    pick(u"empName"_qs, u"Bob Bravo"_qs);
-    pick(u"productName"_qs, u"Gadget"_qs);
-    pick(u"assignedTo"_qs, u"Tom Team"_qs);
+    pick(QStringLiteral("companyName"), QStringLiteral("Bravo"));
+    pick(QStringLiteral("empName"), QStringLiteral("Bob Bravo"));
+    pick(QStringLiteral("productName"), QStringLiteral("Gadget"));
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Tom Team"));
     setDue(now.addDays(5));
-    find<QPlainTextEdit>(u"details"_qs)->setPlainText(u"changed"_qs);
-    QTest::mouseClick(find(u"resetBtn"_qs), Qt::LeftButton);
-    QCOMPARE(combo(u"companyName"_qs)->selectedRecord<CompanyVo>()->companyID(), 10);
-    QCOMPARE(combo(u"empName"_qs)->selectedRecord<EmployeeVo>()->employeeID(), 21);
-    QCOMPARE(combo(u"productName"_qs)->selectedRecord<ProductVo>()->productID(), 30);
-    QCOMPARE(find<DateSpinner>(u"callBackDate"_qs)->selectedDate(), now.addDays(1));
-    QCOMPARE(find<QPlainTextEdit>(u"details"_qs)->toPlainText(), u"first call"_qs);
-    QCOMPARE(combo(u"assignedTo"_qs)->selectedRecord<UserVO>()->userID(), 3);
+    find<QPlainTextEdit>(QStringLiteral("details"))->setPlainText(QStringLiteral("changed"));
+    QTest::mouseClick(find(QStringLiteral("resetBtn")), Qt::LeftButton);
+    QCOMPARE(combo(QStringLiteral("companyName"))->selectedRecord<CompanyVo>()->companyID(), 10);
+    QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 21);
+    QCOMPARE(combo(QStringLiteral("productName"))->selectedRecord<ProductVo>()->productID(), 30);
+    QCOMPARE(find<DateSpinner>(QStringLiteral("callBackDate"))->selectedDate(), now.addDays(1));
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(), QStringLiteral("first call"));
+    QCOMPARE(combo(QStringLiteral("assignedTo"))->selectedRecord<UserVO>()->userID(), 3);
     QVERIFY(!warning()->isOpen());
 }
 
@@ -440,12 +460,14 @@ void CallBackFormsTest::editOfARecordOutsideTheModelAsksForNewPicks()
     record->setEmployee_id(99);
     record->setProduct_id(98);
     openEdit(record);
-    for (const QString &name : {u"companyName"_qs, u"empName"_qs, u"productName"_qs})
+    for (const QString &name :
+        {QStringLiteral("companyName"), QStringLiteral("empName"), QStringLiteral("productName")})
         QVERIFY2(!combo(name)->selectedItem().isValid(), qPrintable(name));
-    pick(u"assignedTo"_qs, u"Tom Team"_qs);
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Tom Team"));
     save();
     QVERIFY(sent().isEmpty());
-    for (const QString &name : {u"companyName"_qs, u"empName"_qs, u"productName"_qs})
+    for (const QString &name :
+        {QStringLiteral("companyName"), QStringLiteral("empName"), QStringLiteral("productName")})
         QVERIFY2(combo(name)->property("invalid").toBool(), qPrintable(name));
 }
 

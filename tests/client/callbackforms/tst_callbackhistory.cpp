@@ -22,9 +22,9 @@ std::shared_ptr<CallBackVo> answered(int id, int product, int caller, int potent
     auto callback = records::callback(id, 1, product, due);
     callback->setUser_id(caller);
     callback->setPotential(potential);
-    callback->setAction(u"Request Callback"_qs);
-    callback->setComment(u"wants a demo"_qs);
-    callback->setDetails(u"first call\nsecond line"_qs);
+    callback->setAction(QStringLiteral("Request Callback"));
+    callback->setComment(QStringLiteral("wants a demo"));
+    callback->setDetails(QStringLiteral("first call\nsecond line"));
     return callback;
 }
 
@@ -56,8 +56,8 @@ private Q_SLOTS:
     void init()
     {
         f = std::make_unique<ScreenFixture>();
-        model()->allGroupProducts()->append(records::product(1, u"Widget"_qs));
-        model()->allGroupUsersCollection()->append(records::user(4, u"Ada Caller"_qs, 2));
+        model()->allGroupProducts()->append(records::product(1, QStringLiteral("Widget")));
+        model()->allGroupUsersCollection()->append(records::user(4, QStringLiteral("Ada Caller"), 2));
         EmployeeCallBackHistory::isBusyVisible() = false;
     }
     void cleanup()
@@ -82,11 +82,14 @@ void CallBackHistoryTest::rowShowsItsRecord_data()
     QTest::addColumn<int>("potential");
     QTest::addColumn<QString>("productName");
     QTest::addColumn<QString>("calledBy");
-    QTest::newRow("potential three") << 1 << 4 << 3 << u"Widget"_qs << u"Ada Caller"_qs;
-    QTest::newRow("potential none") << 1 << 4 << 0 << u"Widget"_qs << u"Ada Caller"_qs;
-    QTest::newRow("potential below none") << 1 << 4 << -2 << u"Widget"_qs << u"Ada Caller"_qs;
+    QTest::newRow("potential three") << 1 << 4 << 3 << QStringLiteral("Widget")
+                                     << QStringLiteral("Ada Caller");
+    QTest::newRow("potential none") << 1 << 4 << 0 << QStringLiteral("Widget")
+                                    << QStringLiteral("Ada Caller");
+    QTest::newRow("potential below none")
+        << 1 << 4 << -2 << QStringLiteral("Widget") << QStringLiteral("Ada Caller");
     QTest::newRow("product and caller unknown") << 99 << 77 << 2 << QString() << QString();
-    QTest::newRow("no caller recorded") << 1 << 0 << 1 << u"Widget"_qs << QString();
+    QTest::newRow("no caller recorded") << 1 << 0 << 1 << QStringLiteral("Widget") << QString();
 }
 
 void CallBackHistoryTest::rowShowsItsRecord()
@@ -101,9 +104,9 @@ void CallBackHistoryTest::rowShowsItsRecord()
     QCOMPARE(row.productName, productName);
     QCOMPARE(row.calledBy, calledBy);
     QCOMPARE(row.potentialGroup.size(), qMax(0, potential));
-    QCOMPARE(row.dueTime, u"5 Mar 2024, 9:05"_qs);
-    QCOMPARE(row.outcome, u"Request Callback \u2014 wants a demo"_qs);
-    QCOMPARE(row.details, u"first call second line"_qs);
+    QCOMPARE(row.dueTime, QStringLiteral("5 Mar 2024, 9:05"));
+    QCOMPARE(row.outcome, QStringLiteral("Request Callback \u2014 wants a demo"));
+    QCOMPARE(row.details, QStringLiteral("first call second line"));
     // Everything stays inside the row's card.
     for (const QRect &place : row.potentialGroup)
         QVERIFY(row.card.contains(place));
@@ -111,7 +114,7 @@ void CallBackHistoryTest::rowShowsItsRecord()
 
     // A record without an outcome says so rather than leaving the line blank.
     auto open = records::callback(2, 1, product, due);
-    QCOMPARE(rendrer.layOut(open.get(), QRect(0, 0, 476, 112), {}).outcome, u"No outcome yet"_qs);
+    QCOMPARE(rendrer.layOut(open.get(), QRect(0, 0, 476, 112), {}).outcome, QStringLiteral("No outcome yet"));
 }
 
 void CallBackHistoryTest::potentialImagesFollowTheRowsWhileScrolling()
@@ -160,7 +163,7 @@ void CallBackHistoryTest::opensCentredOverTheApplicationWithTheHistoryInReplyOrd
     QCOMPARE(callout->parentWidget(), window);
     QVERIFY(qAbs(callout->geometry().center().x() - window->rect().center().x()) <= 1);
     QVERIFY(qAbs(callout->geometry().center().y() - window->rect().center().y()) <= 1);
-    QCOMPARE(TapTargets::tooSmall(callout).join(u", "_qs), QString());
+    QCOMPARE(TapTargets::tooSmall(callout).join(QStringLiteral(", ")), QString());
 
     QAbstractItemModel *rows = callout->historyList()->model();
     QCOMPARE(rows->rowCount(), 3);
@@ -169,7 +172,7 @@ void CallBackHistoryTest::opensCentredOverTheApplicationWithTheHistoryInReplyOrd
             history.at(row).get());
 
     // The busy display follows the history load's flag.
-    auto *busy = callout->findChild<QWidget *>(u"busyDisplay"_qs);
+    auto *busy = callout->findChild<QWidget *>(QStringLiteral("busyDisplay"));
     QVERIFY(busy && !busy->isVisible());
     EmployeeCallBackHistory::isBusyVisible() = true;
     QVERIFY(busy->isVisible());
@@ -179,9 +182,9 @@ void CallBackHistoryTest::opensCentredOverTheApplicationWithTheHistoryInReplyOrd
 void CallBackHistoryTest::closes_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("tap on its title") << u"title"_qs;
-    QTest::newRow("tap on its button") << u"button"_qs;
-    QTest::newRow("focus moving away") << u"focus"_qs;
+    QTest::newRow("tap on its title") << QStringLiteral("title");
+    QTest::newRow("tap on its button") << QStringLiteral("button");
+    QTest::newRow("focus moving away") << QStringLiteral("focus");
 }
 
 void CallBackHistoryTest::closes()
@@ -191,11 +194,12 @@ void CallBackHistoryTest::closes()
     QPointer<EmployeeCallBackHistory> callout = EmployeeCallBackHistory::openOver(f->app->window());
     QVERIFY(callout && callout->isOpen());
     if (how == u"title")
-        QTest::mouseClick(callout->findChild<QLabel *>(u"historyTitle"_qs), Qt::LeftButton);
+        QTest::mouseClick(callout->findChild<QLabel *>(QStringLiteral("historyTitle")), Qt::LeftButton);
     else if (how == u"button")
-        QTest::mouseClick(callout->findChild<QPushButton *>(u"closeHistoryButton"_qs), Qt::LeftButton);
+        QTest::mouseClick(
+            callout->findChild<QPushButton *>(QStringLiteral("closeHistoryButton")), Qt::LeftButton);
     else
-        QTest::mouseClick(f->find<QLineEdit>(u"userName"_qs), Qt::LeftButton);
+        QTest::mouseClick(f->find<QLineEdit>(QStringLiteral("userName")), Qt::LeftButton);
     // Closed and gone: the next history opens a callout of its own.
     QTRY_VERIFY(!callout);
 }

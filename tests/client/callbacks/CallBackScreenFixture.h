@@ -50,24 +50,25 @@ public:
         RecordingCommand::events().clear();
 
         VelquorModel *model = VelquorModel::getInstance();
-        user = records::user(8, u"Bo Li"_qs, 6);
-        user->setPhone_no(u"+47 1"_qs);
-        user->setEmail(u"bo@acme.example"_qs);
+        user = records::user(8, QStringLiteral("Bo Li"), 6);
+        user->setPhone_no(QStringLiteral("+47 1"));
+        user->setEmail(QStringLiteral("bo@acme.example"));
         model->setLogedInUserInfo(user);
         model->setLoadCallBackID(8);
         ReplyValue group = ReplyValue::makeRecord();
-        group.addMember(u"COMPANY"_qs, ReplyValue::fromText(u"Acme & Søn"_qs));
-        group.addMember(u"GROUP_NAME"_qs, ReplyValue::fromText(u"Acme"_qs));
-        group.addMember(u"WEBSITE"_qs, ReplyValue::fromText(u"https://acme.example/?a=1&b=2"_qs));
+        group.addMember(QStringLiteral("COMPANY"), ReplyValue::fromText(QStringLiteral("Acme & Søn")));
+        group.addMember(QStringLiteral("GROUP_NAME"), ReplyValue::fromText(QStringLiteral("Acme")));
+        group.addMember(
+            QStringLiteral("WEBSITE"), ReplyValue::fromText(QStringLiteral("https://acme.example/?a=1&b=2")));
         model->setGroupDetails(group);
-        model->allGroupCompnies()->append(records::company(2, u"Fjord Fish"_qs));
-        contact = records::contact(3, u"Åse Ødegård"_qs, 2);
-        contact->setPhoneNo(u"+47 22 33 44 55"_qs);
-        contact->setEmail(u"ase@fjord.example"_qs);
-        contact->setPosition(u"Buyer"_qs);
+        model->allGroupCompnies()->append(records::company(2, QStringLiteral("Fjord Fish")));
+        contact = records::contact(3, QStringLiteral("Åse Ødegård"), 2);
+        contact->setPhoneNo(QStringLiteral("+47 22 33 44 55"));
+        contact->setEmail(QStringLiteral("ase@fjord.example"));
+        contact->setPosition(QStringLiteral("Buyer"));
         model->allGroupEmployees()->append(contact);
-        product = records::product(11, u"Salmon?"_qs);
-        product->setDescription(u"Fresh & smoked\nline two"_qs);
+        product = records::product(11, QStringLiteral("Salmon?"));
+        product->setDescription(QStringLiteral("Fresh & smoked\nline two"));
         product->setPricePerUnit(12.5);
         model->allGroupProducts()->append(product);
         navigator()->pushView<VelquorHome>(QVariant::fromValue(user));
@@ -79,7 +80,7 @@ public:
     static std::shared_ptr<CallBackVo> due(int id, qint64 minutes, int contactID = 3, int productID = 11)
     {
         auto c = records::callback(id, contactID, productID, now().addSecs(minutes * 60));
-        c->setDetails(u"asked about prices"_qs);
+        c->setDetails(QStringLiteral("asked about prices"));
         return c;
     }
 

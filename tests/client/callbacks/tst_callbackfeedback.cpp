@@ -73,14 +73,14 @@ private Q_SLOTS:
     void showsTheCallback()
     {
         open();
-        QCOMPARE(form()->title(), u"Call Feedback"_qs);
+        QCOMPARE(form()->title(), QStringLiteral("Call Feedback"));
         QCOMPARE(form()->callBackVo(), listed); // the list's own record
-        QCOMPARE(form()->empname->text(), u"Åse Ødegård"_qs);
-        QCOMPARE(form()->companyName->text(), u"Fjord Fish"_qs);
-        QCOMPARE(form()->phoneNo->text(), u"+47 22 33 44 55"_qs);
-        QCOMPARE(form()->productName->text(), u"Salmon?"_qs);
-        QCOMPARE(form()->callBackTime->text(), u"5-3-2013 9:5"_qs);
-        QCOMPARE(form()->details->text(), u"asked about prices"_qs);
+        QCOMPARE(form()->empname->text(), QStringLiteral("Åse Ødegård"));
+        QCOMPARE(form()->companyName->text(), QStringLiteral("Fjord Fish"));
+        QCOMPARE(form()->phoneNo->text(), QStringLiteral("+47 22 33 44 55"));
+        QCOMPARE(form()->productName->text(), QStringLiteral("Salmon?"));
+        QCOMPARE(form()->callBackTime->text(), QStringLiteral("5-3-2013 9:5"));
+        QCOMPARE(form()->details->text(), QStringLiteral("asked about prices"));
         QVERIFY(!CallBackFeedback::isBusyVisible());
         QVERIFY(!form()->isAvailable());
         QVERIFY(!dateRowShown());
@@ -100,18 +100,18 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(handle.width() >= 44 && handle.height() >= 44,
-            qPrintable(u"%1 x %2"_qs.arg(handle.width()).arg(handle.height())));
+            qPrintable(QStringLiteral("%1 x %2").arg(handle.width()).arg(handle.height())));
         QVERIFY(slider->height() >= 44);
         // The rating is shown as a number beside the slider, not by position alone.
-        auto *value = form()->findChild<QLabel *>(u"potentialValue"_qs);
+        auto *value = form()->findChild<QLabel *>(QStringLiteral("potentialValue"));
         QVERIFY(value && value->isVisible());
         slider->setValue(3);
-        QCOMPARE(value->text(), u"3 of 5"_qs);
-        QCOMPARE(slider->accessibleDescription(), u"3 of 5"_qs);
+        QCOMPARE(value->text(), QStringLiteral("3 of 5"));
+        QCOMPARE(slider->accessibleDescription(), QStringLiteral("3 of 5"));
         // With the date row in, every control is finger-sized.
         pick(Constants::ACTION_CALL_RESCHEDULE);
         QVERIFY(dateRowShown());
-        QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
+        QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
     }
 
     void dateRowFollowsTheOutcome()
@@ -125,7 +125,7 @@ private Q_SLOTS:
         pick(Constants::ACTION_SENT_SMS);
         QVERIFY(!form()->isAvailable());
         QVERIFY(!dateRowShown());
-        comment(u"sent the offer"_qs);
+        comment(QStringLiteral("sent the offer"));
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
         QCOMPARE(sent().size(), 1);
         QVERIFY(!sent().first().newCallbackVo);
@@ -147,7 +147,7 @@ private Q_SLOTS:
         if (withOutcome)
             pick(Constants::ACTION_NO_ANSWER);
         if (withComment)
-            comment(u"x"_qs);
+            comment(QStringLiteral("x"));
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
         QVERIFY(sent().isEmpty());
         QCOMPARE(form()->actionValid->isMarked(), !withOutcome);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         open();
         pick(Constants::ACTION_NO_ANSWER);
         form()->potential->setValue(4);
-        comment(u"rang twice"_qs);
+        comment(QStringLiteral("rang twice"));
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
         QCOMPARE(sent().size(), 1);
         const VelquorEvent &e = sent().first();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(!e.newCallbackVo);
         QCOMPARE(listed->action(), Constants::ACTION_NO_ANSWER);
         QCOMPARE(listed->potential(), 4);
-        QCOMPARE(listed->comment(), u"rang twice"_qs);
+        QCOMPARE(listed->comment(), QStringLiteral("rang twice"));
         QVERIFY(form()->svBtn->isEnabled()); // does not wait for the reply
         QVERIFY(form()->message->text().isEmpty());
     }
@@ -192,7 +192,7 @@ private Q_SLOTS:
         f->user->setReportManger(manager);
         open();
         pick(Constants::ACTION_REQUEST_CALL_BACK);
-        comment(u"call back after lunch"_qs);
+        comment(QStringLiteral("call back after lunch"));
         const QDateTime next = CallBackScreenFixture::now().addSecs(3 * 3600);
         form()->callBackDate->setSelectedDate(next);
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
@@ -200,7 +200,8 @@ private Q_SLOTS:
         const std::shared_ptr<CallBackVo> follow = sent().first().newCallbackVo;
         QVERIFY(follow);
         QCOMPARE(follow->callbackdate(), next);
-        QCOMPARE(follow->details(), u"asked about prices\nBo Li - on 5-3-2030:\ncall back after lunch"_qs);
+        QCOMPARE(follow->details(),
+            QStringLiteral("asked about prices\nBo Li - on 5-3-2030:\ncall back after lunch"));
         QCOMPARE(follow->assignedTo(), assignee);
         QCOMPARE(follow->assignedOn(), CallBackScreenFixture::now());
         QCOMPARE(follow->createdOn(), CallBackScreenFixture::now());
@@ -230,21 +231,21 @@ private Q_SLOTS:
         listed->setDetails(QString()); // missing details count as empty
         open();
         pick(Constants::ACTION_CALL_RESCHEDULE);
-        comment(u"later"_qs);
+        comment(QStringLiteral("later"));
         form()->callBackDate->setSelectedDate(
             hasDate ? CallBackScreenFixture::now().addSecs(seconds) : QDateTime());
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
         QVERIFY(sent().isEmpty());
-        QCOMPARE(form()->message->text(), u"Callback date must be a future date"_qs);
+        QCOMPARE(form()->message->text(), QStringLiteral("Callback date must be a future date"));
         QVERIFY(form()->svBtn->isEnabled());
         // Already written into the listed record, as the form does before the date check.
         QCOMPARE(listed->action(), Constants::ACTION_CALL_RESCHEDULE);
-        QCOMPARE(listed->comment(), u"later"_qs);
+        QCOMPARE(listed->comment(), QStringLiteral("later"));
 
         form()->callBackDate->setSelectedDate(CallBackScreenFixture::now().addSecs(60));
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
         QCOMPARE(sent().size(), 1);
-        QCOMPARE(sent().first().newCallbackVo->details(), u"\nBo Li - on 5-3-2030:\nlater"_qs);
+        QCOMPARE(sent().first().newCallbackVo->details(), QStringLiteral("\nBo Li - on 5-3-2030:\nlater"));
     }
 
     void opensFromTheListsFeedbackEntry()
@@ -258,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(form());
         QCOMPARE(form()->callBackVo(), listed);
         // Back: the list is built anew with its callback.
-        QTest::mouseClick(f->find<QPushButton>(u"backBtn"_qs), Qt::LeftButton);
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("backBtn")), Qt::LeftButton);
         f->settle();
         QVERIFY(qobject_cast<CallBackView *>(f->active()));
     }

@@ -98,30 +98,32 @@ private Q_SLOTS:
         QCOMPARE(raised(), 2);
 
         // In the order of the list, under the one code, with every setting of a reminder.
-        QCOMPARE(service->calls[0].body, u"your call to Åse Ødegård is due at 9:5 today."_qs);
-        QCOMPARE(service->calls[1].body, u"your call to Customer is due at 9:0 today."_qs);
+        QCOMPARE(service->calls[0].body, QStringLiteral("your call to Åse Ødegård is due at 9:5 today."));
+        QCOMPARE(service->calls[1].body, QStringLiteral("your call to Customer is due at 9:0 today."));
         for (const NotificationService::Call &call : service->calls) {
-            QCOMPARE(call.summary, u"Velquor- Call Back Alert"_qs);
-            QCOMPARE(call.hints.value(u"x-ticker-text"_qs).toString(), u"Orvendal- Velquor"_qs);
-            QCOMPARE(call.hints.value(u"x-code"_qs).toString(), u"MY_CUSTOM_NOTIFICATION"_qs);
-            QCOMPARE(call.actions, (QStringList{u"default"_qs, u"Open"_qs}));
+            QCOMPARE(call.summary, QStringLiteral("Velquor- Call Back Alert"));
+            QCOMPARE(call.hints.value(QStringLiteral("x-ticker-text")).toString(),
+                QStringLiteral("Orvendal- Velquor"));
+            QCOMPARE(call.hints.value(QStringLiteral("x-code")).toString(),
+                QStringLiteral("MY_CUSTOM_NOTIFICATION"));
+            QCOMPARE(call.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open")}));
             QCOMPARE(call.icon, LocalNotification::ALERT_ICON);
             QCOMPARE(call.timeout, -1); // not ongoing, not repeating
-            QVERIFY(!call.hints.contains(u"x-number"_qs));
+            QVERIFY(!call.hints.contains(QStringLiteral("x-number")));
         }
         // Only the first under the code alerts: sound and vibration.
-        QVERIFY(service->calls[0].hints.contains(u"sound-name"_qs));
-        QCOMPARE(service->calls[0].hints.value(u"x-vibrate"_qs).toBool(), true);
-        QCOMPARE(service->calls[1].hints.value(u"suppress-sound"_qs).toBool(), true);
-        QCOMPARE(service->calls[1].hints.value(u"x-vibrate"_qs).toBool(), false);
+        QVERIFY(service->calls[0].hints.contains(QStringLiteral("sound-name")));
+        QCOMPARE(service->calls[0].hints.value(QStringLiteral("x-vibrate")).toBool(), true);
+        QCOMPARE(service->calls[1].hints.value(QStringLiteral("suppress-sound")).toBool(), true);
+        QCOMPARE(service->calls[1].hints.value(QStringLiteral("x-vibrate")).toBool(), false);
     }
 
     void openingAReminderShowsACopyOfItsCallback()
     {
         auto callback = dueIn(5, 600000);
-        callback->setDetails(u"asked about prices"_qs);
-        callback->setAction(u"Call Rescheduled"_qs);
-        callback->setComment(u""_qs);
+        callback->setDetails(QStringLiteral("asked about prices"));
+        callback->setAction(QStringLiteral("Call Rescheduled"));
+        callback->setComment(QStringLiteral(""));
         callback->setPotential(3);
         callback->setAssignedTo(8);
         model()->allmyCallBacks()->append(callback);
@@ -138,7 +140,7 @@ private Q_SLOTS:
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
             QCOMPARE(meta->property(i).read(shown.get()), meta->property(i).read(callback.get()));
         QVERIFY(!shown->comment().isNull());
-        QCOMPARE(view->callbackDetail()->productName->text(), u"Salmon?"_qs);
+        QCOMPARE(view->callbackDetail()->productName->text(), QStringLiteral("Salmon?"));
         // Shown without a load; the notification leaves the list.
         QVERIFY(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).isEmpty());
         QTRY_VERIFY(service->closed.contains(service->calls[0].id));
@@ -160,7 +162,7 @@ private Q_SLOTS:
         VelquorUtility::logout();
         f->settle();
         if (nextUser) {
-            auto other = records::user(nextUser, u"Other"_qs);
+            auto other = records::user(nextUser, QStringLiteral("Other"));
             model()->setLogedInUserInfo(other);
             f->navigator()->pushView<VelquorHome>(QVariant::fromValue(other));
             f->settle();

@@ -48,7 +48,7 @@ class CallBackViewTest : public QObject
     std::unique_ptr<CaughtUrls> caught;
     VelquorModel *model() const { return VelquorModel::getInstance(); }
     CallBackView *view() const { return qobject_cast<CallBackView *>(f->active()); }
-    QListView *list() const { return f->find<QListView>(u"callBackList"_qs); }
+    QListView *list() const { return f->find<QListView>(QStringLiteral("callBackList")); }
 
     void open(const std::shared_ptr<CallBackVo> &with = {})
     {
@@ -101,15 +101,16 @@ void CallBackViewTest::linesShowNameDueTimeAndUrgency_data()
     QTest::addColumn<bool>("hasDue");
     QTest::addColumn<QString>("color");
     QTest::addColumn<QString>("description");
-    QTest::newRow("overdue") << qint64(-30) << true << VelquorUtility::DUE_SOON_COLOR << u"Overdue"_qs;
+    QTest::newRow("overdue") << qint64(-30) << true << VelquorUtility::DUE_SOON_COLOR
+                             << QStringLiteral("Overdue");
     QTest::newRow("in one hour") << qint64(60) << true << VelquorUtility::DUE_SOON_COLOR
-                                 << u"Due within two hours"_qs;
+                                 << QStringLiteral("Due within two hours");
     QTest::newRow("in five hours") << qint64(300) << true << VelquorUtility::DUE_TODAY_COLOR
-                                   << u"Due today"_qs;
+                                   << QStringLiteral("Due today");
     QTest::newRow("in two days") << qint64(2 * 24 * 60) << true << VelquorUtility::DUE_LATER_COLOR
-                                 << u"Due later"_qs;
+                                 << QStringLiteral("Due later");
     // A reply without a readable due time: no guess at an urgency.
-    QTest::newRow("no due time") << qint64(0) << false << QString() << u"No due time"_qs;
+    QTest::newRow("no due time") << qint64(0) << false << QString() << QStringLiteral("No due time");
 }
 
 void CallBackViewTest::linesShowNameDueTimeAndUrgency()
@@ -126,7 +127,7 @@ void CallBackViewTest::linesShowNameDueTimeAndUrgency()
     const QModelIndex line = list()->model()->index(0, 0);
     const QString dueText
         = hasDue ? DateFormatter(CallBackDisplay::datePattern).format(callback->callbackdate()) : QString();
-    QCOMPARE(line.data().toString(), u"Åse Ødegård\t"_qs + dueText);
+    QCOMPARE(line.data().toString(), QStringLiteral("Åse Ødegård\t") + dueText);
     QCOMPARE(line.data(Qt::AccessibleTextRole).toString(), line.data().toString());
     QCOMPARE(line.data(Qt::AccessibleDescriptionRole).toString(), description);
     const QVariant foreground = line.data(Qt::ForegroundRole);
@@ -144,7 +145,7 @@ void CallBackViewTest::linesKeepTheServersOrder()
     open();
     QAbstractItemModel *lines = list()->model();
     QCOMPARE(lines->rowCount(), 3);
-    QVERIFY(lines->index(0, 0).data().toString().startsWith(u"Åse Ødegård\t"_qs));
+    QVERIFY(lines->index(0, 0).data().toString().startsWith(QStringLiteral("Åse Ødegård\t")));
     QVERIFY(!lines->index(1, 0).data().toString().contains(u'\t'));
     QVERIFY(!lines->index(1, 0).data().toString().isEmpty());
     QVERIFY(list()->uniformItemSizes());
@@ -156,13 +157,14 @@ void CallBackViewTest::linesKeepTheServersOrder()
 void CallBackViewTest::openedWithoutDataLoads()
 {
     open();
-    QCOMPARE(view()->title(), u"Call Details"_qs);
+    QCOMPARE(view()->title(), QStringLiteral("Call Details"));
     QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
     QVERIFY(CallBackView::isBusyVisible());
-    QTRY_VERIFY(f->find<QWidget>(u"busyDisplay"_qs) && f->find<QWidget>(u"busyDisplay"_qs)->isVisible());
+    QTRY_VERIFY(f->find<QWidget>(QStringLiteral("busyDisplay"))
+        && f->find<QWidget>(QStringLiteral("busyDisplay"))->isVisible());
     QVERIFY(!view()->showHistoryButton());
     CallBackView::isBusyVisible() = false;
-    QTRY_VERIFY(!f->find<QWidget>(u"busyDisplay"_qs)->isVisible());
+    QTRY_VERIFY(!f->find<QWidget>(QStringLiteral("busyDisplay"))->isVisible());
 }
 
 void CallBackViewTest::openedWithACallbackShowsItWithoutLoading()
@@ -176,7 +178,7 @@ void CallBackViewTest::openedWithACallbackShowsItWithoutLoading()
     QVERIFY(view()->showHistoryButton());
     CallBackDetails *details = view()->callbackDetail();
     QVERIFY(details && details->isOpen() && details->isVisible());
-    QCOMPARE(details->empname->text(), u"Åse Ødegård"_qs);
+    QCOMPARE(details->empname->text(), QStringLiteral("Åse Ødegård"));
     QCOMPARE(view()->callBackVo()->callBackID(), 4);
     QCOMPARE(list()->currentIndex().row(), 1);
 }
@@ -207,15 +209,15 @@ void CallBackViewTest::tappedLineFillsTheCallout()
     QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
     CallBackDetails *d = view()->callbackDetail();
     QCOMPARE(view()->callBackVo(), callback); // the model's own record
-    QCOMPARE(d->empname->text(), u"Åse Ødegård"_qs);
-    QCOMPARE(d->companyName->text(), u"Fjord Fish"_qs);
-    QCOMPARE(d->email->text(), u"ase@fjord.example"_qs);
-    QCOMPARE(d->phoneNo->text(), u"+47 22 33 44 55"_qs);
-    QCOMPARE(d->position->text(), u"Buyer"_qs);
-    QCOMPARE(d->productName->text(), u"Salmon?"_qs);
+    QCOMPARE(d->empname->text(), QStringLiteral("Åse Ødegård"));
+    QCOMPARE(d->companyName->text(), QStringLiteral("Fjord Fish"));
+    QCOMPARE(d->email->text(), QStringLiteral("ase@fjord.example"));
+    QCOMPARE(d->phoneNo->text(), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(d->position->text(), QStringLiteral("Buyer"));
+    QCOMPARE(d->productName->text(), QStringLiteral("Salmon?"));
     QCOMPARE(d->product_id, 11);
-    QCOMPARE(d->callBackTime->text(), u"5-3-2013 9:5"_qs);
-    QCOMPARE(d->details->toPlainText(), u"asked about prices"_qs);
+    QCOMPARE(d->callBackTime->text(), QStringLiteral("5-3-2013 9:5"));
+    QCOMPARE(d->details->toPlainText(), QStringLiteral("asked about prices"));
     QVERIFY(d->details->isReadOnly());
     QVERIFY(view()->showHistoryButton());
     QCOMPARE(list()->currentIndex().row(), 1);
@@ -239,8 +241,8 @@ void CallBackViewTest::unknownContactAndProduct()
     QTRY_COMPARE(view()->callBackVo()->callBackID(), 2);
     CallBackDetails *d = view()->callbackDetail();
     // The contact fields keep what they showed; the product says so.
-    QCOMPARE(d->empname->text(), u"Åse Ødegård"_qs);
-    QCOMPARE(d->productName->text(), u"None"_qs);
+    QCOMPARE(d->empname->text(), QStringLiteral("Åse Ødegård"));
+    QCOMPARE(d->productName->text(), QStringLiteral("None"));
     QVERIFY(!view()->empVo());
     for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
         QVERIFY(view()->viewMenu()->trigger(entry));
@@ -257,7 +259,7 @@ void CallBackViewTest::unknownContactAndProduct()
     QCOMPARE(d->productDetails->view()->productName->text(), QString());
     d->productDetails->closePopUp();
     // Without a product the subject is the company alone, without a trailing "-".
-    QCOMPARE(CallBackView::emailSubject(*view()->callBackVo()), u"Acme & Søn"_qs);
+    QCOMPARE(CallBackView::emailSubject(*view()->callBackVo()), QStringLiteral("Acme & Søn"));
     // Back on a callback of a known contact, the buttons work again.
     tapLine(0);
     QTRY_COMPARE(view()->callBackVo()->callBackID(), 1);
@@ -279,22 +281,23 @@ void CallBackViewTest::handOversCarryTheWholeMessage()
     QCOMPARE(caught->urls.size(), 3);
 
     const QUrl sms = caught->urls[0];
-    QCOMPARE(sms.scheme(), u"sms"_qs);
-    QCOMPARE(pathOf(sms), u"+47 22 33 44 55"_qs);
-    QCOMPARE(queryValue(sms, u"body"_qs), VelquorUtility::getSMSMessage(*callback));
-    QVERIFY(queryValue(sms, u"body"_qs).contains(u"Fresh & smoked\nline two"_qs));
+    QCOMPARE(sms.scheme(), QStringLiteral("sms"));
+    QCOMPARE(pathOf(sms), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(queryValue(sms, QStringLiteral("body")), VelquorUtility::getSMSMessage(*callback));
+    QVERIFY(queryValue(sms, QStringLiteral("body")).contains(QStringLiteral("Fresh & smoked\nline two")));
 
     const QUrl tel = caught->urls[1];
-    QCOMPARE(tel.scheme(), u"tel"_qs);
-    QCOMPARE(pathOf(tel), u"+47 22 33 44 55"_qs);
+    QCOMPARE(tel.scheme(), QStringLiteral("tel"));
+    QCOMPARE(pathOf(tel), QStringLiteral("+47 22 33 44 55"));
 
     const QUrl mail = caught->urls[2];
-    QCOMPARE(mail.scheme(), u"mailto"_qs);
-    QCOMPARE(pathOf(mail), u"ase@fjord.example"_qs);
-    QCOMPARE(queryValue(mail, u"subject"_qs), u"Acme & Søn-Salmon?"_qs);
-    QCOMPARE(queryValue(mail, u"body"_qs),
-        VelquorUtility::getEmailBody(*callback) + u"\n"_qs + VelquorUtility::getEmailSignature());
-    QVERIFY(queryValue(mail, u"body"_qs).contains(u"https://acme.example/?a=1&b=2"_qs));
+    QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(pathOf(mail), QStringLiteral("ase@fjord.example"));
+    QCOMPARE(queryValue(mail, QStringLiteral("subject")), QStringLiteral("Acme & Søn-Salmon?"));
+    QCOMPARE(queryValue(mail, QStringLiteral("body")),
+        VelquorUtility::getEmailBody(*callback) + QStringLiteral("\n") + VelquorUtility::getEmailSignature());
+    QVERIFY(
+        queryValue(mail, QStringLiteral("body")).contains(QStringLiteral("https://acme.example/?a=1&b=2")));
     // Nothing an address cannot carry is left raw.
     for (const QUrl &url : caught->urls) {
         const QByteArray encoded = url.toEncoded();
@@ -310,10 +313,10 @@ void CallBackViewTest::handOversCarryTheWholeMessage()
     QTest::mouseClick(d->callButton, Qt::LeftButton);
     QTest::mouseClick(d->emailButton, Qt::LeftButton);
     QCOMPARE(caught->urls.size(), 3);
-    QCOMPARE(caught->urls[0].scheme(), u"sms"_qs);
+    QCOMPARE(caught->urls[0].scheme(), QStringLiteral("sms"));
     QVERIFY(!caught->urls[0].hasQuery());
-    QCOMPARE(pathOf(caught->urls[1]), u"+47 22 33 44 55"_qs);
-    QCOMPARE(pathOf(caught->urls[2]), u"ase@fjord.example"_qs);
+    QCOMPARE(pathOf(caught->urls[1]), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(pathOf(caught->urls[2]), QStringLiteral("ase@fjord.example"));
 }
 
 void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
@@ -367,7 +370,7 @@ void CallBackViewTest::refreshKeepsTheCalloutUntilAnotherTap()
     model()->allmyCallBacks()->clear();
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(9, 300, 77));
     QVERIFY(view()->callbackDetail()->isVisible());
-    QCOMPARE(view()->callbackDetail()->empname->text(), u"Åse Ødegård"_qs);
+    QCOMPARE(view()->callbackDetail()->empname->text(), QStringLiteral("Åse Ødegård"));
 }
 
 void CallBackViewTest::backAndLogoutCloseTheCallout()
@@ -386,7 +389,7 @@ void CallBackViewTest::backAndLogoutCloseTheCallout()
     tapLine(0);
     QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isOpen());
     details = view()->callbackDetail();
-    QTest::mouseClick(f->find<QPushButton>(u"logoutButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find<QPushButton>(QStringLiteral("logoutButton")), Qt::LeftButton);
     f->settle();
     QVERIFY(qobject_cast<Login *>(f->active()));
     QVERIFY(!details || !details->isOpen());
@@ -394,7 +397,7 @@ void CallBackViewTest::backAndLogoutCloseTheCallout()
 
 void CallBackViewTest::productButtonShowsTheProductOfTheSelection()
 {
-    auto other = records::product(12, u"Cod"_qs);
+    auto other = records::product(12, QStringLiteral("Cod"));
     model()->allGroupProducts()->append(other);
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, 60, 3, 12));
@@ -404,14 +407,14 @@ void CallBackViewTest::productButtonShowsTheProductOfTheSelection()
     CallBackDetails *d = view()->callbackDetail();
     QTest::mouseClick(d->productButton, Qt::LeftButton);
     QTRY_VERIFY(d->productDetails && d->productDetails->isOpen());
-    QCOMPARE(d->productDetails->view()->productName->text(), u"Salmon?"_qs);
-    QCOMPARE(d->productDetails->view()->pricePerUnit->text(), u"12.5"_qs);
+    QCOMPARE(d->productDetails->view()->productName->text(), QStringLiteral("Salmon?"));
+    QCOMPARE(d->productDetails->view()->pricePerUnit->text(), QStringLiteral("12.5"));
     d->productDetails->closePopUp();
     tapLine(1);
-    QTRY_COMPARE(d->productName->text(), u"Cod"_qs);
+    QTRY_COMPARE(d->productName->text(), QStringLiteral("Cod"));
     QTest::mouseClick(d->productButton, Qt::LeftButton);
     QTRY_VERIFY(d->productDetails && d->productDetails->isOpen());
-    QCOMPARE(d->productDetails->view()->productName->text(), u"Cod"_qs);
+    QCOMPARE(d->productDetails->view()->productName->text(), QStringLiteral("Cod"));
 }
 
 void CallBackViewTest::aScreenLeftTakesItsLinesAndCalloutWithIt()
@@ -447,8 +450,8 @@ void CallBackViewTest::everyTapTargetIsFingerSized()
     open();
     tapLine(0);
     QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
-    QCOMPARE(TapTargets::tooSmall(f->app->window()).join(u", "_qs), QString());
-    QCOMPARE(TapTargets::tooSmall(view()->callbackDetail()).join(u", "_qs), QString());
+    QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
+    QCOMPARE(TapTargets::tooSmall(view()->callbackDetail()).join(QStringLiteral(", ")), QString());
     QVERIFY(list()->visualRect(list()->model()->index(0, 0)).height() >= 44);
 }
 

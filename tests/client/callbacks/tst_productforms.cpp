@@ -48,16 +48,16 @@ class ProductFormsTest : public QObject
     }
     void fill(ProductForm *form, const QString &price)
     {
-        type(form->productName, u"Smoked salmon"_qs);
-        type(form->description, u"Cold smoked"_qs);
-        type(form->comments, u"seasonal"_qs);
+        type(form->productName, QStringLiteral("Smoked salmon"));
+        type(form->description, QStringLiteral("Cold smoked"));
+        type(form->comments, QStringLiteral("seasonal"));
         type(form->pricePerUnit, price);
     }
     std::shared_ptr<ProductVo> stored()
     {
-        auto p = records::product(21, u"Salmon"_qs);
-        p->setDescription(u"Fresh"_qs);
-        p->setComments(u"weekly"_qs);
+        auto p = records::product(21, QStringLiteral("Salmon"));
+        p->setDescription(QStringLiteral("Fresh"));
+        p->setComments(QStringLiteral("weekly"));
         p->setPricePerUnit(7);
         p->setIsOpenForSale(false);
         p->setGroup_id(99);
@@ -77,7 +77,7 @@ private Q_SLOTS:
         for (const QString &type : {VelquorEvent::ADD_PRODUCT_EVENT, VelquorEvent::EDIT_PRODUCT_EVENT})
             VelquorController::getInstance()->addCommand<RecordingCommand>(type);
         model()->allGroupUsersCollection()->append(f->user);
-        model()->allGroupUsersCollection()->append(records::user(4, u"Ada Editor"_qs, 6));
+        model()->allGroupUsersCollection()->append(records::user(4, QStringLiteral("Ada Editor"), 6));
     }
     void cleanup() { f.reset(); }
 
@@ -86,15 +86,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << u"7"_qs << 7.0 << u"7"_qs;
-        QTest::newRow("trailing zero") << u"12.50"_qs << 12.5 << u"12.5"_qs;
-        QTest::newRow("words after") << u"  12.50 per kg"_qs << 12.5 << u"12.5"_qs;
-        QTest::newRow("exponent") << u"1.5e3kg"_qs << 1500.0 << u"1500"_qs;
-        QTest::newRow("no exponent digits") << u"2e"_qs << 2.0 << u"2"_qs;
-        QTest::newRow("sign and point") << u"-.5"_qs << -0.5 << u"-0.5"_qs;
-        QTest::newRow("shortest round trip") << u"0.1"_qs << 0.1 << u"0.1"_qs;
-        QTest::newRow("no number") << u"kg 12"_qs << qQNaN() << QString();
-        QTest::newRow("empty") << u""_qs << qQNaN() << QString();
+        QTest::newRow("whole") << QStringLiteral("7") << 7.0 << QStringLiteral("7");
+        QTest::newRow("trailing zero") << QStringLiteral("12.50") << 12.5 << QStringLiteral("12.5");
+        QTest::newRow("words after") << QStringLiteral("  12.50 per kg") << 12.5 << QStringLiteral("12.5");
+        QTest::newRow("exponent") << QStringLiteral("1.5e3kg") << 1500.0 << QStringLiteral("1500");
+        QTest::newRow("no exponent digits") << QStringLiteral("2e") << 2.0 << QStringLiteral("2");
+        QTest::newRow("sign and point") << QStringLiteral("-.5") << -0.5 << QStringLiteral("-0.5");
+        QTest::newRow("shortest round trip") << QStringLiteral("0.1") << 0.1 << QStringLiteral("0.1");
+        QTest::newRow("no number") << QStringLiteral("kg 12") << qQNaN() << QString();
+        QTest::newRow("empty") << QStringLiteral("") << qQNaN() << QString();
     }
     void priceReading()
     {
@@ -114,10 +114,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("price");
-        QTest::newRow("all missing") << u""_qs << u""_qs << u""_qs;
-        QTest::newRow("no name") << u""_qs << u"d"_qs << u"7"_qs;
-        QTest::newRow("no description") << u"n"_qs << u""_qs << u"7"_qs;
-        QTest::newRow("price no number") << u"n"_qs << u"d"_qs << u"seven"_qs;
+        QTest::newRow("all missing") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("");
+        QTest::newRow("no name") << QStringLiteral("") << QStringLiteral("d") << QStringLiteral("7");
+        QTest::newRow("no description") << QStringLiteral("n") << QStringLiteral("") << QStringLiteral("7");
+        QTest::newRow("price no number")
+            << QStringLiteral("n") << QStringLiteral("d") << QStringLiteral("seven");
     }
     void addChecksNamesDescriptionAndPriceInOrder()
     {
@@ -129,28 +130,28 @@ private Q_SLOTS:
         type(form->productName, name);
         type(form->description, description);
         type(form->pricePerUnit, price);
-        QTest::mouseClick(f->find<QPushButton>(u"saveBtn"_qs), Qt::LeftButton);
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("saveBtn")), Qt::LeftButton);
         QVERIFY(sent().isEmpty());
         QCOMPARE(form->productNameValid->isMarked(), name.isEmpty());
         QCOMPARE(form->descriptionValid->isMarked(), description.isEmpty());
-        QCOMPARE(form->pricePerUnitValid->isMarked(), price != u"7"_qs);
+        QCOMPARE(form->pricePerUnitValid->isMarked(), price != QStringLiteral("7"));
         QCOMPARE(form->productName->text(), name); // nothing lost
     }
 
     void addSendsANewProduct()
     {
         auto *form = open<AddProduct>();
-        QCOMPARE(form->title(), u"Add Product"_qs);
+        QCOMPARE(form->title(), QStringLiteral("Add Product"));
         QVERIFY(form->isOpenForSale->isChecked());
-        fill(form, u"7"_qs);
+        fill(form, QStringLiteral("7"));
         QTest::mouseClick(form->isOpenForSale, Qt::LeftButton, {}, {8, form->isOpenForSale->height() / 2});
-        QTest::mouseClick(f->find<QPushButton>(u"saveBtn"_qs), Qt::LeftButton);
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("saveBtn")), Qt::LeftButton);
         QCOMPARE(sent().size(), 1);
         QCOMPARE(sent().first().type(), VelquorEvent::ADD_PRODUCT_EVENT);
         const auto p = sent().first().newProductVo;
-        QCOMPARE(p->product_name(), u"Smoked salmon"_qs);
-        QCOMPARE(p->description(), u"Cold smoked"_qs);
-        QCOMPARE(p->comments(), u"seasonal"_qs);
+        QCOMPARE(p->product_name(), QStringLiteral("Smoked salmon"));
+        QCOMPARE(p->description(), QStringLiteral("Cold smoked"));
+        QCOMPARE(p->comments(), QStringLiteral("seasonal"));
         QCOMPARE(p->pricePerUnit(), 7.0);
         QVERIFY(!p->isOpenForSale());
         QCOMPARE(p->createdBy(), 8);
@@ -161,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(p->isActive());
         QCOMPARE(p->productID(), 0);
 
-        QTest::mouseClick(f->find<QPushButton>(u"resetBtn"_qs), Qt::LeftButton);
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("resetBtn")), Qt::LeftButton);
         QVERIFY(form->isOpenForSale->isChecked());
         QVERIFY(form->productName->text().isEmpty() && form->pricePerUnit->text().isEmpty());
         QVERIFY(form->description->toPlainText().isEmpty() && form->comments->toPlainText().isEmpty());
@@ -172,19 +173,19 @@ private Q_SLOTS:
         const auto product = stored();
         model()->allGroupProducts()->append(product);
         auto *form = open<EditProduct>(product);
-        QCOMPARE(form->title(), u"Edit Product Details"_qs);
-        QCOMPARE(form->productName->text(), u"Salmon"_qs);
-        QCOMPARE(form->pricePerUnit->text(), u"7"_qs);
+        QCOMPARE(form->title(), QStringLiteral("Edit Product Details"));
+        QCOMPARE(form->productName->text(), QStringLiteral("Salmon"));
+        QCOMPARE(form->pricePerUnit->text(), QStringLiteral("7"));
         QVERIFY(!form->isOpenForSale->isChecked());
-        QCOMPARE(form->comments->toPlainText(), u"weekly"_qs);
+        QCOMPARE(form->comments->toPlainText(), QStringLiteral("weekly"));
 
-        fill(form, u"8.25"_qs);
-        QTest::mouseClick(f->find<QPushButton>(u"saveBtn"_qs), Qt::LeftButton);
+        fill(form, QStringLiteral("8.25"));
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("saveBtn")), Qt::LeftButton);
         QCOMPARE(sent().size(), 1);
         const auto sentRecord = sent().first().newProductVo;
         QVERIFY(sentRecord != product);
         QCOMPARE(sentRecord, form->newProduct());
-        QCOMPARE(sentRecord->product_name(), u"Smoked salmon"_qs);
+        QCOMPARE(sentRecord->product_name(), QStringLiteral("Smoked salmon"));
         QCOMPARE(sentRecord->pricePerUnit(), 8.25);
         QCOMPARE(sentRecord->group_id(), 2); // the signed-in user's group, whatever it carried
         QCOMPARE(sentRecord->modifiedBy(), 8);
@@ -194,19 +195,19 @@ private Q_SLOTS:
         QCOMPARE(sentRecord->createdOn(), product->createdOn());
         QVERIFY(sentRecord->isActive());
         // The model's record is as it was.
-        QCOMPARE(product->product_name(), u"Salmon"_qs);
+        QCOMPARE(product->product_name(), QStringLiteral("Salmon"));
         QCOMPARE(product->pricePerUnit(), 7.0);
         QCOMPARE(product->group_id(), 99);
 
         // Refused: a second save sends the newest entries.
-        type(form->pricePerUnit, u"9"_qs);
-        QTest::mouseClick(f->find<QPushButton>(u"saveBtn"_qs), Qt::LeftButton);
+        type(form->pricePerUnit, QStringLiteral("9"));
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("saveBtn")), Qt::LeftButton);
         QCOMPARE(sent().size(), 2);
         QCOMPARE(sent().last().newProductVo->pricePerUnit(), 9.0);
 
-        QTest::mouseClick(f->find<QPushButton>(u"resetBtn"_qs), Qt::LeftButton);
-        QCOMPARE(form->productName->text(), u"Salmon"_qs);
-        QCOMPARE(form->pricePerUnit->text(), u"7"_qs);
+        QTest::mouseClick(f->find<QPushButton>(QStringLiteral("resetBtn")), Qt::LeftButton);
+        QCOMPARE(form->productName->text(), QStringLiteral("Salmon"));
+        QCOMPARE(form->pricePerUnit->text(), QStringLiteral("7"));
         QCOMPARE(form->newProduct()->pricePerUnit(), 7.0);
     }
 
@@ -231,12 +232,14 @@ private Q_SLOTS:
         if (!modified)
             product->setModifiedOn(QDateTime());
         auto *view = this->open<ViewProduct>(product);
-        QCOMPARE(view->title(), u"Product Details"_qs);
-        QCOMPARE(view->productName->text(), u"Salmon"_qs);
-        QCOMPARE(view->isOpenForSale->text(), open ? u"Yes"_qs : u"No"_qs);
-        QCOMPARE(view->pricePerUnit->text(), u"7"_qs);
-        QCOMPARE(view->createdBy->text(), creatorKnown ? u"Bo Li on 2 Jan 2029, 03:04"_qs : QString());
-        QCOMPARE(view->modified->text(), modified ? u"Ada Editor on 6 May 2029, 07:08"_qs : QString());
+        QCOMPARE(view->title(), QStringLiteral("Product Details"));
+        QCOMPARE(view->productName->text(), QStringLiteral("Salmon"));
+        QCOMPARE(view->isOpenForSale->text(), open ? QStringLiteral("Yes") : QStringLiteral("No"));
+        QCOMPARE(view->pricePerUnit->text(), QStringLiteral("7"));
+        QCOMPARE(
+            view->createdBy->text(), creatorKnown ? QStringLiteral("Bo Li on 2 Jan 2029, 03:04") : QString());
+        QCOMPARE(
+            view->modified->text(), modified ? QStringLiteral("Ada Editor on 6 May 2029, 07:08") : QString());
         for (QPlainTextEdit *area : {view->description, view->comments}) {
             QVERIFY(area->isReadOnly());
             QVERIFY(SoftKeyboard::isSuppressed(area));
@@ -246,17 +249,17 @@ private Q_SLOTS:
     void calloutLooksItsProductUpOnce()
     {
         model()->allGroupProducts()->append(stored());
-        model()->allGroupProducts()->append(records::product(12, u"Cod"_qs));
+        model()->allGroupProducts()->append(records::product(12, QStringLiteral("Cod")));
         ProductDisplayCallout callout(f->active());
         callout.setProductID(21);
         callout.openOn(f->active());
         QTRY_VERIFY(callout.isOpen());
-        QCOMPARE(callout.view()->productName->text(), u"Salmon"_qs);
+        QCOMPARE(callout.view()->productName->text(), QStringLiteral("Salmon"));
         callout.closePopUp();
         callout.setProductID(12);
         callout.openOn(f->active());
         QTRY_VERIFY(callout.isOpen());
-        QCOMPARE(callout.view()->productName->text(), u"Salmon"_qs);
+        QCOMPARE(callout.view()->productName->text(), QStringLiteral("Salmon"));
 
         for (int id : {0, 404}) {
             ProductDisplayCallout empty(f->active());

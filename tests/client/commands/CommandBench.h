@@ -60,7 +60,7 @@ public:
     void setUp()
     {
         QStandardPaths::setTestModeEnabled(true);
-        ClientSettings::setPath(dir.filePath(u"velquor.ini"_qs));
+        ClientSettings::setPath(dir.filePath(QStringLiteral("velquor.ini")));
         sent.watch();
         Screens::registerAll(); // as the application shell does: commands open screens by name
     }
@@ -71,8 +71,8 @@ public:
         peer = std::make_unique<ScriptedHttpPeer>();
         QVERIFY(peer->listen());
         QSettings settings(ClientSettings::path(), QSettings::IniFormat);
-        settings.setValue(u"server/baseUrl"_qs, peer->baseUrl());
-        settings.setValue(u"server/timeoutMs"_qs, 300); // the timeout cases wait this long
+        settings.setValue(QStringLiteral("server/baseUrl"), peer->baseUrl());
+        settings.setValue(QStringLiteral("server/timeoutMs"), 300); // the timeout cases wait this long
         settings.sync();
         VelquorServiceLocator::getInstance()->reload();
         VelquorServiceLocator::getInstance()->clearSession();
@@ -119,7 +119,7 @@ public:
             peer->close();
             break;
         case Failure::Http500:
-            peer->enqueue(service, ScriptedHttpPeer::Reply::text(u"internal error"_qs, 500));
+            peer->enqueue(service, ScriptedHttpPeer::Reply::text(QStringLiteral("internal error"), 500));
             break;
         case Failure::GarbageBody:
             peer->enqueue(service, ScriptedHttpPeer::Reply::xml("<login><ID>1</I"));
@@ -156,7 +156,7 @@ public:
         auto user = std::make_shared<UserVO>();
         user->setUserID(userID);
         user->setGroupID(groupID);
-        user->setRole(u"ADMIN"_qs);
+        user->setRole(QStringLiteral("ADMIN"));
         VelquorModel::getInstance()->setLogedInUserInfo(user);
         VelquorModel::getInstance()->setLoadCallBackID(userID);
         return user;

@@ -20,20 +20,22 @@ namespace {
 class ListScreen : public View
 {
 protected:
-    void createChildren() override { setTitle(u"list"_qs); }
+    void createChildren() override { setTitle(QStringLiteral("list")); }
 };
 class SendingScreen : public View
 {
 protected:
-    void createChildren() override { setTitle(u"form"_qs); }
+    void createChildren() override { setTitle(QStringLiteral("form")); }
 };
 
-QByteArray callbacks(const QList<int> &ids, const QString &due = u"2030-1-2 9:5:0"_qs)
+QByteArray callbacks(const QList<int> &ids, const QString &due = QStringLiteral("2030-1-2 9:5:0"))
 {
     QByteArray out = "<CallBacks>";
     for (int id : ids) {
-        out += u"<CALLBACK><CALLBACK_DETAILS_ID>%1</CALLBACK_DETAILS_ID><EMPLOYEE_ID>3</EMPLOYEE_ID>"
-               "<CALL_BACK_DATE>%2</CALL_BACK_DATE></CALLBACK>"_qs.arg(id)
+        out += QStringLiteral(
+            "<CALLBACK><CALLBACK_DETAILS_ID>%1</CALLBACK_DETAILS_ID><EMPLOYEE_ID>3</EMPLOYEE_ID>"
+            "<CALL_BACK_DATE>%2</CALL_BACK_DATE></CALLBACK>")
+                   .arg(id)
                    .arg(due)
                    .toUtf8();
     }
@@ -42,8 +44,8 @@ QByteArray callbacks(const QList<int> &ids, const QString &due = u"2030-1-2 9:5:
 
 const QStringList &busyScreens()
 {
-    static const QStringList all
-        = {u"CallBackView"_qs, u"AssignCallBack"_qs, u"EmployeeCallBackHistory"_qs, u"AddCallBack"_qs};
+    static const QStringList all = {QStringLiteral("CallBackView"), QStringLiteral("AssignCallBack"),
+        QStringLiteral("EmployeeCallBackHistory"), QStringLiteral("AddCallBack")};
     return all;
 }
 
@@ -76,14 +78,15 @@ struct Load
 const QList<Load> &loads()
 {
     static const QList<Load> all = {
-        {VelquorEvent::LOAD_MY_CALLBACK_EVENT, u"myCallBacksService"_qs,
-            [] { return VelquorModel::getInstance()->allmyCallBacks(); }, QString(), u"CallBackView"_qs},
-        {VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT, u"CallBackAssigneService"_qs,
-            [] { return VelquorModel::getInstance()->allCallbacksToAssign(); }, u"No data found !"_qs,
-            u"AssignCallBack"_qs},
-        {VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, u"EmployeeCallBackHistoryService"_qs,
+        {VelquorEvent::LOAD_MY_CALLBACK_EVENT, QStringLiteral("myCallBacksService"),
+            [] { return VelquorModel::getInstance()->allmyCallBacks(); }, QString(),
+            QStringLiteral("CallBackView")},
+        {VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT, QStringLiteral("CallBackAssigneService"),
+            [] { return VelquorModel::getInstance()->allCallbacksToAssign(); },
+            QStringLiteral("No data found !"), QStringLiteral("AssignCallBack")},
+        {VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, QStringLiteral("EmployeeCallBackHistoryService"),
             [] { return VelquorModel::getInstance()->employeeHistoryCallBacks(); },
-            u"No history data found !"_qs, u"EmployeeCallBackHistory"_qs},
+            QStringLiteral("No history data found !"), QStringLiteral("EmployeeCallBackHistory")},
     };
     return all;
 }
@@ -101,12 +104,14 @@ struct Send
 const QList<Send> &sends()
 {
     static const QList<Send> all = {
-        {VelquorEvent::SAVE_CALLBACK_EVENT, u"CallBackSaveService"_qs, u"Saved sucessfully"_qs,
-            u"Callback Added sucessfully !"_qs, false, u"AddCallBack"_qs},
-        {VelquorEvent::UPDATE_CALLBACK_EVENT, u"CallBackUpdateService"_qs, u"Updated sucessfully"_qs,
-            QString(), false, QString()},
-        {VelquorEvent::CALL_FEEDBACK_EVENT, u"FeedbackService"_qs, u"Updated sucessfully"_qs,
-            u"Callback Feedback updated sucessfully !"_qs, true, QString()},
+        {VelquorEvent::SAVE_CALLBACK_EVENT, QStringLiteral("CallBackSaveService"),
+            QStringLiteral("Saved sucessfully"), QStringLiteral("Callback Added sucessfully !"), false,
+            QStringLiteral("AddCallBack")},
+        {VelquorEvent::UPDATE_CALLBACK_EVENT, QStringLiteral("CallBackUpdateService"),
+            QStringLiteral("Updated sucessfully"), QString(), false, QString()},
+        {VelquorEvent::CALL_FEEDBACK_EVENT, QStringLiteral("FeedbackService"),
+            QStringLiteral("Updated sucessfully"), QStringLiteral("Callback Feedback updated sucessfully !"),
+            true, QString()},
     };
     return all;
 }
@@ -116,7 +121,7 @@ void dispatchSend(const Send &s)
     VelquorEvent event(s.event);
     auto record = std::make_shared<CallBackVo>();
     record->setCallBackID(5);
-    record->setAction(u"No Answer"_qs);
+    record->setAction(QStringLiteral("No Answer"));
     event.newCallbackVo = record;
     event.updateCallbackVo = record;
     event.callFeedbackVo = record;
@@ -217,7 +222,8 @@ void TestCallBackCommands::loadReplies()
     QFETCH(QList<int>, ids);
     const Load &l = loads()[load];
     bench.peer->enqueue(l.service,
-        reply.isEmpty() ? ScriptedHttpPeer::Reply::text(u""_qs) : ScriptedHttpPeer::Reply::xml(reply));
+        reply.isEmpty() ? ScriptedHttpPeer::Reply::text(QStringLiteral(""))
+                        : ScriptedHttpPeer::Reply::xml(reply));
     dispatchLoad(l.event);
     SETTLE();
 
@@ -226,16 +232,16 @@ void TestCallBackCommands::loadReplies()
     const bool none = ids.isEmpty();
     QCOMPARE(CommandBench::alertText(), none ? l.noData : QString());
     if (l.event == VelquorEvent::LOAD_MY_CALLBACK_EVENT) {
-        QCOMPARE(bench.peer->requests().first().value(u"ASSIGNED_TO"_qs), u"8"_qs);
+        QCOMPARE(bench.peer->requests().first().value(QStringLiteral("ASSIGNED_TO")), QStringLiteral("8"));
         // Said quietly on the login screen's message, never as an alert.
-        QCOMPARE(Login::message().value(), none ? u"No callback data found !"_qs : QString());
+        QCOMPARE(Login::message().value(), none ? QStringLiteral("No callback data found !") : QString());
     } else {
         QVERIFY(Login::message().value().isNull());
     }
     if (l.event == VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT)
         QCOMPARE(l.list() == nullptr, none); // none, not an empty list
     if (l.event == VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT)
-        QCOMPARE(bench.peer->requests().first().value(u"EMPLOYEE_ID"_qs), u"3"_qs);
+        QCOMPARE(bench.peer->requests().first().value(QStringLiteral("EMPLOYEE_ID")), QStringLiteral("3"));
     QCOMPARE(bench.navigator->length(), 3); // no load navigates
     checkBusyFlags(l.busy);
 }
@@ -245,10 +251,13 @@ void TestCallBackCommands::myCallbacksRefillTheSameList()
     VelquorModel *model = VelquorModel::getInstance();
     CallBackVoList *before = model->allmyCallBacks();
     CallBackVoList *history = model->employeeHistoryCallBacks();
-    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({1, 2})));
-    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({7})));
-    bench.peer->enqueue(u"EmployeeCallBackHistoryService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({4})));
-    bench.peer->enqueue(u"EmployeeCallBackHistoryService"_qs, ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
+    bench.peer->enqueue(
+        QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::xml(callbacks({1, 2})));
+    bench.peer->enqueue(QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::xml(callbacks({7})));
+    bench.peer->enqueue(
+        QStringLiteral("EmployeeCallBackHistoryService"), ScriptedHttpPeer::Reply::xml(callbacks({4})));
+    bench.peer->enqueue(
+        QStringLiteral("EmployeeCallBackHistoryService"), ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
     SETTLE();
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
@@ -266,8 +275,10 @@ void TestCallBackCommands::myCallbacksRefillTheSameList()
 void TestCallBackCommands::toAssignIsANewListPerLoad()
 {
     VelquorModel *model = VelquorModel::getInstance();
-    bench.peer->enqueue(u"CallBackAssigneService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({1, 2})));
-    bench.peer->enqueue(u"CallBackAssigneService"_qs, ScriptedHttpPeer::Reply::xml(callbacks({3})));
+    bench.peer->enqueue(
+        QStringLiteral("CallBackAssigneService"), ScriptedHttpPeer::Reply::xml(callbacks({1, 2})));
+    bench.peer->enqueue(
+        QStringLiteral("CallBackAssigneService"), ScriptedHttpPeer::Reply::xml(callbacks({3})));
     dispatchLoad(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
     SETTLE();
     const QPointer<CallBackVoList> first = model->allCallbacksToAssign();
@@ -283,7 +294,7 @@ void TestCallBackCommands::toAssignIsANewListPerLoad()
 
 void TestCallBackCommands::unreadableDueTimesGiveLinesWithoutOne()
 {
-    bench.peer->enqueue(u"myCallBacksService"_qs,
+    bench.peer->enqueue(QStringLiteral("myCallBacksService"),
         ScriptedHttpPeer::Reply::xml("<CallBacks><CALLBACK><CALLBACK_DETAILS_ID>1</CALLBACK_DETAILS_ID>"
                                      "<CALL_BACK_DATE>tomorrow at nine</CALL_BACK_DATE></CALLBACK>"
                                      "<CALLBACK><CALLBACK_DETAILS_ID>2</CALLBACK_DETAILS_ID></CALLBACK>"
@@ -297,7 +308,7 @@ void TestCallBackCommands::unreadableDueTimesGiveLinesWithoutOne()
         QVERIFY(!callback->callbackdate().isValid());
         // No urgency is guessed for a line without a due time.
         QVERIFY(CallBackDisplay::colorCode(*callback).isNull());
-        QCOMPARE(CallBackDisplay::urgencyDescription(*callback), u"No due time"_qs);
+        QCOMPARE(CallBackDisplay::urgencyDescription(*callback), QStringLiteral("No due time"));
     }
     QVERIFY(CallBackReminders::remindersDue(list, nullptr, Clock::now()).isEmpty());
     QVERIFY(CommandBench::alertText().isNull());
@@ -347,14 +358,15 @@ void TestCallBackCommands::sendReplies_data()
     for (int i = 0; i < sends().size(); ++i) {
         const Send &s = sends()[i];
         QTest::addRow("%s, success", qPrintable(s.service)) << i << s.success << false;
-        QTest::addRow("%s, refused", qPrintable(s.service)) << i << u"Callback not found !"_qs << false;
+        QTest::addRow("%s, refused", qPrintable(s.service))
+            << i << QStringLiteral("Callback not found !") << false;
         QTest::addRow("%s, correct spelling", qPrintable(s.service))
-            << i << QString(s.success).replace(u"sucess"_qs, u"success"_qs) << false;
+            << i << QString(s.success).replace(QStringLiteral("sucess"), QStringLiteral("success")) << false;
         QTest::addRow("%s, the other success text", qPrintable(s.service))
             << i << (s.success == VelquorCommand::SAVED ? VelquorCommand::UPDATED : VelquorCommand::SAVED)
             << false;
-        QTest::addRow("%s, empty reply", qPrintable(s.service)) << i << u""_qs << false;
-        QTest::addRow("%s, a document", qPrintable(s.service)) << i << u""_qs << true;
+        QTest::addRow("%s, empty reply", qPrintable(s.service)) << i << QStringLiteral("") << false;
+        QTest::addRow("%s, a document", qPrintable(s.service)) << i << QStringLiteral("") << true;
     }
 }
 
@@ -372,7 +384,8 @@ void TestCallBackCommands::sendReplies()
     const bool success = !document && reply == s.success;
     QCOMPARE(bench.sent.services, QStringList{s.service}); // no list is reloaded
     // Popped on success, the alert shown on the screen below; otherwise the form stays.
-    QCOMPARE(bench.navigator->activeView()->title(), success ? u"list"_qs : u"form"_qs);
+    QCOMPARE(
+        bench.navigator->activeView()->title(), success ? QStringLiteral("list") : QStringLiteral("form"));
     QString alert;
     if (success)
         alert = s.successAlert;
@@ -403,7 +416,7 @@ void TestCallBackCommands::sendFaults()
     dispatchSend(s);
     SETTLE();
     QCOMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
-    QCOMPARE(bench.navigator->activeView()->title(), u"form"_qs);
+    QCOMPARE(bench.navigator->activeView()->title(), QStringLiteral("form"));
     QCOMPARE(bench.sent.services, QStringList{s.service});
     checkBusyFlags(s.busy);
 }
@@ -420,15 +433,15 @@ void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()
     Clock::setFixed(now);
 
     // Due in 5 minutes; the other in an hour.
-    QByteArray reply = callbacks({1}, u"2030-1-2 9:5:0"_qs);
-    reply.replace("</CallBacks>", callbacks({2}, u"2030-1-2 10:0:0"_qs).mid(11));
-    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(reply));
-    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml(reply));
-    bench.peer->enqueue(u"myCallBacksService"_qs, ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
+    QByteArray reply = callbacks({1}, QStringLiteral("2030-1-2 9:5:0"));
+    reply.replace("</CallBacks>", callbacks({2}, QStringLiteral("2030-1-2 10:0:0")).mid(11));
+    bench.peer->enqueue(QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::xml(reply));
+    bench.peer->enqueue(QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::xml(reply));
+    bench.peer->enqueue(QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
     SETTLE();
     QTRY_COMPARE(notifications->calls.size(), 1);
-    QCOMPARE(notifications->calls[0].body, u"your call to Customer is due at 9:5 today."_qs);
+    QCOMPARE(notifications->calls[0].body, QStringLiteral("your call to Customer is due at 9:5 today."));
     // Nothing remembers what was announced: the next load announces it again; a load
     // without callbacks raises nothing.
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);

@@ -16,12 +16,12 @@ namespace {
 class StandInList : public View
 {
 protected:
-    void createChildren() override { setTitle(u"list"_qs); }
+    void createChildren() override { setTitle(QStringLiteral("list")); }
 };
 class StandInForm : public View
 {
 protected:
-    void createChildren() override { setTitle(u"form"_qs); }
+    void createChildren() override { setTitle(QStringLiteral("form")); }
 };
 
 struct Loader
@@ -46,32 +46,35 @@ template <class List, class Id> QList<int> idsOf(List *list, Id id)
 const QList<Loader> &loaders()
 {
     static const QList<Loader> all = {
-        {VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT, u"loadAllGroupCompaniesService"_qs, u"COMPANY"_qs,
-            u"COMPANY_ID"_qs, u"No Company data found !"_qs,
+        {VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT, QStringLiteral("loadAllGroupCompaniesService"),
+            QStringLiteral("COMPANY"), QStringLiteral("COMPANY_ID"),
+            QStringLiteral("No Company data found !"),
             [] { return idsOf(VelquorModel::getInstance()->allGroupCompnies(), &CompanyVo::companyID); },
             [] {
                 auto c = std::make_shared<CompanyVo>();
                 c->setCompanyID(99);
                 VelquorModel::getInstance()->allGroupCompnies()->append(c);
             }},
-        {VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT, u"loadAllGroupEmployeesService"_qs, u"EMPLOYEE"_qs,
-            u"EMPLOYEE_ID"_qs, u"No Employee data found !"_qs,
+        {VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT, QStringLiteral("loadAllGroupEmployeesService"),
+            QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_ID"),
+            QStringLiteral("No Employee data found !"),
             [] { return idsOf(VelquorModel::getInstance()->allGroupEmployees(), &EmployeeVo::employeeID); },
             [] {
                 auto e = std::make_shared<EmployeeVo>();
                 e->setEmployeeID(99);
                 VelquorModel::getInstance()->allGroupEmployees()->append(e);
             }},
-        {VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT, u"loadAllGroupProductsService"_qs, u"PRODUCT"_qs,
-            u"PRODUCT_ID"_qs, u"No Product data found !"_qs,
+        {VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT, QStringLiteral("loadAllGroupProductsService"),
+            QStringLiteral("PRODUCT"), QStringLiteral("PRODUCT_ID"),
+            QStringLiteral("No Product data found !"),
             [] { return idsOf(VelquorModel::getInstance()->allGroupProducts(), &ProductVo::productID); },
             [] {
                 auto p = std::make_shared<ProductVo>();
                 p->setProductID(99);
                 VelquorModel::getInstance()->allGroupProducts()->append(p);
             }},
-        {VelquorEvent::LOAD_GROUP_USERS_DATA_EVENT, u"loadAllGroupUsersService"_qs, u"User"_qs, u"ID"_qs,
-            u"No User data found !"_qs,
+        {VelquorEvent::LOAD_GROUP_USERS_DATA_EVENT, QStringLiteral("loadAllGroupUsersService"),
+            QStringLiteral("User"), QStringLiteral("ID"), QStringLiteral("No User data found !"),
             [] { return idsOf(VelquorModel::getInstance()->allGroupUsersCollection(), &UserVO::userID); },
             [] {
                 auto u = std::make_shared<UserVO>();
@@ -86,7 +89,8 @@ QByteArray records(const Loader &loader, const QList<int> &ids)
 {
     QByteArray out;
     for (int id : ids) {
-        out += u"<%1><%2>%3</%2><PASSWORD>x</PASSWORD></%1>"_qs.arg(loader.element, loader.idKey)
+        out += QStringLiteral("<%1><%2>%3</%2><PASSWORD>x</PASSWORD></%1>")
+                   .arg(loader.element, loader.idKey)
                    .arg(id)
                    .toUtf8();
     }
@@ -107,21 +111,28 @@ struct Saver
 const QList<Saver> &savers()
 {
     static const QList<Saver> all = {
-        {VelquorEvent::ADD_PRODUCT_EVENT, u"productSaveService"_qs, u"loadAllGroupProductsService"_qs,
-            Kind::Save, [](VelquorEvent &e) { e.newProductVo = std::make_shared<ProductVo>(); }},
-        {VelquorEvent::EDIT_PRODUCT_EVENT, u"productEditService"_qs, u"loadAllGroupProductsService"_qs,
-            Kind::Edit, [](VelquorEvent &e) { e.newProductVo = std::make_shared<ProductVo>(); }},
-        {VelquorEvent::ADD_EMPLOYEE_EVENT, u"employeeSaveService"_qs, u"loadAllGroupEmployeesService"_qs,
-            Kind::Save, [](VelquorEvent &e) { e.newEmployeeVo = std::make_shared<EmployeeVo>(); }},
-        {VelquorEvent::EDIT_EMPLOYEE_EVENT, u"employeeEditService"_qs, u"loadAllGroupEmployeesService"_qs,
-            Kind::Edit, [](VelquorEvent &e) { e.newEmployeeVo = std::make_shared<EmployeeVo>(); }},
-        {VelquorEvent::ADD_NEWCOMPANY_EVENT, u"companySaveService"_qs, u"loadAllGroupCompaniesService"_qs,
-            Kind::Save, [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
-        {VelquorEvent::EDIT_COMPANY_EVENT, u"companyEditService"_qs, u"loadAllGroupCompaniesService"_qs,
-            Kind::Edit, [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
-        {VelquorEvent::ADD_NEWUSER_EVENT, u"UserSaveService"_qs, QString(), Kind::UserSave,
+        {VelquorEvent::ADD_PRODUCT_EVENT, QStringLiteral("productSaveService"),
+            QStringLiteral("loadAllGroupProductsService"), Kind::Save,
+            [](VelquorEvent &e) { e.newProductVo = std::make_shared<ProductVo>(); }},
+        {VelquorEvent::EDIT_PRODUCT_EVENT, QStringLiteral("productEditService"),
+            QStringLiteral("loadAllGroupProductsService"), Kind::Edit,
+            [](VelquorEvent &e) { e.newProductVo = std::make_shared<ProductVo>(); }},
+        {VelquorEvent::ADD_EMPLOYEE_EVENT, QStringLiteral("employeeSaveService"),
+            QStringLiteral("loadAllGroupEmployeesService"), Kind::Save,
+            [](VelquorEvent &e) { e.newEmployeeVo = std::make_shared<EmployeeVo>(); }},
+        {VelquorEvent::EDIT_EMPLOYEE_EVENT, QStringLiteral("employeeEditService"),
+            QStringLiteral("loadAllGroupEmployeesService"), Kind::Edit,
+            [](VelquorEvent &e) { e.newEmployeeVo = std::make_shared<EmployeeVo>(); }},
+        {VelquorEvent::ADD_NEWCOMPANY_EVENT, QStringLiteral("companySaveService"),
+            QStringLiteral("loadAllGroupCompaniesService"), Kind::Save,
+            [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
+        {VelquorEvent::EDIT_COMPANY_EVENT, QStringLiteral("companyEditService"),
+            QStringLiteral("loadAllGroupCompaniesService"), Kind::Edit,
+            [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
+        {VelquorEvent::ADD_NEWUSER_EVENT, QStringLiteral("UserSaveService"), QString(), Kind::UserSave,
             [](VelquorEvent &e) { e.newUserVo = std::make_shared<UserVO>(); }},
-        {VelquorEvent::EDIT_USER_EVENT, u"UserEditService"_qs, u"loadAllGroupUsersService"_qs, Kind::UserEdit,
+        {VelquorEvent::EDIT_USER_EVENT, QStringLiteral("UserEditService"),
+            QStringLiteral("loadAllGroupUsersService"), Kind::UserEdit,
             [](VelquorEvent &e) { e.newUserVo = std::make_shared<UserVO>(); }},
     };
     return all;
@@ -139,8 +150,9 @@ class UpdateSketchCommand
 {
 public:
     UpdateSketchCommand()
-        : RecordSave(
-            {.savedReply = u"Updated sucessfully"_qs, .savedAlert = u"Updated !"_qs, .busy = &sketchBusy()})
+        : RecordSave({.savedReply = QStringLiteral("Updated sucessfully"),
+            .savedAlert = QStringLiteral("Updated !"),
+            .busy = &sketchBusy()})
     { }
 };
 } // namespace
@@ -209,7 +221,7 @@ void TestMasterDataCommands::loaderReplies_data()
             << i << ScriptedHttpPeer::Reply::xml("<group_data><Group/></group_data>") << QList<int>{}
             << false;
         row("no group_data") << i << ScriptedHttpPeer::Reply::xml("<CallBacks/>") << QList<int>{} << true;
-        row("empty reply") << i << ScriptedHttpPeer::Reply::text(u""_qs) << QList<int>{} << true;
+        row("empty reply") << i << ScriptedHttpPeer::Reply::text(QStringLiteral("")) << QList<int>{} << true;
     }
 }
 
@@ -225,7 +237,7 @@ void TestMasterDataCommands::loaderReplies()
     dispatchLoad(l);
     SETTLE();
     QCOMPARE(bench.peer->requests().size(), 1);
-    QCOMPARE(bench.peer->requests()[0].value(u"GROUP_ID"_qs), u"2"_qs);
+    QCOMPARE(bench.peer->requests()[0].value(QStringLiteral("GROUP_ID")), QStringLiteral("2"));
     QCOMPARE(l.ids(), ids);
     QCOMPARE(CommandBench::alertText(), noDataAlert ? l.noData : QString());
     QCOMPARE(bench.navigator->length(), 3);
@@ -284,12 +296,15 @@ void TestMasterDataCommands::saveReplies_data()
     QTest::addColumn<QByteArray>("document"); // when set, the reply is this XML instead
     for (int i = 0; i < savers().size(); ++i) {
         const QString s = savers()[i].service;
-        QTest::addRow("%s, saved", qPrintable(s)) << i << u"Saved sucessfully"_qs << QByteArray();
-        QTest::addRow("%s, refused", qPrintable(s)) << i << u"The name is missing."_qs << QByteArray();
-        QTest::addRow("%s, correct spelling", qPrintable(s)) << i << u"Saved successfully"_qs << QByteArray();
-        QTest::addRow("%s, empty reply", qPrintable(s)) << i << u""_qs << QByteArray();
+        QTest::addRow("%s, saved", qPrintable(s)) << i << QStringLiteral("Saved sucessfully") << QByteArray();
+        QTest::addRow("%s, refused", qPrintable(s))
+            << i << QStringLiteral("The name is missing.") << QByteArray();
+        QTest::addRow("%s, correct spelling", qPrintable(s))
+            << i << QStringLiteral("Saved successfully") << QByteArray();
+        QTest::addRow("%s, empty reply", qPrintable(s)) << i << QStringLiteral("") << QByteArray();
         // Not a plain text: the alert is empty.
-        QTest::addRow("%s, a document", qPrintable(s)) << i << u""_qs << QByteArray("<group_data/>");
+        QTest::addRow("%s, a document", qPrintable(s))
+            << i << QStringLiteral("") << QByteArray("<group_data/>");
     }
 }
 
@@ -299,7 +314,7 @@ void TestMasterDataCommands::saveReplies()
     QFETCH(QString, reply);
     QFETCH(QByteArray, document);
     const Saver &s = savers()[saver];
-    const bool saved = reply == u"Saved sucessfully"_qs;
+    const bool saved = reply == QStringLiteral("Saved sucessfully");
     bench.peer->enqueue(s.service,
         document.isEmpty() ? ScriptedHttpPeer::Reply::text(reply) : ScriptedHttpPeer::Reply::xml(document));
     if (!s.reloadService.isEmpty())
@@ -315,17 +330,18 @@ void TestMasterDataCommands::saveReplies()
         sent << s.reloadService;
     QCOMPARE(bench.sent.services, sent);
     if (sent.size() > 1)
-        QCOMPARE(bench.peer->requestsFor(s.reloadService).first().value(u"GROUP_ID"_qs), u"2"_qs);
+        QCOMPARE(bench.peer->requestsFor(s.reloadService).first().value(QStringLiteral("GROUP_ID")),
+            QStringLiteral("2"));
 
     // Popped on success; otherwise the form stays on top with its entries.
-    QCOMPARE(bench.navigator->activeView()->title(), saved ? u"list"_qs : u"form"_qs);
+    QCOMPARE(bench.navigator->activeView()->title(), saved ? QStringLiteral("list") : QStringLiteral("form"));
 
     // Saved: only the user edit confirms. Refused: every save and edit, the adds included,
     // opens the alert with the server's words (the empty text included).
     QCOMPARE(MobileAlert::alertPopUp()->isOpen(), !saved || s.kind == Kind::UserEdit);
     QCOMPARE(CommandBench::alertText(),
         !saved                         ? reply
-            : s.kind == Kind::UserEdit ? u"Record updated sucessfully !"_qs
+            : s.kind == Kind::UserEdit ? QStringLiteral("Record updated sucessfully !")
                                        : QString());
     QVERIFY(Login::message().value().isNull());
 }
@@ -353,7 +369,7 @@ void TestMasterDataCommands::saveFaults()
     s.fill(event);
     event.dispatch();
     SETTLE();
-    QCOMPARE(bench.navigator->activeView()->title(), u"form"_qs);
+    QCOMPARE(bench.navigator->activeView()->title(), QStringLiteral("form"));
     QCOMPARE(bench.sent.services, QStringList{s.service}); // nothing reloaded, nothing retried
     switch (s.kind) {
     case Kind::Save:
@@ -374,15 +390,16 @@ void TestMasterDataCommands::savedCompanyArrivesWithTheReload()
 {
     const Loader &companies = loaders()[0];
     companies.addStale();
-    bench.peer->enqueue(u"companySaveService"_qs, ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs));
+    bench.peer->enqueue(QStringLiteral("companySaveService"),
+        ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
     bench.peer->enqueue(companies.service, ScriptedHttpPeer::Reply::hold());
     VelquorEvent event(VelquorEvent::ADD_NEWCOMPANY_EVENT);
     event.newCompanyVo = std::make_shared<CompanyVo>();
-    event.newCompanyVo->setCompanyName(u"New"_qs);
+    event.newCompanyVo->setCompanyName(QStringLiteral("New"));
     event.dispatch();
 
     // Popped at once; the list keeps its content until the reload's reply.
-    QTRY_COMPARE(bench.navigator->activeView()->title(), u"list"_qs);
+    QTRY_COMPARE(bench.navigator->activeView()->title(), QStringLiteral("list"));
     QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
     QCOMPARE(companies.ids(), QList<int>{99});
     bench.peer->answerHeld(bench.peer->heldRequests()[0],
@@ -394,22 +411,26 @@ void TestMasterDataCommands::deleteFromAListPopsTheList()
 {
     // A delete is an edit sent from the management list itself: the pop leaves it.
     bench.navigator->popView();
-    bench.peer->enqueue(u"productEditService"_qs, ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs));
+    bench.peer->enqueue(QStringLiteral("productEditService"),
+        ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
     VelquorEvent event(VelquorEvent::EDIT_PRODUCT_EVENT);
     event.newProductVo = std::make_shared<ProductVo>();
     event.newProductVo->setIsActive(false);
     event.dispatch();
     SETTLE();
     QCOMPARE(bench.navigator->length(), 1);
-    QCOMPARE(bench.peer->requestsFor(u"productEditService"_qs).first().value(u"IS_ACTIVE"_qs), u"false"_qs);
+    QCOMPARE(bench.peer->requestsFor(QStringLiteral("productEditService"))
+                 .first()
+                 .value(QStringLiteral("IS_ACTIVE")),
+        QStringLiteral("false"));
 }
 
 void TestMasterDataCommands::saveOutcomeOfItsOwn_data()
 {
     QTest::addColumn<QString>("reply"); // none: the call fails
     QTest::addColumn<bool>("saved");
-    QTest::newRow("its success text") << u"Updated sucessfully"_qs << true;
-    QTest::newRow("another command's success text") << u"Saved sucessfully"_qs << false;
+    QTest::newRow("its success text") << QStringLiteral("Updated sucessfully") << true;
+    QTest::newRow("another command's success text") << QStringLiteral("Saved sucessfully") << false;
     QTest::newRow("a failed call") << QString() << false;
 }
 
@@ -417,22 +438,22 @@ void TestMasterDataCommands::saveOutcomeOfItsOwn()
 {
     QFETCH(QString, reply);
     QFETCH(bool, saved);
-    const QString event = u"UPDATE_SKETCH_EVENT"_qs;
+    const QString event = QStringLiteral("UPDATE_SKETCH_EVENT");
     VelquorController::getInstance()->addCommand<UpdateSketchCommand>(event);
     if (reply.isNull())
-        bench.fail(u"productEditService"_qs, CommandBench::Failure::Http500);
+        bench.fail(QStringLiteral("productEditService"), CommandBench::Failure::Http500);
     else
-        bench.peer->enqueue(u"productEditService"_qs, ScriptedHttpPeer::Reply::text(reply));
+        bench.peer->enqueue(QStringLiteral("productEditService"), ScriptedHttpPeer::Reply::text(reply));
     sketchBusy() = true;
     VelquorEvent update(event);
     update.newProductVo = std::make_shared<ProductVo>();
     update.dispatch();
     SETTLE();
     QVERIFY(!sketchBusy());
-    QCOMPARE(bench.navigator->activeView()->title(), saved ? u"list"_qs : u"form"_qs);
-    QCOMPARE(bench.sent.services, QStringList{u"productEditService"_qs}); // no reload asked for
+    QCOMPARE(bench.navigator->activeView()->title(), saved ? QStringLiteral("list") : QStringLiteral("form"));
+    QCOMPARE(bench.sent.services, QStringList{QStringLiteral("productEditService")}); // no reload asked for
     QCOMPARE(CommandBench::alertText(),
-        saved                ? u"Updated !"_qs
+        saved                ? QStringLiteral("Updated !")
             : reply.isNull() ? VelquorCommand::CONNECTION_FAILED
                              : QString());
 }

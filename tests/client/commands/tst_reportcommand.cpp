@@ -10,13 +10,14 @@
 namespace {
 const QDateTime now(QDate(2024, 3, 5), QTime(9, 7, 3, 500));
 
-const QStringList rowTypes = {u"Agreement In Process"_qs, u"Call Rescheduled"_qs, u"No Answer"_qs,
-    u"Not Interested"_qs, u"Request Callback"_qs, u"Request DND"_qs, u"Request Meeting"_qs,
-    u"Requested More Info"_qs, u"Sent E-Mail"_qs, u"Sent SMS"_qs, u"Signed Agreement"_qs, u"Target Busy"_qs,
-    u"Deadline Escaped"_qs, u"Call Scheduled"_qs};
+const QStringList rowTypes = {QStringLiteral("Agreement In Process"), QStringLiteral("Call Rescheduled"),
+    QStringLiteral("No Answer"), QStringLiteral("Not Interested"), QStringLiteral("Request Callback"),
+    QStringLiteral("Request DND"), QStringLiteral("Request Meeting"), QStringLiteral("Requested More Info"),
+    QStringLiteral("Sent E-Mail"), QStringLiteral("Sent SMS"), QStringLiteral("Signed Agreement"),
+    QStringLiteral("Target Busy"), QStringLiteral("Deadline Escaped"), QStringLiteral("Call Scheduled")};
 
 // One CALLBACK element; a null action or date leaves that element out.
-QByteArray callback(const QString &action, const QString &due = u"2024-3-1 9:0:0"_qs)
+QByteArray callback(const QString &action, const QString &due = QStringLiteral("2024-3-1 9:0:0"))
 {
     QByteArray xml = "<CALLBACK><CALLBACK_DETAILS_ID>1</CALLBACK_DETAILS_ID>";
     if (!action.isNull())
@@ -108,10 +109,12 @@ void TestReportCommand::countsByOutcome_data()
     const QString none; // no ACTION element
     QTest::newRow("empty CallBacks") << QByteArray("<CallBacks/>") << counts({});
     QTest::newRow("no CallBacks element") << QByteArray("<group_data/>") << counts({});
-    QTest::newRow("one callback alone") << callBacks({callback(u"Request Meeting"_qs)}) << counts({{7, 1}});
-    QTest::newRow("three no answer, one SMS") << callBacks({callback(u"No Answer"_qs),
-        callback(u"Sent SMS"_qs), callback(u"No Answer"_qs), callback(u"No Answer"_qs)})
-                                              << counts({{3, 3}, {10, 1}});
+    QTest::newRow("one callback alone")
+        << callBacks({callback(QStringLiteral("Request Meeting"))}) << counts({{7, 1}});
+    QTest::newRow("three no answer, one SMS")
+        << callBacks({callback(QStringLiteral("No Answer")), callback(QStringLiteral("Sent SMS")),
+               callback(QStringLiteral("No Answer")), callback(QStringLiteral("No Answer"))})
+        << counts({{3, 3}, {10, 1}});
     QList<QByteArray> each;
     for (qsizetype i = 0; i < 12; ++i)
         each << callback(rowTypes.at(i));
@@ -119,21 +122,24 @@ void TestReportCommand::countsByOutcome_data()
                                               << counts({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1},
                                                      {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}});
     QTest::newRow("letter case, other texts and the two row names count nowhere")
-        << callBacks({callback(u"no answer"_qs), callback(u"NO ANSWER"_qs), callback(u"No Answer "_qs),
-               callback(u"Deadline Escaped"_qs), callback(u"Call Scheduled"_qs), callback(u"Lunch"_qs)})
+        << callBacks({callback(QStringLiteral("no answer")), callback(QStringLiteral("NO ANSWER")),
+               callback(QStringLiteral("No Answer ")), callback(QStringLiteral("Deadline Escaped")),
+               callback(QStringLiteral("Call Scheduled")), callback(QStringLiteral("Lunch"))})
         << counts({});
     // No action: by the due time against now (9:07:03.500); a due time has whole seconds.
-    QTest::newRow("due a second ago escaped, in a second scheduled")
-        << callBacks({callback(none, u"2024-3-5 9:7:2"_qs), callback(none, u"2024-3-5 9:7:4"_qs)})
-        << counts({{13, 1}, {14, 1}});
+    QTest::newRow("due a second ago escaped, in a second scheduled") << callBacks(
+        {callback(none, QStringLiteral("2024-3-5 9:7:2")), callback(none, QStringLiteral("2024-3-5 9:7:4"))})
+                                                                     << counts({{13, 1}, {14, 1}});
     QTest::newRow("due this second has passed by the milliseconds")
-        << callBacks({callback(none, u"2024-3-5 9:7:3"_qs)}) << counts({{13, 1}});
+        << callBacks({callback(none, QStringLiteral("2024-3-5 9:7:3"))}) << counts({{13, 1}});
     QTest::newRow("an empty action counts like none")
-        << callBacks({callback(u""_qs, u"2024-03-05 10:00:00"_qs), callback(u""_qs, u"2024-3-4 23:0:0"_qs)})
+        << callBacks({callback(QStringLiteral(""), QStringLiteral("2024-03-05 10:00:00")),
+               callback(QStringLiteral(""), QStringLiteral("2024-3-4 23:0:0"))})
         << counts({{13, 1}, {14, 1}});
     QTest::newRow("no action and an unreadable or missing due time count nowhere") << callBacks(
-        {callback(none, u"2024-3-5"_qs), callback(none, QString()), callback(none, u"soon"_qs),
-            callback(u"Sent SMS"_qs, u"soon"_qs)}) << counts({{10, 1}});
+        {callback(none, QStringLiteral("2024-3-5")), callback(none, QString()),
+            callback(none, QStringLiteral("soon")),
+            callback(QStringLiteral("Sent SMS"), QStringLiteral("soon"))}) << counts({{10, 1}});
 }
 
 void TestReportCommand::countsByOutcome()
@@ -141,8 +147,8 @@ void TestReportCommand::countsByOutcome()
     QFETCH(QByteArray, reply);
     QFETCH(QList<int>, expected);
     ReportVoList *list = VelquorModel::getInstance()->reportCallBacks();
-    list->append(std::make_shared<ReportVo>(ReportVo{u"stale"_qs, {}, 9}));
-    bench.peer->enqueue(u"CallBacksReportService"_qs, ScriptedHttpPeer::Reply::xml(reply));
+    list->append(std::make_shared<ReportVo>(ReportVo{QStringLiteral("stale"), {}, 9}));
+    bench.peer->enqueue(QStringLiteral("CallBacksReportService"), ScriptedHttpPeer::Reply::xml(reply));
     ask();
     SETTLE();
     QCOMPARE(VelquorModel::getInstance()->reportCallBacks(), list); // the same list, refilled
@@ -156,7 +162,8 @@ void TestReportCommand::countsByOutcome()
 
 void TestReportCommand::requestCarriesWhoseCallsAndThePeriod()
 {
-    bench.peer->enqueue(u"CallBacksReportService"_qs, ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
+    bench.peer->enqueue(
+        QStringLiteral("CallBacksReportService"), ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
     VelquorEvent event(VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
     event.roID = 8;
     // As chosen: the end before the start.
@@ -166,11 +173,13 @@ void TestReportCommand::requestCarriesWhoseCallsAndThePeriod()
     SETTLE();
     QCOMPARE(bench.peer->requests().size(), 1);
     const ScriptedHttpPeer::Request &sent = bench.peer->requests().first();
-    QCOMPARE(sent.service, u"CallBacksReportService"_qs);
-    QCOMPARE(sent.keys(), (QStringList{u"RO_MANAGER"_qs, u"START_DATE"_qs, u"END_DATE"_qs}));
-    QCOMPARE(sent.value(u"RO_MANAGER"_qs), u"8"_qs);
-    QCOMPARE(sent.value(u"START_DATE"_qs), u"2024-3-31 0:0:0"_qs);
-    QCOMPARE(sent.value(u"END_DATE"_qs), u"2024-3-1 0:0:0"_qs);
+    QCOMPARE(sent.service, QStringLiteral("CallBacksReportService"));
+    QCOMPARE(sent.keys(),
+        (QStringList{
+            QStringLiteral("RO_MANAGER"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE")}));
+    QCOMPARE(sent.value(QStringLiteral("RO_MANAGER")), QStringLiteral("8"));
+    QCOMPARE(sent.value(QStringLiteral("START_DATE")), QStringLiteral("2024-3-31 0:0:0"));
+    QCOMPARE(sent.value(QStringLiteral("END_DATE")), QStringLiteral("2024-3-1 0:0:0"));
     QCOMPARE(modelCounts(), counts({}));
 }
 
@@ -182,19 +191,20 @@ void TestReportCommand::faultKeepsThePreviousRows_data()
 void TestReportCommand::faultKeepsThePreviousRows()
 {
     QFETCH(CommandBench::Failure, failure);
-    bench.peer->enqueue(u"CallBacksReportService"_qs,
-        ScriptedHttpPeer::Reply::xml(callBacks({callback(u"Sent E-Mail"_qs), callback(u"Sent E-Mail"_qs)})));
+    bench.peer->enqueue(QStringLiteral("CallBacksReportService"),
+        ScriptedHttpPeer::Reply::xml(
+            callBacks({callback(QStringLiteral("Sent E-Mail")), callback(QStringLiteral("Sent E-Mail"))})));
     ask();
     SETTLE();
     const QList<std::shared_ptr<ReportVo>> before = VelquorModel::getInstance()->reportCallBacks()->records();
 
-    bench.fail(u"CallBacksReportService"_qs, failure);
+    bench.fail(QStringLiteral("CallBacksReportService"), failure);
     ask();
     QVERIFY(Reporting::isBusyVisible());
     SETTLE();
     QVERIFY(!Reporting::isBusyVisible());
     QCOMPARE(CommandBench::alertText(),
-        u"Unable to connect to the server! Please check your internet connection"_qs);
+        QStringLiteral("Unable to connect to the server! Please check your internet connection"));
     QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->records(), before);
     QCOMPARE(modelCounts(), counts({{9, 2}}));
 }
@@ -206,9 +216,11 @@ void TestReportCommand::overlappingReportsLastHandledWins()
     ask();
     QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
     const QList<int> held = bench.peer->heldRequests();
-    bench.peer->answerHeld(held[1], ScriptedHttpPeer::Reply::xml(callBacks({callback(u"Target Busy"_qs)})));
+    bench.peer->answerHeld(
+        held[1], ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Target Busy"))})));
     QTRY_COMPARE(modelCounts(), counts({{12, 1}}));
-    bench.peer->answerHeld(held[0], ScriptedHttpPeer::Reply::xml(callBacks({callback(u"Sent SMS"_qs)})));
+    bench.peer->answerHeld(
+        held[0], ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Sent SMS"))})));
     SETTLE();
     QCOMPARE(modelCounts(), counts({{10, 1}}));
     QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->size(), 14);
@@ -225,13 +237,14 @@ void TestReportCommand::dueTimesNearAChangeOfTheClock()
     ReplyValue list = ReplyValue::makeRecord();
     // 2:30 never showed on a clock that day: it reads as 3:30, which is now and so still to
     // come, although the wall-clock text is earlier than now's.
-    for (const QString &due : {u"2024-3-31 2:30:0"_qs, u"2024-3-31 1:59:59"_qs, u"2024-3-31 3:29:59"_qs,
-             u"2024-3-29 9:0:0"_qs, u"2024-4-2 9:0:0"_qs}) {
+    for (const QString &due : {QStringLiteral("2024-3-31 2:30:0"), QStringLiteral("2024-3-31 1:59:59"),
+             QStringLiteral("2024-3-31 3:29:59"), QStringLiteral("2024-3-29 9:0:0"),
+             QStringLiteral("2024-4-2 9:0:0")}) {
         ReplyValue callback = ReplyValue::makeRecord();
-        callback.addMember(u"CALL_BACK_DATE"_qs, ReplyValue::fromText(due));
-        list.addMember(u"CALLBACK"_qs, callback);
+        callback.addMember(QStringLiteral("CALL_BACK_DATE"), ReplyValue::fromText(due));
+        list.addMember(QStringLiteral("CALLBACK"), callback);
     }
-    reply.addMember(u"CallBacks"_qs, list);
+    reply.addMember(QStringLiteral("CallBacks"), list);
     const auto rows = CallBackReportCommand::countRows(reply, afterChange);
     qputenv("TZ", zone);
     if (zone.isEmpty())

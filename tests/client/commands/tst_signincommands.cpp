@@ -16,11 +16,13 @@
 namespace {
 const QByteArray loginReply(const QString &role)
 {
-    return u"<login><ID>8</ID><NAME>Bo Li</NAME><USER_NAME>bo1</USER_NAME><PASSWORD>hash</PASSWORD>"
-           "<EMAIL>bo@x.org</EMAIL><ROLE>%1</ROLE><PHONE_NO>12</PHONE_NO><IS_ACTIVE>true</IS_ACTIVE>"
-           "<CREATED_BY>1</CREATED_BY><CREATED_ON>2024-1-2 3:4:5</CREATED_ON><MODIFIED_BY>1</MODIFIED_BY>"
-           "<GROUP_ID>2</GROUP_ID><REPORTING_MANAGER_ID>6</REPORTING_MANAGER_ID></login>"_qs.arg(role)
-               .toUtf8();
+    return QStringLiteral(
+        "<login><ID>8</ID><NAME>Bo Li</NAME><USER_NAME>bo1</USER_NAME><PASSWORD>hash</PASSWORD>"
+        "<EMAIL>bo@x.org</EMAIL><ROLE>%1</ROLE><PHONE_NO>12</PHONE_NO><IS_ACTIVE>true</IS_ACTIVE>"
+        "<CREATED_BY>1</CREATED_BY><CREATED_ON>2024-1-2 3:4:5</CREATED_ON><MODIFIED_BY>1</MODIFIED_BY>"
+        "<GROUP_ID>2</GROUP_ID><REPORTING_MANAGER_ID>6</REPORTING_MANAGER_ID></login>")
+        .arg(role)
+        .toUtf8();
 }
 
 QStringList labels()
@@ -31,7 +33,8 @@ QStringList labels()
     return out;
 }
 
-void dispatchLogin(const QString &user = u"bo1"_qs, const QString &password = u"pw"_qs)
+void dispatchLogin(
+    const QString &user = QStringLiteral("bo1"), const QString &password = QStringLiteral("pw"))
 {
     Login::isBusyVisible() = true; // as the login screen does on a valid submit
     VelquorEvent event(VelquorEvent::LOGIN_EVENT);
@@ -89,21 +92,22 @@ void TestSignInCommands::answerFollowUps()
 {
     auto &peer = *bench.peer;
     using Reply = ScriptedHttpPeer::Reply;
-    peer.enqueue(u"GroupMasterService"_qs,
+    peer.enqueue(QStringLiteral("GroupMasterService"),
         Reply::xml("<group_data><Group><COMPANY>Acme</COMPANY><GROUP_NAME>North</GROUP_NAME></Group>"
                    "</group_data>"));
-    peer.enqueue(u"loadAllGroupEmployeesService"_qs,
+    peer.enqueue(QStringLiteral("loadAllGroupEmployeesService"),
         Reply::xml("<group_data><EMPLOYEE><EMPLOYEE_ID>21</EMPLOYEE_ID></EMPLOYEE></group_data>"));
-    peer.enqueue(u"loadAllGroupCompaniesService"_qs,
+    peer.enqueue(QStringLiteral("loadAllGroupCompaniesService"),
         Reply::xml("<group_data><COMPANY><COMPANY_ID>31</COMPANY_ID></COMPANY>"
                    "<COMPANY><COMPANY_ID>32</COMPANY_ID></COMPANY></group_data>"));
-    peer.enqueue(
-        u"loadAllGroupUsersService"_qs, Reply::xml("<group_data><User><ID>8</ID></User></group_data>"));
-    peer.enqueue(u"loadAllGroupProductsService"_qs,
+    peer.enqueue(QStringLiteral("loadAllGroupUsersService"),
+        Reply::xml("<group_data><User><ID>8</ID></User></group_data>"));
+    peer.enqueue(QStringLiteral("loadAllGroupProductsService"),
         Reply::xml("<group_data><PRODUCT><PRODUCT_ID>11</PRODUCT_ID></PRODUCT></group_data>"));
-    peer.enqueue(u"countryList"_qs, Reply::xml("<countries><country>Norway</country></countries>"));
+    peer.enqueue(
+        QStringLiteral("countryList"), Reply::xml("<countries><country>Norway</country></countries>"));
     // One callback to hand on, so sign-in itself raises no alert.
-    peer.enqueue(u"CallBackAssigneService"_qs,
+    peer.enqueue(QStringLiteral("CallBackAssigneService"),
         Reply::xml(
             "<CallBacks><CALLBACK><CALLBACK_DETAILS_ID>4</CALLBACK_DETAILS_ID></CALLBACK></CallBacks>"));
 }
@@ -113,17 +117,20 @@ void TestSignInCommands::loginSignsInPerRole_data()
     QTest::addColumn<QString>("role");
     QTest::addColumn<QStringList>("actions");
     QTest::newRow("admin") << Constants::ADMIN_ROLE
-                           << QStringList{u"My Callbacks"_qs, u"Assign Callbacks"_qs, u"Add New Callbacks"_qs,
-                                  u"Reports"_qs, u"Employee Management"_qs, u"Company Management"_qs,
-                                  u"Product Management"_qs, u"User Management"_qs};
+                           << QStringList{QStringLiteral("My Callbacks"), QStringLiteral("Assign Callbacks"),
+                                  QStringLiteral("Add New Callbacks"), QStringLiteral("Reports"),
+                                  QStringLiteral("Employee Management"), QStringLiteral("Company Management"),
+                                  QStringLiteral("Product Management"), QStringLiteral("User Management")};
     QTest::newRow("manager") << Constants::MANAGER_ROLE
-                             << QStringList{u"My Callbacks"_qs, u"Assign Callbacks"_qs,
-                                    u"Add New Callbacks"_qs, u"Reports"_qs, u"Employee Management"_qs,
-                                    u"Product Management"_qs};
+                             << QStringList{QStringLiteral("My Callbacks"),
+                                    QStringLiteral("Assign Callbacks"), QStringLiteral("Add New Callbacks"),
+                                    QStringLiteral("Reports"), QStringLiteral("Employee Management"),
+                                    QStringLiteral("Product Management")};
     QTest::newRow("team member") << Constants::TEAM_MEMBER_ROLE
-                                 << QStringList{u"My Callbacks"_qs, u"Add New Callbacks"_qs, u"Reports"_qs,
-                                        u"Employee Management"_qs};
-    QTest::newRow("no such role") << u"admin"_qs << QStringList{};
+                                 << QStringList{QStringLiteral("My Callbacks"),
+                                        QStringLiteral("Add New Callbacks"), QStringLiteral("Reports"),
+                                        QStringLiteral("Employee Management")};
+    QTest::newRow("no such role") << QStringLiteral("admin") << QStringList{};
 }
 
 void TestSignInCommands::loginSignsInPerRole()
@@ -132,16 +139,17 @@ void TestSignInCommands::loginSignsInPerRole()
     QFETCH(QStringList, actions);
     VelquorModel *model = VelquorModel::getInstance();
     // A previous user's actions are replaced, not added to.
-    model->homeActionCollection()->append(std::make_shared<HomeAction>(HomeAction{u"old"_qs, {}, {}}));
+    model->homeActionCollection()->append(
+        std::make_shared<HomeAction>(HomeAction{QStringLiteral("old"), {}, {}}));
 
-    bench.peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::xml(loginReply(role)));
+    bench.peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::xml(loginReply(role)));
     answerFollowUps();
-    dispatchLogin(u"bo1"_qs, u"p w+%"_qs);
+    dispatchLogin(QStringLiteral("bo1"), QStringLiteral("p w+%"));
     QTRY_VERIFY(model->logedInUserInfo());
 
     const auto user = model->logedInUserInfo();
     QCOMPARE(user->userID(), 8);
-    QCOMPARE(user->name(), u"Bo Li"_qs);
+    QCOMPARE(user->name(), QStringLiteral("Bo Li"));
     QCOMPARE(user->role(), role);
     QCOMPARE(user->groupID(), 2);
     QCOMPARE(user->reportManger(), 6);
@@ -159,17 +167,21 @@ void TestSignInCommands::loginSignsInPerRole()
     QVERIFY(Login::message().value().isNull());
 
     // The follow-up loads leave in this order; my callbacks are not among them.
-    QStringList expected = {u"loginService"_qs, u"GroupMasterService"_qs, u"loadAllGroupEmployeesService"_qs,
-        u"loadAllGroupCompaniesService"_qs, u"loadAllGroupUsersService"_qs, u"loadAllGroupProductsService"_qs,
-        u"countryList"_qs};
+    QStringList expected = {QStringLiteral("loginService"), QStringLiteral("GroupMasterService"),
+        QStringLiteral("loadAllGroupEmployeesService"), QStringLiteral("loadAllGroupCompaniesService"),
+        QStringLiteral("loadAllGroupUsersService"), QStringLiteral("loadAllGroupProductsService"),
+        QStringLiteral("countryList")};
     if (VelquorController::getInstance()->hasCommand(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT))
-        expected << u"CallBackAssigneService"_qs;
+        expected << QStringLiteral("CallBackAssigneService");
     QCOMPARE(bench.sent.services, expected);
     SETTLE();
-    QCOMPARE(bench.peer->requestsFor(u"loginService"_qs).first().value(u"password"_qs), u"p w+%"_qs);
+    QCOMPARE(
+        bench.peer->requestsFor(QStringLiteral("loginService")).first().value(QStringLiteral("password")),
+        QStringLiteral("p w+%"));
     for (int i = 1; i <= 5; ++i)
-        QCOMPARE(bench.peer->requestsFor(expected[i]).first().value(u"GROUP_ID"_qs), u"2"_qs);
-    QVERIFY(bench.peer->requestsFor(u"countryList"_qs).first().form.isEmpty());
+        QCOMPARE(bench.peer->requestsFor(expected[i]).first().value(QStringLiteral("GROUP_ID")),
+            QStringLiteral("2"));
+    QVERIFY(bench.peer->requestsFor(QStringLiteral("countryList")).first().form.isEmpty());
 
     QVERIFY(VelquorUtility::timer());
     QVERIFY(VelquorUtility::timer()->isActive());
@@ -178,17 +190,18 @@ void TestSignInCommands::loginSignsInPerRole()
 
 void TestSignInCommands::loginFollowUpsFillOnlyTheirOwnFields()
 {
-    bench.peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::xml(loginReply(Constants::ADMIN_ROLE)));
+    bench.peer->enqueue(
+        QStringLiteral("loginService"), ScriptedHttpPeer::Reply::xml(loginReply(Constants::ADMIN_ROLE)));
     answerFollowUps();
     dispatchLogin();
     SETTLE();
     VelquorModel *model = VelquorModel::getInstance();
-    QCOMPARE(model->groupDetails()[u"COMPANY"].text(), u"Acme"_qs);
+    QCOMPARE(model->groupDetails()[u"COMPANY"].text(), QStringLiteral("Acme"));
     QCOMPARE(model->allGroupEmployees()->size(), 1);
     QCOMPARE(model->allGroupCompnies()->size(), 2);
     QCOMPARE(model->allGroupUsersCollection()->size(), 1);
     QCOMPARE(model->allGroupProducts()->size(), 1);
-    QCOMPARE(model->allCountriesList()->strings(), QStringList{u"Norway"_qs});
+    QCOMPARE(model->allCountriesList()->strings(), QStringList{QStringLiteral("Norway")});
     QCOMPARE(model->allmyCallBacks()->size(), 0);
     QVERIFY(CommandBench::alertText().isNull());
 }
@@ -196,17 +209,18 @@ void TestSignInCommands::loginFollowUpsFillOnlyTheirOwnFields()
 void TestSignInCommands::loginRefused_data()
 {
     QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
-    QTest::newRow("refusal") << ScriptedHttpPeer::Reply::text(u"Invalid User ID and Password !"_qs);
-    QTest::newRow("empty reply") << ScriptedHttpPeer::Reply::text(u""_qs);
+    QTest::newRow("refusal") << ScriptedHttpPeer::Reply::text(
+        QStringLiteral("Invalid User ID and Password !"));
+    QTest::newRow("empty reply") << ScriptedHttpPeer::Reply::text(QStringLiteral(""));
     QTest::newRow("other document") << ScriptedHttpPeer::Reply::xml("<group_data/>");
 }
 
 void TestSignInCommands::loginRefused()
 {
     QFETCH(ScriptedHttpPeer::Reply, reply);
-    bench.peer->enqueue(u"loginService"_qs, reply);
+    bench.peer->enqueue(QStringLiteral("loginService"), reply);
     dispatchLogin();
-    QTRY_COMPARE(Login::message().value(), u"Invalid User ID and Password !"_qs);
+    QTRY_COMPARE(Login::message().value(), QStringLiteral("Invalid User ID and Password !"));
     QCOMPARE(Login::isBusyVisible().value(), false);
     QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
     QCOMPARE(bench.navigator->length(), 1);
@@ -224,7 +238,7 @@ void TestSignInCommands::loginFault_data()
 void TestSignInCommands::loginFault()
 {
     QFETCH(CommandBench::Failure, failure);
-    bench.fail(u"loginService"_qs, failure);
+    bench.fail(QStringLiteral("loginService"), failure);
     dispatchLogin();
     QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
     QCOMPARE(Login::isBusyVisible().value(), false);
@@ -238,18 +252,18 @@ void TestSignInCommands::loginFault()
 
 void TestSignInCommands::twoLoginsAreTwoCommands()
 {
-    bench.peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::hold());
-    bench.peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::hold());
-    dispatchLogin(u"first"_qs);
-    dispatchLogin(u"second"_qs);
+    bench.peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::hold());
+    bench.peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::hold());
+    dispatchLogin(QStringLiteral("first"));
+    dispatchLogin(QStringLiteral("second"));
     QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
-    QCOMPARE(bench.peer->requests()[0].value(u"userID"_qs), u"first"_qs);
-    QCOMPARE(bench.peer->requests()[1].value(u"userID"_qs), u"second"_qs);
+    QCOMPARE(bench.peer->requests()[0].value(QStringLiteral("userID")), QStringLiteral("first"));
+    QCOMPARE(bench.peer->requests()[1].value(QStringLiteral("userID")), QStringLiteral("second"));
 
     // The second is refused, then the first succeeds: each command reads its own reply.
-    bench.peer->answerHeld(
-        bench.peer->heldRequests()[1], ScriptedHttpPeer::Reply::text(u"Invalid User ID and Password !"_qs));
-    QTRY_COMPARE(Login::message().value(), u"Invalid User ID and Password !"_qs);
+    bench.peer->answerHeld(bench.peer->heldRequests()[1],
+        ScriptedHttpPeer::Reply::text(QStringLiteral("Invalid User ID and Password !")));
+    QTRY_COMPARE(Login::message().value(), QStringLiteral("Invalid User ID and Password !"));
     answerFollowUps();
     bench.peer->answerHeld(
         bench.peer->heldRequests()[0], ScriptedHttpPeer::Reply::xml(loginReply(Constants::TEAM_MEMBER_ROLE)));
@@ -276,7 +290,8 @@ void TestSignInCommands::refreshTimer()
     if (!controller->hasCommand(VelquorEvent::LOAD_MY_CALLBACK_EVENT))
         controller->addCommand(
             VelquorEvent::LOAD_MY_CALLBACK_EVENT, [] { return std::make_shared<Probe>(&probed); });
-    const auto ticks = [&] { return probed + int(bench.sent.services.count(u"myCallBacksService"_qs)); };
+    const auto ticks
+        = [&] { return probed + int(bench.sent.services.count(QStringLiteral("myCallBacksService"))); };
     bench.peer->setFallback(ScriptedHttpPeer::Reply::xml("<CallBacks/>"));
 
     VelquorUtility::createCallBackTimer();
@@ -316,11 +331,13 @@ void TestSignInCommands::groupMaster_data()
     QTest::newRow("group") << Reply::xml(
         "<group_data><Group><COMPANY>Acme</COMPANY><WEBSITE>a.example</WEBSITE>"
         "</Group></group_data>")
-                           << u"Acme"_qs << QString();
+                           << QStringLiteral("Acme") << QString();
     QTest::newRow("no Group") << Reply::xml("<group_data><User/></group_data>") << QString()
-                              << u"No Group data found !"_qs;
-    QTest::newRow("no group_data") << Reply::xml("<countries/>") << QString() << u"No Group data found !"_qs;
-    QTest::newRow("empty reply") << Reply::text(u""_qs) << QString() << u"No Group data found !"_qs;
+                              << QStringLiteral("No Group data found !");
+    QTest::newRow("no group_data") << Reply::xml("<countries/>") << QString()
+                                   << QStringLiteral("No Group data found !");
+    QTest::newRow("empty reply") << Reply::text(QStringLiteral("")) << QString()
+                                 << QStringLiteral("No Group data found !");
 }
 
 void TestSignInCommands::groupMaster()
@@ -329,24 +346,24 @@ void TestSignInCommands::groupMaster()
     QFETCH(QString, company);
     QFETCH(QString, alert);
     ReplyValue earlier = ReplyValue::makeRecord();
-    earlier.addMember(u"COMPANY"_qs, ReplyValue::fromText(u"Earlier"_qs));
+    earlier.addMember(QStringLiteral("COMPANY"), ReplyValue::fromText(QStringLiteral("Earlier")));
     VelquorModel::getInstance()->setGroupDetails(earlier);
 
-    bench.peer->enqueue(u"GroupMasterService"_qs, reply);
+    bench.peer->enqueue(QStringLiteral("GroupMasterService"), reply);
     VelquorEvent event(VelquorEvent::GROUP_MASTER_DATA_EVENT);
     event.groupID = 5;
     event.dispatch();
     SETTLE();
-    QCOMPARE(bench.peer->requests()[0].value(u"GROUP_ID"_qs), u"5"_qs);
+    QCOMPARE(bench.peer->requests()[0].value(QStringLiteral("GROUP_ID")), QStringLiteral("5"));
     const ReplyValue &group = VelquorModel::getInstance()->groupDetails();
-    QCOMPARE(group[u"COMPANY"].text(), company.isNull() ? u"Earlier"_qs : company);
+    QCOMPARE(group[u"COMPANY"].text(), company.isNull() ? QStringLiteral("Earlier") : company);
     QCOMPARE(CommandBench::alertText(), alert);
 }
 
 void TestSignInCommands::groupMasterFault()
 {
     QFETCH(CommandBench::Failure, failure);
-    bench.fail(u"GroupMasterService"_qs, failure);
+    bench.fail(QStringLiteral("GroupMasterService"), failure);
     VelquorEvent(VelquorEvent::GROUP_MASTER_DATA_EVENT).dispatch();
     QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED_BANG);
     QVERIFY(VelquorModel::getInstance()->groupDetails().isAbsent());
@@ -358,9 +375,10 @@ void TestSignInCommands::countryList_data()
     QTest::addColumn<QStringList>("countries");
     QTest::newRow("several") << QByteArray("<countries><country>Norway</country><country>Chile</country>"
                                            "<country>Japan</country></countries>")
-                             << QStringList{u"Norway"_qs, u"Chile"_qs, u"Japan"_qs};
+                             << QStringList{QStringLiteral("Norway"), QStringLiteral("Chile"),
+                                    QStringLiteral("Japan")};
     QTest::newRow("one") << QByteArray("<countries><country>Norway</country></countries>")
-                         << QStringList{u"Norway"_qs};
+                         << QStringList{QStringLiteral("Norway")};
     QTest::newRow("none") << QByteArray("<countries/>") << QStringList{};
     QTest::newRow("no countries element") << QByteArray("<group_data/>") << QStringList{};
 }
@@ -369,8 +387,8 @@ void TestSignInCommands::countryList()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, countries);
-    VelquorModel::getInstance()->allCountriesList()->append(u"Stale"_qs);
-    bench.peer->enqueue(u"countryList"_qs, ScriptedHttpPeer::Reply::xml(reply));
+    VelquorModel::getInstance()->allCountriesList()->append(QStringLiteral("Stale"));
+    bench.peer->enqueue(QStringLiteral("countryList"), ScriptedHttpPeer::Reply::xml(reply));
     VelquorEvent(VelquorEvent::LOAD_COUNTRY_LIST_EVENT).dispatch();
     SETTLE();
     QCOMPARE(VelquorModel::getInstance()->allCountriesList()->strings(), countries);
@@ -382,46 +400,48 @@ void TestSignInCommands::countryList()
 void TestSignInCommands::countryListFault()
 {
     QFETCH(CommandBench::Failure, failure);
-    VelquorModel::getInstance()->allCountriesList()->append(u"Kept"_qs);
-    bench.fail(u"countryList"_qs, failure);
+    VelquorModel::getInstance()->allCountriesList()->append(QStringLiteral("Kept"));
+    bench.fail(QStringLiteral("countryList"), failure);
     VelquorEvent(VelquorEvent::LOAD_COUNTRY_LIST_EVENT).dispatch();
     QTRY_COMPARE(Login::message().value(), VelquorCommand::CONNECTION_FAILED);
     QVERIFY(CommandBench::alertText().isNull());
-    QCOMPARE(VelquorModel::getInstance()->allCountriesList()->strings(), QStringList{u"Kept"_qs});
+    QCOMPARE(VelquorModel::getInstance()->allCountriesList()->strings(), QStringList{QStringLiteral("Kept")});
 }
 
 void TestSignInCommands::accountInfo_data()
 {
     QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
     QTest::addColumn<QString>("message");
-    const QString notFound = u"Account information could not be found for the given email ID."_qs;
-    QTest::newRow("sent") << ScriptedHttpPeer::Reply::text(u"Account information sent sucessfully !"_qs)
-                          << u"Account information sent sucessfully !"_qs;
-    QTest::newRow("unknown address") << ScriptedHttpPeer::Reply::text(u"No account for this e-mail"_qs)
+    const QString notFound = QStringLiteral("Account information could not be found for the given email ID.");
+    QTest::newRow("sent") << ScriptedHttpPeer::Reply::text(
+        QStringLiteral("Account information sent sucessfully !"))
+                          << QStringLiteral("Account information sent sucessfully !");
+    QTest::newRow("unknown address") << ScriptedHttpPeer::Reply::text(
+        QStringLiteral("No account for this e-mail"))
                                      << notFound;
     QTest::newRow("almost the text") << ScriptedHttpPeer::Reply::text(
-        u"Account information sent sucessfully!"_qs)
+        QStringLiteral("Account information sent sucessfully!"))
                                      << notFound;
-    QTest::newRow("empty reply") << ScriptedHttpPeer::Reply::text(u""_qs) << notFound;
+    QTest::newRow("empty reply") << ScriptedHttpPeer::Reply::text(QStringLiteral("")) << notFound;
 }
 
 void TestSignInCommands::accountInfo()
 {
     QFETCH(ScriptedHttpPeer::Reply, reply);
     QFETCH(QString, message);
-    bench.peer->enqueue(u"AccountInfoService"_qs, reply);
+    bench.peer->enqueue(QStringLiteral("AccountInfoService"), reply);
     VelquorEvent event(VelquorEvent::SEND_ACCOUNT_INFO_EVENT);
-    event.accountInfoEmail = u"bo@x.org"_qs;
+    event.accountInfoEmail = QStringLiteral("bo@x.org");
     event.dispatch();
     QTRY_COMPARE(Login::message().value(), message);
-    QCOMPARE(bench.peer->requests()[0].value(u"EMAIL"_qs), u"bo@x.org"_qs);
+    QCOMPARE(bench.peer->requests()[0].value(QStringLiteral("EMAIL")), QStringLiteral("bo@x.org"));
     QVERIFY(CommandBench::alertText().isNull());
 }
 
 void TestSignInCommands::accountInfoFault()
 {
     QFETCH(CommandBench::Failure, failure);
-    bench.fail(u"AccountInfoService"_qs, failure);
+    bench.fail(QStringLiteral("AccountInfoService"), failure);
     VelquorEvent(VelquorEvent::SEND_ACCOUNT_INFO_EVENT).dispatch();
     QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED);
     QVERIFY(Login::message().value().isNull());
@@ -432,12 +452,16 @@ void TestSignInCommands::superUserAccount_data()
     QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
     QTest::addColumn<bool>("created");
     QTest::addColumn<QString>("alert");
-    QTest::newRow("saved") << ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs) << true << QString();
-    QTest::newRow("refused") << ScriptedHttpPeer::Reply::text(u"A group with this name exists already."_qs)
-                             << false << u"A group with this name exists already."_qs;
+    QTest::newRow("saved") << ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")) << true
+                           << QString();
+    QTest::newRow("refused") << ScriptedHttpPeer::Reply::text(
+        QStringLiteral("A group with this name exists already."))
+                             << false << QStringLiteral("A group with this name exists already.");
     QTest::newRow("correct spelling is no success")
-        << ScriptedHttpPeer::Reply::text(u"Saved successfully"_qs) << false << u"Saved successfully"_qs;
-    QTest::newRow("empty reply") << ScriptedHttpPeer::Reply::text(u""_qs) << false << u""_qs;
+        << ScriptedHttpPeer::Reply::text(QStringLiteral("Saved successfully")) << false
+        << QStringLiteral("Saved successfully");
+    QTest::newRow("empty reply") << ScriptedHttpPeer::Reply::text(QStringLiteral("")) << false
+                                 << QStringLiteral("");
 }
 
 void TestSignInCommands::superUserAccount()
@@ -447,21 +471,23 @@ void TestSignInCommands::superUserAccount()
     QFETCH(QString, alert);
     bench.navigator->pushView<CompanySuperAccount>();
     CompanySuperAccount::isBusyVisible() = true;
-    bench.peer->enqueue(u"CreateCompanyGroup"_qs, reply);
+    bench.peer->enqueue(QStringLiteral("CreateCompanyGroup"), reply);
     VelquorEvent event(VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT);
     event.newGroupVo = std::make_shared<GroupVo>();
-    event.newGroupVo->groupName = u"North"_qs;
+    event.newGroupVo->groupName = QStringLiteral("North");
     event.dispatch();
     QTRY_COMPARE(CompanySuperAccount::isBusyVisible().value(), false);
 
-    QCOMPARE(bench.peer->requests()[0].value(u"GROUP_NAME"_qs), u"North"_qs);
+    QCOMPARE(bench.peer->requests()[0].value(QStringLiteral("GROUP_NAME")), QStringLiteral("North"));
     if (created) {
         QCOMPARE(bench.navigator->length(), 1);
         QVERIFY(qobject_cast<Login *>(bench.navigator->activeView()));
         QCOMPARE(Login::message().value(),
-            u"Your Company's Super User account is created sucessfully!.Please check your email id for login "
-            "credentials.\nIf you doesn't find the email in your inbox, then please try to have a look into "
-            "your spam folder."_qs);
+            QStringLiteral("Your Company's Super User account is created sucessfully!.Please check your "
+                           "email id for login "
+                           "credentials.\nIf you doesn't find the email in your inbox, then please try to "
+                           "have a look into "
+                           "your spam folder."));
         QVERIFY(CommandBench::alertText().isNull());
     } else {
         QCOMPARE(bench.navigator->length(), 2);
@@ -481,7 +507,7 @@ void TestSignInCommands::superUserAccountFault()
     QFETCH(CommandBench::Failure, failure);
     bench.navigator->pushView<CompanySuperAccount>();
     CompanySuperAccount::isBusyVisible() = true;
-    bench.fail(u"CreateCompanyGroup"_qs, failure);
+    bench.fail(QStringLiteral("CreateCompanyGroup"), failure);
     VelquorEvent(VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT).dispatch();
     QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED_STOP);
     QCOMPARE(CompanySuperAccount::isBusyVisible().value(), false);

@@ -262,8 +262,11 @@ private Q_SLOTS:
         const QRect text = find<QScrollArea>(&confirm, "confirmationTextArea")->geometry();
         for (const QRect &part : {yes, no, text})
             QVERIFY2(body.contains(part),
-                qPrintable(
-                    u"%1,%2 %3x%4"_qs.arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height())));
+                qPrintable(QStringLiteral("%1,%2 %3x%4")
+                               .arg(part.x())
+                               .arg(part.y())
+                               .arg(part.width())
+                               .arg(part.height())));
         QVERIFY(yes.right() < no.left());
         QVERIFY(!text.intersects(yes) && !text.intersects(no));
         for (const QRect &button : {yes, no})

@@ -41,38 +41,40 @@ void DatesTest::dateParser_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
 
-    QTest::newRow("plain") << u"2013-2-5 9:5:0"_qs << at(2013, 2, 5, 9, 5, 0);
-    QTest::newRow("leading zeros") << u"2013-02-05 09:05:00"_qs << at(2013, 2, 5, 9, 5, 0);
-    QTest::newRow("end of month") << u"2013-01-31 23:59:59"_qs << at(2013, 1, 31, 23, 59, 59);
-    QTest::newRow("day 31 of April") << u"2013-04-31 10:00:00"_qs << at(2013, 5, 1, 10);
-    QTest::newRow("day 0") << u"2013-03-00 10:00:00"_qs << at(2013, 2, 28, 10);
-    QTest::newRow("month 13") << u"2013-13-05 10:00:00"_qs << at(2014, 1, 5, 10);
-    QTest::newRow("month 0") << u"2013-0-05 10:00:00"_qs << at(2012, 12, 5, 10);
-    QTest::newRow("leap day") << u"2012-2-29 1:2:3"_qs << at(2012, 2, 29, 1, 2, 3);
-    QTest::newRow("no leap day") << u"2013-2-29 1:2:3"_qs << at(2013, 3, 1, 1, 2, 3);
-    QTest::newRow("hour 24") << u"2013-12-31 24:00:00"_qs << at(2014, 1, 1, 0);
-    QTest::newRow("minute 60") << u"2013-2-5 9:60:0"_qs << at(2013, 2, 5, 10, 0, 0);
-    QTest::newRow("negative second") << u"2013-2-5 9:5:-1"_qs << at(2013, 2, 5, 9, 4, 59);
-    QTest::newRow("no seconds") << u"2013-02-15 10:20"_qs << at(2013, 2, 15, 10, 20, 0);
-    QTest::newRow("fraction cut") << u"2013-02-15 10:20:30.9"_qs << at(2013, 2, 15, 10, 20, 30);
-    QTest::newRow("letters read 0") << u"2013-02-15 10:xx:30"_qs << at(2013, 2, 15, 10, 0, 30);
-    QTest::newRow("extra pieces ignored") << u"2013-02-15 10:20:30 GMT"_qs << at(2013, 2, 15, 10, 20, 30);
-    QTest::newRow("no day") << u"2013-02 10:20:30"_qs << at(2013, 1, 31, 10, 20, 30);
+    QTest::newRow("plain") << QStringLiteral("2013-2-5 9:5:0") << at(2013, 2, 5, 9, 5, 0);
+    QTest::newRow("leading zeros") << QStringLiteral("2013-02-05 09:05:00") << at(2013, 2, 5, 9, 5, 0);
+    QTest::newRow("end of month") << QStringLiteral("2013-01-31 23:59:59") << at(2013, 1, 31, 23, 59, 59);
+    QTest::newRow("day 31 of April") << QStringLiteral("2013-04-31 10:00:00") << at(2013, 5, 1, 10);
+    QTest::newRow("day 0") << QStringLiteral("2013-03-00 10:00:00") << at(2013, 2, 28, 10);
+    QTest::newRow("month 13") << QStringLiteral("2013-13-05 10:00:00") << at(2014, 1, 5, 10);
+    QTest::newRow("month 0") << QStringLiteral("2013-0-05 10:00:00") << at(2012, 12, 5, 10);
+    QTest::newRow("leap day") << QStringLiteral("2012-2-29 1:2:3") << at(2012, 2, 29, 1, 2, 3);
+    QTest::newRow("no leap day") << QStringLiteral("2013-2-29 1:2:3") << at(2013, 3, 1, 1, 2, 3);
+    QTest::newRow("hour 24") << QStringLiteral("2013-12-31 24:00:00") << at(2014, 1, 1, 0);
+    QTest::newRow("minute 60") << QStringLiteral("2013-2-5 9:60:0") << at(2013, 2, 5, 10, 0, 0);
+    QTest::newRow("negative second") << QStringLiteral("2013-2-5 9:5:-1") << at(2013, 2, 5, 9, 4, 59);
+    QTest::newRow("no seconds") << QStringLiteral("2013-02-15 10:20") << at(2013, 2, 15, 10, 20, 0);
+    QTest::newRow("fraction cut") << QStringLiteral("2013-02-15 10:20:30.9") << at(2013, 2, 15, 10, 20, 30);
+    QTest::newRow("letters read 0") << QStringLiteral("2013-02-15 10:xx:30") << at(2013, 2, 15, 10, 0, 30);
+    QTest::newRow("extra pieces ignored")
+        << QStringLiteral("2013-02-15 10:20:30 GMT") << at(2013, 2, 15, 10, 20, 30);
+    QTest::newRow("no day") << QStringLiteral("2013-02 10:20:30") << at(2013, 1, 31, 10, 20, 30);
     // Every blank splits: an empty piece is still a time part, and it reads midnight.
-    QTest::newRow("blank at the end") << u"2013-02-15 "_qs << at(2013, 2, 15);
-    QTest::newRow("two blanks") << u"2013-02-15  10:20:30"_qs << at(2013, 2, 15);
-    QTest::newRow("no time part") << u"2013-02-15"_qs << QDateTime();
-    QTest::newRow("empty") << u""_qs << QDateTime();
+    QTest::newRow("blank at the end") << QStringLiteral("2013-02-15 ") << at(2013, 2, 15);
+    QTest::newRow("two blanks") << QStringLiteral("2013-02-15  10:20:30") << at(2013, 2, 15);
+    QTest::newRow("no time part") << QStringLiteral("2013-02-15") << QDateTime();
+    QTest::newRow("empty") << QStringLiteral("") << QDateTime();
     QTest::newRow("none") << QString() << QDateTime();
-    QTest::newRow("no year") << u"x-02-15 10:20:30"_qs << QDateTime();
-    QTest::newRow("first second of the calendar") << u"1-1-1 0:0:0"_qs << at(1, 1, 1);
-    QTest::newRow("last second of the calendar") << u"9999-12-31 23:59:59"_qs << at(9999, 12, 31, 23, 59, 59);
-    QTest::newRow("carried below year 1") << u"1-0-1 0:0:0"_qs << QDateTime();
-    QTest::newRow("second carried below year 1") << u"1-1-1 0:0:-1"_qs << QDateTime();
-    QTest::newRow("carried past year 9999") << u"9999-12-31 24:0:0"_qs << QDateTime();
-    QTest::newRow("year 10000") << u"10000-1-1 0:0:0"_qs << QDateTime();
-    QTest::newRow("trailing line feed") << u"2013-02-15 10:20:30\n"_qs << QDateTime();
-    QTest::newRow("trailing carriage return") << u"2013-02-15 10:20:30\r"_qs << QDateTime();
+    QTest::newRow("no year") << QStringLiteral("x-02-15 10:20:30") << QDateTime();
+    QTest::newRow("first second of the calendar") << QStringLiteral("1-1-1 0:0:0") << at(1, 1, 1);
+    QTest::newRow("last second of the calendar")
+        << QStringLiteral("9999-12-31 23:59:59") << at(9999, 12, 31, 23, 59, 59);
+    QTest::newRow("carried below year 1") << QStringLiteral("1-0-1 0:0:0") << QDateTime();
+    QTest::newRow("second carried below year 1") << QStringLiteral("1-1-1 0:0:-1") << QDateTime();
+    QTest::newRow("carried past year 9999") << QStringLiteral("9999-12-31 24:0:0") << QDateTime();
+    QTest::newRow("year 10000") << QStringLiteral("10000-1-1 0:0:0") << QDateTime();
+    QTest::newRow("trailing line feed") << QStringLiteral("2013-02-15 10:20:30\n") << QDateTime();
+    QTest::newRow("trailing carriage return") << QStringLiteral("2013-02-15 10:20:30\r") << QDateTime();
 }
 
 void DatesTest::dateParser()
@@ -93,7 +95,8 @@ void DatesTest::parsingIgnoresToday()
 {
     for (const QDateTime &today : {at(2013, 1, 30, 12), at(2013, 1, 31, 12), at(2013, 3, 31, 12)}) {
         Clock::setFixed(today);
-        QCOMPARE(VelquorUtility::dateParser(u"2013-02-15 10:20:30"_qs), at(2013, 2, 15, 10, 20, 30));
+        QCOMPARE(
+            VelquorUtility::dateParser(QStringLiteral("2013-02-15 10:20:30")), at(2013, 2, 15, 10, 20, 30));
     }
 }
 
@@ -104,13 +107,13 @@ void DatesTest::timeSkippedByDaylightSavingMovesForward()
     if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
         QSKIP("no time zone data");
     const LocalZone berlin("Europe/Berlin");
-    const QDateTime parsed = VelquorUtility::dateParser(u"2024-3-31 2:30:0"_qs);
+    const QDateTime parsed = VelquorUtility::dateParser(QStringLiteral("2024-3-31 2:30:0"));
     QVERIFY(parsed.isValid());
     QCOMPARE(parsed.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
     QCOMPARE(parsed.time(), QTime(3, 30));
     // Either side of the gap reads as written.
-    QCOMPARE(VelquorUtility::dateParser(u"2024-3-31 1:59:59"_qs).time(), QTime(1, 59, 59));
-    QCOMPARE(VelquorUtility::dateParser(u"2024-3-31 3:0:0"_qs).toUTC().time(), QTime(1, 0));
+    QCOMPARE(VelquorUtility::dateParser(QStringLiteral("2024-3-31 1:59:59")).time(), QTime(1, 59, 59));
+    QCOMPARE(VelquorUtility::dateParser(QStringLiteral("2024-3-31 3:0:0")).toUTC().time(), QTime(1, 0));
 }
 
 void DatesTest::getDateString_data()
@@ -118,12 +121,13 @@ void DatesTest::getDateString_data()
     QTest::addColumn<QDateTime>("date");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no leading zeros") << at(2013, 3, 5, 9, 5, 0) << u"2013-3-5 9:5:0"_qs;
-    QTest::newRow("milliseconds dropped") << at(2024, 12, 31, 23, 59, 59, 999) << u"2024-12-31 23:59:59"_qs;
-    QTest::newRow("midnight") << at(2024, 1, 1) << u"2024-1-1 0:0:0"_qs;
+    QTest::newRow("no leading zeros") << at(2013, 3, 5, 9, 5, 0) << QStringLiteral("2013-3-5 9:5:0");
+    QTest::newRow("milliseconds dropped")
+        << at(2024, 12, 31, 23, 59, 59, 999) << QStringLiteral("2024-12-31 23:59:59");
+    QTest::newRow("midnight") << at(2024, 1, 1) << QStringLiteral("2024-1-1 0:0:0");
     QTest::newRow("none") << QDateTime() << QString();
-    QTest::newRow("year 1") << at(1, 1, 1) << u"1-1-1 0:0:0"_qs;
-    QTest::newRow("year 9999") << at(9999, 12, 31, 23, 59, 59) << u"9999-12-31 23:59:59"_qs;
+    QTest::newRow("year 1") << at(1, 1, 1) << QStringLiteral("1-1-1 0:0:0");
+    QTest::newRow("year 9999") << at(9999, 12, 31, 23, 59, 59) << QStringLiteral("9999-12-31 23:59:59");
     QTest::newRow("before year 1") << at(-1, 12, 1) << QString();
     QTest::newRow("year 10000") << at(10000, 1, 1) << QString();
 }
@@ -159,13 +163,13 @@ void DatesTest::momentsOfOtherZonesCountInLocalTime()
         QSKIP("no time zone data");
     const LocalZone kolkata("Asia/Kolkata"); // UTC+5:30 all year
     const QDateTime utc(QDate(2013, 3, 5), QTime(23, 30), Qt::UTC);
-    QCOMPARE(VelquorUtility::getDateString(utc), u"2013-3-6 5:0:0"_qs);
+    QCOMPARE(VelquorUtility::getDateString(utc), QStringLiteral("2013-3-6 5:0:0"));
 
     Clock::setFixed(utc);
-    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(2 * 3600)), u"#f61b1b"_qs);
-    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(2 * 3600 + 1)), u"#2fe112"_qs);
-    QCOMPARE(VelquorUtility::getDateColorCode(utc.addDays(1)), u"#2fe112"_qs);
-    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(24 * 3600 + 1)), u"#000000"_qs);
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(2 * 3600)), QStringLiteral("#f61b1b"));
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(2 * 3600 + 1)), QStringLiteral("#2fe112"));
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addDays(1)), QStringLiteral("#2fe112"));
+    QCOMPARE(VelquorUtility::getDateColorCode(utc.addSecs(24 * 3600 + 1)), QStringLiteral("#000000"));
 }
 
 void DatesTest::compareAndValidity_data()
@@ -206,9 +210,9 @@ void DatesTest::getDateColorCode_data()
     QTest::addColumn<qint64>("dueInMs"); // from now
     QTest::addColumn<QString>("expected");
 
-    const QString red = u"#f61b1b"_qs;
-    const QString green = u"#2fe112"_qs;
-    const QString black = u"#000000"_qs;
+    const QString red = QStringLiteral("#f61b1b");
+    const QString green = QStringLiteral("#2fe112");
+    const QString black = QStringLiteral("#000000");
     const QDateTime morning = at(2024, 3, 5, 9, 7, 3, 250);
     const qint64 hour = 3600 * 1000;
     const qint64 day = 24 * hour;

@@ -78,17 +78,19 @@ void LookupsTest::byIdentifierFindsTheFirstMatchAndSkipsEmptyEntries()
     model->allGroupEmployees()->append(deleted);
     QCOMPARE(VelquorUtility::getEmployeeByID(5), deleted);
 
-    model->allGroupUsersCollection()->appendRecords({user(1, u"ADMIN"_qs), user(2, u"MANAGER"_qs)});
-    QCOMPARE(VelquorUtility::getUserByID(2)->role(), u"MANAGER"_qs);
+    model->allGroupUsersCollection()->appendRecords(
+        {user(1, QStringLiteral("ADMIN")), user(2, QStringLiteral("MANAGER"))});
+    QCOMPARE(VelquorUtility::getUserByID(2)->role(), QStringLiteral("MANAGER"));
 }
 
 void LookupsTest::managersAreExactlyTheManagerRole()
 {
     UserVOList *users = VelquorModel::getInstance()->allGroupUsersCollection();
-    users->appendRecords({user(1, u"ADMIN"_qs), user(2, u"TEAM MEMBER"_qs), user(3, u"manager"_qs)});
+    users->appendRecords({user(1, QStringLiteral("ADMIN")), user(2, QStringLiteral("TEAM MEMBER")),
+        user(3, QStringLiteral("manager"))});
     QVERIFY(VelquorUtility::getAllManagers().isEmpty());
 
-    users->appendRecords({user(4, u"MANAGER"_qs), nullptr, user(5, u"MANAGER"_qs)});
+    users->appendRecords({user(4, QStringLiteral("MANAGER")), nullptr, user(5, QStringLiteral("MANAGER"))});
     const auto managers = VelquorUtility::getAllManagers();
     QCOMPARE(userIDs(managers), QList<int>({4, 5}));
     QCOMPARE(managers.first(), users->at(3)); // the model's own record
@@ -112,18 +114,18 @@ void LookupsTest::contactsOfACompanyKeepDeletedOnes()
 void LookupsTest::reporteesEndWithTheSignedInUser()
 {
     VelquorModel *model = VelquorModel::getInstance();
-    const auto me = user(9, u"MANAGER"_qs);
+    const auto me = user(9, QStringLiteral("MANAGER"));
     model->setLogedInUserInfo(me);
-    const auto myEntry = user(9, u"MANAGER"_qs);
-    model->allGroupUsersCollection()->appendRecords({user(1, u"ADMIN"_qs), myEntry});
+    const auto myEntry = user(9, QStringLiteral("MANAGER"));
+    model->allGroupUsersCollection()->appendRecords({user(1, QStringLiteral("ADMIN")), myEntry});
 
     // Nobody reports to me: just my own sign-in record.
     QList<std::shared_ptr<UserVO>> reportees = VelquorUtility::getAllReporties();
     QCOMPARE(reportees.size(), 1);
     QCOMPARE(reportees.first(), me);
 
-    model->allGroupUsersCollection()->appendRecords(
-        {user(2, u"TEAM MEMBER"_qs, 9), user(3, u"TEAM MEMBER"_qs, 1), user(4, u"TEAM MEMBER"_qs, 9)});
+    model->allGroupUsersCollection()->appendRecords({user(2, QStringLiteral("TEAM MEMBER"), 9),
+        user(3, QStringLiteral("TEAM MEMBER"), 1), user(4, QStringLiteral("TEAM MEMBER"), 9)});
     reportees = VelquorUtility::getAllReporties();
     QCOMPARE(userIDs(reportees), QList<int>({2, 4, 9}));
     QCOMPARE(reportees.last(), me);

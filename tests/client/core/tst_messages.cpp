@@ -19,13 +19,14 @@ ReplyValue group(const QList<std::pair<QString, QString>> &keys)
     return g;
 }
 
-const QString tail
-    = u"You can visit our websitewww.orbit.example and check out on the wide spectrum we offer.  By "
-      u"ordering online, you can not only get to shop at your convenience but also avail a special "
-      u"discount."_qs;
-const QString intro
-    = u"My name is Asha and i reperesent Orbit Ltd. We hope that you will be well and doing great at your end.\n "_qs;
-const QString signOff = u"Asha\nPhone : 555-1\nEmail : asha@example.org\nWebsite : www.orbit.example\n"_qs;
+const QString tail = QStringLiteral(
+    "You can visit our websitewww.orbit.example and check out on the wide spectrum we offer.  By "
+    "ordering online, you can not only get to shop at your convenience but also avail a special "
+    "discount.");
+const QString intro = QStringLiteral("My name is Asha and i reperesent Orbit Ltd. We hope that you will be "
+                                     "well and doing great at your end.\n ");
+const QString signOff
+    = QStringLiteral("Asha\nPhone : 555-1\nEmail : asha@example.org\nWebsite : www.orbit.example\n");
 } // namespace
 
 class MessagesTest : public QObject
@@ -61,16 +62,17 @@ void MessagesTest::init()
     VelquorModel *model = VelquorModel::getInstance();
     model->resetToInitialState();
     auto me = std::make_shared<UserVO>();
-    me->setName(u"Asha"_qs);
-    me->setPhone_no(u"555-1"_qs);
-    me->setEmail(u"asha@example.org"_qs);
+    me->setName(QStringLiteral("Asha"));
+    me->setPhone_no(QStringLiteral("555-1"));
+    me->setEmail(QStringLiteral("asha@example.org"));
     model->setLogedInUserInfo(me);
-    model->setGroupDetails(group({{u"COMPANY"_qs, u"Orbit Ltd"_qs}, {u"GROUP_NAME"_qs, u"Orbit Sales"_qs},
-        {u"WEBSITE"_qs, u"www.orbit.example"_qs}}));
+    model->setGroupDetails(group({{QStringLiteral("COMPANY"), QStringLiteral("Orbit Ltd")},
+        {QStringLiteral("GROUP_NAME"), QStringLiteral("Orbit Sales")},
+        {QStringLiteral("WEBSITE"), QStringLiteral("www.orbit.example")}}));
 
     auto raj = std::make_shared<EmployeeVo>();
     raj->setEmployeeID(31);
-    raj->setName(u"Raj"_qs);
+    raj->setName(QStringLiteral("Raj"));
     model->allGroupEmployees()->append(raj);
 }
 
@@ -82,26 +84,30 @@ void MessagesTest::texts_data()
     QTest::addColumn<QString>("sms");
 
     const double noProduct = std::nan("");
-    QTest::newRow("contact and product") << true << 12.5
-                                         << u"Dear Raj ,\n"_qs + intro
-            + u"Here we bring you a - Tea at a special price of 12.5. The product details are as follows-\n Green"_qs
+    QTest::newRow("contact and product")
+        << true << 12.5
+        << QStringLiteral("Dear Raj ,\n") + intro
+            + QStringLiteral("Here we bring you a - Tea at a special price of 12.5. The product details are "
+                             "as follows-\n Green")
             + tail
-                                         << u"Dear Raj ,\nHere we bring you a - Tea at a special price of "
-                                            u"12.5. The product details are as follows-\n "
-                                            u"Green\n"_qs
+        << QStringLiteral("Dear Raj ,\nHere we bring you a - Tea at a special price of "
+                          "12.5. The product details are as follows-\n "
+                          "Green\n")
             + signOff;
-    QTest::newRow("whole price") << false << 100.0
-                                 << u"Dear Customer ,\n"_qs + intro
-            + u"Here we bring you a - Tea at a special price of 100. The product details are as follows-\n Green"_qs
+    QTest::newRow("whole price")
+        << false << 100.0
+        << QStringLiteral("Dear Customer ,\n") + intro
+            + QStringLiteral("Here we bring you a - Tea at a special price of 100. The product details are "
+                             "as follows-\n Green")
             + tail
-                                 << u"Dear Customer ,\nHere we bring you a - Tea at a special price of 100. "
-                                    u"The product details are as "
-                                    u"follows-\n Green\n"_qs
+        << QStringLiteral("Dear Customer ,\nHere we bring you a - Tea at a special price of 100. "
+                          "The product details are as "
+                          "follows-\n Green\n")
             + signOff;
-    QTest::newRow("contact, no product")
-        << true << noProduct << u"Dear Raj ,\n"_qs + intro + tail << u"Dear Raj ,\n\n"_qs + signOff;
-    QTest::newRow("neither") << false << noProduct << u"Dear Customer ,\n"_qs + intro + tail
-                             << u"Dear Customer ,\n\n"_qs + signOff;
+    QTest::newRow("contact, no product") << true << noProduct << QStringLiteral("Dear Raj ,\n") + intro + tail
+                                         << QStringLiteral("Dear Raj ,\n\n") + signOff;
+    QTest::newRow("neither") << false << noProduct << QStringLiteral("Dear Customer ,\n") + intro + tail
+                             << QStringLiteral("Dear Customer ,\n\n") + signOff;
 }
 
 void MessagesTest::texts()
@@ -116,9 +122,9 @@ void MessagesTest::texts()
     if (!std::isnan(price)) {
         auto tea = std::make_shared<ProductVo>();
         tea->setProductID(41);
-        tea->setProduct_name(u"Tea"_qs);
+        tea->setProduct_name(QStringLiteral("Tea"));
         tea->setPricePerUnit(price);
-        tea->setDescription(u"Green"_qs);
+        tea->setDescription(QStringLiteral("Green"));
         VelquorModel::getInstance()->allGroupProducts()->append(tea);
         callback.setProduct_id(41);
     }
@@ -129,8 +135,8 @@ void MessagesTest::texts()
 void MessagesTest::signature()
 {
     QCOMPARE(VelquorUtility::getEmailSignature(),
-        u"Thanks and Regards\nAsha\nOrbit Ltd|Orbit Sales\nPhone : "
-        u"555-1\nEmail : asha@example.org\nWebsite : www.orbit.example\n"_qs);
+        QStringLiteral("Thanks and Regards\nAsha\nOrbit Ltd|Orbit Sales\nPhone : "
+                       "555-1\nEmail : asha@example.org\nWebsite : www.orbit.example\n"));
 }
 
 void MessagesTest::missingValuesAreWrittenAsNothing()
@@ -138,33 +144,35 @@ void MessagesTest::missingValuesAreWrittenAsNothing()
     VelquorModel *model = VelquorModel::getInstance();
     model->setGroupDetails({}); // not loaded yet
     model->setLogedInUserInfo(nullptr);
-    QCOMPARE(
-        VelquorUtility::getEmailSignature(), u"Thanks and Regards\n\n|\nPhone : \nEmail : \nWebsite : \n"_qs);
+    QCOMPARE(VelquorUtility::getEmailSignature(),
+        QStringLiteral("Thanks and Regards\n\n|\nPhone : \nEmail : \nWebsite : \n"));
 
     auto unpriced = std::make_shared<ProductVo>(); // no price, no description
     unpriced->setProductID(41);
-    unpriced->setProduct_name(u"Tea"_qs);
+    unpriced->setProduct_name(QStringLiteral("Tea"));
     model->allGroupProducts()->append(unpriced);
     CallBackVo callback;
     callback.setProduct_id(41);
     QCOMPARE(VelquorUtility::getSMSMessage(callback),
-        u"Dear Customer ,\nHere we bring you a - Tea at a special price of . The product details are as "
-        u"follows-\n \n\nPhone : \nEmail : \nWebsite : \n"_qs);
+        QStringLiteral(
+            "Dear Customer ,\nHere we bring you a - Tea at a special price of . The product details are as "
+            "follows-\n \n\nPhone : \nEmail : \nWebsite : \n"));
 }
 
 void MessagesTest::documentationPageIsHandedOver()
 {
-    const QString ini = m_dir.filePath(u"velquor.ini"_qs);
+    const QString ini = m_dir.filePath(QStringLiteral("velquor.ini"));
     {
         QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(u"documentation/url"_qs, u"https://docs.example/velquor/help"_qs);
+        settings.setValue(
+            QStringLiteral("documentation/url"), QStringLiteral("https://docs.example/velquor/help"));
     }
     ClientSettings::setPath(ini);
-    QDesktopServices::setUrlHandler(u"https"_qs, this, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
     VelquorUtility::showVelquorDocumentation();
-    QDesktopServices::unsetUrlHandler(u"https"_qs);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ClientSettings::setPath({});
-    QCOMPARE(m_opened, QList<QUrl>({QUrl(u"https://docs.example/velquor/help"_qs)}));
+    QCOMPARE(m_opened, QList<QUrl>({QUrl(QStringLiteral("https://docs.example/velquor/help"))}));
 }
 
 QTEST_MAIN(MessagesTest)

@@ -33,7 +33,7 @@ void ModelTest::oneInstanceOnly()
         VelquorModel second;
         QFAIL("a second model was constructed");
     } catch (const std::logic_error &e) {
-        QCOMPARE(QString::fromUtf8(e.what()), u"Multiple instance not supported"_qs);
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Multiple instance not supported"));
     }
     QCOMPARE(VelquorModel::getInstance(), model);
     QCOMPARE(model->roleCollection()->size(), 3);
@@ -46,8 +46,8 @@ void ModelTest::startsWithItsInitialValues()
     QVERIFY(!model->logedInUserInfo());
     QCOMPARE(model->loadCallBackID(), 0);
     QVERIFY(model->groupDetails().isAbsent());
-    QCOMPARE(
-        model->roleCollection()->strings(), QStringList({u"ADMIN"_qs, u"MANAGER"_qs, u"TEAM MEMBER"_qs}));
+    QCOMPARE(model->roleCollection()->strings(),
+        QStringList({QStringLiteral("ADMIN"), QStringLiteral("MANAGER"), QStringLiteral("TEAM MEMBER")}));
     const QList<const ObservableListModel *> emptyLists = {model->allGroupUsersCollection(),
         model->homeActionCollection(), model->allCountriesList(), model->allGroupCompnies(),
         model->allGroupEmployees(), model->allGroupProducts(), model->allmyCallBacks(),
@@ -103,12 +103,14 @@ void ModelTest::stringListNotifiesEveryChange()
     QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
 
-    list.append(u"India"_qs);
-    list.append(QStringList{u"Chile"_qs, u"Peru"_qs});
-    list.insert(0, u"Aruba"_qs);
+    list.append(QStringLiteral("India"));
+    list.append(QStringList{QStringLiteral("Chile"), QStringLiteral("Peru")});
+    list.insert(0, QStringLiteral("Aruba"));
     QCOMPARE(inserted.count(), 3);
-    QCOMPARE(list.strings(), QStringList({u"Aruba"_qs, u"India"_qs, u"Chile"_qs, u"Peru"_qs}));
-    QCOMPARE(list.data(list.index(1)).toString(), u"India"_qs);
+    QCOMPARE(list.strings(),
+        QStringList({QStringLiteral("Aruba"), QStringLiteral("India"), QStringLiteral("Chile"),
+            QStringLiteral("Peru")}));
+    QCOMPARE(list.data(list.index(1)).toString(), QStringLiteral("India"));
     list.removeAt(0);
     QCOMPARE(removed.count(), 1);
     list.clear();
@@ -120,18 +122,19 @@ void ModelTest::listsShowRecordsToViews()
 {
     ProductVoList products;
     auto tea = std::make_shared<ProductVo>();
-    tea->setProduct_name(u"Tea"_qs);
+    tea->setProduct_name(QStringLiteral("Tea"));
     products.append(tea);
     products.append(nullptr); // an empty entry shows as nothing
-    QCOMPARE(products.data(products.index(0)).toString(), u"Tea"_qs);
+    QCOMPARE(products.data(products.index(0)).toString(), QStringLiteral("Tea"));
     QCOMPARE(products.data(products.index(0), ObservableListModel::RecordRole).value<QObject *>(), tea.get());
     QVERIFY(!products.data(products.index(1)).isValid());
 
     HomeActionList actions;
-    actions.append(std::make_shared<HomeAction>(HomeAction{u"My Callbacks"_qs, u"m"_qs, u"phone"_qs}));
-    QCOMPARE(actions.data(actions.index(0)).toString(), u"My Callbacks"_qs);
+    actions.append(std::make_shared<HomeAction>(
+        HomeAction{QStringLiteral("My Callbacks"), QStringLiteral("m"), QStringLiteral("phone")}));
+    QCOMPARE(actions.data(actions.index(0)).toString(), QStringLiteral("My Callbacks"));
     QCOMPARE(actions.data(actions.index(0), ObservableListModel::RecordRole).value<HomeAction>().icon,
-        u"phone"_qs);
+        QStringLiteral("phone"));
 }
 
 void ModelTest::fieldsNotifyOnlyWhenAssignedSomethingElse()
@@ -153,11 +156,11 @@ void ModelTest::fieldsNotifyOnlyWhenAssignedSomethingElse()
     QCOMPARE(userSpy.count(), 2);
 
     ReplyValue group = ReplyValue::makeRecord();
-    group.addMember(u"COMPANY"_qs, ReplyValue::fromText(u"Acme"_qs));
+    group.addMember(QStringLiteral("COMPANY"), ReplyValue::fromText(QStringLiteral("Acme")));
     model->setGroupDetails(group);
     model->setGroupDetails(group);
     QCOMPARE(groupSpy.count(), 1);
-    QCOMPARE(model->groupDetails()[u"COMPANY"].text(), u"Acme"_qs);
+    QCOMPARE(model->groupDetails()[u"COMPANY"].text(), QStringLiteral("Acme"));
     QVERIFY(model->groupDetails()[u"WEBSITE"].isAbsent());
 }
 
@@ -185,9 +188,9 @@ void ModelTest::newListObjectNotifiesThroughTheField()
     QVERIFY(!old);
 
     QSignalSpy countriesSpy(model, &VelquorModel::allCountriesListChanged);
-    model->setAllCountriesList(new StringListModel({u"India"_qs}));
+    model->setAllCountriesList(new StringListModel({QStringLiteral("India")}));
     QCOMPARE(countriesSpy.count(), 1);
-    QCOMPARE(model->allCountriesList()->at(0), u"India"_qs);
+    QCOMPARE(model->allCountriesList()->at(0), QStringLiteral("India"));
 }
 
 void ModelTest::resetBringsBackTheStartWithoutUnbinding()

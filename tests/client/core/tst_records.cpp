@@ -222,7 +222,7 @@ void RecordsTest::everyFieldNotifiesOnlyOnARealChange()
                 value = true;
                 break;
             case QMetaType::QString:
-                value = QString(u"x"_qs);
+                value = QString(QStringLiteral("x"));
                 break;
             default:
                 value = QDateTime(QDate(2013, 3, 5), QTime(9, 5));
@@ -246,7 +246,7 @@ void RecordsTest::noneAndEmptyTextDiffer()
 {
     CallBackVo callback;
     QSignalSpy spy(&callback, &CallBackVo::actionChanged);
-    callback.setAction(u""_qs);
+    callback.setAction(QStringLiteral(""));
     QCOMPARE(spy.count(), 1);
     QVERIFY(!callback.action().isNull());
     callback.setAction(QString());
@@ -263,7 +263,7 @@ void RecordsTest::readsEachKeyIntoItsField_data()
     QTest::addColumn<QVariant>("expected");
 
     const QDateTime march5(QDate(2013, 3, 5), QTime(9, 5, 0));
-    const QString wire = u"2013-3-5 9:5:0"_qs;
+    const QString wire = QStringLiteral("2013-3-5 9:5:0");
     struct Row
     {
         const char *record, *key, *field;
@@ -272,53 +272,53 @@ void RecordsTest::readsEachKeyIntoItsField_data()
     };
     const QList<Row> rows = {
         {"UserVO", "ID", "userID", 11, {}},
-        {"UserVO", "NAME", "name", u"Ann"_qs, {}},
-        {"UserVO", "USER_NAME", "userName", u"ann1"_qs, {}},
-        {"UserVO", "EMAIL", "email", u"ann@example.org"_qs, {}},
-        {"UserVO", "ROLE", "role", u"TEAM MEMBER"_qs, {}},
-        {"UserVO", "PHONE_NO", "phone_no", u"+4912"_qs, {}},
+        {"UserVO", "NAME", "name", QStringLiteral("Ann"), {}},
+        {"UserVO", "USER_NAME", "userName", QStringLiteral("ann1"), {}},
+        {"UserVO", "EMAIL", "email", QStringLiteral("ann@example.org"), {}},
+        {"UserVO", "ROLE", "role", QStringLiteral("TEAM MEMBER"), {}},
+        {"UserVO", "PHONE_NO", "phone_no", QStringLiteral("+4912"), {}},
         {"UserVO", "GROUP_ID", "groupID", 3, {}},
         {"UserVO", "REPORTING_MANAGER_ID", "reportManger", 9, {}},
-        {"UserVO", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"UserVO", "IS_ACTIVE", "isActive", true, QStringLiteral("true")},
         {"UserVO", "CREATED_BY", "createdBy", 4, {}},
         {"UserVO", "CREATED_ON", "createdOn", march5, wire},
         {"UserVO", "MODIFIED_BY", "modifiedBy", 5, {}},
         {"UserVO", "MODIFIED_ON", "modifiedOn", march5, wire},
         {"CompanyVo", "COMPANY_ID", "companyID", 21, {}},
-        {"CompanyVo", "COMPANY_NAME", "companyName", u"Acme"_qs, {}},
-        {"CompanyVo", "ADDRESS", "company_address", u"1 Road"_qs, {}},
-        {"CompanyVo", "WEBSITE", "website", u"acme.example"_qs, {}},
-        {"CompanyVo", "REGISTRATION_NO", "registrationNo", u"R-1"_qs, {}},
-        {"CompanyVo", "COUNTRY", "country", u"India"_qs, {}},
-        {"CompanyVo", "PRIMARY_EMAIL", "primaryEmail", u"a@acme.example"_qs, {}},
-        {"CompanyVo", "PRIMARY_PHONE", "primaryPhone", u"123"_qs, {}},
-        {"CompanyVo", "CATEGORY", "category", u"BPO/ITES"_qs, {}},
+        {"CompanyVo", "COMPANY_NAME", "companyName", QStringLiteral("Acme"), {}},
+        {"CompanyVo", "ADDRESS", "company_address", QStringLiteral("1 Road"), {}},
+        {"CompanyVo", "WEBSITE", "website", QStringLiteral("acme.example"), {}},
+        {"CompanyVo", "REGISTRATION_NO", "registrationNo", QStringLiteral("R-1"), {}},
+        {"CompanyVo", "COUNTRY", "country", QStringLiteral("India"), {}},
+        {"CompanyVo", "PRIMARY_EMAIL", "primaryEmail", QStringLiteral("a@acme.example"), {}},
+        {"CompanyVo", "PRIMARY_PHONE", "primaryPhone", QStringLiteral("123"), {}},
+        {"CompanyVo", "CATEGORY", "category", QStringLiteral("BPO/ITES"), {}},
         {"CompanyVo", "GROUP_ID", "groupID", 3, {}},
-        {"CompanyVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"CompanyVo", "IS_ACTIVE", "isActive", true, QStringLiteral("true")},
         {"CompanyVo", "CREATED_BY", "createdBy", 4, {}},
         {"CompanyVo", "CREATED_ON", "createdOn", march5, wire},
         {"CompanyVo", "MODIFIED_BY", "modifiedBy", 5, {}},
         {"CompanyVo", "MODIFIED_ON", "modifiedOn", march5, wire},
         {"EmployeeVo", "EMPLOYEE_ID", "employeeID", 31, {}},
-        {"EmployeeVo", "NAME", "name", u"Raj"_qs, {}},
-        {"EmployeeVo", "EMAIL", "email", u"raj@example.org"_qs, {}},
-        {"EmployeeVo", "PHONE_NO", "phoneNo", u"555"_qs, {}},
+        {"EmployeeVo", "NAME", "name", QStringLiteral("Raj"), {}},
+        {"EmployeeVo", "EMAIL", "email", QStringLiteral("raj@example.org"), {}},
+        {"EmployeeVo", "PHONE_NO", "phoneNo", QStringLiteral("555"), {}},
         {"EmployeeVo", "COMPANY_ID", "company_id", 21, {}},
-        {"EmployeeVo", "POSITION", "position", u"CTO"_qs, {}},
-        {"EmployeeVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"EmployeeVo", "POSITION", "position", QStringLiteral("CTO"), {}},
+        {"EmployeeVo", "IS_ACTIVE", "isActive", true, QStringLiteral("true")},
         {"EmployeeVo", "CREATED_BY", "createdBy", 4, {}},
         {"EmployeeVo", "CREATED_ON", "createdOn", march5, wire},
         {"EmployeeVo", "MODIFIED_BY", "modifiedBy", 5, {}},
         {"EmployeeVo", "MODIFIED_ON", "modifiedOn", march5, wire},
-        {"EmployeeVo", "IS_DND_ACTIVE", "isDND_Active", false, u"0"_qs},
+        {"EmployeeVo", "IS_DND_ACTIVE", "isDND_Active", false, QStringLiteral("0")},
         {"ProductVo", "PRODUCT_ID", "productID", 41, {}},
-        {"ProductVo", "PRODUCT_NAME", "product_name", u"Tea"_qs, {}},
-        {"ProductVo", "DESCRIPTION", "description", u"Green"_qs, {}},
-        {"ProductVo", "COMMENTS", "comments", u"fresh"_qs, {}},
+        {"ProductVo", "PRODUCT_NAME", "product_name", QStringLiteral("Tea"), {}},
+        {"ProductVo", "DESCRIPTION", "description", QStringLiteral("Green"), {}},
+        {"ProductVo", "COMMENTS", "comments", QStringLiteral("fresh"), {}},
         {"ProductVo", "GROUP_ID", "group_id", 3, {}},
-        {"ProductVo", "IS_OPEN_FOR_SALE", "isOpenForSale", false, u"0"_qs},
-        {"ProductVo", "PRICE_PER_UNIT_KG", "pricePerUnit", 12.5, u"12.5"_qs},
-        {"ProductVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"ProductVo", "IS_OPEN_FOR_SALE", "isOpenForSale", false, QStringLiteral("0")},
+        {"ProductVo", "PRICE_PER_UNIT_KG", "pricePerUnit", 12.5, QStringLiteral("12.5")},
+        {"ProductVo", "IS_ACTIVE", "isActive", true, QStringLiteral("true")},
         {"ProductVo", "CREATED_BY", "createdBy", 4, {}},
         {"ProductVo", "CREATED_ON", "createdOn", march5, wire},
         {"ProductVo", "MODIFIED_BY", "modifiedBy", 5, {}},
@@ -327,14 +327,14 @@ void RecordsTest::readsEachKeyIntoItsField_data()
         {"CallBackVo", "EMPLOYEE_ID", "employee_id", 31, {}},
         {"CallBackVo", "CALL_BACK_DATE", "callbackdate", march5, wire},
         {"CallBackVo", "POTENTIAL", "potential", 4, {}},
-        {"CallBackVo", "ACTION", "action", u"No Answer"_qs, {}},
-        {"CallBackVo", "DETAILS", "details", u"call at noon"_qs, {}},
+        {"CallBackVo", "ACTION", "action", QStringLiteral("No Answer"), {}},
+        {"CallBackVo", "DETAILS", "details", QStringLiteral("call at noon"), {}},
         {"CallBackVo", "PRODUCT_ID", "product_id", 41, {}},
-        {"CallBackVo", "COMMENTS", "comment", u"keen"_qs, {}},
+        {"CallBackVo", "COMMENTS", "comment", QStringLiteral("keen"), {}},
         {"CallBackVo", "ASSIGNED_TO", "assignedTo", 11, {}},
         {"CallBackVo", "ASSIGNED_ON", "assignedOn", march5, wire},
         {"CallBackVo", "USER_ID", "user_id", 12, {}},
-        {"CallBackVo", "IS_ACTIVE", "isActive", true, u"true"_qs},
+        {"CallBackVo", "IS_ACTIVE", "isActive", true, QStringLiteral("true")},
         {"CallBackVo", "CREATED_BY", "createdBy", 4, {}},
         {"CallBackVo", "CREATED_ON", "createdOn", march5, wire},
         {"CallBackVo", "MODIFIED_BY", "modifiedBy", 5, {}},
@@ -358,8 +358,9 @@ void RecordsTest::readsEachKeyIntoItsField()
     QFETCH(QVariant, expected);
 
     const Reader read = readerFor(record);
-    const auto blank = read(element({{u"UNRELATED"_qs, u"1"_qs}}));
-    const auto vo = read(element({{u"OTHER"_qs, u"x"_qs}, {key, text}, {u"UNRELATED"_qs, u"1"_qs}}));
+    const auto blank = read(element({{QStringLiteral("UNRELATED"), QStringLiteral("1")}}));
+    const auto vo = read(element({{QStringLiteral("OTHER"), QStringLiteral("x")}, {key, text},
+        {QStringLiteral("UNRELATED"), QStringLiteral("1")}}));
     const QMetaObject *meta = vo->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
@@ -383,42 +384,44 @@ void RecordsTest::readsByTypeRule_data()
         QTest::newRow(name) << QString::fromLatin1(record) << QString::fromLatin1(key) << text
                             << QByteArray(field) << expected;
     };
-    row("int plain", "CallBackVo", "POTENTIAL", u"12"_qs, "potential", 12);
-    row("int leading zeros", "CallBackVo", "POTENTIAL", u"007"_qs, "potential", 7);
-    row("int fraction cut", "CallBackVo", "POTENTIAL", u"12.9"_qs, "potential", 12);
-    row("int negative fraction cut toward zero", "CallBackVo", "POTENTIAL", u"-3.7"_qs, "potential", -3);
-    row("int empty", "CallBackVo", "POTENTIAL", u""_qs, "potential", 0);
+    row("int plain", "CallBackVo", "POTENTIAL", QStringLiteral("12"), "potential", 12);
+    row("int leading zeros", "CallBackVo", "POTENTIAL", QStringLiteral("007"), "potential", 7);
+    row("int fraction cut", "CallBackVo", "POTENTIAL", QStringLiteral("12.9"), "potential", 12);
+    row("int negative fraction cut toward zero", "CallBackVo", "POTENTIAL", QStringLiteral("-3.7"),
+        "potential", -3);
+    row("int empty", "CallBackVo", "POTENTIAL", QStringLiteral(""), "potential", 0);
     row("int absent", "CallBackVo", "POTENTIAL", absent, "potential", 0);
-    row("int letters", "CallBackVo", "POTENTIAL", u"abc"_qs, "potential", 0);
-    row("int beyond 32 bits", "CallBackVo", "POTENTIAL", u"99999999999"_qs, "potential", 0);
-    row("price half", "ProductVo", "PRICE_PER_UNIT_KG", u"0.5"_qs, "pricePerUnit", 0.5);
-    row("price empty", "ProductVo", "PRICE_PER_UNIT_KG", u""_qs, "pricePerUnit", 0.0);
+    row("int letters", "CallBackVo", "POTENTIAL", QStringLiteral("abc"), "potential", 0);
+    row("int beyond 32 bits", "CallBackVo", "POTENTIAL", QStringLiteral("99999999999"), "potential", 0);
+    row("price half", "ProductVo", "PRICE_PER_UNIT_KG", QStringLiteral("0.5"), "pricePerUnit", 0.5);
+    row("price empty", "ProductVo", "PRICE_PER_UNIT_KG", QStringLiteral(""), "pricePerUnit", 0.0);
     row("price absent", "ProductVo", "PRICE_PER_UNIT_KG", absent, "pricePerUnit", nan);
-    row("price letters", "ProductVo", "PRICE_PER_UNIT_KG", u"cheap"_qs, "pricePerUnit", nan);
-    row("price infinite", "ProductVo", "PRICE_PER_UNIT_KG", u"inf"_qs, "pricePerUnit", nan);
+    row("price letters", "ProductVo", "PRICE_PER_UNIT_KG", QStringLiteral("cheap"), "pricePerUnit", nan);
+    row("price infinite", "ProductVo", "PRICE_PER_UNIT_KG", QStringLiteral("inf"), "pricePerUnit", nan);
     row("text absent is none", "CallBackVo", "ACTION", absent, "action", QString());
-    row("text empty stays empty", "CallBackVo", "ACTION", u""_qs, "action", u""_qs);
-    row("text kept unchanged", "CallBackVo", "DETAILS", u"  two  blanks "_qs, "details",
-        u"  two  blanks "_qs);
-    row("active true", "CompanyVo", "IS_ACTIVE", u"true"_qs, "isActive", true);
-    row("active false", "CompanyVo", "IS_ACTIVE", u"false"_qs, "isActive", false);
+    row("text empty stays empty", "CallBackVo", "ACTION", QStringLiteral(""), "action", QStringLiteral(""));
+    row("text kept unchanged", "CallBackVo", "DETAILS", QStringLiteral("  two  blanks "), "details",
+        QStringLiteral("  two  blanks "));
+    row("active true", "CompanyVo", "IS_ACTIVE", QStringLiteral("true"), "isActive", true);
+    row("active false", "CompanyVo", "IS_ACTIVE", QStringLiteral("false"), "isActive", false);
     row("active absent", "CompanyVo", "IS_ACTIVE", absent, "isActive", false);
-    row("active empty", "CompanyVo", "IS_ACTIVE", u""_qs, "isActive", false);
-    row("active 1", "CompanyVo", "IS_ACTIVE", u"1"_qs, "isActive", true);
-    row("active 0", "CompanyVo", "IS_ACTIVE", u"0"_qs, "isActive", false);
-    row("active other letter case", "CompanyVo", "IS_ACTIVE", u"TRUE"_qs, "isActive", false);
-    row("dnd 0", "EmployeeVo", "IS_DND_ACTIVE", u"0"_qs, "isDND_Active", false);
-    row("dnd 1", "EmployeeVo", "IS_DND_ACTIVE", u"1"_qs, "isDND_Active", true);
+    row("active empty", "CompanyVo", "IS_ACTIVE", QStringLiteral(""), "isActive", false);
+    row("active 1", "CompanyVo", "IS_ACTIVE", QStringLiteral("1"), "isActive", true);
+    row("active 0", "CompanyVo", "IS_ACTIVE", QStringLiteral("0"), "isActive", false);
+    row("active other letter case", "CompanyVo", "IS_ACTIVE", QStringLiteral("TRUE"), "isActive", false);
+    row("dnd 0", "EmployeeVo", "IS_DND_ACTIVE", QStringLiteral("0"), "isDND_Active", false);
+    row("dnd 1", "EmployeeVo", "IS_DND_ACTIVE", QStringLiteral("1"), "isDND_Active", true);
     row("dnd absent", "EmployeeVo", "IS_DND_ACTIVE", absent, "isDND_Active", true);
-    row("dnd empty", "EmployeeVo", "IS_DND_ACTIVE", u""_qs, "isDND_Active", true);
-    row("dnd false text", "EmployeeVo", "IS_DND_ACTIVE", u"false"_qs, "isDND_Active", true);
+    row("dnd empty", "EmployeeVo", "IS_DND_ACTIVE", QStringLiteral(""), "isDND_Active", true);
+    row("dnd false text", "EmployeeVo", "IS_DND_ACTIVE", QStringLiteral("false"), "isDND_Active", true);
     row("for sale absent", "ProductVo", "IS_OPEN_FOR_SALE", absent, "isOpenForSale", true);
-    row("for sale 0", "ProductVo", "IS_OPEN_FOR_SALE", u"0"_qs, "isOpenForSale", false);
-    row("date leading zeros", "CallBackVo", "CALL_BACK_DATE", u"2013-02-05 09:05:00"_qs, "callbackdate",
-        QDateTime(QDate(2013, 2, 5), QTime(9, 5)));
-    row("date without time", "CallBackVo", "CALL_BACK_DATE", u"2013-02-15"_qs, "callbackdate", QDateTime());
+    row("for sale 0", "ProductVo", "IS_OPEN_FOR_SALE", QStringLiteral("0"), "isOpenForSale", false);
+    row("date leading zeros", "CallBackVo", "CALL_BACK_DATE", QStringLiteral("2013-02-05 09:05:00"),
+        "callbackdate", QDateTime(QDate(2013, 2, 5), QTime(9, 5)));
+    row("date without time", "CallBackVo", "CALL_BACK_DATE", QStringLiteral("2013-02-15"), "callbackdate",
+        QDateTime());
     row("date absent", "CallBackVo", "CALL_BACK_DATE", absent, "callbackdate", QDateTime());
-    row("date empty", "CallBackVo", "CALL_BACK_DATE", u""_qs, "callbackdate", QDateTime());
+    row("date empty", "CallBackVo", "CALL_BACK_DATE", QStringLiteral(""), "callbackdate", QDateTime());
 }
 
 void RecordsTest::readsByTypeRule()
@@ -429,7 +432,7 @@ void RecordsTest::readsByTypeRule()
     QFETCH(QByteArray, field);
     QFETCH(QVariant, expected);
 
-    Fields fields = {{u"UNRELATED"_qs, u"1"_qs}};
+    Fields fields = {{QStringLiteral("UNRELATED"), QStringLiteral("1")}};
     if (text.isValid())
         fields.append({key, text.toString()});
     const auto vo = readerFor(record)(element(fields));
@@ -439,14 +442,17 @@ void RecordsTest::readsByTypeRule()
 
 void RecordsTest::readsKeysInAnyOrder()
 {
-    const Fields inOrder = {{u"CALLBACK_DETAILS_ID"_qs, u"5"_qs}, {u"EMPLOYEE_ID"_qs, u"6"_qs},
-        {u"ACTION"_qs, u"No Answer"_qs}, {u"ASSIGNED_TO"_qs, u"7"_qs}, {u"IS_ACTIVE"_qs, u"true"_qs}};
+    const Fields inOrder = {{QStringLiteral("CALLBACK_DETAILS_ID"), QStringLiteral("5")},
+        {QStringLiteral("EMPLOYEE_ID"), QStringLiteral("6")},
+        {QStringLiteral("ACTION"), QStringLiteral("No Answer")},
+        {QStringLiteral("ASSIGNED_TO"), QStringLiteral("7")},
+        {QStringLiteral("IS_ACTIVE"), QStringLiteral("true")}};
     Fields reversed(inOrder.rbegin(), inOrder.rend());
     for (const Fields &fields : {inOrder, reversed}) {
         const auto vo = CallBackVo::fromReply(element(fields));
         QCOMPARE(vo->callBackID(), 5);
         QCOMPARE(vo->employee_id(), 6);
-        QCOMPARE(vo->action(), u"No Answer"_qs);
+        QCOMPARE(vo->action(), QStringLiteral("No Answer"));
         QCOMPARE(vo->assignedTo(), 7);
         QVERIFY(vo->isActive());
     }
@@ -454,9 +460,11 @@ void RecordsTest::readsKeysInAnyOrder()
 
 void RecordsTest::passwordAndLoginAuditTimesAreNotKept()
 {
-    const ReplyValue e
-        = element({{u"ID"_qs, u"8"_qs}, {u"PASSWORD"_qs, u"secret"_qs}, {u"CREATED_BY"_qs, u"1"_qs},
-            {u"CREATED_ON"_qs, u"2013-3-5 9:5:0"_qs}, {u"MODIFIED_ON"_qs, u"2013-3-6 9:5:0"_qs}});
+    const ReplyValue e = element(
+        {{QStringLiteral("ID"), QStringLiteral("8")}, {QStringLiteral("PASSWORD"), QStringLiteral("secret")},
+            {QStringLiteral("CREATED_BY"), QStringLiteral("1")},
+            {QStringLiteral("CREATED_ON"), QStringLiteral("2013-3-5 9:5:0")},
+            {QStringLiteral("MODIFIED_ON"), QStringLiteral("2013-3-6 9:5:0")}});
     const auto listed = UserVO::fromReply(e);
     QVERIFY(listed->password().isNull());
     QCOMPARE(listed->createdOn(), QDateTime(QDate(2013, 3, 5), QTime(9, 5)));
@@ -475,7 +483,8 @@ void RecordsTest::repeatedElementsGiveOneRecordEach()
     for (int n : {1, 3}) {
         ReplyValue data = ReplyValue::makeRecord();
         for (int i = 1; i <= n; ++i)
-            data.addMember(u"User"_qs, element({{u"ID"_qs, QString::number(i * 10)}}));
+            data.addMember(
+                QStringLiteral("User"), element({{QStringLiteral("ID"), QString::number(i * 10)}}));
         QList<int> ids;
         for (const ReplyValue &item : data[u"User"].items())
             ids.append(UserVO::fromReply(item)->userID());
@@ -500,7 +509,7 @@ void RecordsTest::decodedRepliesReadAsTheirTree_data()
         QByteArray e = callback;
         for (int i = 0; i < texts.size(); ++i)
             e.replace("%" + QByteArray::number(i + 1), texts[i]);
-        QTest::newRow(name) << u"CallBackVo"_qs << e;
+        QTest::newRow(name) << QStringLiteral("CallBackVo") << e;
     };
     row("plain", {"17", "4", "2024-3-5 9:7:3", "2", "No Answer", "Ask again", "true"});
     row("padded numbers and dates", {"007", "-12", "2013-02-05 09:05:00", "+3", "", "", "1"});
@@ -514,21 +523,20 @@ void RecordsTest::decodedRepliesReadAsTheirTree_data()
     row("empty fields", {"", "", "", "", "", "", ""});
     row("cdata", {"<![CDATA[5]]>", "4", "<![CDATA[2024-3-5 9:7:3]]>", "2", "<![CDATA[<x>]]>", "", "true"});
     QTest::newRow("keys out of order and absent")
-        << u"CallBackVo"_qs
+        << QStringLiteral("CallBackVo")
         << QByteArray("<IS_ACTIVE>true</IS_ACTIVE><DETAILS>d</DETAILS><CALLBACK_DETAILS_ID>3"
                       "</CALLBACK_DETAILS_ID><MODIFIED_ON>2020-2-29 23:59:59</MODIFIED_ON>");
     QTest::newRow("a key that is a record")
-        << u"CallBackVo"_qs << QByteArray("<ACTION><X>1</X></ACTION><POTENTIAL><Y/></POTENTIAL>");
-    QTest::newRow("product") << u"ProductVo"_qs
+        << QStringLiteral("CallBackVo") << QByteArray("<ACTION><X>1</X></ACTION><POTENTIAL><Y/></POTENTIAL>");
+    QTest::newRow("product") << QStringLiteral("ProductVo")
                              << QByteArray(
                                     "<PRODUCT_ID>9</PRODUCT_ID><PRICE_PER_UNIT_KG>0.5</PRICE_PER_UNIT_KG>"
                                     "<IS_OPEN_FOR_SALE>0</IS_OPEN_FOR_SALE><PRODUCT_NAME>Tea</PRODUCT_NAME>");
-    QTest::newRow("contact") << u"EmployeeVo"_qs
+    QTest::newRow("contact") << QStringLiteral("EmployeeVo")
                              << QByteArray("<EMPLOYEE_ID>3</EMPLOYEE_ID><IS_DND_ACTIVE></IS_DND_ACTIVE>"
                                            "<CREATED_ON>2024-10-27 2:30:0</CREATED_ON><NAME>Ann</NAME>");
-    QTest::newRow("user") << u"UserVO"_qs
-                          << QByteArray(
-                                 "<ID>8</ID><ROLE>Admin</ROLE><CREATED_ON>2024-1-1 0:0:0</CREATED_ON>");
+    QTest::newRow("user") << QStringLiteral(
+        "UserVO") << QByteArray("<ID>8</ID><ROLE>Admin</ROLE><CREATED_ON>2024-1-1 0:0:0</CREATED_ON>");
 }
 
 void RecordsTest::decodedRepliesReadAsTheirTree()
@@ -577,7 +585,7 @@ void RecordsTest::callbackCopyTakesEveryFieldAndLeavesTheOriginal()
             value = true;
             break;
         case QMetaType::QString:
-            value = QString(u"text %1"_qs.arg(i));
+            value = QString(QStringLiteral("text %1").arg(i));
             break;
         default:
             value = QDateTime(QDate(2013, 3, 5), QTime(9, i));
@@ -585,7 +593,7 @@ void RecordsTest::callbackCopyTakesEveryFieldAndLeavesTheOriginal()
         QVERIFY(p.write(&original, value));
     }
     // The empty text stays empty, not none.
-    original.setComment(u""_qs);
+    original.setComment(QStringLiteral(""));
 
     const std::shared_ptr<CallBackVo> copy = CallBackVo::copyOf(original);
     QVERIFY(copy.get() != &original);
@@ -594,9 +602,9 @@ void RecordsTest::callbackCopyTakesEveryFieldAndLeavesTheOriginal()
         QVERIFY2(same(p.read(copy.get()), p.read(&original)), p.name());
     }
 
-    copy->setAction(u"changed"_qs);
+    copy->setAction(QStringLiteral("changed"));
     copy->setCallbackdate(QDateTime(QDate(2020, 1, 1), QTime(1, 1)));
-    QCOMPARE(original.action(), u"text %1"_qs.arg(meta->indexOfProperty("action")));
+    QCOMPARE(original.action(), QStringLiteral("text %1").arg(meta->indexOfProperty("action")));
     QCOMPARE(original.callbackdate().date(), QDate(2013, 3, 5));
 
     // Copying over a record notifies the fields that differ.

@@ -15,41 +15,43 @@ private Q_SLOTS:
 
 void VocabularyTest::actionPickListHoldsTheTwelveChoosableActions()
 {
-    const QStringList expected
-        = {u"Agreement In Process"_qs, u"Call Rescheduled"_qs, u"No Answer"_qs, u"Not Interested"_qs,
-            u"Request Callback"_qs, u"Request DND"_qs, u"Request Meeting"_qs, u"Requested More Info"_qs,
-            u"Sent E-Mail"_qs, u"Sent SMS"_qs, u"Signed Agreement"_qs, u"Target Busy"_qs};
+    const QStringList expected = {QStringLiteral("Agreement In Process"), QStringLiteral("Call Rescheduled"),
+        QStringLiteral("No Answer"), QStringLiteral("Not Interested"), QStringLiteral("Request Callback"),
+        QStringLiteral("Request DND"), QStringLiteral("Request Meeting"),
+        QStringLiteral("Requested More Info"), QStringLiteral("Sent E-Mail"), QStringLiteral("Sent SMS"),
+        QStringLiteral("Signed Agreement"), QStringLiteral("Target Busy")};
     QCOMPARE(Constants::actionArr()->strings(), expected);
     QVERIFY(!Constants::actionArr()->contains(Constants::ACTION_CALL_ESCAPED));
     QVERIFY(!Constants::actionArr()->contains(Constants::ACTION_CALL_SCHEDULED));
-    QCOMPARE(Constants::ACTION_CALL_ESCAPED, u"Deadline Escaped"_qs);
-    QCOMPARE(Constants::ACTION_CALL_SCHEDULED, u"Call Scheduled"_qs);
+    QCOMPARE(Constants::ACTION_CALL_ESCAPED, QStringLiteral("Deadline Escaped"));
+    QCOMPARE(Constants::ACTION_CALL_SCHEDULED, QStringLiteral("Call Scheduled"));
     QCOMPARE(Constants::actionArr(), Constants::actionArr()); // created once
 }
 
 void VocabularyTest::industryPickListKeepsTheDeclaredOrder()
 {
-    const QStringList expected
-        = {u"Accounting/Finance"_qs, u"Agriculture/Dairy"_qs, u"Advertising/PR/MR/Events"_qs,
-            u"Architecture/Interior Designing"_qs, u"Banking/Financial Services/Broking"_qs, u"BPO/ITES"_qs,
-            u"Chemicals/PetroChemical/Plastic/Rubber"_qs, u"Construction/Engineering"_qs,
-            u"Defence/Government"_qs, u"Education/Teaching/Training"_qs, u"Electricals/Electronics"_qs,
-            u"Export/Import"_qs, u"Fashion / Modeling"_qs, u"Hotels/Restaurants/Airlines/Travel"_qs,
-            u"HR / Administration / IR"_qs, u"IT-Software/Software Services"_qs,
-            u"Medical/Healthcare/Hospital"_qs, u"Oil and Gas/Power/Infrastructure/Energy"_qs,
-            u"Real Estate/Property"_qs};
+    const QStringList expected = {QStringLiteral("Accounting/Finance"), QStringLiteral("Agriculture/Dairy"),
+        QStringLiteral("Advertising/PR/MR/Events"), QStringLiteral("Architecture/Interior Designing"),
+        QStringLiteral("Banking/Financial Services/Broking"), QStringLiteral("BPO/ITES"),
+        QStringLiteral("Chemicals/PetroChemical/Plastic/Rubber"), QStringLiteral("Construction/Engineering"),
+        QStringLiteral("Defence/Government"), QStringLiteral("Education/Teaching/Training"),
+        QStringLiteral("Electricals/Electronics"), QStringLiteral("Export/Import"),
+        QStringLiteral("Fashion / Modeling"), QStringLiteral("Hotels/Restaurants/Airlines/Travel"),
+        QStringLiteral("HR / Administration / IR"), QStringLiteral("IT-Software/Software Services"),
+        QStringLiteral("Medical/Healthcare/Hospital"),
+        QStringLiteral("Oil and Gas/Power/Infrastructure/Energy"), QStringLiteral("Real Estate/Property")};
     QCOMPARE(Constants::categoryArr()->strings(), expected);
 }
 
 void VocabularyTest::textsAreExact()
 {
-    QCOMPARE(Constants::ADMIN_ROLE, u"ADMIN"_qs);
-    QCOMPARE(Constants::MANAGER_ROLE, u"MANAGER"_qs);
-    QCOMPARE(Constants::TEAM_MEMBER_ROLE, u"TEAM MEMBER"_qs);
-    QCOMPARE(Constants::NEW_CALL_BACK, u"NEW_CALL_BACK"_qs);
+    QCOMPARE(Constants::ADMIN_ROLE, QStringLiteral("ADMIN"));
+    QCOMPARE(Constants::MANAGER_ROLE, QStringLiteral("MANAGER"));
+    QCOMPARE(Constants::TEAM_MEMBER_ROLE, QStringLiteral("TEAM MEMBER"));
+    QCOMPARE(Constants::NEW_CALL_BACK, QStringLiteral("NEW_CALL_BACK"));
     // Comparisons are letter for letter: another letter case matches no action.
-    QVERIFY(!Constants::actionArr()->contains(u"target busy"_qs));
-    QVERIFY(Constants::actionArr()->contains(u"Target Busy"_qs));
+    QVERIFY(!Constants::actionArr()->contains(QStringLiteral("target busy")));
+    QVERIFY(Constants::actionArr()->contains(QStringLiteral("Target Busy")));
 }
 
 QTEST_GUILESS_MAIN(VocabularyTest)

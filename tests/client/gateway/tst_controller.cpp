@@ -24,18 +24,18 @@ struct Probe : VelquorCommand
 
     void execute(const VelquorEvent &event) override
     {
-        log << u"execute "_qs + QString::number(event.groupID);
+        log << QStringLiteral("execute ") + QString::number(event.groupID);
         if (throwing == Throw::InExecute)
             throw std::runtime_error("execute failed");
         VelquorDeligate(self()).loadGroupMasterData(event.groupID);
     }
     void result(const ServiceReply &reply) override
     {
-        log << u"result "_qs + reply.result.text();
+        log << QStringLiteral("result ") + reply.result.text();
         if (throwing == Throw::InResult)
             throw std::runtime_error("result failed");
     }
-    void fault(const ServiceFault &) override { log << u"fault"_qs; }
+    void fault(const ServiceFault &) override { log << QStringLiteral("fault"); }
 };
 
 VelquorController::Factory probeFactory()
@@ -80,10 +80,11 @@ void TestController::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_peer.listen());
-    ClientSettings::setPath(m_dir.filePath(u"velquor.ini"_qs));
-    QSettings(ClientSettings::path(), QSettings::IniFormat).setValue(u"server/baseUrl"_qs, m_peer.baseUrl());
+    ClientSettings::setPath(m_dir.filePath(QStringLiteral("velquor.ini")));
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/baseUrl"), m_peer.baseUrl());
     VelquorServiceLocator::getInstance()->reload();
-    m_controller.addCommand(u"PROBE"_qs, probeFactory());
+    m_controller.addCommand(QStringLiteral("PROBE"), probeFactory());
 }
 
 void TestController::init()
@@ -114,18 +115,18 @@ void TestController::registrationsFollowTheTypeTable()
 
 void TestController::dispatchRunsAFreshCommandAtOnce()
 {
-    m_peer.setFallback(ScriptedHttpPeer::Reply::text(u"ok"_qs));
-    VelquorEvent first(u"PROBE"_qs);
+    m_peer.setFallback(ScriptedHttpPeer::Reply::text(QStringLiteral("ok")));
+    VelquorEvent first(QStringLiteral("PROBE"));
     first.groupID = 1;
-    VelquorEvent second(u"PROBE"_qs);
+    VelquorEvent second(QStringLiteral("PROBE"));
     second.groupID = 2;
     m_controller.dispatch(first);
-    QCOMPARE(Probe::log, QStringList{u"execute 1"_qs}); // before dispatch returned
+    QCOMPARE(Probe::log, QStringList{QStringLiteral("execute 1")}); // before dispatch returned
     m_controller.dispatch(second);
     QCOMPARE(Probe::made.size(), 2);
     QVERIFY(Probe::made[0].lock() != Probe::made[1].lock());
 
-    m_controller.dispatch(VelquorEvent(u"NOT_REGISTERED"_qs));
+    m_controller.dispatch(VelquorEvent(QStringLiteral("NOT_REGISTERED")));
     QCOMPARE(Probe::made.size(), 2);
     QTRY_VERIFY(allReleased());
     QCOMPARE(m_peer.requests().size(), 2);
@@ -135,16 +136,18 @@ void TestController::commandIsReleasedAfterItsOutcome_data()
 {
     QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("result") << ScriptedHttpPeer::Reply::text(u"fine"_qs) << u"result fine"_qs;
-    QTest::newRow("fault") << ScriptedHttpPeer::Reply::text(u"no"_qs, 500) << u"fault"_qs;
+    QTest::newRow("result") << ScriptedHttpPeer::Reply::text(QStringLiteral("fine"))
+                            << QStringLiteral("result fine");
+    QTest::newRow("fault") << ScriptedHttpPeer::Reply::text(QStringLiteral("no"), 500)
+                           << QStringLiteral("fault");
 }
 
 void TestController::commandIsReleasedAfterItsOutcome()
 {
     QFETCH(ScriptedHttpPeer::Reply, reply);
     QFETCH(QString, outcome);
-    m_peer.enqueue(u"GroupMasterService"_qs, ScriptedHttpPeer::Reply::hold());
-    m_controller.dispatch(VelquorEvent(u"PROBE"_qs));
+    m_peer.enqueue(QStringLiteral("GroupMasterService"), ScriptedHttpPeer::Reply::hold());
+    m_controller.dispatch(VelquorEvent(QStringLiteral("PROBE")));
     QTRY_COMPARE(m_peer.heldRequests().size(), 1);
     QVERIFY(!allReleased()); // the pending call holds it
     m_peer.answerHeld(m_peer.heldRequests()[0], reply);
@@ -155,14 +158,14 @@ void TestController::commandIsReleasedAfterItsOutcome()
 
 void TestController::failuresDoNotEscape()
 {
-    m_peer.setFallback(ScriptedHttpPeer::Reply::text(u"fine"_qs));
+    m_peer.setFallback(ScriptedHttpPeer::Reply::text(QStringLiteral("fine")));
     Probe::throwing = Probe::Throw::InExecute;
-    m_controller.dispatch(VelquorEvent(u"PROBE"_qs));
+    m_controller.dispatch(VelquorEvent(QStringLiteral("PROBE")));
     QVERIFY(allReleased());
 
     Probe::throwing = Probe::Throw::InResult;
-    m_controller.dispatch(VelquorEvent(u"PROBE"_qs));
-    QTRY_COMPARE(Probe::log.last(), u"result fine"_qs);
+    m_controller.dispatch(VelquorEvent(QStringLiteral("PROBE")));
+    QTRY_COMPARE(Probe::log.last(), QStringLiteral("result fine"));
     QTRY_VERIFY(allReleased());
 }
 

@@ -30,17 +30,17 @@ struct Sink : Responder
 
 const QDateTime march5 = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3));
 const QDateTime july1 = QDateTime(QDate(2024, 7, 1), QTime(18, 30, 0));
-const QString march5Object = u"Tue Mar 5 09:07:03 GMT+0100 2024"_qs;
-const QString july1Object = u"Mon Jul 1 18:30:00 GMT+0200 2024"_qs;
+const QString march5Object = QStringLiteral("Tue Mar 5 09:07:03 GMT+0100 2024");
+const QString july1Object = QStringLiteral("Mon Jul 1 18:30:00 GMT+0200 2024");
 
 std::shared_ptr<ProductVo> product()
 {
     auto p = std::make_shared<ProductVo>();
     p->setProductID(11);
     p->setGroup_id(2);
-    p->setProduct_name(u"Oil & Gas+"_qs);
-    p->setDescription(u" spaced "_qs);
-    p->setComments(u""_qs); // empty is sent; none would be left out
+    p->setProduct_name(QStringLiteral("Oil & Gas+"));
+    p->setDescription(QStringLiteral(" spaced "));
+    p->setComments(QStringLiteral("")); // empty is sent; none would be left out
     p->setIsOpenForSale(false);
     p->setPricePerUnit(12.5);
     p->setIsActive(true);
@@ -56,10 +56,10 @@ std::shared_ptr<EmployeeVo> employee()
     auto e = std::make_shared<EmployeeVo>();
     e->setEmployeeID(21);
     e->setCompany_id(3);
-    e->setName(u"Ann Lee"_qs);
-    e->setEmail(u"ann@x.org"_qs);
-    e->setPhoneNo(u"+49 30 1"_qs);
-    e->setPosition(u"Buyer"_qs);
+    e->setName(QStringLiteral("Ann Lee"));
+    e->setEmail(QStringLiteral("ann@x.org"));
+    e->setPhoneNo(QStringLiteral("+49 30 1"));
+    e->setPosition(QStringLiteral("Buyer"));
     e->setIsDND_Active(true);
     e->setIsActive(false);
     e->setCreatedBy(4);
@@ -73,12 +73,12 @@ std::shared_ptr<UserVO> user()
 {
     auto u = std::make_shared<UserVO>();
     u->setUserID(8);
-    u->setName(u"Bo"_qs);
-    u->setUserName(u"bo1"_qs);
-    u->setPassword(u"s3cret%"_qs);
-    u->setEmail(u"bo@x.org"_qs);
-    u->setRole(u"TEAM MEMBER"_qs);
-    u->setPhone_no(u"12"_qs);
+    u->setName(QStringLiteral("Bo"));
+    u->setUserName(QStringLiteral("bo1"));
+    u->setPassword(QStringLiteral("s3cret%"));
+    u->setEmail(QStringLiteral("bo@x.org"));
+    u->setRole(QStringLiteral("TEAM MEMBER"));
+    u->setPhone_no(QStringLiteral("12"));
     u->setIsActive(true);
     u->setCreatedBy(1);
     u->setCreatedOn(march5);
@@ -93,20 +93,20 @@ std::shared_ptr<CompanyVo> company()
 {
     auto c = std::make_shared<CompanyVo>();
     c->setCompanyID(31);
-    c->setCompanyName(u"Acme"_qs);
-    c->setWebsite(u"acme.example"_qs);
-    c->setRegistrationNo(u"R-1"_qs);
-    c->setCountry(u"Norway"_qs);
-    c->setCategory(u"BPO/ITES"_qs);
-    c->setCompany_address(u"Road 1\nOslo"_qs);
+    c->setCompanyName(QStringLiteral("Acme"));
+    c->setWebsite(QStringLiteral("acme.example"));
+    c->setRegistrationNo(QStringLiteral("R-1"));
+    c->setCountry(QStringLiteral("Norway"));
+    c->setCategory(QStringLiteral("BPO/ITES"));
+    c->setCompany_address(QStringLiteral("Road 1\nOslo"));
     c->setIsActive(true);
     c->setCreatedBy(4);
     c->setCreatedOn(march5);
     c->setModifiedBy(5);
     c->setModifiedOn(july1);
     c->setGroupID(2);
-    c->setPrimaryEmail(u"info@acme.example"_qs);
-    c->setPrimaryPhone(u"99"_qs);
+    c->setPrimaryEmail(QStringLiteral("info@acme.example"));
+    c->setPrimaryPhone(QStringLiteral("99"));
     return c;
 }
 
@@ -117,16 +117,16 @@ std::shared_ptr<CallBackVo> callback(int assignedTo)
     c->setEmployee_id(21);
     c->setCallbackdate(march5);
     c->setPotential(3);
-    c->setAction(u"Call Scheduled"_qs);
-    c->setDetails(u"ask about oil"_qs);
+    c->setAction(QStringLiteral("Call Scheduled"));
+    c->setDetails(QStringLiteral("ask about oil"));
     c->setProduct_id(11);
-    c->setComment(u"c"_qs);
+    c->setComment(QStringLiteral("c"));
     c->setIsActive(true);
     c->setCreatedBy(4);
     c->setCreatedOn(march5);
     c->setModifiedBy(5);
     c->setModifiedOn(july1);
-    c->setStatus(u"OPEN"_qs);
+    c->setStatus(QStringLiteral("OPEN"));
     c->setAssignedTo(assignedTo);
     c->setAssignedOn(july1);
     return c;
@@ -137,20 +137,20 @@ std::shared_ptr<CallBackVo> feedback(const QString &action)
     auto f = std::make_shared<CallBackVo>();
     f->setCallBackID(40);
     f->setModifiedBy(8);
-    f->setComment(u"called"_qs);
+    f->setComment(QStringLiteral("called"));
     f->setAction(action);
     f->setPotential(4);
     f->setModifiedOn(march5); // replaced by "now" on the wire
     return f;
 }
 
-const QStringList split
-    = {u"DATE=5"_qs, u"MONTH=3"_qs, u"YEAR=2024"_qs, u"HOUR=9"_qs, u"MINUTE=7"_qs, u"SECOND=3"_qs};
+const QStringList split = {QStringLiteral("DATE=5"), QStringLiteral("MONTH=3"), QStringLiteral("YEAR=2024"),
+    QStringLiteral("HOUR=9"), QStringLiteral("MINUTE=7"), QStringLiteral("SECOND=3")};
 // "now" of the feedback rows: the first reading of the clock.
-const QString nowText = u"2025-11-2 8:4:9"_qs;
-const QStringList feedbackKeys
-    = {u"FEEDBACK_ID=40"_qs, u"FEEDBACK_MODIFIED_BY=8"_qs, u"FEEDBACK_MODIFIED_ON="_qs + nowText,
-        u"FEEDBACK_COMMENTS=called"_qs, u"FEEDBACK_ACTION=%1"_qs, u"FEEDBACK_POTENTIAL=4"_qs};
+const QString nowText = QStringLiteral("2025-11-2 8:4:9");
+const QStringList feedbackKeys = {QStringLiteral("FEEDBACK_ID=40"), QStringLiteral("FEEDBACK_MODIFIED_BY=8"),
+    QStringLiteral("FEEDBACK_MODIFIED_ON=") + nowText, QStringLiteral("FEEDBACK_COMMENTS=called"),
+    QStringLiteral("FEEDBACK_ACTION=%1"), QStringLiteral("FEEDBACK_POTENTIAL=4")};
 
 QStringList feedbackWith(const QString &action)
 {
@@ -182,10 +182,11 @@ void TestDeligate::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_peer.listen());
-    ClientSettings::setPath(m_dir.filePath(u"velquor.ini"_qs));
-    QSettings(ClientSettings::path(), QSettings::IniFormat).setValue(u"server/baseUrl"_qs, m_peer.baseUrl());
+    ClientSettings::setPath(m_dir.filePath(QStringLiteral("velquor.ini")));
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/baseUrl"), m_peer.baseUrl());
     VelquorServiceLocator::getInstance()->reload();
-    m_peer.setFallback(ScriptedHttpPeer::Reply::text(u"ok"_qs));
+    m_peer.setFallback(ScriptedHttpPeer::Reply::text(QStringLiteral("ok")));
 }
 
 void TestDeligate::init()
@@ -213,190 +214,237 @@ void TestDeligate::requests_data()
     QTest::addColumn<QStringList>("fields");
 
     QTest::newRow("isAuthenticated") << Operation([](VelquorDeligate &d) {
-        d.isAuthenticated(u"anna"_qs, u" p+w %41"_qs);
-    }) << u"loginService"_qs << QStringList{u"userID=anna"_qs, u"password= p+w %41"_qs};
+        d.isAuthenticated(QStringLiteral("anna"), QStringLiteral(" p+w %41"));
+    }) << QStringLiteral("loginService")
+                                     << QStringList{QStringLiteral("userID=anna"),
+                                            QStringLiteral("password= p+w %41")};
     QTest::newRow("isAuthenticated, no password")
-        << Operation([](VelquorDeligate &d) { d.isAuthenticated(u"anna"_qs, QString()); })
-        << u"loginService"_qs << QStringList{u"userID=anna"_qs};
-    QTest::newRow("sendAccountInfo") << Operation([](VelquorDeligate &d) { d.sendAccountInfo(u"a@b.c"_qs); })
-                                     << u"AccountInfoService"_qs << QStringList{u"EMAIL=a@b.c"_qs};
-    QTest::newRow("loadGroupMasterData") << Operation([](VelquorDeligate &d) { d.loadGroupMasterData(7); })
-                                         << u"GroupMasterService"_qs << QStringList{u"GROUP_ID=7"_qs};
+        << Operation([](VelquorDeligate &d) { d.isAuthenticated(QStringLiteral("anna"), QString()); })
+        << QStringLiteral("loginService") << QStringList{QStringLiteral("userID=anna")};
+    QTest::newRow("sendAccountInfo") << Operation([](VelquorDeligate &d) {
+        d.sendAccountInfo(QStringLiteral("a@b.c"));
+    }) << QStringLiteral("AccountInfoService")
+                                     << QStringList{QStringLiteral("EMAIL=a@b.c")};
+    QTest::newRow("loadGroupMasterData")
+        << Operation([](VelquorDeligate &d) { d.loadGroupMasterData(7); })
+        << QStringLiteral("GroupMasterService") << QStringList{QStringLiteral("GROUP_ID=7")};
     QTest::newRow("loadAllGroupUsersMasterData")
         << Operation([](VelquorDeligate &d) { d.loadAllGroupUsersMasterData(7); })
-        << u"loadAllGroupUsersService"_qs << QStringList{u"GROUP_ID=7"_qs};
+        << QStringLiteral("loadAllGroupUsersService") << QStringList{QStringLiteral("GROUP_ID=7")};
     QTest::newRow("loadAllGroupCompanies")
         << Operation([](VelquorDeligate &d) { d.loadAllGroupCompanies(0); })
-        << u"loadAllGroupCompaniesService"_qs << QStringList{u"GROUP_ID=0"_qs};
+        << QStringLiteral("loadAllGroupCompaniesService") << QStringList{QStringLiteral("GROUP_ID=0")};
     QTest::newRow("loadAllGroupEmployees")
         << Operation([](VelquorDeligate &d) { d.loadAllGroupEmployees(7); })
-        << u"loadAllGroupEmployeesService"_qs << QStringList{u"GROUP_ID=7"_qs};
+        << QStringLiteral("loadAllGroupEmployeesService") << QStringList{QStringLiteral("GROUP_ID=7")};
     QTest::newRow("loadAllGroupProducts")
         << Operation([](VelquorDeligate &d) { d.loadAllGroupProducts(7); })
-        << u"loadAllGroupProductsService"_qs << QStringList{u"GROUP_ID=7"_qs};
+        << QStringLiteral("loadAllGroupProductsService") << QStringList{QStringLiteral("GROUP_ID=7")};
 
     QTest::newRow("saveProduct") << Operation([](VelquorDeligate &d) { d.saveProduct(product()); })
-                                 << u"productSaveService"_qs
-                                 << QStringList{u"PRODUCT_ID=11"_qs, u"GROUP_ID=2"_qs,
-                                        u"PRODUCT_NAME=Oil & Gas+"_qs, u"DESCRIPTION= spaced "_qs,
-                                        u"COMMENTS="_qs, u"IS_OPEN_FOR_SALE=false"_qs,
-                                        u"PRICE_PER_UNIT_KG=12.5"_qs, u"IS_ACTIVE=true"_qs,
-                                        u"CREATED_BY=4"_qs, u"CREATED_ON="_qs + march5Object,
-                                        u"MODIFIED_BY=5"_qs, u"MODIFIED_ON="_qs + july1Object};
+                                 << QStringLiteral("productSaveService")
+                                 << QStringList{QStringLiteral("PRODUCT_ID=11"), QStringLiteral("GROUP_ID=2"),
+                                        QStringLiteral("PRODUCT_NAME=Oil & Gas+"),
+                                        QStringLiteral("DESCRIPTION= spaced "), QStringLiteral("COMMENTS="),
+                                        QStringLiteral("IS_OPEN_FOR_SALE=false"),
+                                        QStringLiteral("PRICE_PER_UNIT_KG=12.5"),
+                                        QStringLiteral("IS_ACTIVE=true"), QStringLiteral("CREATED_BY=4"),
+                                        QStringLiteral("CREATED_ON=") + march5Object,
+                                        QStringLiteral("MODIFIED_BY=5"),
+                                        QStringLiteral("MODIFIED_ON=") + july1Object};
     QTest::newRow("editProduct, no price, no description")
         << Operation([](VelquorDeligate &d) {
                auto p = product();
                p->setPricePerUnit(std::numeric_limits<double>::quiet_NaN());
                p->setDescription(QString());
-               p->setComments(u"x"_qs);
+               p->setComments(QStringLiteral("x"));
                d.editProduct(p);
            })
-        << u"productEditService"_qs
-        << QStringList{u"PRODUCT_ID=11"_qs, u"GROUP_ID=2"_qs, u"PRODUCT_NAME=Oil & Gas+"_qs, u"COMMENTS=x"_qs,
-               u"IS_OPEN_FOR_SALE=false"_qs, u"IS_ACTIVE=true"_qs, u"MODIFIED_BY=5"_qs,
-               u"MODIFIED_ON=2024-7-1 18:30:0"_qs};
+        << QStringLiteral("productEditService")
+        << QStringList{QStringLiteral("PRODUCT_ID=11"), QStringLiteral("GROUP_ID=2"),
+               QStringLiteral("PRODUCT_NAME=Oil & Gas+"), QStringLiteral("COMMENTS=x"),
+               QStringLiteral("IS_OPEN_FOR_SALE=false"), QStringLiteral("IS_ACTIVE=true"),
+               QStringLiteral("MODIFIED_BY=5"), QStringLiteral("MODIFIED_ON=2024-7-1 18:30:0")};
     QTest::newRow("saveProduct, whole price")
         << Operation([](VelquorDeligate &d) {
                auto p = std::make_shared<ProductVo>();
                p->setPricePerUnit(100);
                d.saveProduct(p);
            })
-        << u"productSaveService"_qs
-        << QStringList{u"PRODUCT_ID=0"_qs, u"GROUP_ID=0"_qs, u"IS_OPEN_FOR_SALE=false"_qs,
-               u"PRICE_PER_UNIT_KG=100"_qs, u"IS_ACTIVE=false"_qs, u"CREATED_BY=0"_qs, u"MODIFIED_BY=0"_qs};
+        << QStringLiteral("productSaveService")
+        << QStringList{QStringLiteral("PRODUCT_ID=0"), QStringLiteral("GROUP_ID=0"),
+               QStringLiteral("IS_OPEN_FOR_SALE=false"), QStringLiteral("PRICE_PER_UNIT_KG=100"),
+               QStringLiteral("IS_ACTIVE=false"), QStringLiteral("CREATED_BY=0"),
+               QStringLiteral("MODIFIED_BY=0")};
 
-    QTest::newRow("saveEmployee") << Operation([](VelquorDeligate &d) { d.saveEmployee(employee()); })
-                                  << u"employeeSaveService"_qs
-                                  << QStringList{u"EMPLOYEE_ID=21"_qs, u"COMPANY_ID=3"_qs, u"NAME=Ann Lee"_qs,
-                                         u"EMAIL=ann@x.org"_qs, u"PHONE_NO=+49 30 1"_qs, u"POSITION=Buyer"_qs,
-                                         u"IS_DND_ACTIVE=true"_qs, u"IS_ACTIVE=false"_qs, u"CREATED_BY=4"_qs,
-                                         u"CREATED_ON=2024-3-5 9:7:3"_qs, u"MODIFIED_BY=5"_qs,
-                                         u"MODIFIED_ON=2024-7-1 18:30:0"_qs};
+    QTest::newRow("saveEmployee")
+        << Operation([](VelquorDeligate &d) { d.saveEmployee(employee()); })
+        << QStringLiteral("employeeSaveService")
+        << QStringList{QStringLiteral("EMPLOYEE_ID=21"), QStringLiteral("COMPANY_ID=3"),
+               QStringLiteral("NAME=Ann Lee"), QStringLiteral("EMAIL=ann@x.org"),
+               QStringLiteral("PHONE_NO=+49 30 1"), QStringLiteral("POSITION=Buyer"),
+               QStringLiteral("IS_DND_ACTIVE=true"), QStringLiteral("IS_ACTIVE=false"),
+               QStringLiteral("CREATED_BY=4"), QStringLiteral("CREATED_ON=2024-3-5 9:7:3"),
+               QStringLiteral("MODIFIED_BY=5"), QStringLiteral("MODIFIED_ON=2024-7-1 18:30:0")};
     QTest::newRow("editEmployee") << Operation([](VelquorDeligate &d) { d.editEmployee(employee()); })
-                                  << u"employeeEditService"_qs
-                                  << QStringList{u"EMPLOYEE_ID=21"_qs, u"COMPANY_ID=3"_qs, u"NAME=Ann Lee"_qs,
-                                         u"EMAIL=ann@x.org"_qs, u"PHONE_NO=+49 30 1"_qs, u"POSITION=Buyer"_qs,
-                                         u"IS_DND_ACTIVE=true"_qs, u"IS_ACTIVE=false"_qs, u"MODIFIED_BY=5"_qs,
-                                         u"MODIFIED_ON=2024-7-1 18:30:0"_qs};
+                                  << QStringLiteral("employeeEditService")
+                                  << QStringList{QStringLiteral("EMPLOYEE_ID=21"),
+                                         QStringLiteral("COMPANY_ID=3"), QStringLiteral("NAME=Ann Lee"),
+                                         QStringLiteral("EMAIL=ann@x.org"),
+                                         QStringLiteral("PHONE_NO=+49 30 1"),
+                                         QStringLiteral("POSITION=Buyer"),
+                                         QStringLiteral("IS_DND_ACTIVE=true"),
+                                         QStringLiteral("IS_ACTIVE=false"), QStringLiteral("MODIFIED_BY=5"),
+                                         QStringLiteral("MODIFIED_ON=2024-7-1 18:30:0")};
 
     QTest::newRow("createGroup") << Operation([](VelquorDeligate &d) {
         auto g = std::make_shared<GroupVo>();
-        g->groupName = u"North"_qs;
-        g->owner = u"Ola"_qs;
-        g->companyName = u"Acme"_qs;
-        g->primaryEMail = u"o@acme.example"_qs;
-        g->contactNo = u"5"_qs;
-        g->website = u"acme.example"_qs;
+        g->groupName = QStringLiteral("North");
+        g->owner = QStringLiteral("Ola");
+        g->companyName = QStringLiteral("Acme");
+        g->primaryEMail = QStringLiteral("o@acme.example");
+        g->contactNo = QStringLiteral("5");
+        g->website = QStringLiteral("acme.example");
         g->isActive = true;
         g->createdOn = march5;
         d.createGroup(g);
-    }) << u"CreateCompanyGroup"_qs
-                                 << QStringList{u"GROUP_ID=0"_qs, u"GROUP_NAME=North"_qs, u"COMPANY=Acme"_qs,
-                                        u"CONTACT_NO=5"_qs, u"GROUP_OWNER=Ola"_qs,
-                                        u"PRIMARY_EMAIL=o@acme.example"_qs, u"WEBSITE=acme.example"_qs,
-                                        u"IS_ACTIVE=true"_qs, u"CREATED_BY=0"_qs,
-                                        u"CREATED_ON="_qs + march5Object, u"MODIFIED_BY=0"_qs};
+    }) << QStringLiteral("CreateCompanyGroup")
+                                 << QStringList{QStringLiteral("GROUP_ID=0"),
+                                        QStringLiteral("GROUP_NAME=North"), QStringLiteral("COMPANY=Acme"),
+                                        QStringLiteral("CONTACT_NO=5"), QStringLiteral("GROUP_OWNER=Ola"),
+                                        QStringLiteral("PRIMARY_EMAIL=o@acme.example"),
+                                        QStringLiteral("WEBSITE=acme.example"),
+                                        QStringLiteral("IS_ACTIVE=true"), QStringLiteral("CREATED_BY=0"),
+                                        QStringLiteral("CREATED_ON=") + march5Object,
+                                        QStringLiteral("MODIFIED_BY=0")};
 
     QTest::newRow("saveUser") << Operation([](VelquorDeligate &d) { d.saveUser(user()); })
-                              << u"UserSaveService"_qs
-                              << QStringList{u"ID=8"_qs, u"NAME=Bo"_qs, u"USER_NAME=bo1"_qs,
-                                     u"PASSWORD=s3cret%"_qs, u"EMAIL=bo@x.org"_qs, u"ROLE=TEAM MEMBER"_qs,
-                                     u"PHONE_NO=12"_qs, u"IS_ACTIVE=true"_qs, u"CREATED_BY=1"_qs,
-                                     u"CREATED_ON="_qs + march5Object, u"MODIFIED_BY=1"_qs,
-                                     u"MODIFIED_ON="_qs + july1Object, u"GROUP_ID=2"_qs,
-                                     u"REPORTING_MANAGER_ID=6"_qs};
+                              << QStringLiteral("UserSaveService")
+                              << QStringList{QStringLiteral("ID=8"), QStringLiteral("NAME=Bo"),
+                                     QStringLiteral("USER_NAME=bo1"), QStringLiteral("PASSWORD=s3cret%"),
+                                     QStringLiteral("EMAIL=bo@x.org"), QStringLiteral("ROLE=TEAM MEMBER"),
+                                     QStringLiteral("PHONE_NO=12"), QStringLiteral("IS_ACTIVE=true"),
+                                     QStringLiteral("CREATED_BY=1"),
+                                     QStringLiteral("CREATED_ON=") + march5Object,
+                                     QStringLiteral("MODIFIED_BY=1"),
+                                     QStringLiteral("MODIFIED_ON=") + july1Object,
+                                     QStringLiteral("GROUP_ID=2"), QStringLiteral("REPORTING_MANAGER_ID=6")};
     QTest::newRow("updateUser") << Operation([](VelquorDeligate &d) { d.updateUser(user()); })
-                                << u"UserEditService"_qs
-                                << QStringList{u"ID=8"_qs, u"NAME=Bo"_qs, u"USER_NAME=bo1"_qs,
-                                       u"EMAIL=bo@x.org"_qs, u"ROLE=TEAM MEMBER"_qs, u"PHONE_NO=12"_qs,
-                                       u"IS_ACTIVE=true"_qs, u"MODIFIED_BY=1"_qs,
-                                       u"MODIFIED_ON=2024-7-1 18:30:0"_qs, u"GROUP_ID=2"_qs,
-                                       u"REPORTING_MANAGER_ID=6"_qs};
+                                << QStringLiteral("UserEditService")
+                                << QStringList{QStringLiteral("ID=8"), QStringLiteral("NAME=Bo"),
+                                       QStringLiteral("USER_NAME=bo1"), QStringLiteral("EMAIL=bo@x.org"),
+                                       QStringLiteral("ROLE=TEAM MEMBER"), QStringLiteral("PHONE_NO=12"),
+                                       QStringLiteral("IS_ACTIVE=true"), QStringLiteral("MODIFIED_BY=1"),
+                                       QStringLiteral("MODIFIED_ON=2024-7-1 18:30:0"),
+                                       QStringLiteral("GROUP_ID=2"),
+                                       QStringLiteral("REPORTING_MANAGER_ID=6")};
 
-    QTest::newRow("saveCompany") << Operation([](VelquorDeligate &d) { d.saveCompany(company()); })
-                                 << u"companySaveService"_qs
-                                 << QStringList{u"ID=31"_qs, u"COMPANY_NAME=Acme"_qs,
-                                        u"WEBSITE=acme.example"_qs, u"REGISTRATION_NO=R-1"_qs,
-                                        u"COUNTRY=Norway"_qs, u"CATEGORY=BPO/ITES"_qs,
-                                        u"ADDRESS=Road 1\nOslo"_qs, u"IS_ACTIVE=true"_qs, u"CREATED_BY=4"_qs,
-                                        u"CREATED_ON="_qs + march5Object, u"MODIFIED_BY=5"_qs,
-                                        u"MODIFIED_ON="_qs + july1Object, u"GROUP_ID=2"_qs,
-                                        u"PRIMARY_EMAIL=info@acme.example"_qs, u"PRIMARY_PHONE=99"_qs};
-    QTest::newRow("editCompany") << Operation([](VelquorDeligate &d) { d.editCompany(company()); })
-                                 << u"companyEditService"_qs
-                                 << QStringList{u"COMPANY_ID=31"_qs, u"COMPANY_NAME=Acme"_qs,
-                                        u"WEBSITE=acme.example"_qs, u"REGISTRATION_NO=R-1"_qs,
-                                        u"COUNTRY=Norway"_qs, u"CATEGORY=BPO/ITES"_qs,
-                                        u"ADDRESS=Road 1\nOslo"_qs, u"IS_ACTIVE=true"_qs, u"MODIFIED_BY=5"_qs,
-                                        u"MODIFIED_ON=2024-7-1 18:30:0"_qs, u"GROUP_ID=2"_qs,
-                                        u"PRIMARY_EMAIL=info@acme.example"_qs, u"PRIMARY_PHONE=99"_qs};
+    QTest::newRow("saveCompany")
+        << Operation([](VelquorDeligate &d) { d.saveCompany(company()); })
+        << QStringLiteral("companySaveService")
+        << QStringList{QStringLiteral("ID=31"), QStringLiteral("COMPANY_NAME=Acme"),
+               QStringLiteral("WEBSITE=acme.example"), QStringLiteral("REGISTRATION_NO=R-1"),
+               QStringLiteral("COUNTRY=Norway"), QStringLiteral("CATEGORY=BPO/ITES"),
+               QStringLiteral("ADDRESS=Road 1\nOslo"), QStringLiteral("IS_ACTIVE=true"),
+               QStringLiteral("CREATED_BY=4"), QStringLiteral("CREATED_ON=") + march5Object,
+               QStringLiteral("MODIFIED_BY=5"), QStringLiteral("MODIFIED_ON=") + july1Object,
+               QStringLiteral("GROUP_ID=2"), QStringLiteral("PRIMARY_EMAIL=info@acme.example"),
+               QStringLiteral("PRIMARY_PHONE=99")};
+    QTest::newRow("editCompany")
+        << Operation([](VelquorDeligate &d) { d.editCompany(company()); })
+        << QStringLiteral("companyEditService")
+        << QStringList{QStringLiteral("COMPANY_ID=31"), QStringLiteral("COMPANY_NAME=Acme"),
+               QStringLiteral("WEBSITE=acme.example"), QStringLiteral("REGISTRATION_NO=R-1"),
+               QStringLiteral("COUNTRY=Norway"), QStringLiteral("CATEGORY=BPO/ITES"),
+               QStringLiteral("ADDRESS=Road 1\nOslo"), QStringLiteral("IS_ACTIVE=true"),
+               QStringLiteral("MODIFIED_BY=5"), QStringLiteral("MODIFIED_ON=2024-7-1 18:30:0"),
+               QStringLiteral("GROUP_ID=2"), QStringLiteral("PRIMARY_EMAIL=info@acme.example"),
+               QStringLiteral("PRIMARY_PHONE=99")};
 
-    const QStringList callbackBody = QStringList{u"EMPLOYEE_ID=21"_qs, u"CALL_BACK_DATE="_qs + march5Object}
+    const QStringList callbackBody
+        = QStringList{QStringLiteral("EMPLOYEE_ID=21"), QStringLiteral("CALL_BACK_DATE=") + march5Object}
         + split
-        + QStringList{u"POTENTIAL=3"_qs, u"ACTION=Call Scheduled"_qs, u"DETAILS=ask about oil"_qs,
-            u"PRODUCT_ID=11"_qs, u"COMMENTS=c"_qs, u"IS_ACTIVE=true"_qs, u"CREATED_BY=4"_qs,
-            u"CREATED_ON="_qs + march5Object, u"MODIFIED_BY=5"_qs, u"MODIFIED_ON="_qs + july1Object};
-    const QStringList assigned = {u"ASSIGNED_TO=9"_qs, u"ASSIGNED_ON=2024-7-1 18:30:0"_qs};
+        + QStringList{QStringLiteral("POTENTIAL=3"), QStringLiteral("ACTION=Call Scheduled"),
+            QStringLiteral("DETAILS=ask about oil"), QStringLiteral("PRODUCT_ID=11"),
+            QStringLiteral("COMMENTS=c"), QStringLiteral("IS_ACTIVE=true"), QStringLiteral("CREATED_BY=4"),
+            QStringLiteral("CREATED_ON=") + march5Object, QStringLiteral("MODIFIED_BY=5"),
+            QStringLiteral("MODIFIED_ON=") + july1Object};
+    const QStringList assigned
+        = {QStringLiteral("ASSIGNED_TO=9"), QStringLiteral("ASSIGNED_ON=2024-7-1 18:30:0")};
     QTest::newRow("saveNewCallback, assigned")
-        << Operation([](VelquorDeligate &d) { d.saveNewCallback(callback(9)); }) << u"CallBackSaveService"_qs
-        << QStringList{u"ID=41"_qs} + callbackBody + assigned;
+        << Operation([](VelquorDeligate &d) { d.saveNewCallback(callback(9)); })
+        << QStringLiteral("CallBackSaveService")
+        << QStringList{QStringLiteral("ID=41")} + callbackBody + assigned;
     QTest::newRow("saveNewCallback, no assignee")
-        << Operation([](VelquorDeligate &d) { d.saveNewCallback(callback(0)); }) << u"CallBackSaveService"_qs
-        << QStringList{u"ID=41"_qs} + callbackBody;
+        << Operation([](VelquorDeligate &d) { d.saveNewCallback(callback(0)); })
+        << QStringLiteral("CallBackSaveService") << QStringList{QStringLiteral("ID=41")} + callbackBody;
     QTest::newRow("saveNewCallback, no date")
         << Operation([](VelquorDeligate &d) {
                auto c = std::make_shared<CallBackVo>();
                d.saveNewCallback(c);
            })
-        << u"CallBackSaveService"_qs
-        << QStringList{u"ID=0"_qs, u"EMPLOYEE_ID=0"_qs, u"POTENTIAL=0"_qs, u"PRODUCT_ID=0"_qs,
-               u"IS_ACTIVE=false"_qs, u"CREATED_BY=0"_qs, u"MODIFIED_BY=0"_qs};
+        << QStringLiteral("CallBackSaveService")
+        << QStringList{QStringLiteral("ID=0"), QStringLiteral("EMPLOYEE_ID=0"), QStringLiteral("POTENTIAL=0"),
+               QStringLiteral("PRODUCT_ID=0"), QStringLiteral("IS_ACTIVE=false"),
+               QStringLiteral("CREATED_BY=0"), QStringLiteral("MODIFIED_BY=0")};
     QTest::newRow("updateCallback, assigned")
-        << Operation([](VelquorDeligate &d) { d.updateCallback(callback(9)); }) << u"CallBackUpdateService"_qs
-        << QStringList{u"CALLBACK_DETAILS_ID=41"_qs} + callbackBody + QStringList{u"STATUS=OPEN"_qs}
-            + assigned;
+        << Operation([](VelquorDeligate &d) { d.updateCallback(callback(9)); })
+        << QStringLiteral("CallBackUpdateService")
+        << QStringList{QStringLiteral("CALLBACK_DETAILS_ID=41")} + callbackBody
+            + QStringList{QStringLiteral("STATUS=OPEN")} + assigned;
     QTest::newRow("updateCallback, no assignee")
-        << Operation([](VelquorDeligate &d) { d.updateCallback(callback(0)); }) << u"CallBackUpdateService"_qs
-        << QStringList{u"CALLBACK_DETAILS_ID=41"_qs} + callbackBody + QStringList{u"STATUS=OPEN"_qs};
+        << Operation([](VelquorDeligate &d) { d.updateCallback(callback(0)); })
+        << QStringLiteral("CallBackUpdateService")
+        << QStringList{QStringLiteral("CALLBACK_DETAILS_ID=41")} + callbackBody
+            + QStringList{QStringLiteral("STATUS=OPEN")};
 
     QTest::newRow("callFeedbackInfo, no answer") << Operation([](VelquorDeligate &d) {
         d.callFeedbackInfo(feedback(Constants::ACTION_NO_ANSWER), callback(9));
-    }) << u"FeedbackService"_qs << feedbackWith(Constants::ACTION_NO_ANSWER);
-    const QStringList followUp
-        = QStringList{u"ID=41"_qs, u"EMPLOYEE_ID=21"_qs, u"CALL_BACK_DATE="_qs + march5Object} + split
-        + QStringList{u"POTENTIAL=3"_qs, u"ACTION=Call Scheduled"_qs, u"DETAILS=ask about oil"_qs,
-            u"PRODUCT_ID=11"_qs, u"COMMENTS=c"_qs, u"IS_ACTIVE=true"_qs, u"CREATED_BY=4"_qs,
-            u"CREATED_ON="_qs + nowText, u"MODIFIED_BY=5"_qs, u"MODIFIED_ON="_qs + nowText};
-    QTest::newRow("callFeedbackInfo, rescheduled") << Operation([](VelquorDeligate &d) {
-        d.callFeedbackInfo(feedback(Constants::ACTION_CALL_RESCHEDULE), callback(9));
-    }) << u"FeedbackService"_qs << followUp + assigned + feedbackWith(Constants::ACTION_CALL_RESCHEDULE);
+    }) << QStringLiteral("FeedbackService") << feedbackWith(Constants::ACTION_NO_ANSWER);
+    const QStringList followUp = QStringList{QStringLiteral("ID=41"), QStringLiteral("EMPLOYEE_ID=21"),
+                                     QStringLiteral("CALL_BACK_DATE=") + march5Object}
+        + split
+        + QStringList{QStringLiteral("POTENTIAL=3"), QStringLiteral("ACTION=Call Scheduled"),
+            QStringLiteral("DETAILS=ask about oil"), QStringLiteral("PRODUCT_ID=11"),
+            QStringLiteral("COMMENTS=c"), QStringLiteral("IS_ACTIVE=true"), QStringLiteral("CREATED_BY=4"),
+            QStringLiteral("CREATED_ON=") + nowText, QStringLiteral("MODIFIED_BY=5"),
+            QStringLiteral("MODIFIED_ON=") + nowText};
+    QTest::newRow("callFeedbackInfo, rescheduled")
+        << Operation([](VelquorDeligate &d) {
+               d.callFeedbackInfo(feedback(Constants::ACTION_CALL_RESCHEDULE), callback(9));
+           })
+        << QStringLiteral("FeedbackService")
+        << followUp + assigned + feedbackWith(Constants::ACTION_CALL_RESCHEDULE);
     QTest::newRow("callFeedbackInfo, callback requested, unassigned") << Operation([](VelquorDeligate &d) {
         d.callFeedbackInfo(feedback(Constants::ACTION_REQUEST_CALL_BACK), callback(0));
-    }) << u"FeedbackService"_qs << followUp + feedbackWith(Constants::ACTION_REQUEST_CALL_BACK);
+    }) << QStringLiteral("FeedbackService") << followUp + feedbackWith(Constants::ACTION_REQUEST_CALL_BACK);
     QTest::newRow("callFeedbackInfo, rescheduled without a follow-up") << Operation([](VelquorDeligate &d) {
         d.callFeedbackInfo(feedback(Constants::ACTION_CALL_RESCHEDULE), {});
-    }) << u"FeedbackService"_qs << feedbackWith(Constants::ACTION_CALL_RESCHEDULE);
+    }) << QStringLiteral("FeedbackService") << feedbackWith(Constants::ACTION_CALL_RESCHEDULE);
 
-    QTest::newRow("loadCountriesList")
-        << Operation([](VelquorDeligate &d) { d.loadCountriesList(); }) << u"countryList"_qs << QStringList{};
+    QTest::newRow("loadCountriesList") << Operation([](VelquorDeligate &d) { d.loadCountriesList(); })
+                                       << QStringLiteral("countryList") << QStringList{};
     QTest::newRow("loadmyCallBacks") << Operation([](VelquorDeligate &d) {
         VelquorModel::getInstance()->setLoadCallBackID(8);
         d.loadmyCallBacks();
-    }) << u"myCallBacksService"_qs << QStringList{u"ASSIGNED_TO=8"_qs};
+    }) << QStringLiteral("myCallBacksService")
+                                     << QStringList{QStringLiteral("ASSIGNED_TO=8")};
     QTest::newRow("loadEmployeeCallBackHistory")
         << Operation([](VelquorDeligate &d) { d.loadEmployeeCallBackHistory(21); })
-        << u"EmployeeCallBackHistoryService"_qs << QStringList{u"EMPLOYEE_ID=21"_qs};
+        << QStringLiteral("EmployeeCallBackHistoryService") << QStringList{QStringLiteral("EMPLOYEE_ID=21")};
     QTest::newRow("loadAssignCallBacks") << Operation([](VelquorDeligate &d) {
         VelquorModel::getInstance()->setLogedInUserInfo(user());
         d.loadAssignCallBacks();
-    }) << u"CallBackAssigneService"_qs << QStringList{u"ASSIGNED_TO=8"_qs};
+    }) << QStringLiteral("CallBackAssigneService")
+                                         << QStringList{QStringLiteral("ASSIGNED_TO=8")};
     QTest::newRow("callBackReport, user only")
         << Operation([](VelquorDeligate &d) { d.callBackReport(5, 0, {}, {}); })
-        << u"CallBacksReportService"_qs << QStringList{u"USER_ID=5"_qs};
+        << QStringLiteral("CallBacksReportService") << QStringList{QStringLiteral("USER_ID=5")};
     QTest::newRow("callBackReport, manager and period")
         << Operation([](VelquorDeligate &d) { d.callBackReport(0, 3, march5, july1); })
-        << u"CallBacksReportService"_qs
-        << QStringList{u"RO_MANAGER=3"_qs, u"START_DATE=2024-3-5 9:7:3"_qs, u"END_DATE=2024-7-1 18:30:0"_qs};
+        << QStringLiteral("CallBacksReportService")
+        << QStringList{QStringLiteral("RO_MANAGER=3"), QStringLiteral("START_DATE=2024-3-5 9:7:3"),
+               QStringLiteral("END_DATE=2024-7-1 18:30:0")};
 }
 
 void TestDeligate::requests()
@@ -424,7 +472,7 @@ void TestDeligate::dateObjectText_data()
     QTest::newRow("winter") << march5 << march5Object;
     QTest::newRow("summer") << july1 << july1Object;
     QTest::newRow("given in UTC") << QDateTime(QDate(2024, 12, 31), QTime(23, 0, 0), Qt::UTC)
-                                  << u"Wed Jan 1 00:00:00 GMT+0100 2025"_qs;
+                                  << QStringLiteral("Wed Jan 1 00:00:00 GMT+0100 2025");
     QTest::newRow("none") << QDateTime() << QString();
 }
 

@@ -64,14 +64,14 @@ void TestHttpService::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
-    ClientSettings::setPath(m_dir.filePath(u"velquor.ini"_qs));
+    ClientSettings::setPath(m_dir.filePath(QStringLiteral("velquor.ini")));
 }
 
 void TestHttpService::writeSettings(const QMap<QString, QVariant> &values)
 {
     QSettings s(ClientSettings::path(), QSettings::IniFormat);
     s.clear();
-    s.setValue(u"server/baseUrl"_qs, m_peer->baseUrl());
+    s.setValue(QStringLiteral("server/baseUrl"), m_peer->baseUrl());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         s.setValue(it.key(), it.value());
     s.sync();
@@ -100,48 +100,50 @@ void TestHttpService::everyServiceHasItsEndpoint()
         HTTPService *service = VelquorServiceLocator::getInstance()->getHTTPService(name);
         QVERIFY2(service, qPrintable(name));
         QCOMPARE(service->name(), name);
-        QCOMPARE(service->endpoint().toString(), m_peer->baseUrl() + u"/velquor/"_qs + name);
+        QCOMPARE(service->endpoint().toString(), m_peer->baseUrl() + QStringLiteral("/velquor/") + name);
         QCOMPARE(service->method(), QByteArray("POST"));
         QCOMPARE(service->timeoutMs(), 30000);
     }
-    QVERIFY(!VelquorServiceLocator::getInstance()->getHTTPService(u"loginservice"_qs));
+    QVERIFY(!VelquorServiceLocator::getInstance()->getHTTPService(QStringLiteral("loginservice")));
 }
 
 void TestHttpService::overridesFromSettings()
 {
-    writeSettings({{u"server/timeoutMs"_qs, 1234}, {u"services/loginService/endpoint"_qs, u"signin"_qs},
-        {u"services/countryList/endpoint"_qs, u"http://example.invalid/c"_qs},
-        {u"services/countryList/method"_qs, u"get"_qs}, {u"services/countryList/timeoutMs"_qs, 99},
-        {u"services/countryList/parameters"_qs, u"lang=en"_qs}});
+    writeSettings({{QStringLiteral("server/timeoutMs"), 1234},
+        {QStringLiteral("services/loginService/endpoint"), QStringLiteral("signin")},
+        {QStringLiteral("services/countryList/endpoint"), QStringLiteral("http://example.invalid/c")},
+        {QStringLiteral("services/countryList/method"), QStringLiteral("get")},
+        {QStringLiteral("services/countryList/timeoutMs"), 99},
+        {QStringLiteral("services/countryList/parameters"), QStringLiteral("lang=en")}});
     auto *locator = VelquorServiceLocator::getInstance();
-    QCOMPARE(locator->getHTTPService(u"loginService"_qs)->endpoint().toString(),
-        m_peer->baseUrl() + u"/velquor/signin"_qs);
-    QCOMPARE(locator->getHTTPService(u"loginService"_qs)->timeoutMs(), 1234);
-    HTTPService *countries = locator->getHTTPService(u"countryList"_qs);
-    QCOMPARE(countries->endpoint().toString(), u"http://example.invalid/c"_qs);
+    QCOMPARE(locator->getHTTPService(QStringLiteral("loginService"))->endpoint().toString(),
+        m_peer->baseUrl() + QStringLiteral("/velquor/signin"));
+    QCOMPARE(locator->getHTTPService(QStringLiteral("loginService"))->timeoutMs(), 1234);
+    HTTPService *countries = locator->getHTTPService(QStringLiteral("countryList"));
+    QCOMPARE(countries->endpoint().toString(), QStringLiteral("http://example.invalid/c"));
     QCOMPARE(countries->method(), QByteArray("GET"));
     QCOMPARE(countries->timeoutMs(), 99);
 
     // A GET service sends its fixed parameters in the query string.
-    writeSettings({{u"services/countryList/method"_qs, u"GET"_qs},
-        {u"services/countryList/parameters"_qs, u"lang=en"_qs}});
-    m_peer->enqueue(u"countryList"_qs, ScriptedHttpPeer::Reply::xml("<countries/>"));
-    auto probe = call(u"countryList"_qs);
+    writeSettings({{QStringLiteral("services/countryList/method"), QStringLiteral("GET")},
+        {QStringLiteral("services/countryList/parameters"), QStringLiteral("lang=en")}});
+    m_peer->enqueue(QStringLiteral("countryList"), ScriptedHttpPeer::Reply::xml("<countries/>"));
+    auto probe = call(QStringLiteral("countryList"));
     QTRY_VERIFY(probe->done());
     QCOMPARE(m_peer->requests().size(), 1);
     QCOMPARE(m_peer->requests()[0].method, QByteArray("GET"));
-    QCOMPARE(m_peer->requests()[0].value(u"lang"_qs), u"en"_qs);
+    QCOMPARE(m_peer->requests()[0].value(QStringLiteral("lang")), QStringLiteral("en"));
 }
 
 void TestHttpService::requestIsFormEncodedPost()
 {
-    m_peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::text(u"ok"_qs));
+    m_peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::text(QStringLiteral("ok")));
     QUrlQuery params;
-    const QString tricky = u" a+b & c=d %41 \u00e9 "_qs;
-    HTTPService::addParameter(params, u"userID"_qs, tricky);
-    HTTPService::addParameter(params, u"password"_qs, u""_qs);
-    HTTPService::addParameter(params, u"K&=%y"_qs, u"1"_qs);
-    auto probe = call(u"loginService"_qs, params);
+    const QString tricky = QStringLiteral(" a+b & c=d %41 \u00e9 ");
+    HTTPService::addParameter(params, QStringLiteral("userID"), tricky);
+    HTTPService::addParameter(params, QStringLiteral("password"), QStringLiteral(""));
+    HTTPService::addParameter(params, QStringLiteral("K&=%y"), QStringLiteral("1"));
+    auto probe = call(QStringLiteral("loginService"), params);
     QTRY_VERIFY(probe->done());
 
     QCOMPARE(m_peer->requests().size(), 1);
@@ -150,25 +152,27 @@ void TestHttpService::requestIsFormEncodedPost()
     QCOMPARE(r.path, QByteArray("/velquor/loginService"));
     QVERIFY(r.header("content-type").startsWith("application/x-www-form-urlencoded"));
     QCOMPARE(r.header("x-velquor-client"), QByteArray("Velquor/0.1"));
-    QCOMPARE(r.keys(), QStringList({u"userID"_qs, u"password"_qs, u"K&=%y"_qs}));
-    QCOMPARE(r.value(u"userID"_qs), tricky);
-    QCOMPARE(r.value(u"password"_qs), u""_qs);
+    QCOMPARE(r.keys(),
+        QStringList({QStringLiteral("userID"), QStringLiteral("password"), QStringLiteral("K&=%y")}));
+    QCOMPARE(r.value(QStringLiteral("userID")), tricky);
+    QCOMPARE(r.value(QStringLiteral("password")), QStringLiteral(""));
 }
 
 void TestHttpService::decodedReplyReachesResult()
 {
-    m_peer->enqueue(u"GroupMasterService"_qs,
+    m_peer->enqueue(QStringLiteral("GroupMasterService"),
         ScriptedHttpPeer::Reply::xml("<group_data><Group><COMPANY>Acme</COMPANY></Group></group_data>"));
-    m_peer->enqueue(u"GroupMasterService"_qs, ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs));
-    auto xml = call(u"GroupMasterService"_qs);
+    m_peer->enqueue(QStringLiteral("GroupMasterService"),
+        ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
+    auto xml = call(QStringLiteral("GroupMasterService"));
     QTRY_VERIFY(xml->done());
     QCOMPARE(xml->results.size(), 1);
-    QCOMPARE(xml->results[0].result[u"group_data"][u"Group"][u"COMPANY"].text(), u"Acme"_qs);
+    QCOMPARE(xml->results[0].result[u"group_data"][u"Group"][u"COMPANY"].text(), QStringLiteral("Acme"));
 
-    auto text = call(u"GroupMasterService"_qs);
+    auto text = call(QStringLiteral("GroupMasterService"));
     QTRY_VERIFY(text->done());
     QCOMPARE(text->results.size(), 1);
-    QCOMPARE(text->results[0].result.text(), u"Saved sucessfully"_qs);
+    QCOMPARE(text->results[0].result.text(), QStringLiteral("Saved sucessfully"));
 }
 
 void TestHttpService::replyFormatFromSettings_data()
@@ -177,9 +181,10 @@ void TestHttpService::replyFormatFromSettings_data()
     QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
     QTest::addColumn<QString>("text"); // none: the call fails as unreadable
     QTest::newRow("text: a document is its bare text")
-        << u"text"_qs << ScriptedHttpPeer::Reply::xml("<login/>") << u"<login/>"_qs;
+        << QStringLiteral("text") << ScriptedHttpPeer::Reply::xml("<login/>") << QStringLiteral("<login/>");
     QTest::newRow("xml: a bare text is unreadable")
-        << u"XML"_qs << ScriptedHttpPeer::Reply::text(u"Saved sucessfully"_qs) << QString();
+        << QStringLiteral("XML") << ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully"))
+        << QString();
 }
 
 void TestHttpService::replyFormatFromSettings()
@@ -187,9 +192,9 @@ void TestHttpService::replyFormatFromSettings()
     QFETCH(QString, format);
     QFETCH(ScriptedHttpPeer::Reply, reply);
     QFETCH(QString, text);
-    writeSettings({{u"services/AccountInfoService/resultFormat"_qs, format}});
-    m_peer->enqueue(u"AccountInfoService"_qs, reply);
-    auto probe = call(u"AccountInfoService"_qs);
+    writeSettings({{QStringLiteral("services/AccountInfoService/resultFormat"), format}});
+    m_peer->enqueue(QStringLiteral("AccountInfoService"), reply);
+    auto probe = call(QStringLiteral("AccountInfoService"));
     QTRY_VERIFY(probe->done());
     if (text.isNull()) {
         QCOMPARE(probe->faults.size(), 1);
@@ -205,13 +210,13 @@ void TestHttpService::faults_data()
     QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("HTTP 500") << ScriptedHttpPeer::Reply::text(u"internal error"_qs, 500)
+    QTest::newRow("HTTP 500") << ScriptedHttpPeer::Reply::text(QStringLiteral("internal error"), 500)
                               << int(ServiceFault::Kind::HttpStatus);
-    QTest::newRow("HTTP 401") << ScriptedHttpPeer::Reply::text(u"no session"_qs, 401)
+    QTest::newRow("HTTP 401") << ScriptedHttpPeer::Reply::text(QStringLiteral("no session"), 401)
                               << int(ServiceFault::Kind::HttpStatus);
-    QTest::newRow("redirect is not followed")
-        << ScriptedHttpPeer::Reply::text(u""_qs, 302).withHeader("Location", "http://example.invalid/")
-        << int(ServiceFault::Kind::HttpStatus);
+    QTest::newRow("redirect is not followed") << ScriptedHttpPeer::Reply::text(QStringLiteral(""), 302)
+                                                     .withHeader("Location", "http://example.invalid/")
+                                              << int(ServiceFault::Kind::HttpStatus);
     QTest::newRow("garbage XML") << ScriptedHttpPeer::Reply::xml("<login><ID>1</login>")
                                  << int(ServiceFault::Kind::Unreadable);
     QTest::newRow("hostile XML") << ScriptedHttpPeer::Reply::xml("<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>")
@@ -230,11 +235,12 @@ void TestHttpService::faults()
 {
     QFETCH(ScriptedHttpPeer::Reply, reply);
     QFETCH(int, kind);
-    writeSettings({{u"server/timeoutMs"_qs, 200}, {u"server/maxReplyBytes"_qs, 1000}});
+    writeSettings(
+        {{QStringLiteral("server/timeoutMs"), 200}, {QStringLiteral("server/maxReplyBytes"), 1000}});
     // Twice: the network layer resends a request once when the connection closes unanswered.
-    m_peer->enqueue(u"loginService"_qs, reply);
-    m_peer->enqueue(u"loginService"_qs, reply);
-    auto probe = call(u"loginService"_qs);
+    m_peer->enqueue(QStringLiteral("loginService"), reply);
+    m_peer->enqueue(QStringLiteral("loginService"), reply);
+    auto probe = call(QStringLiteral("loginService"));
     QTRY_VERIFY(probe->done());
     QCOMPARE(probe->results.size(), 0);
     QCOMPARE(probe->faults.size(), 1);
@@ -247,8 +253,8 @@ void TestHttpService::serverDown()
     QVERIFY(probePort.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probePort.serverPort();
     probePort.close();
-    writeSettings({{u"server/baseUrl"_qs, u"http://127.0.0.1:%1"_qs.arg(port)}});
-    auto probe = call(u"loginService"_qs);
+    writeSettings({{QStringLiteral("server/baseUrl"), QStringLiteral("http://127.0.0.1:%1").arg(port)}});
+    auto probe = call(QStringLiteral("loginService"));
     QTRY_VERIFY(probe->done());
     QCOMPARE(probe->faults.size(), 1);
     QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Transport);
@@ -257,26 +263,26 @@ void TestHttpService::serverDown()
 void TestHttpService::pendingCallsCompleteToTheirOwnResponders()
 {
     for (int i = 0; i < 3; ++i)
-        m_peer->enqueue(u"loadAllGroupUsersService"_qs, ScriptedHttpPeer::Reply::hold());
+        m_peer->enqueue(QStringLiteral("loadAllGroupUsersService"), ScriptedHttpPeer::Reply::hold());
     QList<std::shared_ptr<Probe>> probes;
     QList<std::weak_ptr<Probe>> watch;
     for (int i = 0; i < 3; ++i) {
         QUrlQuery q;
-        HTTPService::addParameter(q, u"GROUP_ID"_qs, QString::number(i));
-        probes << call(u"loadAllGroupUsersService"_qs, q);
+        HTTPService::addParameter(q, QStringLiteral("GROUP_ID"), QString::number(i));
+        probes << call(QStringLiteral("loadAllGroupUsersService"), q);
         watch << probes.last();
     }
     QTRY_COMPARE(m_peer->heldRequests().size(), 3);
     // Answer in reverse order; each answer names the request it belongs to.
     const QList<int> held = m_peer->heldRequests();
     for (qsizetype i = held.size() - 1; i >= 0; --i) {
-        const QString group = m_peer->requests()[i].value(u"GROUP_ID"_qs);
-        m_peer->answerHeld(held[i], ScriptedHttpPeer::Reply::text(u"for "_qs + group));
+        const QString group = m_peer->requests()[i].value(QStringLiteral("GROUP_ID"));
+        m_peer->answerHeld(held[i], ScriptedHttpPeer::Reply::text(QStringLiteral("for ") + group));
     }
     for (int i = 0; i < 3; ++i) {
         QTRY_VERIFY(probes[i]->done());
         QCOMPARE(probes[i]->results.size(), 1);
-        QCOMPARE(probes[i]->results[0].result.text(), u"for %1"_qs.arg(i));
+        QCOMPARE(probes[i]->results[0].result.text(), QStringLiteral("for %1").arg(i));
     }
     // The calls let go of their responders once they have run.
     probes.clear();
@@ -286,27 +292,27 @@ void TestHttpService::pendingCallsCompleteToTheirOwnResponders()
 
 void TestHttpService::sessionCookieIsKeptUntilSignOut()
 {
-    m_peer->enqueue(u"loginService"_qs,
+    m_peer->enqueue(QStringLiteral("loginService"),
         ScriptedHttpPeer::Reply::xml("<login><ID>1</ID></login>")
             .withHeader("Set-Cookie", "velquor_session=abc123; HttpOnly; SameSite=Strict; Path=/velquor"));
-    m_peer->setFallback(ScriptedHttpPeer::Reply::text(u"ok"_qs));
-    auto login = call(u"loginService"_qs);
+    m_peer->setFallback(ScriptedHttpPeer::Reply::text(QStringLiteral("ok")));
+    auto login = call(QStringLiteral("loginService"));
     QTRY_VERIFY(login->done());
     QCOMPARE(m_peer->requests()[0].header("cookie"), QByteArray());
 
-    auto next = call(u"GroupMasterService"_qs);
+    auto next = call(QStringLiteral("GroupMasterService"));
     QTRY_VERIFY(next->done());
     QCOMPARE(m_peer->requests()[1].header("cookie"), QByteArray("velquor_session=abc123"));
 
     // Signing out tells the server with the session's cookie, without waiting for its answer,
     // and forgets the cookie at once.
     VelquorUtility::logout();
-    auto after = call(u"GroupMasterService"_qs);
+    auto after = call(QStringLiteral("GroupMasterService"));
     QTRY_VERIFY(after->done());
     QTRY_COMPARE(m_peer->requests().size(), 4);
-    QCOMPARE(m_peer->requests()[2].service, u"logoutService"_qs);
+    QCOMPARE(m_peer->requests()[2].service, QStringLiteral("logoutService"));
     QCOMPARE(m_peer->requests()[2].header("cookie"), QByteArray("velquor_session=abc123"));
-    QCOMPARE(m_peer->requests()[3].service, u"GroupMasterService"_qs);
+    QCOMPARE(m_peer->requests()[3].service, QStringLiteral("GroupMasterService"));
     QCOMPARE(m_peer->requests()[3].header("cookie"), QByteArray());
 }
 
@@ -315,12 +321,12 @@ void TestHttpService::replyLimitsComeFromTheSettings_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("depth") << u"server/maxReplyDepth"_qs << 4
+    QTest::newRow("depth") << QStringLiteral("server/maxReplyDepth") << 4
                            << QByteArray("<a><b><c><d><e><f>x</f></e></d></c></b></a>");
     QByteArray many = "<a>";
     for (int i = 0; i < 30; ++i)
         many += "<b>" + QByteArray::number(i) + "</b>";
-    QTest::newRow("elements") << u"server/maxReplyElements"_qs << 20 << many + "</a>";
+    QTest::newRow("elements") << QStringLiteral("server/maxReplyElements") << 20 << many + "</a>";
 }
 
 void TestHttpService::replyLimitsComeFromTheSettings()
@@ -329,14 +335,14 @@ void TestHttpService::replyLimitsComeFromTheSettings()
     QFETCH(int, limit);
     QFETCH(QByteArray, body);
     // Within the built-in limits the reply is read ...
-    m_peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::xml(body));
-    auto plain = call(u"loginService"_qs);
+    m_peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::xml(body));
+    auto plain = call(QStringLiteral("loginService"));
     QTRY_VERIFY(plain->done());
     QCOMPARE(plain->results.size(), 1);
     // ... and past a lower limit the settings give, it is refused.
     writeSettings({{key, limit}});
-    m_peer->enqueue(u"loginService"_qs, ScriptedHttpPeer::Reply::xml(body));
-    auto limited = call(u"loginService"_qs);
+    m_peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::xml(body));
+    auto limited = call(QStringLiteral("loginService"));
     QTRY_VERIFY(limited->done());
     QCOMPARE(limited->results.size(), 0);
     QCOMPARE(limited->faults.size(), 1);

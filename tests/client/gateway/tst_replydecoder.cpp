@@ -50,7 +50,7 @@ void TestReplyDecoder::recordsListsAndLeaves()
     QCOMPARE(r.value.members().size(), 1);
     const ReplyValue &data = r.value[u"group_data"];
     QVERIFY(data.isRecord());
-    QCOMPARE(data[u"Group"][u"GROUP_NAME"].text(), u"North"_qs);
+    QCOMPARE(data[u"Group"][u"GROUP_NAME"].text(), QStringLiteral("North"));
 
     // A repeated name is one list in document order, even when other names come between.
     const ReplyValue &companies = data[u"COMPANY"];
@@ -59,8 +59,8 @@ void TestReplyDecoder::recordsListsAndLeaves()
     QStringList ids;
     for (const ReplyValue &c : companies.items())
         ids << c[u"COMPANY_ID"].text();
-    QCOMPARE(ids, QStringList({u"1"_qs, u"2"_qs, u"3"_qs}));
-    QCOMPARE(companies.items().first()[u"COMPANY_NAME"].text(), u"A"_qs);
+    QCOMPARE(ids, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(companies.items().first()[u"COMPANY_NAME"].text(), QStringLiteral("A"));
     QVERIFY(!companies.items().first().has(u"id")); // attributes carry nothing
 
     // A single child stands alone.
@@ -74,27 +74,29 @@ void TestReplyDecoder::leafTexts_data()
     QTest::addColumn<QByteArray>("leaf");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("plain") << QByteArray("<N>Ann Lee</N>") << u"Ann Lee"_qs;
-    QTest::newRow("empty") << QByteArray("<N></N>") << u""_qs;
-    QTest::newRow("self-closing") << QByteArray("<N/>") << u""_qs;
-    QTest::newRow("untrimmed") << QByteArray("<N>  a b </N>") << u"  a b "_qs;
+    QTest::newRow("plain") << QByteArray("<N>Ann Lee</N>") << QStringLiteral("Ann Lee");
+    QTest::newRow("empty") << QByteArray("<N></N>") << QStringLiteral("");
+    QTest::newRow("self-closing") << QByteArray("<N/>") << QStringLiteral("");
+    QTest::newRow("untrimmed") << QByteArray("<N>  a b </N>") << QStringLiteral("  a b ");
     QTest::newRow("predefined entities")
-        << QByteArray("<N>R&amp;D &lt;1&gt; &quot;x&apos;</N>") << u"R&D <1> \"x'"_qs;
-    QTest::newRow("character reference") << QByteArray("<N>caf&#233;</N>") << u"caf\u00e9"_qs;
-    QTest::newRow("cdata") << QByteArray("<N><![CDATA[<b>&amp;</b>]]></N>") << u"<b>&amp;</b>"_qs;
-    QTest::newRow("utf-8") << QByteArray("<N>M\xC3\xBCller</N>") << u"M\u00fcller"_qs;
-    QTest::newRow("comment between texts") << QByteArray("<N>a<!-- x -->b</N>") << u"ab"_qs;
+        << QByteArray("<N>R&amp;D &lt;1&gt; &quot;x&apos;</N>") << QStringLiteral("R&D <1> \"x'");
+    QTest::newRow("character reference") << QByteArray("<N>caf&#233;</N>") << QStringLiteral("caf\u00e9");
+    QTest::newRow("cdata") << QByteArray("<N><![CDATA[<b>&amp;</b>]]></N>") << QStringLiteral("<b>&amp;</b>");
+    QTest::newRow("utf-8") << QByteArray("<N>M\xC3\xBCller</N>") << QStringLiteral("M\u00fcller");
+    QTest::newRow("comment between texts") << QByteArray("<N>a<!-- x -->b</N>") << QStringLiteral("ab");
     // A carriage return survives only as a reference; written raw it is a line end.
     QTest::newRow("carriage return reference")
-        << QByteArray("<N>a&#13;b&#xD;&#13;&#10;c</N>") << u"a\rb\r\r\nc"_qs;
-    QTest::newRow("raw line ends") << QByteArray("<N>a\r\nb\rc\n\r\r\nd</N>") << u"a\nb\nc\n\n\nd"_qs;
-    QTest::newRow("line ends in cdata") << QByteArray("<N><![CDATA[a\r\nb]]>&amp;</N>") << u"a\nb&"_qs;
+        << QByteArray("<N>a&#13;b&#xD;&#13;&#10;c</N>") << QStringLiteral("a\rb\r\r\nc");
+    QTest::newRow("raw line ends") << QByteArray("<N>a\r\nb\rc\n\r\r\nd</N>")
+                                   << QStringLiteral("a\nb\nc\n\n\nd");
+    QTest::newRow("line ends in cdata")
+        << QByteArray("<N><![CDATA[a\r\nb]]>&amp;</N>") << QStringLiteral("a\nb&");
     QTest::newRow("tab and markup characters")
-        << QByteArray("<N>\t]] &gt; ]]&gt; '\"</N>") << u"\t]] > ]]> '\""_qs;
+        << QByteArray("<N>\t]] &gt; ]]&gt; '\"</N>") << QStringLiteral("\t]] > ]]> '\"");
     QTest::newRow("beyond the basic plane")
-        << QByteArray("<N>\xF0\x9F\x98\x80 &#x1F600;</N>") << u"\U0001F600 \U0001F600"_qs;
-    QTest::newRow("reference only") << QByteArray("<N>&lt;</N>") << u"<"_qs;
-    QTest::newRow("processing instruction inside") << QByteArray("<N>a<?pi x?>b</N>") << u"ab"_qs;
+        << QByteArray("<N>\xF0\x9F\x98\x80 &#x1F600;</N>") << QStringLiteral("\U0001F600 \U0001F600");
+    QTest::newRow("reference only") << QByteArray("<N>&lt;</N>") << QStringLiteral("<");
+    QTest::newRow("processing instruction inside") << QByteArray("<N>a<?pi x?>b</N>") << QStringLiteral("ab");
 }
 
 void TestReplyDecoder::leafTexts()
@@ -116,15 +118,15 @@ void TestReplyDecoder::bareText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("outcome") << QByteArray("Saved sucessfully") << QByteArray("text/plain; charset=utf-8")
-                             << u"Saved sucessfully"_qs;
+                             << QStringLiteral("Saved sucessfully");
     QTest::newRow("refusal kept whole") << QByteArray(" Invalid User ID and Password ! ") << QByteArray()
-                                        << u" Invalid User ID and Password ! "_qs;
-    QTest::newRow("empty body") << QByteArray() << QByteArray("text/plain") << u""_qs;
-    QTest::newRow("empty body typed as XML") << QByteArray() << QByteArray("text/xml") << u""_qs;
+                                        << QStringLiteral(" Invalid User ID and Password ! ");
+    QTest::newRow("empty body") << QByteArray() << QByteArray("text/plain") << QStringLiteral("");
+    QTest::newRow("empty body typed as XML") << QByteArray() << QByteArray("text/xml") << QStringLiteral("");
     QTest::newRow("plain text that opens with markup")
-        << QByteArray("<name> is missing") << QByteArray("text/plain") << u"<name> is missing"_qs;
+        << QByteArray("<name> is missing") << QByteArray("text/plain") << QStringLiteral("<name> is missing");
     QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QByteArray()
-                                    << u"\u00e9t\u00e9"_qs;
+                                    << QStringLiteral("\u00e9t\u00e9");
 }
 
 void TestReplyDecoder::bareText()
@@ -146,16 +148,17 @@ void TestReplyDecoder::refusals_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("unclosed element")
-        << QByteArray("<login><ID>4</ID>") << QByteArray("text/xml") << u"malformed"_qs;
+        << QByteArray("<login><ID>4</ID>") << QByteArray("text/xml") << QStringLiteral("malformed");
     QTest::newRow("mismatched tags") << QByteArray("<login><ID>4</NAME></login>") << QByteArray()
-                                     << u"malformed"_qs;
-    QTest::newRow("two roots") << QByteArray("<login/><login/>") << QByteArray("text/xml") << u"malformed"_qs;
+                                     << QStringLiteral("malformed");
+    QTest::newRow("two roots") << QByteArray("<login/><login/>") << QByteArray("text/xml")
+                               << QStringLiteral("malformed");
     QTest::newRow("text after the root")
-        << QByteArray("<login/>trailing") << QByteArray("text/xml") << u"malformed"_qs;
+        << QByteArray("<login/>trailing") << QByteArray("text/xml") << QStringLiteral("malformed");
     QTest::newRow("xml type without a document")
-        << QByteArray("Saved sucessfully") << QByteArray("text/xml") << u"malformed"_qs;
+        << QByteArray("Saved sucessfully") << QByteArray("text/xml") << QStringLiteral("malformed");
     QTest::newRow("undeclared entity")
-        << QByteArray("<login><N>&boom;</N></login>") << QByteArray() << u"not declared"_qs;
+        << QByteArray("<login><N>&boom;</N></login>") << QByteArray() << QStringLiteral("not declared");
     QTest::newRow("entity expansion")
         << QByteArray("<?xml version=\"1.0\"?>\n"
                       "<!DOCTYPE lolz [\n"
@@ -164,26 +167,26 @@ void TestReplyDecoder::refusals_data()
                       " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
                       " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
                       "]>\n<login><N>&lol3;</N></login>")
-        << QByteArray("text/xml") << u"document type"_qs;
+        << QByteArray("text/xml") << QStringLiteral("document type");
     QTest::newRow("external entity") << QByteArray("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
                                                    "<login><N>&e;</N></login>")
-                                     << QByteArray() << u"document type"_qs;
+                                     << QByteArray() << QStringLiteral("document type");
     QTest::newRow("bare doctype") << QByteArray("<!DOCTYPE login><login/>") << QByteArray("text/xml")
-                                  << u"document type"_qs;
+                                  << QStringLiteral("document type");
     QTest::newRow("nesting past the limit")
         << (QByteArray("<a>").repeated(65) + QByteArray("</a>").repeated(65)) << QByteArray("text/xml")
-        << u"nested deeper"_qs;
+        << QStringLiteral("nested deeper");
     // Deep enough to overflow a recursive reader's stack; must be refused quickly.
     QTest::newRow("hostile nesting") << QByteArray("<a>").repeated(500000) << QByteArray("text/xml")
-                                     << u"nested deeper"_qs;
+                                     << QStringLiteral("nested deeper");
     QTest::newRow("over the size limit")
         << (QByteArray("<login><N>") + QByteArray(64 * 1024 * 1024, 'x') + QByteArray("</N></login>"))
-        << QByteArray("text/xml") << u"over the limit"_qs;
+        << QByteArray("text/xml") << QStringLiteral("over the limit");
     QTest::newRow("text that is not utf-8")
-        << QByteArray("Saved \xFF\xFE sucessfully") << QByteArray("text/plain") << u"UTF-8"_qs;
+        << QByteArray("Saved \xFF\xFE sucessfully") << QByteArray("text/plain") << QStringLiteral("UTF-8");
     // Malformed in ways only a scanner of the bytes sees.
     const auto malformedXml = [](const char *name, const QByteArray &body) {
-        QTest::newRow(name) << body << QByteArray("text/xml") << u"malformed"_qs;
+        QTest::newRow(name) << body << QByteArray("text/xml") << QStringLiteral("malformed");
     };
     malformedXml("xml that is not utf-8", "<login><N>\xC3</N></login>");
     malformedXml("non-character U+FFFE", "<login><N>\xEF\xBF\xBE</N></login>");
@@ -199,13 +202,13 @@ void TestReplyDecoder::refusals_data()
     // seconds to minutes and hundreds of megabytes.
     QTest::newRow("attribute list declarations")
         << ("<!DOCTYPE a [" + QByteArray("<!ATTLIST a b CDATA #IMPLIED>").repeated(70000) + "]><a/>")
-        << QByteArray("text/xml") << u"document type"_qs;
+        << QByteArray("text/xml") << QStringLiteral("document type");
     QTest::newRow("nested content model")
         << ("<!DOCTYPE a [<!ELEMENT a " + QByteArray("(").repeated(2000000) + "]><a/>")
-        << QByteArray("text/xml") << u"document type"_qs;
+        << QByteArray("text/xml") << QStringLiteral("document type");
     QTest::newRow("distinct entity declarations") << ("<?xml version=\"1.0\"?><!DOCTYPE a ["
-        + QByteArray("<!ENTITY e SYSTEM \"x\">").repeated(100000) + "]><a/>")
-                                                  << QByteArray("text/xml") << u"document type"_qs;
+        + QByteArray("<!ENTITY e SYSTEM \"x\">").repeated(100000)
+        + "]><a/>") << QByteArray("text/xml") << QStringLiteral("document type");
 }
 
 void TestReplyDecoder::refusals()
@@ -227,7 +230,7 @@ void TestReplyDecoder::limitsAreInclusive()
     const QByteArray five = "<a><b><c><d><e>deep</e></d></c></b></a>";
     const auto ok = ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits);
     QVERIFY2(ok.ok, qPrintable(ok.error));
-    QCOMPARE(ok.value[u"a"][u"b"][u"c"][u"d"][u"e"].text(), u"deep"_qs);
+    QCOMPARE(ok.value[u"a"][u"b"][u"c"][u"d"][u"e"].text(), QStringLiteral("deep"));
 
     limits.maxDepth = 4;
     QVERIFY(!ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits).ok);
@@ -238,7 +241,7 @@ void TestReplyDecoder::limitsAreInclusive()
     limits.maxElements = 4;
     const auto tooMany = ReplyDecoder::decode(five, "text/xml", ReplyDecoder::Format::Auto, limits);
     QVERIFY(!tooMany.ok);
-    QVERIFY2(tooMany.error.contains(u"more than 4 elements"_qs), qPrintable(tooMany.error));
+    QVERIFY2(tooMany.error.contains(QStringLiteral("more than 4 elements")), qPrintable(tooMany.error));
 
     limits.maxElements = 5;
     limits.maxBytes = five.size() - 1;
@@ -259,13 +262,14 @@ void TestReplyDecoder::wideRecords()
     QVERIFY2(r.ok, qPrintable(r.error));
     const ReplyValue &login = r.value[u"login"];
     QCOMPARE(login.members().size(), width);
-    QCOMPARE(login.members()[width - 1].first, u"k%1"_qs.arg(width - 1));
-    QCOMPARE(login[u"k77777"].text(), u"77777"_qs);
-    QVERIFY(login[u"k%1"_qs.arg(width)].isAbsent());
+    QCOMPARE(login.members()[width - 1].first, QStringLiteral("k%1").arg(width - 1));
+    QCOMPARE(login[u"k77777"].text(), QStringLiteral("77777"));
+    QVERIFY(login[QStringLiteral("k%1").arg(width)].isAbsent());
     QStringList threes;
     for (const ReplyValue &v : login[u"k3"].items())
         threes << v.text();
-    QCOMPARE(threes, QStringList({u"3"_qs, u"again"_qs, u"and again"_qs}));
+    QCOMPARE(
+        threes, QStringList({QStringLiteral("3"), QStringLiteral("again"), QStringLiteral("and again")}));
 }
 
 void TestReplyDecoder::declaredEncodings()
@@ -274,18 +278,18 @@ void TestReplyDecoder::declaredEncodings()
     const auto latin1 = ReplyDecoder::decode(
         "<?xml version='1.0' encoding='ISO-8859-1'?><login><N>M\xFCller</N></login>", "text/xml");
     QVERIFY2(latin1.ok, qPrintable(latin1.error));
-    QCOMPARE(latin1.value[u"login"][u"N"].text(), u"M\u00fcller"_qs);
+    QCOMPARE(latin1.value[u"login"][u"N"].text(), QStringLiteral("M\u00fcller"));
 
-    const QString text = u"<login><N>\u00e9</N></login>"_qs;
+    const QString text = QStringLiteral("<login><N>\u00e9</N></login>");
     QByteArray utf16 = "\xFF\xFE";
     utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     const auto wide = ReplyDecoder::decode(utf16, "text/xml");
     QVERIFY2(wide.ok, qPrintable(wide.error));
-    QCOMPARE(wide.value[u"login"][u"N"].text(), u"\u00e9"_qs);
+    QCOMPARE(wide.value[u"login"][u"N"].text(), QStringLiteral("\u00e9"));
 
     const auto unknown = ReplyDecoder::decode("<?xml version='1.0' encoding='x-none'?><login/>", "text/xml");
     QVERIFY(!unknown.ok);
-    QVERIFY2(unknown.error.contains(u"encoding"_qs), qPrintable(unknown.error));
+    QVERIFY2(unknown.error.contains(QStringLiteral("encoding")), qPrintable(unknown.error));
 }
 
 void TestReplyDecoder::manyElementsWithinTheByteLimit()
@@ -298,7 +302,7 @@ void TestReplyDecoder::manyElementsWithinTheByteLimit()
     const auto r = ReplyDecoder::decode(body, "text/xml");
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.value[u"CallBacks"][u"CALLBACK"].count(), 300000);
-    QCOMPARE(r.value[u"CallBacks"][u"CALLBACK"].items().last()[u"B"].text(), u"2"_qs);
+    QCOMPARE(r.value[u"CallBacks"][u"CALLBACK"].items().last()[u"B"].text(), QStringLiteral("2"));
 }
 
 void TestReplyDecoder::attributeCount_data()
@@ -324,7 +328,7 @@ void TestReplyDecoder::attributeCount()
     if (ok)
         QVERIFY(r.value[u"login"].isRecord());
     else
-        QVERIFY2(r.error.contains(u"attributes"_qs), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QStringLiteral("attributes")), qPrintable(r.error));
 }
 
 QTEST_GUILESS_MAIN(TestReplyDecoder)

@@ -8,13 +8,15 @@
 #include <QtTest>
 
 namespace {
-const QStringList fieldNames = {
-    u"groupName"_qs, u"ownerName"_qs, u"companyName"_qs, u"primaryEMail"_qs, u"contactNo"_qs, u"website"_qs};
+const QStringList fieldNames
+    = {QStringLiteral("groupName"), QStringLiteral("ownerName"), QStringLiteral("companyName"),
+        QStringLiteral("primaryEMail"), QStringLiteral("contactNo"), QStringLiteral("website")};
 
 QStringList goodEntries()
 {
-    return {u" Acme Group "_qs, u"Ada Lind"_qs, u"Acme Ltd"_qs, u"ada@acme.example"_qs, u"+47 22 33 44 55"_qs,
-        u"www.acme.example"_qs};
+    return {QStringLiteral(" Acme Group "), QStringLiteral("Ada Lind"), QStringLiteral("Acme Ltd"),
+        QStringLiteral("ada@acme.example"), QStringLiteral("+47 22 33 44 55"),
+        QStringLiteral("www.acme.example")};
 }
 } // namespace
 
@@ -48,10 +50,10 @@ void CompanySuperAccountTest::init()
 
 void CompanySuperAccountTest::openForm()
 {
-    QTest::mouseClick(f->find(u"createAccountButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("createAccountButton")), Qt::LeftButton);
     f->settle();
     QVERIFY(qobject_cast<CompanySuperAccount *>(f->active()));
-    QCOMPARE(f->active()->title(), u"Company Super Account"_qs);
+    QCOMPARE(f->active()->title(), QStringLiteral("Company Super Account"));
 }
 
 void CompanySuperAccountTest::fill(const QStringList &entries)
@@ -68,19 +70,19 @@ void CompanySuperAccountTest::registrationSendsTheEntriesAsTyped()
     const QDateTime now(QDate(2024, 3, 5), QTime(9, 7, 3));
     Clock::setFixed(now);
     fill(goodEntries());
-    QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
 
     QCOMPARE(RecordingCommand::events().size(), 1);
     const VelquorEvent &event = RecordingCommand::events().first();
     QCOMPARE(event.type(), VelquorEvent::CREATE_SUPER_ACCOUNT_EVENT);
     QVERIFY(event.newGroupVo);
     const GroupVo &group = *event.newGroupVo;
-    QCOMPARE(group.groupName, u" Acme Group "_qs); // not trimmed
-    QCOMPARE(group.owner, u"Ada Lind"_qs);
-    QCOMPARE(group.companyName, u"Acme Ltd"_qs);
-    QCOMPARE(group.primaryEMail, u"ada@acme.example"_qs);
-    QCOMPARE(group.contactNo, u"+47 22 33 44 55"_qs);
-    QCOMPARE(group.website, u"www.acme.example"_qs);
+    QCOMPARE(group.groupName, QStringLiteral(" Acme Group ")); // not trimmed
+    QCOMPARE(group.owner, QStringLiteral("Ada Lind"));
+    QCOMPARE(group.companyName, QStringLiteral("Acme Ltd"));
+    QCOMPARE(group.primaryEMail, QStringLiteral("ada@acme.example"));
+    QCOMPARE(group.contactNo, QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(group.website, QStringLiteral("www.acme.example"));
     QCOMPARE(group.createdOn, now);
     QVERIFY(group.isActive);
     QCOMPARE(group.group_id, 0);
@@ -90,7 +92,7 @@ void CompanySuperAccountTest::registrationSendsTheEntriesAsTyped()
     QVERIFY(CompanySuperAccount::isBusyVisible());
     // The form stays as it is until the reply decides.
     QVERIFY(qobject_cast<CompanySuperAccount *>(f->active()));
-    QCOMPARE(f->find<QLineEdit>(u"groupName"_qs)->text(), u" Acme Group "_qs);
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("groupName"))->text(), QStringLiteral(" Acme Group "));
 }
 
 void CompanySuperAccountTest::refusedEntriesStopTheRegistration_data()
@@ -98,11 +100,11 @@ void CompanySuperAccountTest::refusedEntriesStopTheRegistration_data()
     QTest::addColumn<QList<int>>("fields");
     QTest::addColumn<QString>("entry");
     QTest::newRow("no group name") << QList<int>{0} << QString();
-    QTest::newRow("blank owner") << QList<int>{1} << u"   "_qs;
+    QTest::newRow("blank owner") << QList<int>{1} << QStringLiteral("   ");
     QTest::newRow("no company name") << QList<int>{2} << QString();
-    QTest::newRow("not an e-mail address") << QList<int>{3} << u"ada-at-acme"_qs;
-    QTest::newRow("a phone number in words") << QList<int>{4} << u"call the office"_qs;
-    QTest::newRow("too few digits") << QList<int>{4} << u"12"_qs;
+    QTest::newRow("not an e-mail address") << QList<int>{3} << QStringLiteral("ada-at-acme");
+    QTest::newRow("a phone number in words") << QList<int>{4} << QStringLiteral("call the office");
+    QTest::newRow("too few digits") << QList<int>{4} << QStringLiteral("12");
     QTest::newRow("no website") << QList<int>{5} << QString();
     // All six run, so every refused entry is marked at once.
     QTest::newRow("nothing entered") << QList<int>{0, 1, 2, 3, 4, 5} << QString();
@@ -116,7 +118,7 @@ void CompanySuperAccountTest::refusedEntriesStopTheRegistration()
     for (int field : fields)
         entries[field] = entry;
     fill(entries);
-    QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
 
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(!CompanySuperAccount::isBusyVisible());
@@ -129,14 +131,14 @@ void CompanySuperAccountTest::refusedEntriesStopTheRegistration()
         edit->setText(goodEntries().at(field));
         QVERIFY(!edit->property("invalid").toBool());
     }
-    QTest::mouseClick(f->find(u"createAccountBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
     QCOMPARE(RecordingCommand::events().size(), 1);
 }
 
 void CompanySuperAccountTest::cancelReturnsWithoutARequest()
 {
     fill(goodEntries());
-    QTest::mouseClick(f->find(u"cancelBtn"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("cancelBtn")), Qt::LeftButton);
     QVERIFY(qobject_cast<Login *>(f->active()));
     QCOMPARE(f->navigator()->length(), 1);
     QVERIFY(RecordingCommand::events().isEmpty());
@@ -144,7 +146,7 @@ void CompanySuperAccountTest::cancelReturnsWithoutARequest()
 
 void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
 {
-    auto *busy = f->find<BusyDisplay>(u"busyDisplay"_qs);
+    auto *busy = f->find<BusyDisplay>(QStringLiteral("busyDisplay"));
     QVERIFY(!busy->isVisible());
     CompanySuperAccount::isBusyVisible() = true;
     QVERIFY(busy->isVisible());
@@ -167,7 +169,7 @@ void CompanySuperAccountTest::formStaysWholeAtTabletSizes()
     fill(goodEntries());
     CompanySuperAccount::isBusyVisible() = true;
     QTRY_COMPARE(f->active()->width(), window.width());
-    QWidget *card = f->find(u"registrationCard"_qs);
+    QWidget *card = f->find(QStringLiteral("registrationCard"));
     QTRY_VERIFY(card->mapTo(f->active(), QPoint(card->width(), 0)).x() <= window.width());
     // No field cut off or squeezed, no button narrower than its label: a screen too short
     // for the form scrolls instead.

@@ -31,7 +31,7 @@ class ProductSketch : public FormScreen
     Q_OBJECT
 
 public:
-    ProductSketch() : FormScreen(busy()) { setTitle(u"Product"_qs); }
+    ProductSketch() : FormScreen(busy()) { setTitle(QStringLiteral("Product")); }
 
     static inline std::shared_ptr<ProductVo> record; // what the screen was opened for
     static inline std::shared_ptr<ProductVo> sent; // what its save sent
@@ -50,12 +50,13 @@ protected:
     {
         auto *price = new NumberValidator(this);
         price->setRequired(false);
-        addField(u"product_name"_qs, u"Product Name"_qs, new QLineEdit, new StringValidator(this));
-        addField(u"price"_qs, u"Price"_qs, new QLineEdit, price, "pricePerUnit");
-        addField(u"description"_qs, u"Description"_qs, new QLineEdit);
-        addResetButton(u"reset"_qs, u"Reset"_qs);
-        addCancelButton(u"cancel"_qs, u"Cancel"_qs);
-        addSaveButton(u"save"_qs, u"Save"_qs);
+        addField(QStringLiteral("product_name"), QStringLiteral("Product Name"), new QLineEdit,
+            new StringValidator(this));
+        addField(QStringLiteral("price"), QStringLiteral("Price"), new QLineEdit, price, "pricePerUnit");
+        addField(QStringLiteral("description"), QStringLiteral("Description"), new QLineEdit);
+        addResetButton(QStringLiteral("reset"), QStringLiteral("Reset"));
+        addCancelButton(QStringLiteral("cancel"), QStringLiteral("Cancel"));
+        addSaveButton(QStringLiteral("save"), QStringLiteral("Save"));
         if (record) {
             copy = workingCopy(*record);
             showRecord(*copy);
@@ -71,7 +72,7 @@ std::shared_ptr<ProductVo> product(const QString &name, double price)
     p->setProductID(7);
     p->setGroup_id(3);
     p->setProduct_name(name);
-    p->setDescription(u"Blue"_qs);
+    p->setDescription(QStringLiteral("Blue"));
     p->setPricePerUnit(price);
     p->setIsOpenForSale(true);
     return p;
@@ -141,9 +142,9 @@ void FormScreenTest::entriesGoIntoAWorkingCopy_data()
     QTest::addColumn<double>("saved");
 
     const double none = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("a price changed") << 12.5 << u"12.5"_qs << u"100"_qs << 100.0;
-    QTest::newRow("a price taken away") << 12.5 << u"12.5"_qs << QString() << none;
-    QTest::newRow("no price given one") << none << QString() << u"0.99"_qs << 0.99;
+    QTest::newRow("a price changed") << 12.5 << QStringLiteral("12.5") << QStringLiteral("100") << 100.0;
+    QTest::newRow("a price taken away") << 12.5 << QStringLiteral("12.5") << QString() << none;
+    QTest::newRow("no price given one") << none << QString() << QStringLiteral("0.99") << 0.99;
 }
 
 void FormScreenTest::entriesGoIntoAWorkingCopy()
@@ -152,20 +153,20 @@ void FormScreenTest::entriesGoIntoAWorkingCopy()
     QFETCH(QString, shown);
     QFETCH(QString, typed);
     QFETCH(double, saved);
-    ProductSketch::record = product(u"Chair"_qs, price);
+    ProductSketch::record = product(QStringLiteral("Chair"), price);
     QVERIFY(open());
-    QCOMPARE(edit(u"product_name"_qs)->text(), u"Chair"_qs);
-    QCOMPARE(edit(u"price"_qs)->text(), shown);
-    QCOMPARE(edit(u"description"_qs)->text(), u"Blue"_qs);
+    QCOMPARE(edit(QStringLiteral("product_name"))->text(), QStringLiteral("Chair"));
+    QCOMPARE(edit(QStringLiteral("price"))->text(), shown);
+    QCOMPARE(edit(QStringLiteral("description"))->text(), QStringLiteral("Blue"));
 
-    edit(u"product_name"_qs)->setText(u"Table"_qs);
-    edit(u"price"_qs)->setText(typed);
-    click(u"save"_qs);
+    edit(QStringLiteral("product_name"))->setText(QStringLiteral("Table"));
+    edit(QStringLiteral("price"))->setText(typed);
+    click(QStringLiteral("save"));
 
     const std::shared_ptr<ProductVo> sent = ProductSketch::sent;
     QVERIFY(sent);
     QVERIFY(sent != ProductSketch::record);
-    QCOMPARE(sent->product_name(), u"Table"_qs);
+    QCOMPARE(sent->product_name(), QStringLiteral("Table"));
     QCOMPARE(std::isnan(sent->pricePerUnit()), std::isnan(saved));
     if (!std::isnan(saved))
         QCOMPARE(sent->pricePerUnit(), saved);
@@ -173,45 +174,45 @@ void FormScreenTest::entriesGoIntoAWorkingCopy()
     QCOMPARE(sent->productID(), 7);
     QCOMPARE(sent->group_id(), 3);
     QVERIFY(sent->isOpenForSale());
-    QCOMPARE(sent->description(), u"Blue"_qs);
+    QCOMPARE(sent->description(), QStringLiteral("Blue"));
     // The model's record changes only when the server accepts the save.
-    QCOMPARE(ProductSketch::record->product_name(), u"Chair"_qs);
+    QCOMPARE(ProductSketch::record->product_name(), QStringLiteral("Chair"));
     QCOMPARE(std::isnan(ProductSketch::record->pricePerUnit()), std::isnan(price));
 }
 
 void FormScreenTest::resetBringsBackTheShownRecord()
 {
-    ProductSketch::record = product(u"Chair"_qs, 12.5);
+    ProductSketch::record = product(QStringLiteral("Chair"), 12.5);
     QVERIFY(open());
-    edit(u"product_name"_qs)->setText(u"Table"_qs);
-    edit(u"description"_qs)->clear();
-    click(u"reset"_qs);
-    QCOMPARE(edit(u"product_name"_qs)->text(), u"Chair"_qs);
-    QCOMPARE(edit(u"price"_qs)->text(), u"12.5"_qs);
-    QCOMPARE(edit(u"description"_qs)->text(), u"Blue"_qs);
+    edit(QStringLiteral("product_name"))->setText(QStringLiteral("Table"));
+    edit(QStringLiteral("description"))->clear();
+    click(QStringLiteral("reset"));
+    QCOMPARE(edit(QStringLiteral("product_name"))->text(), QStringLiteral("Chair"));
+    QCOMPARE(edit(QStringLiteral("price"))->text(), QStringLiteral("12.5"));
+    QCOMPARE(edit(QStringLiteral("description"))->text(), QStringLiteral("Blue"));
 
     // A new record's form resets to empty fields.
     ProductSketch::record.reset();
     QVERIFY(open());
-    edit(u"product_name"_qs)->setText(u"Table"_qs);
-    click(u"reset"_qs);
-    QCOMPARE(edit(u"product_name"_qs)->text(), QString());
+    edit(QStringLiteral("product_name"))->setText(QStringLiteral("Table"));
+    click(QStringLiteral("reset"));
+    QCOMPARE(edit(QStringLiteral("product_name"))->text(), QString());
     QVERIFY(!ProductSketch::sent);
 }
 
 void FormScreenTest::refusedEntriesAreAllMarkedAndNothingIsSent()
 {
     QVERIFY(open());
-    edit(u"price"_qs)->setText(u"cheap"_qs);
-    click(u"save"_qs);
+    edit(QStringLiteral("price"))->setText(QStringLiteral("cheap"));
+    click(QStringLiteral("save"));
     QVERIFY(!ProductSketch::sent);
-    QVERIFY(edit(u"product_name"_qs)->property("invalid").toBool());
-    QVERIFY(edit(u"price"_qs)->property("invalid").toBool());
-    QVERIFY(!edit(u"description"_qs)->property("invalid").toBool());
+    QVERIFY(edit(QStringLiteral("product_name"))->property("invalid").toBool());
+    QVERIFY(edit(QStringLiteral("price"))->property("invalid").toBool());
+    QVERIFY(!edit(QStringLiteral("description"))->property("invalid").toBool());
 
-    edit(u"product_name"_qs)->setText(u"Table"_qs);
-    edit(u"price"_qs)->setText(u"5"_qs);
-    click(u"save"_qs);
+    edit(QStringLiteral("product_name"))->setText(QStringLiteral("Table"));
+    edit(QStringLiteral("price"))->setText(QStringLiteral("5"));
+    click(QStringLiteral("save"));
     QVERIFY(ProductSketch::sent);
     QCOMPARE(ProductSketch::sent->pricePerUnit(), 5.0);
 }
@@ -220,26 +221,28 @@ void FormScreenTest::rowsFollowTheirOrderAndValidators()
 {
     ProductSketch *form = open();
     QVERIFY(form);
-    const QStringList names{u"product_name"_qs, u"price"_qs, u"description"_qs};
+    const QStringList names{
+        QStringLiteral("product_name"), QStringLiteral("price"), QStringLiteral("description")};
     // A required validator marks its row's label; tab goes down the rows.
-    const QStringList labels{u"Product Name *"_qs, u"Price"_qs, u"Description"_qs};
+    const QStringList labels{
+        QStringLiteral("Product Name *"), QStringLiteral("Price"), QStringLiteral("Description")};
     for (qsizetype i = 0; i < names.size(); ++i) {
         QWidget *field = form->field(names.at(i));
         QVERIFY(field);
         auto *row = qobject_cast<FormRow *>(field->parentWidget());
         QVERIFY(row);
-        QCOMPARE(row->findChild<QLabel *>(u"rowLabel"_qs)->text(), labels.at(i));
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("rowLabel"))->text(), labels.at(i));
         if (i > 0)
             QCOMPARE(nextTabStop(form->field(names.at(i - 1))), field);
     }
-    QVERIFY(!form->field(u"nothing"_qs));
+    QVERIFY(!form->field(QStringLiteral("nothing")));
 
     busy() = true;
     QVERIFY(form->busyDisplay()->isVisible());
     busy() = false;
     QVERIFY(!form->busyDisplay()->isVisible());
 
-    click(u"cancel"_qs); // the first view stays: the stack never empties itself
+    click(QStringLiteral("cancel")); // the first view stays: the stack never empties itself
     QCOMPARE(m_nav->activeView(), form);
 }
 

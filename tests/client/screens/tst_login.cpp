@@ -38,8 +38,8 @@ void LoginTest::placeholders_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("placeholder");
-    QTest::newRow("user ID") << u"userName"_qs << u"UserID"_qs;
-    QTest::newRow("password") << u"password"_qs << u"Password"_qs;
+    QTest::newRow("user ID") << QStringLiteral("userName") << QStringLiteral("UserID");
+    QTest::newRow("password") << QStringLiteral("password") << QStringLiteral("Password");
 }
 
 void LoginTest::placeholders()
@@ -48,7 +48,8 @@ void LoginTest::placeholders()
     QFETCH(QString, placeholder);
     ScreenFixture f;
     auto *edit = f.find<QLineEdit>(field);
-    auto *other = f.find<QLineEdit>(field == u"userName"_qs ? u"password"_qs : u"userName"_qs);
+    auto *other = f.find<QLineEdit>(
+        field == QStringLiteral("userName") ? QStringLiteral("password") : QStringLiteral("userName"));
     QCOMPARE(edit->text(), placeholder);
 
     edit->setFocus();
@@ -58,28 +59,28 @@ void LoginTest::placeholders()
     QTRY_COMPARE(edit->text(), placeholder); // left empty: the placeholder returns
 
     edit->setFocus();
-    QTest::keyClicks(edit, u"ab"_qs);
+    QTest::keyClicks(edit, QStringLiteral("ab"));
     other->setFocus();
     QTRY_VERIFY(!edit->hasFocus());
-    QCOMPARE(edit->text(), u"ab"_qs);
+    QCOMPARE(edit->text(), QStringLiteral("ab"));
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
-    QCOMPARE(edit->text(), u"ab"_qs); // an entry is not a placeholder
+    QCOMPARE(edit->text(), QStringLiteral("ab")); // an entry is not a placeholder
 }
 
 void LoginTest::passwordIsMaskedButItsPlaceholderIsReadable()
 {
     ScreenFixture f;
-    auto *password = f.find<QLineEdit>(u"password"_qs);
+    auto *password = f.find<QLineEdit>(QStringLiteral("password"));
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
     password->setFocus();
-    QTest::keyClicks(password, u"s3cret"_qs);
+    QTest::keyClicks(password, QStringLiteral("s3cret"));
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(password->displayText(),
         QString(6, QChar(char16_t(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter)))));
     password->clear();
-    f.find<QLineEdit>(u"userName"_qs)->setFocus();
-    QTRY_COMPARE(password->text(), u"Password"_qs);
+    f.find<QLineEdit>(QStringLiteral("userName"))->setFocus();
+    QTRY_COMPARE(password->text(), QStringLiteral("Password"));
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
 }
 
@@ -87,25 +88,25 @@ void LoginTest::signInSendsTrimmedEntries()
 {
     ScreenFixture f;
     f.app->window()->resize(800, 1280); // the device held upright
-    QTRY_COMPARE(f.app->currentState(), u"portrait"_qs);
-    auto *user = f.find<QLineEdit>(u"userName"_qs);
-    auto *password = f.find<QLineEdit>(u"password"_qs);
+    QTRY_COMPARE(f.app->currentState(), QStringLiteral("portrait"));
+    auto *user = f.find<QLineEdit>(QStringLiteral("userName"));
+    auto *password = f.find<QLineEdit>(QStringLiteral("password"));
     user->setFocus();
-    QTest::keyClicks(user, u"  ada.admin  "_qs);
+    QTest::keyClicks(user, QStringLiteral("  ada.admin  "));
     password->setFocus();
-    QTest::keyClicks(password, u" pass word  "_qs);
-    clickOn(f.find(u"login"_qs));
+    QTest::keyClicks(password, QStringLiteral(" pass word  "));
+    clickOn(f.find(QStringLiteral("login")));
 
     QCOMPARE(RecordingCommand::events().size(), 1);
     const VelquorEvent &event = RecordingCommand::events().first();
     QCOMPARE(event.type(), VelquorEvent::LOGIN_EVENT);
-    QCOMPARE(event.userId, u"ada.admin"_qs);
-    QCOMPARE(event.password, u"pass word"_qs);
+    QCOMPARE(event.userId, QStringLiteral("ada.admin"));
+    QCOMPARE(event.password, QStringLiteral("pass word"));
     QVERIFY(Login::isBusyVisible());
     // Submitting turns the display to landscape.
-    QTRY_COMPARE(f.app->currentState(), u"landscape"_qs);
+    QTRY_COMPARE(f.app->currentState(), QStringLiteral("landscape"));
     // What was typed stays in the fields while the request is under way.
-    QCOMPARE(user->text(), u"  ada.admin  "_qs);
+    QCOMPARE(user->text(), QStringLiteral("  ada.admin  "));
 }
 
 void LoginTest::signInStopsAtTheValidators_data()
@@ -115,10 +116,14 @@ void LoginTest::signInStopsAtTheValidators_data()
     QTest::addColumn<QStringList>("markedFields");
     // Empty means "left untouched": the field shows only its placeholder. Both validators
     // run, so both fields are marked when both are refused.
-    QTest::newRow("nothing entered") << QString() << QString() << QStringList{u"userName"_qs, u"password"_qs};
-    QTest::newRow("no user ID") << QString() << u"secret"_qs << QStringList{u"userName"_qs};
-    QTest::newRow("no password") << u"ada"_qs << QString() << QStringList{u"password"_qs};
-    QTest::newRow("blank user ID") << u"   "_qs << u"secret"_qs << QStringList{u"userName"_qs};
+    QTest::newRow("nothing entered") << QString() << QString()
+                                     << QStringList{QStringLiteral("userName"), QStringLiteral("password")};
+    QTest::newRow("no user ID") << QString() << QStringLiteral("secret")
+                                << QStringList{QStringLiteral("userName")};
+    QTest::newRow("no password") << QStringLiteral("ada") << QString()
+                                 << QStringList{QStringLiteral("password")};
+    QTest::newRow("blank user ID") << QStringLiteral("   ") << QStringLiteral("secret")
+                                   << QStringList{QStringLiteral("userName")};
 }
 
 void LoginTest::signInStopsAtTheValidators()
@@ -128,18 +133,18 @@ void LoginTest::signInStopsAtTheValidators()
     QFETCH(QStringList, markedFields);
     ScreenFixture f;
     for (const auto &[name, text] :
-        {std::pair{u"userName"_qs, userId}, std::pair{u"password"_qs, password}}) {
+        {std::pair{QStringLiteral("userName"), userId}, std::pair{QStringLiteral("password"), password}}) {
         if (text.isEmpty())
             continue;
         auto *edit = f.find<QLineEdit>(name);
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
-    clickOn(f.find(u"login"_qs));
+    clickOn(f.find(QStringLiteral("login")));
 
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(!Login::isBusyVisible());
-    for (const QString &name : {u"userName"_qs, u"password"_qs}) {
+    for (const QString &name : {QStringLiteral("userName"), QStringLiteral("password")}) {
         auto *edit = f.find<QLineEdit>(name);
         QCOMPARE(edit->property("invalid").toBool(), markedFields.contains(name));
         QCOMPARE(edit->toolTip().isEmpty(), !markedFields.contains(name));
@@ -150,7 +155,7 @@ void LoginTest::busyDisplayFollowsTheClassLevelFlag()
 {
     Login::isBusyVisible() = false;
     ScreenFixture f;
-    auto *busy = f.find<BusyDisplay>(u"busyDisplay"_qs);
+    auto *busy = f.find<BusyDisplay>(QStringLiteral("busyDisplay"));
     QVERIFY(!busy->isVisible());
     Login::isBusyVisible() = true;
     QVERIFY(busy->isVisible());
@@ -163,35 +168,37 @@ void LoginTest::messageOutlivesTheScreen()
     ScreenFixture f;
     f.navigator()->pushView<CompanySuperAccount>();
     // A command leaves its text while the login screen is covered (and so destroyed).
-    Login::message() = u"Unable to connect to the server! Please check your internet connection"_qs;
+    Login::message()
+        = QStringLiteral("Unable to connect to the server! Please check your internet connection");
     f.navigator()->popToFirstView();
-    QTRY_COMPARE(f.find<QLabel>(u"message"_qs)->text(),
-        u"Unable to connect to the server! Please check your internet connection"_qs);
-    Login::message() = u"Invalid User ID and Password !"_qs;
-    QCOMPARE(f.find<QLabel>(u"message"_qs)->text(), u"Invalid User ID and Password !"_qs);
+    QTRY_COMPARE(f.find<QLabel>(QStringLiteral("message"))->text(),
+        QStringLiteral("Unable to connect to the server! Please check your internet connection"));
+    Login::message() = QStringLiteral("Invalid User ID and Password !");
+    QCOMPARE(
+        f.find<QLabel>(QStringLiteral("message"))->text(), QStringLiteral("Invalid User ID and Password !"));
 }
 
 void LoginTest::resetEmptiesBothFields()
 {
     ScreenFixture f;
-    auto *user = f.find<QLineEdit>(u"userName"_qs);
-    auto *password = f.find<QLineEdit>(u"password"_qs);
+    auto *user = f.find<QLineEdit>(QStringLiteral("userName"));
+    auto *password = f.find<QLineEdit>(QStringLiteral("password"));
     user->setFocus();
-    QTest::keyClicks(user, u"ada"_qs);
+    QTest::keyClicks(user, QStringLiteral("ada"));
     password->setFocus();
-    QTest::keyClicks(password, u"secret"_qs);
-    clickOn(f.find(u"resetLogin"_qs));
+    QTest::keyClicks(password, QStringLiteral("secret"));
+    clickOn(f.find(QStringLiteral("resetLogin")));
     QCOMPARE(user->text(), QString());
     QCOMPARE(password->text(), QString());
     user->setFocus();
     password->setFocus();
-    QTRY_COMPARE(user->text(), u"UserID"_qs);
+    QTRY_COMPARE(user->text(), QStringLiteral("UserID"));
 }
 
 void LoginTest::registrationSlidesIn()
 {
     ScreenFixture f;
-    clickOn(f.find(u"createAccountButton"_qs));
+    clickOn(f.find(QStringLiteral("createAccountButton")));
     QVERIFY(qobject_cast<CompanySuperAccount *>(f.active()));
     QVERIFY(f.active()->data().isNull());
     QVERIFY(VelquorUtility::getSlideViewTransition()->isPlaying());
@@ -204,10 +211,10 @@ void LoginTest::accountInfoPopUp()
     for (const char *name : {"userName", "password"}) {
         auto *edit = f.find<QLineEdit>(QString::fromLatin1(name));
         edit->setFocus();
-        QTest::keyClicks(edit, u"ada"_qs);
+        QTest::keyClicks(edit, QStringLiteral("ada"));
     }
-    Login::message() = u"Invalid User ID and Password !"_qs;
-    clickOn(f.find(u"resetLoginCredentialsButton"_qs));
+    Login::message() = QStringLiteral("Invalid User ID and Password !");
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
 
     auto *popUp = f.app->window()->findChild<ResetAccountInfo *>();
     QVERIFY(popUp && popUp->isOpen());
@@ -217,29 +224,29 @@ void LoginTest::accountInfoPopUp()
     const QPoint topLeft = popUp->mapToGlobal(QPoint(0, 0)) - f.active()->mapToGlobal(QPoint(0, 0));
     QCOMPARE(topLeft.y(), 50);
     // At the logo's horizontal position, as far as the screen's width allows.
-    const int logoX = f.find(u"loginImage"_qs)->mapTo(f.active(), QPoint(0, 0)).x();
+    const int logoX = f.find(QStringLiteral("loginImage"))->mapTo(f.active(), QPoint(0, 0)).x();
     QCOMPARE(topLeft.x(), qMin(logoX, f.active()->width() - 523));
 
     // Pressed again while open: nothing happens, the address typed so far stays.
-    auto *email = popUp->findChild<QLineEdit *>(u"emailID"_qs);
+    auto *email = popUp->findChild<QLineEdit *>(QStringLiteral("emailID"));
     email->setFocus();
-    QTest::keyClicks(email, u"ada@"_qs);
+    QTest::keyClicks(email, QStringLiteral("ada@"));
     QMetaObject::invokeMethod(f.active(), "resetLoginCredentials");
-    QCOMPARE(email->text(), u"ada@"_qs);
+    QCOMPARE(email->text(), QStringLiteral("ada@"));
 
     // Modal: the screen behind takes no tap until the pop-up closes, and no tap closes it.
-    clickOn(f.find(u"login"_qs));
-    clickOn(f.find(u"createAccountButton"_qs));
+    clickOn(f.find(QStringLiteral("login")));
+    clickOn(f.find(QStringLiteral("createAccountButton")));
     QVERIFY(popUp->isOpen());
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(qobject_cast<Login *>(f.active()));
 
-    clickOn(popUp->findChild<QPushButton *>(u"cancelBtn"_qs));
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("cancelBtn")));
     QVERIFY(!popUp->isOpen());
     QVERIFY(RecordingCommand::events().isEmpty());
 
     // Opened again: an empty address field.
-    clickOn(f.find(u"resetLoginCredentialsButton"_qs));
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
     QVERIFY(popUp->isOpen());
     QCOMPARE(email->text(), QString());
 }
@@ -248,9 +255,9 @@ void LoginTest::accountInfoSend_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("address kept as typed") << u" ada@example.com "_qs << true;
+    QTest::newRow("address kept as typed") << QStringLiteral(" ada@example.com ") << true;
     QTest::newRow("no address") << QString() << false;
-    QTest::newRow("not an address") << u"ada.example.com"_qs << false;
+    QTest::newRow("not an address") << QStringLiteral("ada.example.com") << false;
 }
 
 void LoginTest::accountInfoSend()
@@ -258,12 +265,12 @@ void LoginTest::accountInfoSend()
     QFETCH(QString, typed);
     QFETCH(bool, sent);
     ScreenFixture f;
-    clickOn(f.find(u"resetLoginCredentialsButton"_qs));
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
     auto *popUp = f.app->window()->findChild<ResetAccountInfo *>();
-    auto *email = popUp->findChild<QLineEdit *>(u"emailID"_qs);
+    auto *email = popUp->findChild<QLineEdit *>(QStringLiteral("emailID"));
     email->setFocus();
     QTest::keyClicks(email, typed);
-    clickOn(popUp->findChild<QPushButton *>(u"sendInfoBtn"_qs));
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("sendInfoBtn")));
 
     QCOMPARE(popUp->isOpen(), !sent);
     QCOMPARE(RecordingCommand::events().size(), sent ? 1 : 0);

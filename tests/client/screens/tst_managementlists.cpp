@@ -37,7 +37,7 @@ std::shared_ptr<UserVO> user(const QString &name, const QString &userName, bool 
 {
     auto r = record<UserVO>(name, active);
     r->setUserName(userName);
-    r->setRole(u"TEAM MEMBER"_qs);
+    r->setRole(QStringLiteral("TEAM MEMBER"));
     return r;
 }
 
@@ -88,16 +88,22 @@ void ManagementListsTest::init()
              VelquorEvent::EDIT_USER_EVENT, VelquorEvent::EDIT_PRODUCT_EVENT})
         VelquorController::getInstance()->addCommand<RecordingCommand>(type);
     VelquorModel *model = VelquorModel::getInstance();
-    model->allGroupEmployees()->setRecords({record<EmployeeVo>(u"Anna Smith"_qs, true),
-        record<EmployeeVo>(u"Bob Stone"_qs, true), record<EmployeeVo>(u"JOANNE"_qs, true),
-        record<EmployeeVo>(u"Annette Gone"_qs, false), record<EmployeeVo>(u"Mary (Ann) Lee"_qs, true)});
-    model->allGroupCompnies()->setRecords({record<CompanyVo>(u"Abacus Ltd"_qs, true),
-        record<CompanyVo>(u"Zabel Abbey"_qs, true), record<CompanyVo>(u"Abandoned Co"_qs, false)});
-    model->allGroupUsersCollection()->setRecords({user(u"Alex Admin"_qs, u"admin"_qs, true),
-        user(u"Mia Manager"_qs, u"mia.m"_qs, true), user(u"Old Timer"_qs, u"gone.ann"_qs, false)});
-    model->allGroupProducts()->setRecords({record<ProductVo>(u"Cloud Seat"_qs, true),
-        record<ProductVo>(u"Widget Pro"_qs, true), record<ProductVo>(u"Widget Classic"_qs, false)});
-    model->allGroupProducts()->at(1)->setDescription(u"the widget for professionals"_qs);
+    model->allGroupEmployees()->setRecords({record<EmployeeVo>(QStringLiteral("Anna Smith"), true),
+        record<EmployeeVo>(QStringLiteral("Bob Stone"), true),
+        record<EmployeeVo>(QStringLiteral("JOANNE"), true),
+        record<EmployeeVo>(QStringLiteral("Annette Gone"), false),
+        record<EmployeeVo>(QStringLiteral("Mary (Ann) Lee"), true)});
+    model->allGroupCompnies()->setRecords({record<CompanyVo>(QStringLiteral("Abacus Ltd"), true),
+        record<CompanyVo>(QStringLiteral("Zabel Abbey"), true),
+        record<CompanyVo>(QStringLiteral("Abandoned Co"), false)});
+    model->allGroupUsersCollection()->setRecords(
+        {user(QStringLiteral("Alex Admin"), QStringLiteral("admin"), true),
+            user(QStringLiteral("Mia Manager"), QStringLiteral("mia.m"), true),
+            user(QStringLiteral("Old Timer"), QStringLiteral("gone.ann"), false)});
+    model->allGroupProducts()->setRecords({record<ProductVo>(QStringLiteral("Cloud Seat"), true),
+        record<ProductVo>(QStringLiteral("Widget Pro"), true),
+        record<ProductVo>(QStringLiteral("Widget Classic"), false)});
+    model->allGroupProducts()->at(1)->setDescription(QStringLiteral("the widget for professionals"));
 }
 
 void ManagementListsTest::cleanup()
@@ -107,11 +113,11 @@ void ManagementListsTest::cleanup()
 
 ManagementList *ManagementListsTest::open(const QString &kind)
 {
-    if (kind == u"contacts"_qs)
+    if (kind == QStringLiteral("contacts"))
         f->navigator()->pushView<EmployeeManagement>();
-    else if (kind == u"companies"_qs)
+    else if (kind == QStringLiteral("companies"))
         f->navigator()->pushView<CompanyManagement>();
-    else if (kind == u"products"_qs)
+    else if (kind == QStringLiteral("products"))
         f->navigator()->pushView<ProductManagement>();
     else
         f->navigator()->pushView<UserManagement>();
@@ -129,22 +135,26 @@ void ManagementListsTest::search(ManagementList *list, const QString &text)
 {
     list->searchCriteria()->clear();
     QTest::keyClicks(list->searchCriteria(), text);
-    QTest::mouseClick(list->findChild<QToolButton *>(u"searchIcon"_qs), Qt::LeftButton);
+    QTest::mouseClick(list->findChild<QToolButton *>(QStringLiteral("searchIcon")), Qt::LeftButton);
 }
 
 void ManagementListsTest::opensWithEveryRecordInModelOrder_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("contacts") << u"contacts"_qs
-                              << QStringList{u"Anna Smith"_qs, u"Bob Stone"_qs, u"JOANNE"_qs,
-                                     u"Annette Gone"_qs, u"Mary (Ann) Lee"_qs};
-    QTest::newRow("companies") << u"companies"_qs
-                               << QStringList{u"Abacus Ltd"_qs, u"Zabel Abbey"_qs, u"Abandoned Co"_qs};
-    QTest::newRow("users") << u"users"_qs
-                           << QStringList{u"Alex Admin"_qs, u"Mia Manager"_qs, u"Old Timer"_qs};
-    QTest::newRow("products") << u"products"_qs
-                              << QStringList{u"Cloud Seat"_qs, u"Widget Pro"_qs, u"Widget Classic"_qs};
+    QTest::newRow("contacts") << QStringLiteral("contacts")
+                              << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone"),
+                                     QStringLiteral("JOANNE"), QStringLiteral("Annette Gone"),
+                                     QStringLiteral("Mary (Ann) Lee")};
+    QTest::newRow("companies") << QStringLiteral("companies")
+                               << QStringList{QStringLiteral("Abacus Ltd"), QStringLiteral("Zabel Abbey"),
+                                      QStringLiteral("Abandoned Co")};
+    QTest::newRow("users") << QStringLiteral("users")
+                           << QStringList{QStringLiteral("Alex Admin"), QStringLiteral("Mia Manager"),
+                                  QStringLiteral("Old Timer")};
+    QTest::newRow("products") << QStringLiteral("products")
+                              << QStringList{QStringLiteral("Cloud Seat"), QStringLiteral("Widget Pro"),
+                                     QStringLiteral("Widget Classic")};
 }
 
 void ManagementListsTest::opensWithEveryRecordInModelOrder()
@@ -170,27 +180,35 @@ void ManagementListsTest::searchFollowsTheRulesOfTheKind_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("contacts: both lower-cased, active only")
-        << u"contacts"_qs << u"ann"_qs << QStringList{u"Anna Smith"_qs, u"JOANNE"_qs, u"Mary (Ann) Lee"_qs};
-    QTest::newRow("contacts: a pattern") << u"contacts"_qs << u"^j.*e$"_qs << QStringList{u"JOANNE"_qs};
+        << QStringLiteral("contacts") << QStringLiteral("ann")
+        << QStringList{
+               QStringLiteral("Anna Smith"), QStringLiteral("JOANNE"), QStringLiteral("Mary (Ann) Lee")};
+    QTest::newRow("contacts: a pattern")
+        << QStringLiteral("contacts") << QStringLiteral("^j.*e$") << QStringList{QStringLiteral("JOANNE")};
     QTest::newRow("contacts: an alternative")
-        << u"contacts"_qs << u"stone|smith"_qs << QStringList{u"Anna Smith"_qs, u"Bob Stone"_qs};
-    QTest::newRow("contacts: an invalid pattern is a plain text")
-        << u"contacts"_qs << u"(ann"_qs << QStringList{u"Mary (Ann) Lee"_qs};
-    QTest::newRow("contacts: nothing matches") << u"contacts"_qs << u"zzz"_qs << QStringList{};
+        << QStringLiteral("contacts") << QStringLiteral("stone|smith")
+        << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone")};
+    QTest::newRow("contacts: an invalid pattern is a plain text") << QStringLiteral(
+        "contacts") << QStringLiteral("(ann") << QStringList{QStringLiteral("Mary (Ann) Lee")};
+    QTest::newRow("contacts: nothing matches")
+        << QStringLiteral("contacts") << QStringLiteral("zzz") << QStringList{};
     QTest::newRow("companies: case as typed, lower")
-        << u"companies"_qs << u"ab"_qs << QStringList{u"Zabel Abbey"_qs};
+        << QStringLiteral("companies") << QStringLiteral("ab") << QStringList{QStringLiteral("Zabel Abbey")};
     QTest::newRow("companies: case as typed, upper")
-        << u"companies"_qs << u"Ab"_qs << QStringList{u"Abacus Ltd"_qs, u"Zabel Abbey"_qs};
+        << QStringLiteral("companies") << QStringLiteral("Ab")
+        << QStringList{QStringLiteral("Abacus Ltd"), QStringLiteral("Zabel Abbey")};
     QTest::newRow("users: by sign-in name, inactive too")
-        << u"users"_qs << u"ANN"_qs << QStringList{u"Old Timer"_qs};
+        << QStringLiteral("users") << QStringLiteral("ANN") << QStringList{QStringLiteral("Old Timer")};
     QTest::newRow("users: by name or sign-in name")
-        << u"users"_qs << u"^m"_qs << QStringList{u"Mia Manager"_qs};
-    QTest::newRow("products: both lower-cased, active only")
-        << u"products"_qs << u"WIDGET"_qs << QStringList{u"Widget Pro"_qs};
-    QTest::newRow("products: a class of characters")
-        << u"products"_qs << u"^[a-c]"_qs << QStringList{u"Cloud Seat"_qs};
+        << QStringLiteral("users") << QStringLiteral("^m") << QStringList{QStringLiteral("Mia Manager")};
+    QTest::newRow("products: both lower-cased, active only") << QStringLiteral(
+        "products") << QStringLiteral("WIDGET") << QStringList{QStringLiteral("Widget Pro")};
+    QTest::newRow("products: a class of characters") << QStringLiteral("products") << QStringLiteral("^[a-c]")
+                                                     << QStringList{QStringLiteral("Cloud Seat")};
     QTest::newRow("users: empty text lists everything again")
-        << u"users"_qs << QString() << QStringList{u"Alex Admin"_qs, u"Mia Manager"_qs, u"Old Timer"_qs};
+        << QStringLiteral("users") << QString()
+        << QStringList{
+               QStringLiteral("Alex Admin"), QStringLiteral("Mia Manager"), QStringLiteral("Old Timer")};
 }
 
 void ManagementListsTest::searchFollowsTheRulesOfTheKind()
@@ -199,22 +217,23 @@ void ManagementListsTest::searchFollowsTheRulesOfTheKind()
     QFETCH(QString, text);
     QFETCH(QStringList, names);
     ManagementList *list = open(kind);
-    search(list, u"zzz"_qs);
+    search(list, QStringLiteral("zzz"));
     search(list, text);
     QCOMPARE(shown(list), names);
-    QCOMPARE(list->findChild<QWidget *>(u"emptyLabel"_qs)->isVisible(), names.isEmpty());
+    QCOMPARE(list->findChild<QWidget *>(QStringLiteral("emptyLabel"))->isVisible(), names.isEmpty());
 }
 
 void ManagementListsTest::typingAloneChangesNothing()
 {
-    ManagementList *list = open(u"contacts"_qs);
-    QTest::keyClicks(list->searchCriteria(), u"bob"_qs);
+    ManagementList *list = open(QStringLiteral("contacts"));
+    QTest::keyClicks(list->searchCriteria(), QStringLiteral("bob"));
     QCOMPARE(shown(list).size(), 5);
     // A record the model gains meets the search of the last tap, not the text typed since.
-    search(list, u"bob"_qs);
-    list->searchCriteria()->setText(u"anna"_qs);
-    VelquorModel::getInstance()->allGroupEmployees()->append(record<EmployeeVo>(u"Bobby Anna"_qs, true));
-    QCOMPARE(shown(list), (QStringList{u"Bob Stone"_qs, u"Bobby Anna"_qs}));
+    search(list, QStringLiteral("bob"));
+    list->searchCriteria()->setText(QStringLiteral("anna"));
+    VelquorModel::getInstance()->allGroupEmployees()->append(
+        record<EmployeeVo>(QStringLiteral("Bobby Anna"), true));
+    QCOMPARE(shown(list), (QStringList{QStringLiteral("Bob Stone"), QStringLiteral("Bobby Anna")}));
 }
 
 void ManagementListsTest::barAndMenu_data()
@@ -222,10 +241,11 @@ void ManagementListsTest::barAndMenu_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("addIcon");
-    QTest::newRow("contacts") << u"contacts"_qs << u"Employee Management"_qs << false;
-    QTest::newRow("companies") << u"companies"_qs << u"Company Management"_qs << false;
-    QTest::newRow("users") << u"users"_qs << u"User Management"_qs << true;
-    QTest::newRow("products") << u"products"_qs << u"Product Management"_qs << false;
+    QTest::newRow("contacts") << QStringLiteral("contacts") << QStringLiteral("Employee Management") << false;
+    QTest::newRow("companies") << QStringLiteral("companies") << QStringLiteral("Company Management")
+                               << false;
+    QTest::newRow("users") << QStringLiteral("users") << QStringLiteral("User Management") << true;
+    QTest::newRow("products") << QStringLiteral("products") << QStringLiteral("Product Management") << false;
 }
 
 void ManagementListsTest::barAndMenu()
@@ -236,10 +256,11 @@ void ManagementListsTest::barAndMenu()
     ManagementList *list = open(kind);
     QCOMPARE(list->title(), title);
     QCOMPARE(list->viewMenu()->labels(),
-        (QStringList{u"View"_qs, u"Edit"_qs, u"Delete"_qs, u"Back"_qs, u"Add"_qs, u"Help"_qs}));
-    QCOMPARE(list->findChild<QToolButton *>(u"addIcon"_qs) != nullptr, addIcon);
+        (QStringList{QStringLiteral("View"), QStringLiteral("Edit"), QStringLiteral("Delete"),
+            QStringLiteral("Back"), QStringLiteral("Add"), QStringLiteral("Help")}));
+    QCOMPARE(list->findChild<QToolButton *>(QStringLiteral("addIcon")) != nullptr, addIcon);
     // Without a selected record, view, edit and delete do nothing.
-    for (const QString &item : {u"View"_qs, u"Edit"_qs, u"Delete"_qs})
+    for (const QString &item : {QStringLiteral("View"), QStringLiteral("Edit"), QStringLiteral("Delete")})
         list->viewMenu()->trigger(item);
     QCOMPARE(f->active(), list);
     QVERIFY(!list->callOut()->isOpen());
@@ -251,29 +272,29 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion_data()
     QTest::addColumn<bool>("fromCallout");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("eventType");
-    QTest::newRow("contacts, menu") << u"contacts"_qs << false
-                                    << u"Are you sure want to delete  Employee -Bob Stone ?"_qs
+    QTest::newRow("contacts, menu") << QStringLiteral("contacts") << false
+                                    << QStringLiteral("Are you sure want to delete  Employee -Bob Stone ?")
                                     << VelquorEvent::EDIT_EMPLOYEE_EVENT;
-    QTest::newRow("contacts, callout")
-        << u"contacts"_qs << true << u"Are you sure want to delete  employee-Bob Stone ?"_qs
-        << VelquorEvent::EDIT_EMPLOYEE_EVENT;
-    QTest::newRow("companies, menu") << u"companies"_qs << false
-                                     << u"Are you sure want to delete Company -Zabel Abbey ?"_qs
+    QTest::newRow("contacts, callout") << QStringLiteral("contacts") << true
+                                       << QStringLiteral("Are you sure want to delete  employee-Bob Stone ?")
+                                       << VelquorEvent::EDIT_EMPLOYEE_EVENT;
+    QTest::newRow("companies, menu") << QStringLiteral("companies") << false
+                                     << QStringLiteral("Are you sure want to delete Company -Zabel Abbey ?")
                                      << VelquorEvent::EDIT_COMPANY_EVENT;
-    QTest::newRow("companies, callout")
-        << u"companies"_qs << true << u"Are you sure want to delete comapny-Zabel Abbey ?"_qs
-        << VelquorEvent::EDIT_COMPANY_EVENT;
-    QTest::newRow("users, menu") << u"users"_qs << false
-                                 << u"Are you sure want to delete  user -Mia Manager ?"_qs
+    QTest::newRow("companies, callout") << QStringLiteral("companies") << true
+                                        << QStringLiteral("Are you sure want to delete comapny-Zabel Abbey ?")
+                                        << VelquorEvent::EDIT_COMPANY_EVENT;
+    QTest::newRow("users, menu") << QStringLiteral("users") << false
+                                 << QStringLiteral("Are you sure want to delete  user -Mia Manager ?")
                                  << VelquorEvent::EDIT_USER_EVENT;
-    QTest::newRow("products, menu") << u"products"_qs << false
-                                    << u"Are you sure want to delete  product -Widget Pro ?"_qs
+    QTest::newRow("products, menu") << QStringLiteral("products") << false
+                                    << QStringLiteral("Are you sure want to delete  product -Widget Pro ?")
                                     << VelquorEvent::EDIT_PRODUCT_EVENT;
-    QTest::newRow("products, callout")
-        << u"products"_qs << true << u"Are you sure want to delete  product-Widget Pro ?"_qs
-        << VelquorEvent::EDIT_PRODUCT_EVENT;
-    QTest::newRow("users, callout") << u"users"_qs << true
-                                    << u"Are you sure want to delete  user -Mia Manager ?"_qs
+    QTest::newRow("products, callout") << QStringLiteral("products") << true
+                                       << QStringLiteral("Are you sure want to delete  product-Widget Pro ?")
+                                       << VelquorEvent::EDIT_PRODUCT_EVENT;
+    QTest::newRow("users, callout") << QStringLiteral("users") << true
+                                    << QStringLiteral("Are you sure want to delete  user -Mia Manager ?")
                                     << VelquorEvent::EDIT_USER_EVENT;
 }
 
@@ -292,10 +313,11 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion()
             list->onTimerComplete();
             QVERIFY(list->managementCallout()->isOpen());
             QTest::mouseClick(
-                list->managementCallout()->findChild<QToolButton *>(u"deleteIcon"_qs), Qt::LeftButton);
+                list->managementCallout()->findChild<QToolButton *>(QStringLiteral("deleteIcon")),
+                Qt::LeftButton);
             QVERIFY(!list->managementCallout()->isOpen());
         } else {
-            list->viewMenu()->trigger(u"Delete"_qs);
+            list->viewMenu()->trigger(QStringLiteral("Delete"));
         }
         QVERIFY(asked->isOpen());
         QCOMPARE(asked->message(), question);
@@ -303,12 +325,12 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion()
 
     // "No", then a tap beside the question after an earlier "Yes": nothing is sent.
     ask();
-    QTest::mouseClick(asked->findChild<QPushButton *>(u"noButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(asked->findChild<QPushButton *>(QStringLiteral("noButton")), Qt::LeftButton);
     QVERIFY(RecordingCommand::events().isEmpty());
     QVERIFY(chosen->property("isActive").toBool());
 
     ask();
-    QTest::mouseClick(asked->findChild<QPushButton *>(u"yesButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(asked->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::LeftButton);
     QCOMPARE(RecordingCommand::events().size(), 1);
     const VelquorEvent sent = RecordingCommand::events().takeFirst();
     QCOMPARE(sent.type(), eventType);
@@ -336,11 +358,11 @@ void ManagementListsTest::longPressOpensTheCalloutOnTheSelectedRecord_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("touch");
     QTest::addColumn<int>("delay");
-    QTest::newRow("contacts, finger") << u"contacts"_qs << true << 2000;
-    QTest::newRow("contacts, mouse") << u"contacts"_qs << false << 2000;
-    QTest::newRow("companies, finger") << u"companies"_qs << true << 1000;
-    QTest::newRow("users, mouse") << u"users"_qs << false << 1000;
-    QTest::newRow("products, finger") << u"products"_qs << true << 1000;
+    QTest::newRow("contacts, finger") << QStringLiteral("contacts") << true << 2000;
+    QTest::newRow("contacts, mouse") << QStringLiteral("contacts") << false << 2000;
+    QTest::newRow("companies, finger") << QStringLiteral("companies") << true << 1000;
+    QTest::newRow("users, mouse") << QStringLiteral("users") << false << 1000;
+    QTest::newRow("products, finger") << QStringLiteral("products") << true << 1000;
 }
 
 void ManagementListsTest::longPressOpensTheCalloutOnTheSelectedRecord()
@@ -389,34 +411,35 @@ void ManagementListsTest::longPressOpensTheCalloutOnTheSelectedRecord()
 
 void ManagementListsTest::calloutIconsOpenTheForms()
 {
-    ManagementList *list = open(u"contacts"_qs);
+    ManagementList *list = open(QStringLiteral("contacts"));
     select(list, 2);
     const auto chosen = std::static_pointer_cast<EmployeeVo>(list->selectedRecord());
     list->onTimerComplete();
-    QTest::mouseClick(list->managementCallout()->findChild<QToolButton *>(u"editIcon"_qs), Qt::LeftButton);
+    QTest::mouseClick(
+        list->managementCallout()->findChild<QToolButton *>(QStringLiteral("editIcon")), Qt::LeftButton);
     QCOMPARE(f->active()->metaObject()->className(), "EditEmployee");
     QCOMPARE(f->active()->data().value<std::shared_ptr<EmployeeVo>>(), chosen);
     f->navigator()->popView();
     f->settle();
     list = qobject_cast<ManagementList *>(f->active());
     // Built anew: nothing is selected, so the menu's view does nothing until a row is chosen.
-    list->viewMenu()->trigger(u"View"_qs);
+    list->viewMenu()->trigger(QStringLiteral("View"));
     QCOMPARE(f->active(), list);
     select(list, 0);
-    list->viewMenu()->trigger(u"View"_qs);
+    list->viewMenu()->trigger(QStringLiteral("View"));
     QCOMPARE(f->active()->metaObject()->className(), "ViewEmployee");
 }
 
 void ManagementListsTest::userCalloutStaysOpenUntilTheListIsTouched()
 {
-    for (const QString &kind : {u"users"_qs, u"contacts"_qs}) {
+    for (const QString &kind : {QStringLiteral("users"), QStringLiteral("contacts")}) {
         ManagementList *list = open(kind);
         select(list, 0);
         list->onTimerComplete();
         QVERIFY(list->managementCallout()->isOpen());
         // A tap on the title bar: only the contacts' callout closes on losing the focus.
         QTest::mouseClick(list->actionBar(), Qt::LeftButton, {}, {list->actionBar()->width() / 2, 5});
-        QCOMPARE(list->managementCallout()->isOpen(), kind == u"users"_qs);
+        QCOMPARE(list->managementCallout()->isOpen(), kind == QStringLiteral("users"));
         QTest::mousePress(list->list()->viewport(), Qt::LeftButton, {}, {5, 5});
         QVERIFY(!list->managementCallout()->isOpen());
         QTest::mouseRelease(list->list()->viewport(), Qt::LeftButton, {}, {5, 5});

@@ -89,9 +89,9 @@ void MasterDataFormsTest::init()
         u->setIsActive(true);
         return u;
     };
-    admin = user(1, u"Alex Admin"_qs, u"ADMIN"_qs, 7);
-    manager = user(2, u"Mia Manager"_qs, u"MANAGER"_qs, 7);
-    member = user(3, u"Tom Member"_qs, u"TEAM MEMBER"_qs, 7);
+    admin = user(1, QStringLiteral("Alex Admin"), QStringLiteral("ADMIN"), 7);
+    manager = user(2, QStringLiteral("Mia Manager"), QStringLiteral("MANAGER"), 7);
+    member = user(3, QStringLiteral("Tom Member"), QStringLiteral("TEAM MEMBER"), 7);
     member->setReportManger(2);
     auto company = [](int id, const QString &name) {
         auto c = std::make_shared<CompanyVo>();
@@ -100,13 +100,13 @@ void MasterDataFormsTest::init()
         c->setIsActive(true);
         return c;
     };
-    acme = company(10, u"Acme"_qs);
-    zeta = company(11, u"Zeta"_qs);
+    acme = company(10, QStringLiteral("Acme"));
+    zeta = company(11, QStringLiteral("Zeta"));
     VelquorModel *model = VelquorModel::getInstance();
     model->setLogedInUserInfo(admin);
     model->allGroupUsersCollection()->setRecords({admin, manager, member});
     model->allGroupCompnies()->setRecords({acme, zeta});
-    model->allCountriesList()->setStrings({u"France"_qs, u"India"_qs});
+    model->allCountriesList()->setStrings({QStringLiteral("France"), QStringLiteral("India")});
 }
 
 void MasterDataFormsTest::cleanup()
@@ -120,15 +120,18 @@ void MasterDataFormsTest::titles_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("backIcon");
-    QTest::newRow("AddEmployee") << u"AddEmployee"_qs << u"Add Employee"_qs << false;
-    QTest::newRow("ViewEmployee") << u"ViewEmployee"_qs << u"Employee Details"_qs << false;
-    QTest::newRow("EditEmployee") << u"EditEmployee"_qs << u"Edit Employee Details"_qs << false;
-    QTest::newRow("AddCompany") << u"AddCompany"_qs << u"Add Company"_qs << false;
-    QTest::newRow("ViewCompany") << u"ViewCompany"_qs << u"Company Details"_qs << false;
-    QTest::newRow("EditCompany") << u"EditCompany"_qs << u"Edit Company"_qs << false;
-    QTest::newRow("AddUser") << u"AddUser"_qs << u"AddUser"_qs << true;
-    QTest::newRow("viewUser") << u"viewUser"_qs << u"User Details"_qs << true;
-    QTest::newRow("EditUser") << u"EditUser"_qs << u"Edit User Details"_qs << false;
+    QTest::newRow("AddEmployee") << QStringLiteral("AddEmployee") << QStringLiteral("Add Employee") << false;
+    QTest::newRow("ViewEmployee") << QStringLiteral("ViewEmployee") << QStringLiteral("Employee Details")
+                                  << false;
+    QTest::newRow("EditEmployee") << QStringLiteral("EditEmployee") << QStringLiteral("Edit Employee Details")
+                                  << false;
+    QTest::newRow("AddCompany") << QStringLiteral("AddCompany") << QStringLiteral("Add Company") << false;
+    QTest::newRow("ViewCompany") << QStringLiteral("ViewCompany") << QStringLiteral("Company Details")
+                                 << false;
+    QTest::newRow("EditCompany") << QStringLiteral("EditCompany") << QStringLiteral("Edit Company") << false;
+    QTest::newRow("AddUser") << QStringLiteral("AddUser") << QStringLiteral("AddUser") << true;
+    QTest::newRow("viewUser") << QStringLiteral("viewUser") << QStringLiteral("User Details") << true;
+    QTest::newRow("EditUser") << QStringLiteral("EditUser") << QStringLiteral("Edit User Details") << false;
 }
 
 void MasterDataFormsTest::titles()
@@ -137,22 +140,22 @@ void MasterDataFormsTest::titles()
     QFETCH(QString, title);
     QFETCH(bool, backIcon);
     const QHash<QString, std::function<View *()>> screens{
-        {u"AddEmployee"_qs, [this] { return open<AddEmployee>(); }},
-        {u"ViewEmployee"_qs, [this] { return open<ViewEmployee>(); }},
-        {u"EditEmployee"_qs, [this] { return open<EditEmployee>(); }},
-        {u"AddCompany"_qs, [this] { return open<AddCompany>(); }},
-        {u"ViewCompany"_qs, [this] { return open<ViewCompany>(); }},
-        {u"EditCompany"_qs, [this] { return open<EditCompany>(); }},
-        {u"AddUser"_qs, [this] { return open<AddUser>(); }},
-        {u"viewUser"_qs, [this] { return open<viewUser>(); }},
-        {u"EditUser"_qs, [this] { return open<EditUser>(); }},
+        {QStringLiteral("AddEmployee"), [this] { return open<AddEmployee>(); }},
+        {QStringLiteral("ViewEmployee"), [this] { return open<ViewEmployee>(); }},
+        {QStringLiteral("EditEmployee"), [this] { return open<EditEmployee>(); }},
+        {QStringLiteral("AddCompany"), [this] { return open<AddCompany>(); }},
+        {QStringLiteral("ViewCompany"), [this] { return open<ViewCompany>(); }},
+        {QStringLiteral("EditCompany"), [this] { return open<EditCompany>(); }},
+        {QStringLiteral("AddUser"), [this] { return open<AddUser>(); }},
+        {QStringLiteral("viewUser"), [this] { return open<viewUser>(); }},
+        {QStringLiteral("EditUser"), [this] { return open<EditUser>(); }},
     };
     View *view = screens.value(screen)();
     QVERIFY(view);
     QCOMPARE(view->title(), title);
-    QCOMPARE(view->viewMenu()->labels(), (QStringList{u"Back"_qs, u"Help"_qs}));
-    QVERIFY(f->find(u"logoutButton"_qs));
-    QCOMPARE(f->find(u"backButton"_qs) != nullptr, backIcon);
+    QCOMPARE(view->viewMenu()->labels(), (QStringList{QStringLiteral("Back"), QStringLiteral("Help")}));
+    QVERIFY(f->find(QStringLiteral("logoutButton")));
+    QCOMPARE(f->find(QStringLiteral("backButton")) != nullptr, backIcon);
     // No form has a password input.
     for (const QLineEdit *edit : view->findChildren<QLineEdit *>())
         QVERIFY(edit->echoMode() == QLineEdit::Normal);
@@ -161,32 +164,32 @@ void MasterDataFormsTest::titles()
 void MasterDataFormsTest::addContactRefusesWithoutSendingThenSends()
 {
     open<AddEmployee>();
-    click(u"saveBtn"_qs);
+    click(QStringLiteral("saveBtn"));
     QVERIFY(RecordingCommand::events().isEmpty());
-    QVERIFY(marked(u"companyName"_qs));
-    QVERIFY(marked(u"empName"_qs));
+    QVERIFY(marked(QStringLiteral("companyName")));
+    QVERIFY(marked(QStringLiteral("empName")));
 
-    f->find<MobileComboBox>(u"companyName"_qs)->setSelectedItem(zeta.get());
-    type(u"empName"_qs, u"Dana Diaz"_qs);
-    type(u"position"_qs, u"Buyer"_qs);
-    type(u"emailID"_qs, u"not an address"_qs);
-    click(u"saveBtn"_qs);
+    f->find<MobileComboBox>(QStringLiteral("companyName"))->setSelectedItem(zeta.get());
+    type(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+    type(QStringLiteral("position"), QStringLiteral("Buyer"));
+    type(QStringLiteral("emailID"), QStringLiteral("not an address"));
+    click(QStringLiteral("saveBtn"));
     QVERIFY(RecordingCommand::events().isEmpty());
-    QVERIFY(marked(u"emailID"_qs));
-    type(u"emailID"_qs, u"dana@zeta.example"_qs);
-    type(u"phoneNo"_qs, u"+1 555 0100"_qs);
-    QTest::mouseClick(f->find<QCheckBox>(u"isRegisteredForDnd"_qs), Qt::LeftButton);
-    click(u"saveBtn"_qs);
+    QVERIFY(marked(QStringLiteral("emailID")));
+    type(QStringLiteral("emailID"), QStringLiteral("dana@zeta.example"));
+    type(QStringLiteral("phoneNo"), QStringLiteral("+1 555 0100"));
+    QTest::mouseClick(f->find<QCheckBox>(QStringLiteral("isRegisteredForDnd")), Qt::LeftButton);
+    click(QStringLiteral("saveBtn"));
 
     QCOMPARE(RecordingCommand::events().size(), 1);
     const VelquorEvent sent = RecordingCommand::events().first();
     QCOMPARE(sent.type(), VelquorEvent::ADD_EMPLOYEE_EVENT);
     const EmployeeVo &r = *sent.newEmployeeVo;
     QCOMPARE(r.company_id(), 11);
-    QCOMPARE(r.name(), u"Dana Diaz"_qs);
-    QCOMPARE(r.position(), u"Buyer"_qs);
-    QCOMPARE(r.email(), u"dana@zeta.example"_qs);
-    QCOMPARE(r.phoneNo(), u"+1 555 0100"_qs);
+    QCOMPARE(r.name(), QStringLiteral("Dana Diaz"));
+    QCOMPARE(r.position(), QStringLiteral("Buyer"));
+    QCOMPARE(r.email(), QStringLiteral("dana@zeta.example"));
+    QCOMPARE(r.phoneNo(), QStringLiteral("+1 555 0100"));
     QVERIFY(r.isDND_Active());
     QVERIFY(r.isActive());
     QCOMPARE(r.employeeID(), 0);
@@ -196,10 +199,10 @@ void MasterDataFormsTest::addContactRefusesWithoutSendingThenSends()
     QCOMPARE(r.modifiedOn(), now);
 
     // Reset: nothing picked, empty fields, the mark cleared.
-    click(u"resetBtn"_qs);
-    QVERIFY(!f->find<MobileComboBox>(u"companyName"_qs)->selectedItem().isValid());
-    QVERIFY(f->find<QLineEdit>(u"empName"_qs)->text().isEmpty());
-    QVERIFY(!f->find<QCheckBox>(u"isRegisteredForDnd"_qs)->isChecked());
+    click(QStringLiteral("resetBtn"));
+    QVERIFY(!f->find<MobileComboBox>(QStringLiteral("companyName"))->selectedItem().isValid());
+    QVERIFY(f->find<QLineEdit>(QStringLiteral("empName"))->text().isEmpty());
+    QVERIFY(!f->find<QCheckBox>(QStringLiteral("isRegisteredForDnd"))->isChecked());
 }
 
 void MasterDataFormsTest::editContactSendsAWorkingCopyAndResetRestores()
@@ -207,8 +210,8 @@ void MasterDataFormsTest::editContactSendsAWorkingCopyAndResetRestores()
     auto opened = std::make_shared<EmployeeVo>();
     opened->setEmployeeID(40);
     opened->setCompany_id(10);
-    opened->setName(u"Dana Diaz"_qs);
-    opened->setPhoneNo(u"111"_qs);
+    opened->setName(QStringLiteral("Dana Diaz"));
+    opened->setPhoneNo(QStringLiteral("111"));
     opened->setIsActive(true);
     opened->setCreatedBy(2);
     opened->setCreatedOn(created);
@@ -216,15 +219,15 @@ void MasterDataFormsTest::editContactSendsAWorkingCopyAndResetRestores()
     opened->setModifiedOn(created);
     VelquorModel::getInstance()->allGroupEmployees()->setRecords({opened});
     open<EditEmployee>(QVariant::fromValue(opened));
-    QCOMPARE(f->find<MobileComboBox>(u"companyName"_qs)->selectedRecord<CompanyVo>(), acme.get());
-    QCOMPARE(f->find<QLineEdit>(u"empName"_qs)->text(), u"Dana Diaz"_qs);
+    QCOMPARE(f->find<MobileComboBox>(QStringLiteral("companyName"))->selectedRecord<CompanyVo>(), acme.get());
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("empName"))->text(), QStringLiteral("Dana Diaz"));
 
-    type(u"phoneNo"_qs, u"+1 555 0199"_qs);
-    click(u"saveBtn"_qs);
+    type(QStringLiteral("phoneNo"), QStringLiteral("+1 555 0199"));
+    click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     const std::shared_ptr<EmployeeVo> sent = RecordingCommand::events().first().newEmployeeVo;
     QVERIFY(sent != opened);
-    QCOMPARE(sent->phoneNo(), u"+1 555 0199"_qs);
+    QCOMPARE(sent->phoneNo(), QStringLiteral("+1 555 0199"));
     QCOMPARE(sent->employeeID(), 40);
     QCOMPARE(sent->company_id(), 10);
     QCOMPARE(sent->createdBy(), 2);
@@ -233,13 +236,13 @@ void MasterDataFormsTest::editContactSendsAWorkingCopyAndResetRestores()
     QCOMPARE(sent->modifiedBy(), 1);
     QCOMPARE(sent->modifiedOn(), now);
     // The model's record waits for the reload.
-    QCOMPARE(opened->phoneNo(), u"111"_qs);
+    QCOMPARE(opened->phoneNo(), QStringLiteral("111"));
     QCOMPARE(opened->modifiedBy(), 2);
 
-    type(u"empName"_qs, u"Someone Else"_qs);
-    click(u"resetBtn"_qs);
-    QCOMPARE(f->find<QLineEdit>(u"empName"_qs)->text(), u"Dana Diaz"_qs);
-    QCOMPARE(f->find<QLineEdit>(u"phoneNo"_qs)->text(), u"111"_qs);
+    type(QStringLiteral("empName"), QStringLiteral("Someone Else"));
+    click(QStringLiteral("resetBtn"));
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("empName"))->text(), QStringLiteral("Dana Diaz"));
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("phoneNo"))->text(), QStringLiteral("111"));
 }
 
 void MasterDataFormsTest::editContactKeepsACompanyNoLongerListed()
@@ -247,15 +250,15 @@ void MasterDataFormsTest::editContactKeepsACompanyNoLongerListed()
     auto opened = std::make_shared<EmployeeVo>();
     opened->setEmployeeID(41);
     opened->setCompany_id(99);
-    opened->setName(u"Lee Gone"_qs);
+    opened->setName(QStringLiteral("Lee Gone"));
     opened->setIsActive(true);
     open<EditEmployee>(QVariant::fromValue(opened));
-    QVERIFY(!f->find<MobileComboBox>(u"companyName"_qs)->selectedItem().isValid());
-    type(u"position"_qs, u"Buyer"_qs);
-    click(u"saveBtn"_qs);
+    QVERIFY(!f->find<MobileComboBox>(QStringLiteral("companyName"))->selectedItem().isValid());
+    type(QStringLiteral("position"), QStringLiteral("Buyer"));
+    click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 99);
-    QCOMPARE(RecordingCommand::events().first().newEmployeeVo->position(), u"Buyer"_qs);
+    QCOMPARE(RecordingCommand::events().first().newEmployeeVo->position(), QStringLiteral("Buyer"));
 }
 
 void MasterDataFormsTest::viewContact_data()
@@ -265,8 +268,8 @@ void MasterDataFormsTest::viewContact_data()
     QTest::addColumn<QString>("dndText");
     QTest::addColumn<QString>("modifiedText");
     QTest::newRow("do not disturb, changed")
-        << true << true << u"Yes"_qs << u"Alex Admin on 5 Mar 2024, 09:30"_qs;
-    QTest::newRow("free to call, never changed") << false << false << u"No"_qs << QString();
+        << true << true << QStringLiteral("Yes") << QStringLiteral("Alex Admin on 5 Mar 2024, 09:30");
+    QTest::newRow("free to call, never changed") << false << false << QStringLiteral("No") << QString();
 }
 
 void MasterDataFormsTest::viewContact()
@@ -276,7 +279,7 @@ void MasterDataFormsTest::viewContact()
     QFETCH(QString, dndText);
     QFETCH(QString, modifiedText);
     auto contact = std::make_shared<EmployeeVo>();
-    contact->setName(u"Dana Diaz"_qs);
+    contact->setName(QStringLiteral("Dana Diaz"));
     contact->setCompany_id(modifiedKnown ? 10 : 99);
     contact->setIsDND_Active(dnd);
     contact->setCreatedBy(2);
@@ -284,32 +287,32 @@ void MasterDataFormsTest::viewContact()
     contact->setModifiedBy(modifiedKnown ? 1 : 55);
     contact->setModifiedOn(now);
     open<ViewEmployee>(QVariant::fromValue(contact));
-    QCOMPARE(text(u"isRegisteredForDnd"_qs), dndText);
-    QCOMPARE(text(u"companyName"_qs), modifiedKnown ? u"Acme"_qs : QString());
-    QCOMPARE(text(u"createdBy"_qs), u"Mia Manager on 1 Mar 2024, 08:00"_qs);
-    QCOMPARE(text(u"modified"_qs), modifiedText);
+    QCOMPARE(text(QStringLiteral("isRegisteredForDnd")), dndText);
+    QCOMPARE(text(QStringLiteral("companyName")), modifiedKnown ? QStringLiteral("Acme") : QString());
+    QCOMPARE(text(QStringLiteral("createdBy")), QStringLiteral("Mia Manager on 1 Mar 2024, 08:00"));
+    QCOMPARE(text(QStringLiteral("modified")), modifiedText);
 }
 
 void MasterDataFormsTest::addCompanyNeedsItsAddressAndSendsTheGroup()
 {
     open<AddCompany>();
-    type(u"companyName"_qs, u"Orbit Ltd"_qs);
-    f->find<MobileComboBox>(u"country"_qs)->setSelectedItem(u"India"_qs);
-    f->find<MobileComboBox>(u"category"_qs)->setSelectedItem(u"BPO/ITES"_qs);
-    click(u"saveBtn"_qs);
+    type(QStringLiteral("companyName"), QStringLiteral("Orbit Ltd"));
+    f->find<MobileComboBox>(QStringLiteral("country"))->setSelectedItem(QStringLiteral("India"));
+    f->find<MobileComboBox>(QStringLiteral("category"))->setSelectedItem(QStringLiteral("BPO/ITES"));
+    click(QStringLiteral("saveBtn"));
     QVERIFY(RecordingCommand::events().isEmpty());
-    QVERIFY(marked(u"compAddress"_qs));
-    auto *address = f->find<QPlainTextEdit>(u"compAddress"_qs);
-    QTest::keyClicks(address, u"1 Ring Road"_qs);
+    QVERIFY(marked(QStringLiteral("compAddress")));
+    auto *address = f->find<QPlainTextEdit>(QStringLiteral("compAddress"));
+    QTest::keyClicks(address, QStringLiteral("1 Ring Road"));
     QTest::keyClick(address, Qt::Key_Return);
-    QTest::keyClicks(address, u"Pune"_qs);
-    click(u"saveBtn"_qs);
+    QTest::keyClicks(address, QStringLiteral("Pune"));
+    click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     const CompanyVo &r = *RecordingCommand::events().first().newCompanyVo;
-    QCOMPARE(r.companyName(), u"Orbit Ltd"_qs);
-    QCOMPARE(r.company_address(), u"1 Ring Road\nPune"_qs);
-    QCOMPARE(r.country(), u"India"_qs);
-    QCOMPARE(r.category(), u"BPO/ITES"_qs);
+    QCOMPARE(r.companyName(), QStringLiteral("Orbit Ltd"));
+    QCOMPARE(r.company_address(), QStringLiteral("1 Ring Road\nPune"));
+    QCOMPARE(r.country(), QStringLiteral("India"));
+    QCOMPARE(r.category(), QStringLiteral("BPO/ITES"));
     QVERIFY(r.website().isEmpty());
     QCOMPARE(r.groupID(), 7);
     QCOMPARE(r.createdBy(), 1);
@@ -320,34 +323,35 @@ void MasterDataFormsTest::addCompanyNeedsItsAddressAndSendsTheGroup()
 
 void MasterDataFormsTest::editCompanyWritesTheModelsRecord()
 {
-    acme->setCompany_address(u"Main Street"_qs);
-    acme->setCountry(u"France"_qs);
-    acme->setCategory(u"BPO/ITES"_qs);
+    acme->setCompany_address(QStringLiteral("Main Street"));
+    acme->setCountry(QStringLiteral("France"));
+    acme->setCategory(QStringLiteral("BPO/ITES"));
     acme->setGroupID(3);
     acme->setCreatedBy(2);
     open<EditCompany>(QVariant::fromValue(acme));
-    QCOMPARE(f->find<MobileComboBox>(u"country"_qs)->selectedItem().toString(), u"France"_qs);
-    type(u"companyName"_qs, u"Acme Group"_qs);
+    QCOMPARE(f->find<MobileComboBox>(QStringLiteral("country"))->selectedItem().toString(),
+        QStringLiteral("France"));
+    type(QStringLiteral("companyName"), QStringLiteral("Acme Group"));
     // Leaving the inputs alone until a save leaves the record alone.
-    QCOMPARE(acme->companyName(), u"Acme"_qs);
-    click(u"saveBtn"_qs);
+    QCOMPARE(acme->companyName(), QStringLiteral("Acme"));
+    click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     QCOMPARE(RecordingCommand::events().first().newCompanyVo, acme);
-    QCOMPARE(acme->companyName(), u"Acme Group"_qs);
+    QCOMPARE(acme->companyName(), QStringLiteral("Acme Group"));
     QCOMPARE(acme->groupID(), 7);
     QCOMPARE(acme->createdBy(), 2);
     QCOMPARE(acme->modifiedOn(), now);
     // A refused save keeps the form and every entry.
     QCOMPARE(f->active()->metaObject()->className(), "EditCompany");
-    QCOMPARE(f->find<QLineEdit>(u"companyName"_qs)->text(), u"Acme Group"_qs);
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("companyName"))->text(), QStringLiteral("Acme Group"));
 }
 
 void MasterDataFormsTest::companyCountriesFollowTheModelsList()
 {
     open<AddCompany>();
-    auto *country = f->find<MobileComboBox>(u"country"_qs);
+    auto *country = f->find<MobileComboBox>(QStringLiteral("country"));
     QCOMPARE(country->dataProvider(), VelquorModel::getInstance()->allCountriesList());
-    VelquorModel::getInstance()->setAllCountriesList(new StringListModel({u"Peru"_qs}));
+    VelquorModel::getInstance()->setAllCountriesList(new StringListModel({QStringLiteral("Peru")}));
     QCOMPARE(country->dataProvider(), VelquorModel::getInstance()->allCountriesList());
     QCOMPARE(country->dataProvider()->rowCount(), 1);
 }
@@ -355,23 +359,23 @@ void MasterDataFormsTest::companyCountriesFollowTheModelsList()
 void MasterDataFormsTest::addUserHasNoPasswordAndSendsNoManagerAsZero()
 {
     open<AddUser>();
-    QVERIFY(f->find<QLabel>(u"formIntro"_qs)->text().contains(u"e-mailed"_qs));
+    QVERIFY(f->find<QLabel>(QStringLiteral("formIntro"))->text().contains(QStringLiteral("e-mailed")));
     // The manager list offers the group's managers.
-    QCOMPARE(f->find<MobileComboBox>(u"roName"_qs)->dataProvider()->rowCount(), 1);
-    type(u"personName"_qs, u"Nina New"_qs);
-    type(u"userName"_qs, u"nina"_qs);
-    click(u"saveBtn"_qs);
+    QCOMPARE(f->find<MobileComboBox>(QStringLiteral("roName"))->dataProvider()->rowCount(), 1);
+    type(QStringLiteral("personName"), QStringLiteral("Nina New"));
+    type(QStringLiteral("userName"), QStringLiteral("nina"));
+    click(QStringLiteral("saveBtn"));
     QVERIFY(RecordingCommand::events().isEmpty());
-    QVERIFY(marked(u"email"_qs));
-    QVERIFY(marked(u"roleList"_qs));
-    type(u"email"_qs, u"nina@example.com"_qs);
-    f->find<MobileComboBox>(u"roleList"_qs)->setSelectedItem(u"TEAM MEMBER"_qs);
-    click(u"saveBtn"_qs);
+    QVERIFY(marked(QStringLiteral("email")));
+    QVERIFY(marked(QStringLiteral("roleList")));
+    type(QStringLiteral("email"), QStringLiteral("nina@example.com"));
+    f->find<MobileComboBox>(QStringLiteral("roleList"))->setSelectedItem(QStringLiteral("TEAM MEMBER"));
+    click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     const UserVO &r = *RecordingCommand::events().first().newUserVo;
-    QCOMPARE(r.name(), u"Nina New"_qs);
-    QCOMPARE(r.userName(), u"nina"_qs);
-    QCOMPARE(r.role(), u"TEAM MEMBER"_qs);
+    QCOMPARE(r.name(), QStringLiteral("Nina New"));
+    QCOMPARE(r.userName(), QStringLiteral("nina"));
+    QCOMPARE(r.role(), QStringLiteral("TEAM MEMBER"));
     QCOMPARE(r.reportManger(), 0);
     QVERIFY(r.password().isEmpty());
     QCOMPARE(r.groupID(), 7);
@@ -383,18 +387,19 @@ void MasterDataFormsTest::editUserReactivatesAndKeepsItsManager()
     member->setIsActive(false);
     member->setGroupID(4);
     open<EditUser>(QVariant::fromValue(member));
-    auto *roName = f->find<MobileComboBox>(u"roName"_qs);
+    auto *roName = f->find<MobileComboBox>(QStringLiteral("roName"));
     QCOMPARE(roName->selectedRecord<UserVO>(), manager.get());
-    QCOMPARE(f->find<MobileComboBox>(u"roleList"_qs)->selectedItem().toString(), u"TEAM MEMBER"_qs);
+    QCOMPARE(f->find<MobileComboBox>(QStringLiteral("roleList"))->selectedItem().toString(),
+        QStringLiteral("TEAM MEMBER"));
     roName->setSelectedItem(QVariant());
-    type(u"phoneNo"_qs, u"+44 20 7946 0000"_qs);
-    click(u"saveBtn"_qs);
+    type(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0000"));
+    click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     QCOMPARE(RecordingCommand::events().first().newUserVo, member);
     QVERIFY(member->isActive());
     QCOMPARE(member->reportManger(), 2);
     QCOMPARE(member->groupID(), 7);
-    QCOMPARE(member->phone_no(), u"+44 20 7946 0000"_qs);
+    QCOMPARE(member->phone_no(), QStringLiteral("+44 20 7946 0000"));
 }
 
 void MasterDataFormsTest::viewUserNamesTheManager()
@@ -402,10 +407,10 @@ void MasterDataFormsTest::viewUserNamesTheManager()
     member->setCreatedBy(1);
     member->setCreatedOn(created);
     open<viewUser>(QVariant::fromValue(member));
-    QCOMPARE(text(u"roName"_qs), u"Mia Manager"_qs);
-    QCOMPARE(text(u"role"_qs), u"TEAM MEMBER"_qs);
-    QCOMPARE(text(u"createdBy"_qs), u"Alex Admin on 1 Mar 2024, 08:00"_qs);
-    QVERIFY(text(u"modified"_qs).isEmpty());
+    QCOMPARE(text(QStringLiteral("roName")), QStringLiteral("Mia Manager"));
+    QCOMPARE(text(QStringLiteral("role")), QStringLiteral("TEAM MEMBER"));
+    QCOMPARE(text(QStringLiteral("createdBy")), QStringLiteral("Alex Admin on 1 Mar 2024, 08:00"));
+    QVERIFY(text(QStringLiteral("modified")).isEmpty());
 }
 
 QTEST_MAIN(MasterDataFormsTest)

@@ -25,10 +25,11 @@
 #include <QtTest>
 
 namespace {
-const QStringList rowTypes = {u"Agreement In Process"_qs, u"Call Rescheduled"_qs, u"No Answer"_qs,
-    u"Not Interested"_qs, u"Request Callback"_qs, u"Request DND"_qs, u"Request Meeting"_qs,
-    u"Requested More Info"_qs, u"Sent E-Mail"_qs, u"Sent SMS"_qs, u"Signed Agreement"_qs, u"Target Busy"_qs,
-    u"Deadline Escaped"_qs, u"Call Scheduled"_qs};
+const QStringList rowTypes = {QStringLiteral("Agreement In Process"), QStringLiteral("Call Rescheduled"),
+    QStringLiteral("No Answer"), QStringLiteral("Not Interested"), QStringLiteral("Request Callback"),
+    QStringLiteral("Request DND"), QStringLiteral("Request Meeting"), QStringLiteral("Requested More Info"),
+    QStringLiteral("Sent E-Mail"), QStringLiteral("Sent SMS"), QStringLiteral("Signed Agreement"),
+    QStringLiteral("Target Busy"), QStringLiteral("Deadline Escaped"), QStringLiteral("Call Scheduled")};
 
 // What the report command leaves: fourteen rows with these counts, refilled in place.
 void report(const QList<int> &counts)
@@ -79,7 +80,7 @@ private:
     void pickMember(int row);
     QList<VelquorEvent> sent() const { return RecordingCommand::events(); }
     Reporting *screen() const { return qobject_cast<Reporting *>(f->active()); }
-    ReportChart *chart() const { return f->find<ReportChart>(u"reportChart"_qs); }
+    ReportChart *chart() const { return f->find<ReportChart>(QStringLiteral("reportChart")); }
     QPieSeries *series() const { return chart()->series(); }
 
     std::unique_ptr<ScreenFixture> f;
@@ -98,12 +99,14 @@ void ReportingTest::init()
 void ReportingTest::open(bool manager)
 {
     VelquorModel *model = VelquorModel::getInstance();
-    model->setLogedInUserInfo(
-        manager ? user(7, u"Maria"_qs, u"MANAGER"_qs, 1) : user(3, u"Lena"_qs, u"TEAM MEMBER"_qs, 7));
+    model->setLogedInUserInfo(manager ? user(7, QStringLiteral("Maria"), QStringLiteral("MANAGER"), 1)
+                                      : user(3, QStringLiteral("Lena"), QStringLiteral("TEAM MEMBER"), 7));
     UserVOList *users = model->allGroupUsersCollection();
     users->clear();
-    users->appendRecords({user(7, u"Maria"_qs, u"MANAGER"_qs, 1), user(3, u"Lena"_qs, u"TEAM MEMBER"_qs, 7),
-        user(4, u"Tom"_qs, u"TEAM MEMBER"_qs, 7), user(5, u"Aiko"_qs, u"TEAM MEMBER"_qs, 9)});
+    users->appendRecords({user(7, QStringLiteral("Maria"), QStringLiteral("MANAGER"), 1),
+        user(3, QStringLiteral("Lena"), QStringLiteral("TEAM MEMBER"), 7),
+        user(4, QStringLiteral("Tom"), QStringLiteral("TEAM MEMBER"), 7),
+        user(5, QStringLiteral("Aiko"), QStringLiteral("TEAM MEMBER"), 9)});
     f->navigator()->pushView<Reporting>();
     f->settle();
     QVERIFY(screen());
@@ -120,7 +123,7 @@ void ReportingTest::choose(const QString &choice)
 
 void ReportingTest::pickMember(int row)
 {
-    auto *combo = f->find<MobileComboBox>(u"teamMember"_qs);
+    auto *combo = f->find<MobileComboBox>(QStringLiteral("teamMember"));
     QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
     QListView *list = combo->displayComboPopup()->displayList();
     QTRY_VERIFY(list->isVisible());
@@ -132,15 +135,15 @@ void ReportingTest::pickMember(int row)
 void ReportingTest::opensOnTheTeamForAManagerAndOnOwnCallsOtherwise()
 {
     open(true);
-    QCOMPARE(screen()->title(), u"Reporting"_qs);
-    QCOMPARE(screen()->viewMenu()->labels(), (QStringList{u"Back"_qs, u"Help"_qs}));
+    QCOMPARE(screen()->title(), QStringLiteral("Reporting"));
+    QCOMPARE(screen()->viewMenu()->labels(), (QStringList{QStringLiteral("Back"), QStringLiteral("Help")}));
     QCOMPARE(screen()->reportChoice(), Reporting::TEAM_CALL_REPORT);
     // The member picker offers the users who report to the manager, then the manager.
-    QAbstractItemModel *members = f->find<MobileComboBox>(u"teamMember"_qs)->dataProvider();
+    QAbstractItemModel *members = f->find<MobileComboBox>(QStringLiteral("teamMember"))->dataProvider();
     QStringList names;
     for (int row = 0; row < members->rowCount(); ++row)
         names << members->index(row, 0).data().toString();
-    QCOMPARE(names, (QStringList{u"Lena"_qs, u"Tom"_qs, u"Maria"_qs}));
+    QCOMPARE(names, (QStringList{QStringLiteral("Lena"), QStringLiteral("Tom"), QStringLiteral("Maria")}));
 
     f->navigator()->popView();
     open(false);
@@ -169,9 +172,9 @@ void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod()
     // A start after the end goes as chosen.
     const QDateTime start(QDate(2024, 3, 20), QTime(0, 0));
     const QDateTime end(QDate(2024, 2, 1), QTime(0, 0));
-    f->find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(start);
-    f->find<DateSpinner>(u"toDate"_qs)->setSelectedDate(end);
-    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    f->find<DateSpinner>(QStringLiteral("fromDate"))->setSelectedDate(start);
+    f->find<DateSpinner>(QStringLiteral("toDate"))->setSelectedDate(end);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
 
     QCOMPARE(sent().size(), 1);
     const VelquorEvent &event = sent().first();
@@ -186,8 +189,8 @@ void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod()
 void ReportingTest::memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick()
 {
     open();
-    auto *form = f->find<Form>(u"form"_qs);
-    auto *row = f->find<FormRow>(u"teamMemberCombo"_qs);
+    auto *form = f->find<Form>(QStringLiteral("form"));
+    auto *row = f->find<FormRow>(QStringLiteral("teamMemberCombo"));
     QCOMPARE(form->indexOf(row), -1);
     QVERIFY(!row->isVisible());
 
@@ -198,13 +201,14 @@ void ReportingTest::memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick()
 
     choose(Reporting::MY_CALL_REPORT);
     QCOMPARE(form->indexOf(row), -1);
-    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QCOMPARE(sent().last().user_ID, 7); // the pick is not sent with another choice
 
     choose(Reporting::MY_TEAM_MEMBER_REPORT);
     QCOMPARE(form->indexOf(row), 1);
-    QCOMPARE(f->find<MobileComboBox>(u"teamMember"_qs)->selectedRecord<UserVO>()->name(), u"Lena"_qs);
-    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QCOMPARE(f->find<MobileComboBox>(QStringLiteral("teamMember"))->selectedRecord<UserVO>()->name(),
+        QStringLiteral("Lena"));
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QCOMPARE(sent().last().user_ID, 3);
     QCOMPARE(sent().last().roID, 0);
 }
@@ -213,10 +217,10 @@ void ReportingTest::memberReportWithoutAPickSendsNothing()
 {
     open();
     choose(Reporting::MY_TEAM_MEMBER_REPORT);
-    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QCOMPARE(sent().size(), 0);
     QVERIFY(!Reporting::isBusyVisible());
-    QVERIFY(!f->find<BusyDisplay>(u"busyIndicator"_qs)->isVisible());
+    QVERIFY(!f->find<BusyDisplay>(QStringLiteral("busyIndicator"))->isVisible());
 }
 
 void ReportingTest::memberPickerFollowsTheUsersList()
@@ -226,18 +230,19 @@ void ReportingTest::memberPickerFollowsTheUsersList()
     pickMember(1); // Tom
     // The users list is loaded again (new records): the picker follows, keeping Tom.
     UserVOList *users = VelquorModel::getInstance()->allGroupUsersCollection();
-    users->setRecords({user(7, u"Maria"_qs, u"MANAGER"_qs, 1), user(4, u"Tom"_qs, u"TEAM MEMBER"_qs, 7),
-        user(6, u"Ines"_qs, u"TEAM MEMBER"_qs, 7)});
-    QAbstractItemModel *members = f->find<MobileComboBox>(u"teamMember"_qs)->dataProvider();
+    users->setRecords({user(7, QStringLiteral("Maria"), QStringLiteral("MANAGER"), 1),
+        user(4, QStringLiteral("Tom"), QStringLiteral("TEAM MEMBER"), 7),
+        user(6, QStringLiteral("Ines"), QStringLiteral("TEAM MEMBER"), 7)});
+    QAbstractItemModel *members = f->find<MobileComboBox>(QStringLiteral("teamMember"))->dataProvider();
     QStringList names;
     for (int row = 0; row < members->rowCount(); ++row)
         names << members->index(row, 0).data().toString();
-    QCOMPARE(names, (QStringList{u"Tom"_qs, u"Ines"_qs, u"Maria"_qs}));
-    const auto *picked = f->find<MobileComboBox>(u"teamMember"_qs)->selectedRecord<UserVO>();
+    QCOMPARE(names, (QStringList{QStringLiteral("Tom"), QStringLiteral("Ines"), QStringLiteral("Maria")}));
+    const auto *picked = f->find<MobileComboBox>(QStringLiteral("teamMember"))->selectedRecord<UserVO>();
     QVERIFY(picked);
     QCOMPARE(picked->userID(), 4);
     QCOMPARE(picked, users->at(1).get());
-    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QCOMPARE(sent().last().user_ID, 4);
 }
 
@@ -249,7 +254,7 @@ void ReportingTest::chartFollowsTheReportRows()
     report(counts);
     QCOMPARE(chart()->state(), ReportChart::State::Chart);
     QVERIFY(chart()->chartView()->isVisible());
-    QCOMPARE(chart()->chartView()->objectName(), u"callChart"_qs);
+    QCOMPARE(chart()->chartView()->objectName(), QStringLiteral("callChart"));
     QCOMPARE(chart()->total(), 40);
     const QList<QPieSlice *> slices = series()->slices();
     QCOMPARE(slices.size(), 14);
@@ -284,18 +289,20 @@ void ReportingTest::periodWithoutCallsSaysSo()
     QCOMPARE(series()->count(), 14);
     QCOMPARE(chart()->state(), ReportChart::State::NoCalls);
     QVERIFY(!chart()->chartView()->isVisible());
-    auto *title = f->find<QLabel>(u"emptyTitle"_qs);
+    auto *title = f->find<QLabel>(QStringLiteral("emptyTitle"));
     QVERIFY(title->isVisible());
-    QCOMPARE(title->text(), u"No calls in this period"_qs);
+    QCOMPARE(title->text(), QStringLiteral("No calls in this period"));
     // The caption names what was asked for once the rows have come.
-    auto *caption = f->find<QLabel>(u"reportSubject"_qs);
-    f->find<DateSpinner>(u"fromDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    f->find<DateSpinner>(u"toDate"_qs)->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    QTest::mouseClick(f->find(u"reportButton"_qs), Qt::LeftButton);
+    auto *caption = f->find<QLabel>(QStringLiteral("reportSubject"));
+    f->find<DateSpinner>(QStringLiteral("fromDate"))
+        ->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    f->find<DateSpinner>(QStringLiteral("toDate"))
+        ->setSelectedDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QVERIFY(!caption->isVisible());
     report(QList<int>(14, 0));
     QVERIFY(caption->isVisible());
-    QCOMPARE(caption->text(), u"My team \u00b7 5 Mar 2024"_qs);
+    QCOMPARE(caption->text(), QStringLiteral("My team \u00b7 5 Mar 2024"));
     report({0, 1});
     QVERIFY(!title->isVisible());
     QVERIFY(chart()->chartView()->isVisible());
@@ -310,7 +317,7 @@ void ReportingTest::anOutcomeKeepsItsLookAcrossReports()
     for (QPieSlice *slice : series()->slices()) {
         first.insert(slice->label(), slice->brush());
         const OutcomePalette::Style style = OutcomePalette::styleOf(slice->label());
-        looks.insert(style.color.name() + (style.hatched ? u"/"_qs : u""_qs));
+        looks.insert(style.color.name() + (style.hatched ? QStringLiteral("/") : QStringLiteral("")));
     }
     QCOMPARE(looks.size(), 14); // no two outcomes look alike
     report({0, 7, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2});
@@ -342,7 +349,7 @@ void ReportingTest::tapOnAWedgeNamesItsOutcome()
 void ReportingTest::busySpinnerFollowsTheFlag()
 {
     open();
-    auto *busy = f->find<BusyDisplay>(u"busyIndicator"_qs);
+    auto *busy = f->find<BusyDisplay>(QStringLiteral("busyIndicator"));
     QVERIFY(!busy->isVisible());
     Reporting::isBusyVisible() = true;
     QVERIFY(busy->isVisible());
@@ -375,11 +382,11 @@ void ReportingTest::bothPartsFitAtTabletSizes()
         QWidget *w = f->find(name);
         return QRect(w->mapTo(f->app->window(), QPoint(0, 0)), w->size());
     };
-    const QRect form = place(u"reportForm"_qs);
-    const QRect chartArea = place(u"chartCard"_qs);
+    const QRect form = place(QStringLiteral("reportForm"));
+    const QRect chartArea = place(QStringLiteral("chartCard"));
     QVERIFY(window.contains(form) && window.contains(chartArea));
     QVERIFY(!form.intersects(chartArea));
-    QVERIFY(f->find(u"reportButton"_qs)->isVisible());
+    QVERIFY(f->find(QStringLiteral("reportButton"))->isVisible());
 }
 
 QTEST_MAIN(ReportingTest)

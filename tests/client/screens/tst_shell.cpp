@@ -86,8 +86,8 @@ void ShellTest::startsOnTheLoginScreenInLandscape()
     QCOMPARE(VelquorModel::getInstance()->currentView(), f.navigator());
     QCOMPARE(f.navigator()->length(), 1);
     QVERIFY(qobject_cast<Login *>(f.active()));
-    QCOMPARE(f.active()->title(), u"Velquor"_qs);
-    QCOMPARE(f.app->currentState(), u"landscape"_qs);
+    QCOMPARE(f.active()->title(), QStringLiteral("Velquor"));
+    QCOMPARE(f.app->currentState(), QStringLiteral("landscape"));
     QCOMPARE(f.app->window()->size(), QSize(Velquor::landscapeWidth, Velquor::landscapeHeight));
     QVERIFY(f.app->window()->width() > f.app->window()->height());
 }
@@ -96,7 +96,8 @@ void ShellTest::startUpSetsUpTheDevice()
 {
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus: run the tests under dbus-run-session");
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"deviceServices"_qs);
+    QDBusConnection bus
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("deviceServices"));
     ScreenSaver saver;
     QVERIFY(bus.registerObject(KeepAwake::objectPath, &saver, QDBusConnection::ExportAllSlots));
     QVERIFY(bus.registerService(KeepAwake::serviceName));
@@ -123,13 +124,18 @@ void ShellTest::configOption_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("usesFile");
 
-    QTest::newRow("separate value") << QStringList{u"velquor"_qs, u"--config"_qs, u"@FILE"_qs} << true
+    QTest::newRow("separate value") << QStringList{QStringLiteral("velquor"), QStringLiteral("--config"),
+        QStringLiteral("@FILE")} << true
                                     << true;
-    QTest::newRow("joined value") << QStringList{u"velquor"_qs, u"--config=@FILE"_qs} << true << true;
+    QTest::newRow("joined value") << QStringList{QStringLiteral("velquor"), QStringLiteral("--config=@FILE")}
+                                  << true << true;
     QTest::newRow("other options pass")
-        << QStringList{u"velquor"_qs, u"--screenshots"_qs, u"x"_qs} << true << false;
-    QTest::newRow("value missing") << QStringList{u"velquor"_qs, u"--config"_qs} << false << false;
-    QTest::newRow("no such file") << QStringList{u"velquor"_qs, u"--config"_qs, u"@DIR/missing.ini"_qs}
+        << QStringList{QStringLiteral("velquor"), QStringLiteral("--screenshots"), QStringLiteral("x")}
+        << true << false;
+    QTest::newRow("value missing") << QStringList{QStringLiteral("velquor"), QStringLiteral("--config")}
+                                   << false << false;
+    QTest::newRow("no such file") << QStringList{QStringLiteral("velquor"), QStringLiteral("--config"),
+        QStringLiteral("@DIR/missing.ini")}
                                   << false << false;
 }
 
@@ -140,14 +146,14 @@ void ShellTest::configOption()
     QFETCH(bool, usesFile);
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"client.ini"_qs);
+    const QString file = dir.filePath(QStringLiteral("client.ini"));
     {
         QFile ini(file);
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[server]\nbaseUrl=http://127.0.0.1:4711/\n");
     }
     for (QString &arg : arguments)
-        arg.replace(u"@FILE"_qs, file).replace(u"@DIR"_qs, dir.path());
+        arg.replace(QStringLiteral("@FILE"), file).replace(QStringLiteral("@DIR"), dir.path());
 
     ClientSettings::setPath({});
     const QString defaultPath = ClientSettings::path();
@@ -156,7 +162,7 @@ void ShellTest::configOption()
     QCOMPARE(error.isEmpty(), accepted);
     QCOMPARE(ClientSettings::path(), usesFile ? file : defaultPath);
     if (usesFile)
-        QCOMPARE(ClientSettings::baseUrl(), u"http://127.0.0.1:4711"_qs);
+        QCOMPARE(ClientSettings::baseUrl(), QStringLiteral("http://127.0.0.1:4711"));
     ClientSettings::setPath({});
 }
 
@@ -165,10 +171,10 @@ void ShellTest::orientationStates()
     ScreenFixture f;
     QSignalSpy changes(f.app.get(), &Velquor::currentStateChanged);
     f.app->window()->resize(800, 1280);
-    QTRY_COMPARE(f.app->currentState(), u"portrait"_qs);
+    QTRY_COMPARE(f.app->currentState(), QStringLiteral("portrait"));
     // The login screen asks for landscape on submit: the window turns back.
     f.app->requestLandscape();
-    QTRY_COMPARE(f.app->currentState(), u"landscape"_qs);
+    QTRY_COMPARE(f.app->currentState(), QStringLiteral("landscape"));
     QCOMPARE(f.app->window()->size(), QSize(1280, 800));
     QCOMPARE(changes.count(), 2);
 }
@@ -208,9 +214,9 @@ void ShellTest::logoutReturnsToLoginAndEmptiesTheUsersLists()
     ScreenFixture f;
     VelquorModel *model = VelquorModel::getInstance();
     auto user = std::make_shared<UserVO>();
-    user->setName(u"Ada"_qs);
+    user->setName(QStringLiteral("Ada"));
     model->setLogedInUserInfo(user);
-    model->allCountriesList()->append(u"Norway"_qs);
+    model->allCountriesList()->append(QStringLiteral("Norway"));
     model->allGroupCompnies()->append(std::make_shared<CompanyVo>());
     model->allGroupEmployees()->append(std::make_shared<EmployeeVo>());
     model->allGroupUsersCollection()->append(std::make_shared<UserVO>());
@@ -229,23 +235,25 @@ void ShellTest::logoutReturnsToLoginAndEmptiesTheUsersLists()
     // What an observer of the model and the stack sees, in order.
     QStringList steps;
     QObject observer; // the model outlives this test: so must no connection
-    connect(f.navigator(), &ViewNavigator::activeViewChanged, &observer,
-        [&] { steps << (VelquorUtility::timer() ? u"login shown, refresh running"_qs : u"login shown"_qs); });
+    connect(f.navigator(), &ViewNavigator::activeViewChanged, &observer, [&] {
+        steps << (VelquorUtility::timer() ? QStringLiteral("login shown, refresh running")
+                                          : QStringLiteral("login shown"));
+    });
     auto watch = [&](ObservableListModel *list, const QString &name) {
         connect(list, &ObservableListModel::countChanged, &observer, [&steps, list, name] {
             if (list->rowCount() == 0)
                 steps << name;
         });
     };
-    watch(model->allCountriesList(), u"allCountriesList"_qs);
-    watch(model->allGroupCompnies(), u"allGroupCompnies"_qs);
-    watch(model->allGroupEmployees(), u"allGroupEmployees"_qs);
-    watch(model->allGroupUsersCollection(), u"allGroupUsersCollection"_qs);
-    watch(model->allmyCallBacks(), u"allmyCallBacks"_qs);
-    watch(model->reportCallBacks(), u"reportCallBacks"_qs);
+    watch(model->allCountriesList(), QStringLiteral("allCountriesList"));
+    watch(model->allGroupCompnies(), QStringLiteral("allGroupCompnies"));
+    watch(model->allGroupEmployees(), QStringLiteral("allGroupEmployees"));
+    watch(model->allGroupUsersCollection(), QStringLiteral("allGroupUsersCollection"));
+    watch(model->allmyCallBacks(), QStringLiteral("allmyCallBacks"));
+    watch(model->reportCallBacks(), QStringLiteral("reportCallBacks"));
     connect(model, &VelquorModel::logedInUserInfoChanged, &observer, [&] {
         if (!model->logedInUserInfo())
-            steps << u"signed out"_qs;
+            steps << QStringLiteral("signed out");
     });
 
     VelquorUtility::logout();
@@ -286,7 +294,7 @@ void ShellTest::closeCallout()
 
     Callout callout(f.active());
     callout.resize(200, 100);
-    callout.openOn(f.find(u"login"_qs));
+    callout.openOn(f.find(QStringLiteral("login")));
     QVERIFY(callout.isOpen());
     VelquorUtility::closeCallout(&callout);
     QVERIFY(!callout.isOpen());
@@ -336,17 +344,17 @@ void ShellTest::controlsAreFingerSized()
     QFETCH(QString, kind);
     ScreenFixture f;
     QWidget *control = nullptr;
-    if (kind == u"check box"_qs)
-        control = new QCheckBox(u"Registered for do not disturb"_qs);
-    else if (kind == u"radio button"_qs)
-        control = new QRadioButton(u"My team"_qs);
-    else if (kind == u"slider"_qs)
+    if (kind == QStringLiteral("check box"))
+        control = new QCheckBox(QStringLiteral("Registered for do not disturb"));
+    else if (kind == QStringLiteral("radio button"))
+        control = new QRadioButton(QStringLiteral("My team"));
+    else if (kind == QStringLiteral("slider"))
         control = new QSlider(Qt::Horizontal);
     else
         control = new DateSpinner;
     auto *form = new Form(f.active()->content());
     form->resize(600, 400);
-    FormRow *row = form->addRow(u"Assigned to *"_qs, control);
+    FormRow *row = form->addRow(QStringLiteral("Assigned to *"), control);
     form->show();
     QTRY_VERIFY(control->isVisible());
 
@@ -359,7 +367,7 @@ void ShellTest::controlsAreFingerSized()
         targets << control;
     for (QWidget *target : targets)
         QVERIFY2(target->height() >= 44,
-            qPrintable(target->objectName() + u" "_qs + QString::number(target->height())));
-    auto *label = row->findChild<QLabel *>(u"rowLabel"_qs);
+            qPrintable(target->objectName() + QStringLiteral(" ") + QString::number(target->height())));
+    auto *label = row->findChild<QLabel *>(QStringLiteral("rowLabel"));
     QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
 }

@@ -19,16 +19,24 @@ class AboveHome : public View
 
 namespace {
 const QList<HomeAction> allActions = {
-    {u"My Callbacks"_qs, u"Click here to see your all call backs to customers."_qs, u"mycallbackImage"_qs},
-    {u"Add New Callbacks"_qs, u"Click here to add a new Call back to to customer."_qs, u"phoneImage"_qs},
-    {u"Assign Callbacks"_qs, u"Click here to assign call back targets to your team."_qs,
-        u"assigncallbackImage"_qs},
-    {u"Reports"_qs, u"Click here to view your(/team's) sales reports."_qs, u"reportImage"_qs},
-    {u"User Management"_qs, u"Click here to add/edit/delete application users."_qs, u"userImage"_qs},
-    {u"Company Management"_qs, u"Click here to add/edit/delete company imformation."_qs, u"companyImage"_qs},
-    {u"Product Management"_qs, u"Click here to add/edit/delete product imformation."_qs, u"productImage"_qs},
-    {u"Employee Management"_qs, u"Click here to add/edit/delete Employee imformation."_qs,
-        u"employeeImage"_qs},
+    {QStringLiteral("My Callbacks"), QStringLiteral("Click here to see your all call backs to customers."),
+        QStringLiteral("mycallbackImage")},
+    {QStringLiteral("Add New Callbacks"), QStringLiteral("Click here to add a new Call back to to customer."),
+        QStringLiteral("phoneImage")},
+    {QStringLiteral("Assign Callbacks"),
+        QStringLiteral("Click here to assign call back targets to your team."),
+        QStringLiteral("assigncallbackImage")},
+    {QStringLiteral("Reports"), QStringLiteral("Click here to view your(/team's) sales reports."),
+        QStringLiteral("reportImage")},
+    {QStringLiteral("User Management"), QStringLiteral("Click here to add/edit/delete application users."),
+        QStringLiteral("userImage")},
+    {QStringLiteral("Company Management"),
+        QStringLiteral("Click here to add/edit/delete company imformation."), QStringLiteral("companyImage")},
+    {QStringLiteral("Product Management"),
+        QStringLiteral("Click here to add/edit/delete product imformation."), QStringLiteral("productImage")},
+    {QStringLiteral("Employee Management"),
+        QStringLiteral("Click here to add/edit/delete Employee imformation."),
+        QStringLiteral("employeeImage")},
 };
 } // namespace
 
@@ -51,7 +59,7 @@ private Q_SLOTS:
 
 private:
     void signIn(const QString &name, const QString &role);
-    QListView *homeList() const { return f->find<QListView>(u"homeList"_qs); }
+    QListView *homeList() const { return f->find<QListView>(QStringLiteral("homeList")); }
 
     std::unique_ptr<ScreenFixture> f;
 };
@@ -78,23 +86,23 @@ void VelquorHomeTest::signIn(const QString &name, const QString &role)
 void VelquorHomeTest::greetsTheUserUnderTheSameTitleForEveryRole_data()
 {
     QTest::addColumn<QString>("role");
-    QTest::newRow("admin") << u"ADMIN"_qs;
-    QTest::newRow("manager") << u"MANAGER"_qs;
-    QTest::newRow("team member") << u"TEAM MEMBER"_qs;
+    QTest::newRow("admin") << QStringLiteral("ADMIN");
+    QTest::newRow("manager") << QStringLiteral("MANAGER");
+    QTest::newRow("team member") << QStringLiteral("TEAM MEMBER");
 }
 
 void VelquorHomeTest::greetsTheUserUnderTheSameTitleForEveryRole()
 {
     QFETCH(QString, role);
-    signIn(u"Ada Lind"_qs, role);
-    QCOMPARE(f->active()->title(), u"Administrator"_qs);
-    QCOMPARE(f->find<QLabel>(u"welcome"_qs)->text(), u"Welcome Ada Lind"_qs);
-    QCOMPARE(static_cast<VelquorHome *>(f->active())->message.value(), u"Welcome Ada Lind"_qs);
+    signIn(QStringLiteral("Ada Lind"), role);
+    QCOMPARE(f->active()->title(), QStringLiteral("Administrator"));
+    QCOMPARE(f->find<QLabel>(QStringLiteral("welcome"))->text(), QStringLiteral("Welcome Ada Lind"));
+    QCOMPARE(static_cast<VelquorHome *>(f->active())->message.value(), QStringLiteral("Welcome Ada Lind"));
 }
 
 void VelquorHomeTest::listsTheModelsActionsWithTheirIcons()
 {
-    signIn(u"Ada"_qs, u"ADMIN"_qs);
+    signIn(QStringLiteral("Ada"), QStringLiteral("ADMIN"));
     QAbstractItemModel *shown = homeList()->model();
     QCOMPARE(shown->rowCount(), allActions.size());
     for (int row = 0; row < shown->rowCount(); ++row) {
@@ -120,7 +128,7 @@ void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes()
     QFETCH(QSize, window);
     QFETCH(int, columns);
     f->app->window()->resize(window);
-    signIn(u"Ada"_qs, u"ADMIN"_qs);
+    signIn(QStringLiteral("Ada"), QStringLiteral("ADMIN"));
     QAbstractItemModel *shown = homeList()->model();
     auto rect = [&](int row) { return homeList()->visualRect(shown->index(row, 0)); };
     // The list lays its items out a moment after it is sized.
@@ -136,7 +144,7 @@ void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes()
 
 void VelquorHomeTest::followsTheActionList()
 {
-    signIn(u"Ada"_qs, u"TEAM MEMBER"_qs);
+    signIn(QStringLiteral("Ada"), QStringLiteral("TEAM MEMBER"));
     HomeActionList *actions = VelquorModel::getInstance()->homeActionCollection();
     actions->clear();
     actions->append(std::make_shared<HomeAction>(allActions.at(0)));
@@ -151,9 +159,9 @@ void VelquorHomeTest::followsTheActionList()
 
 void VelquorHomeTest::aRowWithoutItsScreenDoesNothing()
 {
-    signIn(u"Ada"_qs, u"ADMIN"_qs);
+    signIn(QStringLiteral("Ada"), QStringLiteral("ADMIN"));
     HomeActionList *actions = VelquorModel::getInstance()->homeActionCollection();
-    actions->append(std::make_shared<HomeAction>(HomeAction{u"Something Else"_qs, {}, {}}));
+    actions->append(std::make_shared<HomeAction>(HomeAction{QStringLiteral("Something Else"), {}, {}}));
     const int last = homeList()->model()->rowCount() - 1;
     QTest::mouseClick(homeList()->viewport(), Qt::LeftButton, {},
         homeList()->visualRect(homeList()->model()->index(last, 0)).center());
@@ -173,12 +181,12 @@ void VelquorHomeTest::everyActionOpensARegisteredScreen()
         if (!row.screen.isEmpty())
             QVERIFY2(ViewNavigator::isRegistered(row.screen), qPrintable(row.screen));
     }
-    QVERIFY(!HomeActionTable::rowOf(u"Something Else"_qs));
+    QVERIFY(!HomeActionTable::rowOf(QStringLiteral("Something Else")));
 }
 
 void VelquorHomeTest::startsWithoutSelectionWhenBuiltAgain()
 {
-    signIn(u"Ada"_qs, u"ADMIN"_qs);
+    signIn(QStringLiteral("Ada"), QStringLiteral("ADMIN"));
     {
         // Selected without opening its screen: the selection left behind is what counts.
         const QSignalBlocker quiet(homeList()->selectionModel());
@@ -190,12 +198,12 @@ void VelquorHomeTest::startsWithoutSelectionWhenBuiltAgain()
     f->settle();
     QVERIFY(qobject_cast<VelquorHome *>(f->active()));
     QVERIFY(!homeList()->selectionModel()->hasSelection());
-    QCOMPARE(f->find<QLabel>(u"welcome"_qs)->text(), u"Welcome Ada"_qs);
+    QCOMPARE(f->find<QLabel>(QStringLiteral("welcome"))->text(), QStringLiteral("Welcome Ada"));
 }
 
 void VelquorHomeTest::backKeyDoesNothing()
 {
-    signIn(u"Ada"_qs, u"ADMIN"_qs);
+    signIn(QStringLiteral("Ada"), QStringLiteral("ADMIN"));
     homeList()->setFocus();
     QTest::keyClick(homeList(), Qt::Key_Back);
     QTest::keyClick(f->active(), Qt::Key_Back);
