@@ -5,6 +5,7 @@
 // three such runs counts.
 #include "BenchSeed.h"
 #include "BenchTable.h"
+#include "ReadyThread.h"
 #include "ServerWorkers.h"
 #include "VelquorServer.h"
 #include "VelquorService.h"
@@ -132,22 +133,18 @@ double loadOnce(quint16 port, const QByteArray &request, qsizetype expectedLengt
 
 // velquor-server's first worker on a thread of its own and the others beside it, as
 // `velquor-server --workers N` runs them.
-class Service : public QThread
+struct ServiceReady
+{
+    quint16 port = 0;
+    QByteArray request;
+    QByteArray reply;
+};
+
+class Service : public ReadyThread<ServiceReady>
 {
 public:
+    using Ready = ServiceReady;
     Service(ServerConfig config, int workers) : m_config(std::move(config)), m_workers(workers) { }
-    struct Ready
-    {
-        quint16 port = 0;
-        QByteArray request;
-        QByteArray reply;
-    };
-    Ready started()
-    {
-        auto future = m_ready.get_future();
-        start();
-        return future.get();
-    }
 
 protected:
     void run() override
@@ -159,7 +156,7 @@ protected:
         r.port = server.start(&error);
         if (r.port == 0) {
             std::fprintf(stderr, "server: %s\n", qPrintable(error));
-            m_ready.set_value(r);
+            ready(r);
             return;
         }
         const Fixture f = seed(*server.database());
@@ -177,7 +174,7 @@ protected:
             std::fprintf(stderr, "workers: %s\n", qPrintable(error));
             r.port = 0;
         }
-        m_ready.set_value(r);
+        ready(r);
         if (r.port)
             exec();
     }
@@ -185,7 +182,6 @@ protected:
 private:
     ServerConfig m_config;
     int m_workers;
-    std::promise<Ready> m_ready;
 };
 
 quint16 freePort()

@@ -7,6 +7,7 @@
 #include "BenchTable.h"
 #include "Crypto.h"
 #include "Database.h"
+#include "ReadyThread.h"
 #include "Velquor.h"
 #include "VelquorServer.h"
 #include "model/VelquorModel.h"
@@ -89,21 +90,17 @@ Group seedGroup(Database &db)
     return g;
 }
 
-class ServerThread : public QThread
+struct ServerReady
+{
+    QUrl baseUrl;
+    Group group;
+};
+
+class ServerThread : public ReadyThread<ServerReady>
 {
 public:
+    using Ready = ServerReady;
     explicit ServerThread(QString dir) : m_dir(std::move(dir)) { }
-    struct Ready
-    {
-        QUrl baseUrl;
-        Group group;
-    };
-    Ready started()
-    {
-        auto future = m_ready.get_future();
-        start();
-        return future.get();
-    }
 
 protected:
     void run() override
@@ -114,13 +111,12 @@ protected:
             r.baseUrl = server.baseUrl();
             r.group = seedGroup(*server.database());
         }
-        m_ready.set_value(r);
+        ready(r);
         exec();
     }
 
 private:
     QString m_dir;
-    std::promise<Ready> m_ready;
 };
 
 // One sign-in through the screens, in milliseconds, or -1. With `expected` 0 it waits until
