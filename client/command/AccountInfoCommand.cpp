@@ -5,6 +5,8 @@
 #include "model/ScreenState.h"
 #include "toolkit/core/ObservableText.h"
 
+#include <QCoreApplication>
+
 void AccountInfoCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).sendAccountInfo(event.accountInfoEmail);
@@ -12,12 +14,14 @@ void AccountInfoCommand::execute(const VelquorEvent &event)
 
 void AccountInfoCommand::result(const ServiceReply &reply)
 {
+    // The server answers with this text on success; it is compared as sent, shown translated.
     static const QString sent = QStringLiteral("Account information sent sucessfully !");
     if (reply.result.isText() && reply.result.text() == sent)
-        ScreenState::loginMessage() = sent;
-    else
         ScreenState::loginMessage()
-            = QStringLiteral("Account information could not be found for the given email ID.");
+            = QCoreApplication::translate("AccountInfoCommand", "Account information sent sucessfully !");
+    else
+        ScreenState::loginMessage() = QCoreApplication::translate(
+            "AccountInfoCommand", "Account information could not be found for the given email ID.");
 }
 
 void AccountInfoCommand::fault(const ServiceFault &)

@@ -6,6 +6,8 @@
 #include "toolkit/core/ObservableFlag.h"
 #include "toolkit/core/ObservableText.h"
 
+#include <QCoreApplication>
+
 void AllCallBackCommand::execute(const VelquorEvent &)
 {
     VelquorDeligate(self()).loadmyCallBacks();
@@ -22,7 +24,8 @@ void AllCallBackCommand::result(const ServiceReply &reply)
         VelquorUtility::createCallBackNotifications();
     } else {
         // Said quietly: a user without callbacks is no fault.
-        ScreenState::loginMessage() = QStringLiteral("No callback data found !");
+        ScreenState::loginMessage()
+            = QCoreApplication::translate("AllCallBackCommand", "No callback data found !");
     }
     ScreenState::busy(u"CallBackView", true) = false;
 }

@@ -3,6 +3,8 @@
 #include "command/CallBackScreens.h"
 #include "deligate/VelquorDeligate.h"
 
+#include <QCoreApplication>
+
 void AllCallBackTOAssignCommand::execute(const VelquorEvent &)
 {
     VelquorDeligate(self()).loadAssignCallBacks();
@@ -18,7 +20,7 @@ void AllCallBackTOAssignCommand::result(const ServiceReply &reply)
         model->setAllCallbacksToAssign(list);
         appendAll(list, elements);
     } else {
-        showAlert(QStringLiteral("No data found !"));
+        showAlert(QCoreApplication::translate("AllCallBackTOAssignCommand", "No data found !"));
     }
     CallBackScreens::lowerAssignBusy();
 }

@@ -1,8 +1,11 @@
 #include "command/CalFeedbackCommand.h"
 
+#include <QCoreApplication>
+
 CalFeedbackCommand::CalFeedbackCommand()
     : SaveReading({.savedReply = UPDATED,
-        .savedAlert = QStringLiteral("Callback Feedback updated sucessfully !"),
+        .savedAlert
+        = QCoreApplication::translate("CalFeedbackCommand", "Callback Feedback updated sucessfully !"),
         .refusalAlert = true})
 { }
 

@@ -2,8 +2,11 @@
 
 #include "model/ScreenState.h"
 
+#include <QCoreApplication>
+
 // Any other reply: the form stays open with its entries.
 CallBackSaveCommand::CallBackSaveCommand()
-    : RecordSave({.savedAlert = QStringLiteral("Callback Added sucessfully !"),
-        .busy = &ScreenState::busy(u"AddCallBack")})
+    : RecordSave(
+        {.savedAlert = QCoreApplication::translate("CallBackSaveCommand", "Callback Added sucessfully !"),
+            .busy = &ScreenState::busy(u"AddCallBack")})
 { }

@@ -4,6 +4,8 @@
 #include "deligate/VelquorDeligate.h"
 #include "events/VelquorEvent.h"
 
+#include <QCoreApplication>
+
 void EmployeeCallBackHistoryCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).loadEmployeeCallBackHistory(event.employeeHistoryID);
@@ -19,7 +21,7 @@ void EmployeeCallBackHistoryCommand::result(const ServiceReply &reply)
         appendAll(list, elements);
         CallBackScreens::openHistory();
     } else {
-        showAlert(QStringLiteral("No history data found !"));
+        showAlert(QCoreApplication::translate("EmployeeCallBackHistoryCommand", "No history data found !"));
     }
     CallBackScreens::lowerHistoryBusy();
 }

@@ -4,6 +4,8 @@
 #include "events/VelquorEvent.h"
 #include "model/VelquorModel.h"
 
+#include <QCoreApplication>
+
 void GroupMasterCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).loadGroupMasterData(event.groupID);
@@ -13,7 +15,7 @@ void GroupMasterCommand::result(const ServiceReply &reply)
 {
     const ReplyValue &group = reply.result[u"group_data"][u"Group"];
     if (!group) {
-        showAlert(QStringLiteral("No Group data found !"));
+        showAlert(QCoreApplication::translate("GroupMasterCommand", "No Group data found !"));
         return;
     }
     // A group reply names one group; should it repeat, the first is the group.

@@ -5,6 +5,8 @@
 #include "model/VelquorModel.h"
 #include "vo/CompanyVo.h"
 
+#include <QCoreApplication>
+
 void LoadGroupAllCompaniesCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).loadAllGroupCompanies(event.groupID);
@@ -13,7 +15,7 @@ void LoadGroupAllCompaniesCommand::execute(const VelquorEvent &event)
 void LoadGroupAllCompaniesCommand::result(const ServiceReply &reply)
 {
     refill<CompanyVo>(reply.result, VelquorModel::getInstance()->allGroupCompnies(), u"COMPANY",
-        QStringLiteral("No Company data found !"));
+        QCoreApplication::translate("LoadGroupAllCompaniesCommand", "No Company data found !"));
 }
 
 void LoadGroupAllCompaniesCommand::fault(const ServiceFault &)

@@ -5,6 +5,8 @@
 #include "model/VelquorModel.h"
 #include "vo/EmployeeVo.h"
 
+#include <QCoreApplication>
+
 void LoadGroupAllEmployeeCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).loadAllGroupEmployees(event.groupID);
@@ -13,7 +15,7 @@ void LoadGroupAllEmployeeCommand::execute(const VelquorEvent &event)
 void LoadGroupAllEmployeeCommand::result(const ServiceReply &reply)
 {
     refill<EmployeeVo>(reply.result, VelquorModel::getInstance()->allGroupEmployees(), u"EMPLOYEE",
-        QStringLiteral("No Employee data found !"));
+        QCoreApplication::translate("LoadGroupAllEmployeeCommand", "No Employee data found !"));
 }
 
 void LoadGroupAllEmployeeCommand::fault(const ServiceFault &)

@@ -5,6 +5,8 @@
 #include "model/VelquorModel.h"
 #include "vo/ProductVo.h"
 
+#include <QCoreApplication>
+
 void LoadGroupAllProductsCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).loadAllGroupProducts(event.groupID);
@@ -13,7 +15,7 @@ void LoadGroupAllProductsCommand::execute(const VelquorEvent &event)
 void LoadGroupAllProductsCommand::result(const ServiceReply &reply)
 {
     refill<ProductVo>(reply.result, VelquorModel::getInstance()->allGroupProducts(), u"PRODUCT",
-        QStringLiteral("No Product data found !"));
+        QCoreApplication::translate("LoadGroupAllProductsCommand", "No Product data found !"));
 }
 
 void LoadGroupAllProductsCommand::fault(const ServiceFault &)

@@ -5,6 +5,8 @@
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 
+#include <QCoreApplication>
+
 void LoadGroupAllUserCommand::execute(const VelquorEvent &event)
 {
     VelquorDeligate(self()).loadAllGroupUsersMasterData(event.groupID);
@@ -13,7 +15,7 @@ void LoadGroupAllUserCommand::execute(const VelquorEvent &event)
 void LoadGroupAllUserCommand::result(const ServiceReply &reply)
 {
     refill<UserVO>(reply.result, VelquorModel::getInstance()->allGroupUsersCollection(), u"User",
-        QStringLiteral("No User data found !"));
+        QCoreApplication::translate("LoadGroupAllUserCommand", "No User data found !"));
 }
 
 void LoadGroupAllUserCommand::fault(const ServiceFault &)

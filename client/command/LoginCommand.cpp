@@ -12,6 +12,8 @@
 #include "toolkit/core/ObservableFlag.h"
 #include "toolkit/core/ObservableText.h"
 
+#include <QCoreApplication>
+
 namespace {
 void dispatchWithGroup(const QString &type, int groupID)
 {
@@ -60,7 +62,8 @@ void LoginCommand::result(const ServiceReply &reply)
         if (ViewNavigator *navigator = model->currentView())
             navigator->pushRegisteredView(QStringLiteral("VelquorHome"), QVariant::fromValue(user));
     } else {
-        ScreenState::loginMessage() = QStringLiteral("Invalid User ID and Password !");
+        ScreenState::loginMessage()
+            = QCoreApplication::translate("LoginCommand", "Invalid User ID and Password !");
     }
     ScreenState::busy(u"Login") = false;
 }

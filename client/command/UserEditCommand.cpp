@@ -1,8 +1,10 @@
 #include "command/UserEditCommand.h"
 
+#include <QCoreApplication>
+
 UserEditCommand::UserEditCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_USERS_DATA_EVENT,
-        .savedAlert = QStringLiteral("Record updated sucessfully !"),
+        .savedAlert = QCoreApplication::translate("UserEditCommand", "Record updated sucessfully !"),
         .refusalAlert = true,
         .faultAlert = CONNECTION_FAILED_STOP})
 { }

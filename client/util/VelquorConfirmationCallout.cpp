@@ -19,9 +19,9 @@ VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent) : Callou
         = new MessageArea(QStringLiteral("confirmationTextArea"), QStringLiteral("confirmationText"), this);
     m_text = textArea->label();
 
-    auto *yes = new QPushButton(yesLabel, this);
+    auto *yes = new QPushButton(tr("Yes"), this);
     yes->setObjectName(QStringLiteral("yesButton"));
-    auto *no = new QPushButton(noLabel, this);
+    auto *no = new QPushButton(tr("No"), this);
     no->setObjectName(QStringLiteral("noButton"));
 
     // Two equal buttons share the row with a gap between them, so neither can push the other
@@ -39,8 +39,9 @@ VelquorConfirmationCallout::VelquorConfirmationCallout(QWidget *parent) : Callou
     layout->addWidget(textArea, 1);
     layout->addLayout(buttons);
 
-    connect(yes, &QPushButton::clicked, this, [this, yes] { answer(yes->text()); });
-    connect(no, &QPushButton::clicked, this, [this, no] { answer(no->text()); });
+    // The answer is the untranslated label, so that consent reads the same in every language.
+    connect(yes, &QPushButton::clicked, this, [this] { answer(yesLabel); });
+    connect(no, &QPushButton::clicked, this, [this] { answer(noLabel); });
 }
 
 void VelquorConfirmationCallout::setMessage(const QString &message)

@@ -104,16 +104,19 @@ void CallBackReminders::createCallBackNotifications()
     const VelquorModel *model = VelquorModel::getInstance();
     for (const Reminder &reminder :
         remindersDue(model->allmyCallBacks(), model->allGroupEmployees(), Clock::now()))
-        manager->notify(
-            NOTIFICATION_CODE, createNotification(TITLE, reminder.body, TICKER, reminder.callback));
+        manager->notify(NOTIFICATION_CODE,
+            createNotification(QCoreApplication::translate("CallBackReminders", "Velquor- Call Back Alert"),
+                reminder.body, QCoreApplication::translate("CallBackReminders", "Orvendal- Velquor"),
+                reminder.callback));
 }
 
 QString CallBackReminders::reminderBody(const CallBackVo &callback, const QString &contactName)
 {
     const QTime due = callback.callbackdate().toLocalTime().time();
-    return QStringLiteral("your call to ") + (contactName.isNull() ? QStringLiteral("Customer") : contactName)
-        + QStringLiteral(" is due at ") + QString::number(due.hour()) + u':' + QString::number(due.minute())
-        + QStringLiteral(" today.");
+    return QCoreApplication::translate("CallBackReminders", "your call to ")
+        + (contactName.isNull() ? QCoreApplication::translate("CallBackReminders", "Customer") : contactName)
+        + QCoreApplication::translate("CallBackReminders", " is due at ") + QString::number(due.hour()) + u':'
+        + QString::number(due.minute()) + QCoreApplication::translate("CallBackReminders", " today.");
 }
 
 LocalNotification CallBackReminders::createNotification(const QString &title, const QString &body,
@@ -123,7 +126,7 @@ LocalNotification CallBackReminders::createNotification(const QString &title, co
     n.tickerText = ticker;
     n.title = title;
     n.body = body;
-    n.actionLabel = QStringLiteral("Open");
+    n.actionLabel = QCoreApplication::translate("CallBackReminders", "Open");
     n.alertPolicy = LocalNotification::AlertFirstOnly;
     n.cancelOnSelect = true;
     n.hasAction = true;

@@ -35,8 +35,6 @@ public:
 
     static inline const QString NOTIFICATION_CODE = QStringLiteral("MY_CUSTOM_NOTIFICATION");
     static constexpr qint64 WINDOW_MS = 900000;
-    static inline const QString TITLE = QStringLiteral("Velquor- Call Back Alert");
-    static inline const QString TICKER = QStringLiteral("Orvendal- Velquor");
 
     struct Reminder
     {

@@ -4,6 +4,7 @@
 #include "services/ClientSettings.h"
 #include "utility/RecordLookup.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLocale>
 #include <QUrl>
@@ -50,8 +51,9 @@ QString greeting(const CallBackVo &callback)
 {
     const std::shared_ptr<EmployeeVo> contact = RecordLookup::contact(callback.employee_id());
     if (!contact)
-        return QStringLiteral("Dear Customer ,\n");
-    return QStringLiteral("Dear ") + contact->name() + QStringLiteral(" ,\n");
+        return QCoreApplication::translate("CustomerMessages", "Dear Customer ,\n");
+    return QCoreApplication::translate("CustomerMessages", "Dear ") + contact->name()
+        + QCoreApplication::translate("CustomerMessages", " ,\n");
 }
 
 // The offer of the callback's product, ending with its description; nothing without one.
@@ -60,27 +62,33 @@ QString productOffer(const CallBackVo &callback)
     const std::shared_ptr<ProductVo> product = RecordLookup::product(callback.product_id());
     if (!product)
         return {};
-    return QStringLiteral("Here we bring you a - ") + product->product_name()
-        + QStringLiteral(" at a special price of ") + priceText(product->pricePerUnit())
-        + QStringLiteral(". The product details are as follows-\n ") + product->description();
+    return QCoreApplication::translate("CustomerMessages", "Here we bring you a - ") + product->product_name()
+        + QCoreApplication::translate("CustomerMessages", " at a special price of ")
+        + priceText(product->pricePerUnit())
+        + QCoreApplication::translate("CustomerMessages", ". The product details are as follows-\n ")
+        + product->description();
 }
 } // namespace
 
 QString CustomerMessages::emailSignature()
 {
     const Sender s = sender();
-    return QStringLiteral("Thanks and Regards\n") + s.name + u'\n' + s.company + u'|' + s.groupName + u'\n'
-        + QStringLiteral("Phone : ") + s.phone + u'\n' + QStringLiteral("Email : ") + s.email + u'\n'
-        + QStringLiteral("Website : ") + s.website + u'\n';
+    return QCoreApplication::translate("CustomerMessages", "Thanks and Regards\n") + s.name + u'\n'
+        + s.company + u'|' + s.groupName + u'\n' + QCoreApplication::translate("CustomerMessages", "Phone : ")
+        + s.phone + u'\n' + QCoreApplication::translate("CustomerMessages", "Email : ") + s.email + u'\n'
+        + QCoreApplication::translate("CustomerMessages", "Website : ") + s.website + u'\n';
 }
 
 QString CustomerMessages::emailBody(const CallBackVo &callback)
 {
     const Sender s = sender();
-    return greeting(callback) + QStringLiteral("My name is ") + s.name + QStringLiteral(" and i reperesent ")
-        + s.company + QStringLiteral(". We hope that you will be well and doing great at your end.\n ")
-        + productOffer(callback) + QStringLiteral("You can visit our website") + s.website
-        + QStringLiteral(
+    return greeting(callback) + QCoreApplication::translate("CustomerMessages", "My name is ") + s.name
+        + QCoreApplication::translate("CustomerMessages", " and i reperesent ") + s.company
+        + QCoreApplication::translate(
+            "CustomerMessages", ". We hope that you will be well and doing great at your end.\n ")
+        + productOffer(callback)
+        + QCoreApplication::translate("CustomerMessages", "You can visit our website") + s.website
+        + QCoreApplication::translate("CustomerMessages",
             " and check out on the wide spectrum we offer.  By ordering online, you can not only get to shop "
             "at "
             "your convenience but also avail a special discount.");
@@ -89,9 +97,10 @@ QString CustomerMessages::emailBody(const CallBackVo &callback)
 QString CustomerMessages::smsText(const CallBackVo &callback)
 {
     const Sender s = sender();
-    return greeting(callback) + productOffer(callback) + u'\n' + s.name + u'\n' + QStringLiteral("Phone : ")
-        + s.phone + u'\n' + QStringLiteral("Email : ") + s.email + u'\n' + QStringLiteral("Website : ")
-        + s.website + u'\n';
+    return greeting(callback) + productOffer(callback) + u'\n' + s.name + u'\n'
+        + QCoreApplication::translate("CustomerMessages", "Phone : ") + s.phone + u'\n'
+        + QCoreApplication::translate("CustomerMessages", "Email : ") + s.email + u'\n'
+        + QCoreApplication::translate("CustomerMessages", "Website : ") + s.website + u'\n';
 }
 
 void CustomerMessages::showDocumentation()

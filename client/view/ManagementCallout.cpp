@@ -11,12 +11,9 @@ ManagementCallout::ManagementCallout(QWidget *parent)
     : Callout(parent), m_callOut(new VelquorConfirmationCallout(this))
 {
     setObjectName(QStringLiteral("managementCallout"));
-    QToolButton *view
-        = icon("viewIcon", QStringLiteral(":/Velquor/icons/viewIcon.svg"), QStringLiteral("View"));
-    QToolButton *edit
-        = icon("editIcon", QStringLiteral(":/Velquor/icons/editIcon.svg"), QStringLiteral("Edit"));
-    QToolButton *remove
-        = icon("deleteIcon", QStringLiteral(":/Velquor/icons/deleteIcon.svg"), QStringLiteral("Delete"));
+    QToolButton *view = icon("viewIcon", QStringLiteral(":/Velquor/icons/viewIcon.svg"), tr("View"));
+    QToolButton *edit = icon("editIcon", QStringLiteral(":/Velquor/icons/editIcon.svg"), tr("Edit"));
+    QToolButton *remove = icon("deleteIcon", QStringLiteral(":/Velquor/icons/deleteIcon.svg"), tr("Delete"));
 
     auto *layout = new QFormLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);

@@ -6,36 +6,41 @@
 #include "view/product/ProductManagementKind.h"
 #include "view/user/UserManagementKind.h"
 
+#include <QCoreApplication>
+
 ManagementList::Kind EmployeeManagementKind::kind()
 {
-    return {.title = QStringLiteral("Employee Management"),
+    return {.title = QCoreApplication::translate("ManagementList", "Employee Management"),
         .longPressMs = 2000,
         .searchCase = Qt::CaseInsensitive,
-        .menuQuestion = QStringLiteral("Are you sure want to delete  Employee -")};
+        .menuQuestion
+        = QCoreApplication::translate("ManagementList", "Are you sure want to delete  Employee -")};
 }
 
 ManagementList::Kind CompanyManagementKind::kind()
 {
     // "ab" does not find "Abacus Ltd"; "Ab" does.
-    return {.title = QStringLiteral("Company Management"),
+    return {.title = QCoreApplication::translate("ManagementList", "Company Management"),
         .searchCase = Qt::CaseSensitive,
-        .menuQuestion = QStringLiteral("Are you sure want to delete Company -")};
+        .menuQuestion
+        = QCoreApplication::translate("ManagementList", "Are you sure want to delete Company -")};
 }
 
 ManagementList::Kind UserManagementKind::kind()
 {
     // The only list with an add icon, and a callout that stays open until one of its icons is
     // used or the list is touched again.
-    return {.title = QStringLiteral("User Management"),
+    return {.title = QCoreApplication::translate("ManagementList", "User Management"),
         .addIcon = true,
         .calloutClosesOnFocusLoss = false,
         .searchCase = Qt::CaseInsensitive,
-        .menuQuestion = QStringLiteral("Are you sure want to delete  user -")};
+        .menuQuestion = QCoreApplication::translate("ManagementList", "Are you sure want to delete  user -")};
 }
 
 ManagementList::Kind ProductManagementKind::kind()
 {
-    return {.title = QStringLiteral("Product Management"),
+    return {.title = QCoreApplication::translate("ManagementList", "Product Management"),
         .searchCase = Qt::CaseInsensitive,
-        .menuQuestion = QStringLiteral("Are you sure want to delete  product -")};
+        .menuQuestion
+        = QCoreApplication::translate("ManagementList", "Are you sure want to delete  product -")};
 }

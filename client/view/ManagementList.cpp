@@ -37,7 +37,7 @@ void ManagementList::createChildren()
 
     m_searchCriteria = new QLineEdit;
     m_searchCriteria->setObjectName(QStringLiteral("searchCriteria"));
-    m_searchCriteria->setPlaceholderText(QStringLiteral("Search"));
+    m_searchCriteria->setPlaceholderText(tr("Search"));
     m_searchCriteria->setClearButtonEnabled(true);
     m_searchCriteria->setMinimumWidth(220);
     connect(m_searchCriteria, &QLineEdit::returnPressed, this, &ManagementList::searchHandler);
@@ -46,24 +46,23 @@ void ManagementList::createChildren()
     auto iconButton = [](const char *name, const QString &image, const QString &label) {
         return ManagementCallout::iconButton(name, image, label, 36);
     };
-    QToolButton *search = iconButton(
-        "searchIcon", QStringLiteral(":/Velquor/icons/searchIcon.svg"), QStringLiteral("Search"));
+    QToolButton *search
+        = iconButton("searchIcon", QStringLiteral(":/Velquor/icons/searchIcon.svg"), tr("Search"));
     connect(search, &QToolButton::clicked, this, &ManagementList::searchHandler);
     addActionControl(search);
     if (m_kind.addIcon) {
-        QToolButton *add
-            = iconButton("addIcon", QStringLiteral(":/Velquor/icons/addIcon.svg"), QStringLiteral("Add"));
+        QToolButton *add = iconButton("addIcon", QStringLiteral(":/Velquor/icons/addIcon.svg"), tr("Add"));
         connect(add, &QToolButton::clicked, this, [this] { pushAddForm(); });
         addActionControl(add);
     }
     ScreenChrome::addLogoutButton(*this);
 
-    viewMenu()->addItem(QStringLiteral("View"), [this] { showViewForm(); });
-    viewMenu()->addItem(QStringLiteral("Edit"), [this] { showEditForm(); });
-    viewMenu()->addItem(QStringLiteral("Delete"), [this] { askDelete(); });
-    viewMenu()->addItem(QStringLiteral("Back"), [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(QStringLiteral("Add"), [this] { pushAddForm(); });
-    viewMenu()->addItem(QStringLiteral("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
+    viewMenu()->addItem(tr("View"), [this] { showViewForm(); });
+    viewMenu()->addItem(tr("Edit"), [this] { showEditForm(); });
+    viewMenu()->addItem(tr("Delete"), [this] { askDelete(); });
+    viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
+    viewMenu()->addItem(tr("Add"), [this] { pushAddForm(); });
+    viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
     m_shown = new ManagementFilterModel(this);
     m_shown->setSourceModel(modelList());
@@ -93,8 +92,8 @@ void ManagementList::createChildren()
     empty->setProperty("role", QStringLiteral("fieldLabel"));
     auto showEmptiness = [this, empty] {
         const bool none = m_shown->rowCount() == 0;
-        empty->setText(m_search.isEmpty() ? QStringLiteral("There are no records yet.")
-                                          : QStringLiteral("No record matches \"%1\".").arg(m_search.text()));
+        empty->setText(m_search.isEmpty() ? tr("There are no records yet.")
+                                          : tr("No record matches \"%1\".").arg(m_search.text()));
         empty->setVisible(none);
     };
     connect(m_shown, &QAbstractItemModel::modelReset, empty, showEmptiness);

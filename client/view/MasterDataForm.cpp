@@ -27,7 +27,7 @@ ObservableFlag &MasterDataForm::isBusyVisible()
 void MasterDataForm::createForm()
 {
     if (m_backIcon) {
-        auto *back = new QPushButton(QStringLiteral("Back"));
+        auto *back = new QPushButton(tr("Back"));
         back->setObjectName(QStringLiteral("backButton"));
         connect(back, &QPushButton::clicked, this, [] { VelquorUtility::goBack(); });
         addNavigationControl(back);
@@ -47,14 +47,14 @@ QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
 
 void MasterDataForm::addAuditRows()
 {
-    createdBy = addValue("createdBy", QStringLiteral("Created by"));
-    modified = addValue("modified", QStringLiteral("Last changed by"));
+    createdBy = addValue("createdBy", tr("Created by"));
+    modified = addValue("modified", tr("Last changed by"));
 }
 
 void MasterDataForm::addSaveAndReset()
 {
-    addResetButton(QStringLiteral("resetBtn"), QStringLiteral("Reset"));
-    addSaveButton(QStringLiteral("saveBtn"), QStringLiteral("Save"));
+    addResetButton(QStringLiteral("resetBtn"), tr("Reset"));
+    addSaveButton(QStringLiteral("saveBtn"), tr("Save"));
 }
 
 std::shared_ptr<UserVO> MasterDataForm::signedIn()
@@ -83,7 +83,7 @@ void MasterDataForm::showAudit(const QObject &record) const
 {
     auto line = [this](const QVariant &userID, const QDateTime &when) {
         const std::shared_ptr<UserVO> user = VelquorUtility::getUserByID(userID.toInt());
-        return user ? user->name() + QStringLiteral(" on ") + dateFormater.format(when) : QString();
+        return user ? tr("%1 on %2").arg(user->name(), dateFormater.format(when)) : QString();
     };
     if (const QString text = line(record.property("createdBy"), record.property("createdOn").toDateTime());
         !text.isNull())

@@ -3,11 +3,12 @@
 #include "VelquorUtility.h"
 #include "toolkit/View.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 QPushButton *ScreenChrome::addLogoutButton(View &view, std::function<void()> then)
 {
-    auto *logout = new QPushButton(QStringLiteral("Logout"));
+    auto *logout = new QPushButton(QCoreApplication::translate("ScreenChrome", "Logout"));
     logout->setObjectName(QStringLiteral("logoutButton"));
     QObject::connect(logout, &QPushButton::clicked, &view, [then] {
         VelquorUtility::logout();
@@ -20,6 +21,8 @@ QPushButton *ScreenChrome::addLogoutButton(View &view, std::function<void()> the
 
 void ScreenChrome::addBackAndHelp(View &view)
 {
-    view.viewMenu()->addItem(QStringLiteral("Back"), [] { VelquorUtility::goBack(); });
-    view.viewMenu()->addItem(QStringLiteral("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
+    view.viewMenu()->addItem(
+        QCoreApplication::translate("ScreenChrome", "Back"), [] { VelquorUtility::goBack(); });
+    view.viewMenu()->addItem(QCoreApplication::translate("ScreenChrome", "Help"),
+        [] { VelquorUtility::showVelquorDocumentation(); });
 }

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-AddCallBack::AddCallBack() : CallBackForm(QStringLiteral("Add Callback"), isBusyVisible()) { }
+AddCallBack::AddCallBack() : CallBackForm(tr("Add Callback"), isBusyVisible()) { }
 
 AddCallBack::~AddCallBack() = default;
 
@@ -24,7 +24,7 @@ void AddCallBack::showDoNotDisturb(const EmployeeVo &contact)
 {
     callOut->openOn(empName, true);
     callOut->displayArea()->setStyleSheet(QStringLiteral("color: red;"));
-    callOut->setMessage(contact.name() + QStringLiteral(" is registred for do not disturb !"));
+    callOut->setMessage(tr("%1 is registred for do not disturb !").arg(contact.name()));
 }
 
 void AddCallBack::reset()
@@ -40,7 +40,7 @@ void AddCallBack::save()
     message->clear();
     if (!validate())
         return;
-    const std::optional<QDateTime> due = futureDate(QStringLiteral("Not a Valid Date !"));
+    const std::optional<QDateTime> due = futureDate(tr("Not a Valid Date !"));
     if (!due)
         return;
     const auto *contact = empName->selectedRecord<EmployeeVo>();

@@ -33,7 +33,7 @@ QToolButton *imageButton(const char *name, const QString &icon, const QString &l
 
 AssignCallBack::AssignCallBack()
 {
-    setTitle(QStringLiteral("Assign Callback List"));
+    setTitle(tr("Assign Callback List"));
 }
 
 AssignCallBack::~AssignCallBack() = default;

@@ -65,23 +65,21 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
 
     auto *fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight);
-    fields->addRow(QStringLiteral("Name:"), empname);
-    fields->addRow(QStringLiteral("Company:"), companyName);
-    fields->addRow(QStringLiteral("E-mail:"), email);
-    fields->addRow(QStringLiteral("Phone:"), phoneNo);
-    fields->addRow(QStringLiteral("Position:"), position);
-    fields->addRow(QStringLiteral("Product:"), productName);
-    fields->addRow(QStringLiteral("Due:"), callBackTime);
-    fields->addRow(QStringLiteral("Details:"), details);
+    fields->addRow(tr("Name:"), empname);
+    fields->addRow(tr("Company:"), companyName);
+    fields->addRow(tr("E-mail:"), email);
+    fields->addRow(tr("Phone:"), phoneNo);
+    fields->addRow(tr("Position:"), position);
+    fields->addRow(tr("Product:"), productName);
+    fields->addRow(tr("Due:"), callBackTime);
+    fields->addRow(tr("Details:"), details);
 
-    productButton = imageButton(
-        "productButton", QStringLiteral(":/Velquor/icons/productImage.svg"), QStringLiteral("Product"));
-    smsButton = imageButton(
-        "smsButton", QStringLiteral(":/Velquor/icons/smsImage.svg"), QStringLiteral("Send SMS"));
-    callButton
-        = imageButton("callButton", QStringLiteral(":/Velquor/icons/phoneImage.svg"), QStringLiteral("Call"));
-    emailButton = imageButton(
-        "emailButton", QStringLiteral(":/Velquor/icons/emailImage.svg"), QStringLiteral("Send e-mail"));
+    productButton
+        = imageButton("productButton", QStringLiteral(":/Velquor/icons/productImage.svg"), tr("Product"));
+    smsButton = imageButton("smsButton", QStringLiteral(":/Velquor/icons/smsImage.svg"), tr("Send SMS"));
+    callButton = imageButton("callButton", QStringLiteral(":/Velquor/icons/phoneImage.svg"), tr("Call"));
+    emailButton
+        = imageButton("emailButton", QStringLiteral(":/Velquor/icons/emailImage.svg"), tr("Send e-mail"));
     // Plain addresses from what the callout shows; the menu's entries carry the messages.
     connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
     connect(smsButton, &QToolButton::clicked, this, [this] {
@@ -143,7 +141,7 @@ void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo 
         product_id = product->productID();
     } else {
         // No product of this callback to show, not the one shown before.
-        productName->setText(QStringLiteral("None"));
+        productName->setText(tr("None"));
         product_id = -1;
     }
     callBackTime->setText(dueText(callback.callbackdate()));

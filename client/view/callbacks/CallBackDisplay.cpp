@@ -31,14 +31,13 @@ QString CallBackDisplay::urgencyDescription(const CallBackVo &callback)
 {
     const QDateTime due = callback.callbackdate();
     if (!due.isValid())
-        return QStringLiteral("No due time");
+        return tr("No due time");
     const QString color = colorCode(callback);
     if (color == VelquorUtility::DUE_SOON_COLOR)
-        return VelquorUtility::isValidCallBack(due) ? QStringLiteral("Due within two hours")
-                                                    : QStringLiteral("Overdue");
+        return VelquorUtility::isValidCallBack(due) ? tr("Due within two hours") : tr("Overdue");
     if (color == VelquorUtility::DUE_TODAY_COLOR)
-        return QStringLiteral("Due today");
-    return QStringLiteral("Due later");
+        return tr("Due today");
+    return tr("Due later");
 }
 
 void CallBackDisplay::install(QListView *list, CallBackVoList *callbacks)

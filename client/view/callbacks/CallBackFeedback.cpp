@@ -43,7 +43,7 @@ QLabel *shown()
 
 CallBackFeedback::CallBackFeedback() : FormScreen(isBusyVisible())
 {
-    setTitle(QStringLiteral("Call Feedback"));
+    setTitle(tr("Call Feedback"));
 }
 
 CallBackFeedback::~CallBackFeedback() = default;
@@ -73,32 +73,32 @@ void CallBackFeedback::createForm()
     back->setObjectName(QStringLiteral("backImage"));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     back->setIconSize({32, 32});
-    back->setAccessibleName(QStringLiteral("Back"));
+    back->setAccessibleName(tr("Back"));
     connect(back, &QToolButton::clicked, this, [this] { navigator()->popView(); });
     addNavigationControl(back);
     ScreenChrome::addLogoutButton(*this);
     ScreenChrome::addBackAndHelp(*this);
 
-    empname = addField(QStringLiteral("empname"), QStringLiteral("Name"), shown());
-    companyName = addField(QStringLiteral("companyName"), QStringLiteral("Company"), shown());
-    email = addField(QStringLiteral("email"), QStringLiteral("E-mail"), shown());
-    phoneNo = addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), shown());
-    position = addField(QStringLiteral("position"), QStringLiteral("Position"), shown());
-    productName = addField(QStringLiteral("productName"), QStringLiteral("Product"), shown());
-    callBackTime = addField(QStringLiteral("callBackTime"), QStringLiteral("Due"), shown());
-    details = addField(QStringLiteral("details"), QStringLiteral("Details"), shown());
+    empname = addField(QStringLiteral("empname"), tr("Name"), shown());
+    companyName = addField(QStringLiteral("companyName"), tr("Company"), shown());
+    email = addField(QStringLiteral("email"), tr("E-mail"), shown());
+    phoneNo = addField(QStringLiteral("phoneNo"), tr("Phone"), shown());
+    position = addField(QStringLiteral("position"), tr("Position"), shown());
+    productName = addField(QStringLiteral("productName"), tr("Product"), shown());
+    callBackTime = addField(QStringLiteral("callBackTime"), tr("Due"), shown());
+    details = addField(QStringLiteral("details"), tr("Details"), shown());
 
     actionValid = new StringValidator(this);
-    actionValid->setRequiredFieldError(QStringLiteral("Please pick the outcome of the call."));
+    actionValid->setRequiredFieldError(tr("Please pick the outcome of the call."));
     commentValid = new StringValidator(this);
-    commentValid->setRequiredFieldError(QStringLiteral("Please enter a comment."));
+    commentValid->setRequiredFieldError(tr("Please enter a comment."));
     callBackValid = new StringValidator(this);
-    callBackValid->setRequiredFieldError(QStringLiteral("Please pick the date of the next call."));
+    callBackValid->setRequiredFieldError(tr("Please pick the date of the next call."));
 
     actionComb = new MobileComboBox;
     actionComb->setDataProvider(Constants::actionArr());
-    actionComb->setPrompt(QStringLiteral("Select the outcome"));
-    addField(QStringLiteral("actionComb"), QStringLiteral("Outcome"), actionComb, actionValid);
+    actionComb->setPrompt(tr("Select the outcome"));
+    addField(QStringLiteral("actionComb"), tr("Outcome"), actionComb, actionValid);
     connect(actionComb, &MobileComboBox::mobileComboChangeEvent, this,
         [this](MobileComboEvent *pick) { outcomePicked(pick->selectedItem.toString()); });
 
@@ -109,13 +109,13 @@ void CallBackFeedback::createForm()
     potential->setRange(0, 5);
     potential->setPageStep(1);
     potential->setTickPosition(QSlider::TicksBelow);
-    potential->setAccessibleName(QStringLiteral("Potential"));
+    potential->setAccessibleName(tr("Potential"));
     auto *potentialValue = new QLabel;
     potentialValue->setObjectName(QStringLiteral("potentialValue"));
     potentialValue->setMinimumWidth(72);
     potentialValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const auto showRating = [this, potentialValue](int value) {
-        const QString text = QStringLiteral("%1 of %2").arg(value).arg(potential->maximum());
+        const QString text = tr("%1 of %2").arg(value).arg(potential->maximum());
         potentialValue->setText(text);
         potential->setAccessibleDescription(text);
     };
@@ -126,23 +126,23 @@ void CallBackFeedback::createForm()
     ratingLayout->setSpacing(16);
     ratingLayout->addWidget(potential, 1);
     ratingLayout->addWidget(potentialValue);
-    addField(QStringLiteral("potentialRow"), QStringLiteral("Potential"), rating);
+    addField(QStringLiteral("potentialRow"), tr("Potential"), rating);
 
     comments = new QPlainTextEdit;
     comments->setFixedHeight(90);
-    addField(QStringLiteral("comments"), QStringLiteral("Comment"), comments, commentValid);
+    addField(QStringLiteral("comments"), tr("Comment"), comments, commentValid);
 
     callBackDate = new DateSpinner;
     callBackDate->setDisplayMode(DateSpinner::DateAndTime);
     callBackDate->setAllowNoDate(true);
-    addField(QStringLiteral("callBackDate"), QStringLiteral("Next call"), callBackDate, callBackValid);
+    addField(QStringLiteral("callBackDate"), tr("Next call"), callBackDate, callBackValid);
     for (FormRow *row : form()->rows()) {
         if (row->field() == callBackDate)
             callBackFormItem = row;
     }
 
-    addCancelButton(QStringLiteral("backBtn"), QStringLiteral("Back"));
-    svBtn = addSaveButton(QStringLiteral("svBtn"), QStringLiteral("Save"));
+    addCancelButton(QStringLiteral("backBtn"), tr("Back"));
+    svBtn = addSaveButton(QStringLiteral("svBtn"), tr("Save"));
     message = new QLabel;
     message->setObjectName(QStringLiteral("message"));
     message->setProperty("role", QStringLiteral("message"));
@@ -206,7 +206,7 @@ void CallBackFeedback::saveCallFeedback()
     std::shared_ptr<CallBackVo> next;
     if (asksForAnotherCall(outcome)) {
         if (!callBackValid->validate() || !VelquorUtility::isValidCallBack(callBackDate->selectedDate())) {
-            message->setText(DATE_ERROR);
+            message->setText(tr("Callback date must be a future date"));
             return;
         }
         next = followUp(comments->toPlainText());

@@ -28,7 +28,6 @@ public:
     // Raised at start; lowered once a form has shown its callback.
     static ObservableFlag &isBusyVisible();
 
-    static inline const QString DATE_ERROR = QStringLiteral("Callback date must be a future date");
     // Whether an outcome asks for another call.
     static bool asksForAnotherCall(const QString &outcome);
     // The follow-up's details: the earlier details, a line break, who gave the feedback

@@ -126,7 +126,7 @@ std::optional<QDateTime> CallBackForm::futureDate(const QString &unreadable) con
     try {
         if (VelquorUtility::isValidCallBack(date))
             return date;
-        message->setText(QStringLiteral("Call Back must be a future date !"));
+        message->setText(tr("Call Back must be a future date !"));
     } catch (const std::invalid_argument &) {
         message->setText(unreadable);
     }

@@ -27,7 +27,7 @@ ObservableFlag &CallBackView::isBusyVisible()
 
 CallBackView::CallBackView()
 {
-    setTitle(QStringLiteral("Call Details"));
+    setTitle(tr("Call Details"));
 }
 
 CallBackView::~CallBackView()
@@ -110,7 +110,7 @@ void CallBackView::createChildren()
 
     m_callBackList = new QListView;
     m_callBackList->setObjectName(QStringLiteral("callBackList"));
-    m_callBackList->setAccessibleName(QStringLiteral("My callbacks"));
+    m_callBackList->setAccessibleName(tr("My callbacks"));
     m_callBackList->setFrameShape(QFrame::NoFrame);
     showList();
     connect(VelquorModel::getInstance(), &VelquorModel::allmyCallBacksChanged, this, &CallBackView::showList);

@@ -16,7 +16,7 @@
 // Nothing on this form waits for its reply: the update lowers no busy flag, and nothing raises
 // this one.
 EditCallBack::EditCallBack()
-    : CallBackForm(QStringLiteral("Assign Callback"), ScreenState::busy(u"EditCallBack")),
+    : CallBackForm(tr("Assign Callback"), ScreenState::busy(u"EditCallBack")),
       m_newCallBack(std::make_shared<CallBackVo>())
 { }
 
@@ -60,7 +60,7 @@ void EditCallBack::reset()
 
 void EditCallBack::showDoNotDisturb(const EmployeeVo &contact)
 {
-    callOut->setMessage(contact.name() + QStringLiteral(" is registred for do not disturb !"));
+    callOut->setMessage(tr("%1 is registred for do not disturb !").arg(contact.name()));
     callOut->openOn(empName, false);
 }
 
@@ -69,7 +69,7 @@ void EditCallBack::save()
     message->clear();
     if (!validate())
         return;
-    const std::optional<QDateTime> due = futureDate(QStringLiteral("Not a Valid Date"));
+    const std::optional<QDateTime> due = futureDate(tr("Not a Valid Date"));
     if (!due)
         return;
 

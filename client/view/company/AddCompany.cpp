@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/CompanyVo.h"
 
-AddCompany::AddCompany() : CompanyForm(QStringLiteral("Add Company")) { }
+AddCompany::AddCompany() : CompanyForm(tr("Add Company")) { }
 
 AddCompany::~AddCompany() = default;
 

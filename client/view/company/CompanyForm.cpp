@@ -44,32 +44,29 @@ void CompanyForm::createFields()
     country->setDataProvider(model->allCountriesList());
     connect(model, &VelquorModel::allCountriesListChanged, country,
         [this, model] { country->setDataProvider(model->allCountriesList()); });
-    country->setPrompt(QStringLiteral("Choose the country"));
+    country->setPrompt(tr("Choose the country"));
     category = new MobileComboBox;
     category->setDataProvider(Constants::categoryArr());
-    category->setPrompt(QStringLiteral("Choose the industry"));
+    category->setPrompt(tr("Choose the industry"));
     auto *address = new QPlainTextEdit;
     address->setTabChangesFocus(true);
     address->setFixedHeight(110);
 
-    addField(QStringLiteral("companyName"), QStringLiteral("Company name"), new QLineEdit,
-        check<StringValidator>(this, true, QStringLiteral("Please enter the company name.")));
-    addField(QStringLiteral("compAddress"), QStringLiteral("Address"), address,
-        check<StringValidator>(this, true, QStringLiteral("Please enter the company's address.")),
-        "company_address");
-    addField(QStringLiteral("primaryEmail"), QStringLiteral("E-mail"), new QLineEdit,
-        check<EmailValidator>(this, false));
-    addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), new QLineEdit,
-        check<PhoneNumberValidator>(this, false), "primaryPhone");
+    addField(QStringLiteral("companyName"), tr("Company name"), new QLineEdit,
+        check<StringValidator>(this, true, tr("Please enter the company name.")));
+    addField(QStringLiteral("compAddress"), tr("Address"), address,
+        check<StringValidator>(this, true, tr("Please enter the company's address.")), "company_address");
+    addField(QStringLiteral("primaryEmail"), tr("E-mail"), new QLineEdit, check<EmailValidator>(this, false));
+    addField(QStringLiteral("phoneNo"), tr("Phone"), new QLineEdit, check<PhoneNumberValidator>(this, false),
+        "primaryPhone");
     // The pick lists are read and set by name below.
-    addField(QStringLiteral("country"), QStringLiteral("Country"), country,
-        check<StringValidator>(this, true, QStringLiteral("Please choose the country.")), "");
-    addField(QStringLiteral("registrationNo"), QStringLiteral("Registration no."), new QLineEdit,
+    addField(QStringLiteral("country"), tr("Country"), country,
+        check<StringValidator>(this, true, tr("Please choose the country.")), "");
+    addField(QStringLiteral("registrationNo"), tr("Registration no."), new QLineEdit,
         check<StringValidator>(this, false));
-    addField(QStringLiteral("website"), QStringLiteral("Website"), new QLineEdit,
-        check<StringValidator>(this, false));
-    addField(QStringLiteral("category"), QStringLiteral("Industry"), category,
-        check<StringValidator>(this, true, QStringLiteral("Please choose the industry.")), "");
+    addField(QStringLiteral("website"), tr("Website"), new QLineEdit, check<StringValidator>(this, false));
+    addField(QStringLiteral("category"), tr("Industry"), category,
+        check<StringValidator>(this, true, tr("Please choose the industry.")), "");
     addSaveAndReset();
     load();
 }

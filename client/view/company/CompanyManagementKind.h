@@ -2,6 +2,8 @@
 
 #include "view/ManagementKindOf.h"
 
+#include <QCoreApplication>
+
 class AddCompany;
 class EditCompany;
 class CompanyManagementCallout;
@@ -15,6 +17,9 @@ struct CompanyManagementKind : ManagementKindOf<CompanyVo, CompanyManagementCall
     static auto *modelList() { return VelquorModel::getInstance()->allGroupCompnies(); }
     static bool matches(const CompanyVo &record, const ManagementSearch &search);
     static QString questionName(const CompanyVo &record) { return record.companyName(); }
-    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete comapny-"); }
+    static QString calloutQuestion()
+    {
+        return QCoreApplication::translate("CompanyManagementKind", "Are you sure want to delete comapny-");
+    }
     static const QString &editEvent() { return VelquorEvent::EDIT_COMPANY_EVENT; }
 };

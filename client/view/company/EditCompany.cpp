@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/CompanyVo.h"
 
-EditCompany::EditCompany() : CompanyForm(QStringLiteral("Edit Company")) { }
+EditCompany::EditCompany() : CompanyForm(tr("Edit Company")) { }
 
 EditCompany::~EditCompany() = default;
 

@@ -5,22 +5,22 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-ViewCompany::ViewCompany() : MasterDataForm(QStringLiteral("Company Details")) { }
+ViewCompany::ViewCompany() : MasterDataForm(tr("Company Details")) { }
 
 ViewCompany::~ViewCompany() = default;
 
 void ViewCompany::createFields()
 {
-    companyName = addValue("companyName", QStringLiteral("Company name"));
-    compAddress = addField(QStringLiteral("compAddress"), QStringLiteral("Address"), new QPlainTextEdit);
+    companyName = addValue("companyName", tr("Company name"));
+    compAddress = addField(QStringLiteral("compAddress"), tr("Address"), new QPlainTextEdit);
     compAddress->setReadOnly(true);
     compAddress->setFixedHeight(110);
-    primaryEmail = addValue("primaryEmail", QStringLiteral("E-mail"));
-    phoneNo = addValue("phoneNo", QStringLiteral("Phone"));
-    country = addValue("country", QStringLiteral("Country"));
-    registrationNo = addValue("registrationNo", QStringLiteral("Registration no."));
-    website = addValue("website", QStringLiteral("Website"));
-    category = addValue("category", QStringLiteral("Industry"));
+    primaryEmail = addValue("primaryEmail", tr("E-mail"));
+    phoneNo = addValue("phoneNo", tr("Phone"));
+    country = addValue("country", tr("Country"));
+    registrationNo = addValue("registrationNo", tr("Registration no."));
+    website = addValue("website", tr("Website"));
+    category = addValue("category", tr("Industry"));
     addAuditRows();
     viewCompanyDetails();
 }

@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/EmployeeVo.h"
 
-AddEmployee::AddEmployee() : EmployeeForm(QStringLiteral("Add Employee")) { }
+AddEmployee::AddEmployee() : EmployeeForm(tr("Add Employee")) { }
 
 AddEmployee::~AddEmployee() = default;
 

@@ -5,7 +5,7 @@
 #include "toolkit/Validator.h"
 #include "vo/EmployeeVo.h"
 
-EditEmployee::EditEmployee() : EmployeeForm(QStringLiteral("Edit Employee Details")) { }
+EditEmployee::EditEmployee() : EmployeeForm(tr("Edit Employee Details")) { }
 
 EditEmployee::~EditEmployee() = default;
 

@@ -18,9 +18,9 @@ EmployeeForm::~EmployeeForm() = default;
 void EmployeeForm::createFields()
 {
     companyNameValid = new StringValidator(this);
-    companyNameValid->setRequiredFieldError(QStringLiteral("Please choose the contact's company."));
+    companyNameValid->setRequiredFieldError(tr("Please choose the contact's company."));
     empNameValid = new StringValidator(this);
-    empNameValid->setRequiredFieldError(QStringLiteral("Please enter the contact's name."));
+    empNameValid->setRequiredFieldError(tr("Please enter the contact's name."));
     emailIDValid = new EmailValidator(this);
     emailIDValid->setRequired(false);
     // Either state of the mark is an answer.
@@ -30,16 +30,15 @@ void EmployeeForm::createFields()
     companyName = new MobileComboBox;
     companyName->setDataProvider(VelquorModel::getInstance()->allGroupCompnies());
     companyName->setLabelField(QStringLiteral("companyName"));
-    companyName->setPrompt(QStringLiteral("Choose the company"));
+    companyName->setPrompt(tr("Choose the company"));
     // Picked by the form itself: the record holds the company's identifier.
-    addField(QStringLiteral("companyName"), QStringLiteral("Company"), companyName, companyNameValid, "");
-    addField(QStringLiteral("empName"), QStringLiteral("Name"), new QLineEdit, empNameValid, "name");
-    addField(QStringLiteral("position"), QStringLiteral("Position"), new QLineEdit);
-    addField(QStringLiteral("emailID"), QStringLiteral("E-mail"), new QLineEdit, emailIDValid, "email");
-    addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), new QLineEdit);
-    addField(QStringLiteral("isRegisteredForDnd"), QStringLiteral("Do not disturb"),
-        new QCheckBox(QStringLiteral("Registered for do not disturb")), isRegisteredForDndValid,
-        "isDND_Active");
+    addField(QStringLiteral("companyName"), tr("Company"), companyName, companyNameValid, "");
+    addField(QStringLiteral("empName"), tr("Name"), new QLineEdit, empNameValid, "name");
+    addField(QStringLiteral("position"), tr("Position"), new QLineEdit);
+    addField(QStringLiteral("emailID"), tr("E-mail"), new QLineEdit, emailIDValid, "email");
+    addField(QStringLiteral("phoneNo"), tr("Phone"), new QLineEdit);
+    addField(QStringLiteral("isRegisteredForDnd"), tr("Do not disturb"),
+        new QCheckBox(tr("Registered for do not disturb")), isRegisteredForDndValid, "isDND_Active");
     addSaveAndReset();
     load();
 }

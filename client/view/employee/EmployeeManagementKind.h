@@ -2,6 +2,8 @@
 
 #include "view/ManagementKindOf.h"
 
+#include <QCoreApplication>
+
 class AddEmployee;
 class EditEmployee;
 class EmployeeManagementCallout;
@@ -15,6 +17,10 @@ struct EmployeeManagementKind : ManagementKindOf<EmployeeVo, EmployeeManagementC
     static auto *modelList() { return VelquorModel::getInstance()->allGroupEmployees(); }
     static bool matches(const EmployeeVo &record, const ManagementSearch &search);
     static QString questionName(const EmployeeVo &record) { return record.name(); }
-    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete  employee-"); }
+    static QString calloutQuestion()
+    {
+        return QCoreApplication::translate(
+            "EmployeeManagementKind", "Are you sure want to delete  employee-");
+    }
     static const QString &editEvent() { return VelquorEvent::EDIT_EMPLOYEE_EVENT; }
 };

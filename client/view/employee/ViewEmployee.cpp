@@ -6,18 +6,18 @@
 
 #include <QLabel>
 
-ViewEmployee::ViewEmployee() : MasterDataForm(QStringLiteral("Employee Details")) { }
+ViewEmployee::ViewEmployee() : MasterDataForm(tr("Employee Details")) { }
 
 ViewEmployee::~ViewEmployee() = default;
 
 void ViewEmployee::createFields()
 {
-    companyName = addValue("companyName", QStringLiteral("Company"));
-    empName = addValue("empName", QStringLiteral("Name"));
-    position = addValue("position", QStringLiteral("Position"));
-    emailID = addValue("emailID", QStringLiteral("E-mail"));
-    phoneNo = addValue("phoneNo", QStringLiteral("Phone"));
-    isRegisteredForDnd = addValue("isRegisteredForDnd", QStringLiteral("Do not disturb"));
+    companyName = addValue("companyName", tr("Company"));
+    empName = addValue("empName", tr("Name"));
+    position = addValue("position", tr("Position"));
+    emailID = addValue("emailID", tr("E-mail"));
+    phoneNo = addValue("phoneNo", tr("Phone"));
+    isRegisteredForDnd = addValue("isRegisteredForDnd", tr("Do not disturb"));
     addAuditRows();
     loadUserDetailsHandler();
 }
@@ -33,6 +33,6 @@ void ViewEmployee::loadUserDetailsHandler()
     position->setText(record->position());
     phoneNo->setText(record->phoneNo());
     emailID->setText(record->email());
-    isRegisteredForDnd->setText(record->isDND_Active() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    isRegisteredForDnd->setText(record->isDND_Active() ? tr("Yes") : tr("No"));
     showAudit(*record);
 }

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-AddProduct::AddProduct() : ProductForm(QStringLiteral("Add Product")) { }
+AddProduct::AddProduct() : ProductForm(tr("Add Product")) { }
 
 void AddProduct::saveNewProduct()
 {

@@ -3,7 +3,7 @@
 #include "events/VelquorEvent.h"
 #include "vo/ProductVo.h"
 
-EditProduct::EditProduct() : ProductForm(QStringLiteral("Edit Product Details")) { }
+EditProduct::EditProduct() : ProductForm(tr("Edit Product Details")) { }
 
 EditProduct::~EditProduct() = default;
 

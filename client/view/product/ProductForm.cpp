@@ -17,22 +17,21 @@ ProductForm::~ProductForm() = default;
 void ProductForm::createFields()
 {
     productNameValid = new StringValidator(this);
-    productNameValid->setRequiredFieldError(QStringLiteral("Please enter the product name."));
+    productNameValid->setRequiredFieldError(tr("Please enter the product name."));
     descriptionValid = new StringValidator(this);
-    descriptionValid->setRequiredFieldError(QStringLiteral("Please enter a description."));
+    descriptionValid->setRequiredFieldError(tr("Please enter a description."));
     pricePerUnitValid = new NumberValidator(this);
-    pricePerUnitValid->setRequiredFieldError(QStringLiteral("Please enter the price per unit."));
+    pricePerUnitValid->setRequiredFieldError(tr("Please enter the price per unit."));
 
     // Rows in the order their checks run: name, description, price.
-    productName = addField(QStringLiteral("productName"), QStringLiteral("Product Name"), new QLineEdit,
-        productNameValid, "product_name");
-    description = addField(
-        QStringLiteral("description"), QStringLiteral("Description"), new QPlainTextEdit, descriptionValid);
-    comments = addField(QStringLiteral("comments"), QStringLiteral("Comments"), new QPlainTextEdit);
-    isOpenForSale = addField(
-        QStringLiteral("isOpenForSale"), QString(), new QCheckBox(QStringLiteral("Open for sale")));
-    pricePerUnit = addField(QStringLiteral("pricePerUnit"), QStringLiteral("Price per Unit"), new QLineEdit,
-        pricePerUnitValid, "priceEntry");
+    productName = addField(
+        QStringLiteral("productName"), tr("Product Name"), new QLineEdit, productNameValid, "product_name");
+    description
+        = addField(QStringLiteral("description"), tr("Description"), new QPlainTextEdit, descriptionValid);
+    comments = addField(QStringLiteral("comments"), tr("Comments"), new QPlainTextEdit);
+    isOpenForSale = addField(QStringLiteral("isOpenForSale"), QString(), new QCheckBox(tr("Open for sale")));
+    pricePerUnit = addField(
+        QStringLiteral("pricePerUnit"), tr("Price per Unit"), new QLineEdit, pricePerUnitValid, "priceEntry");
     for (QPlainTextEdit *area : {description, comments})
         area->setFixedHeight(90);
     addSaveAndReset();

@@ -2,6 +2,8 @@
 
 #include "view/ManagementKindOf.h"
 
+#include <QCoreApplication>
+
 class AddProduct;
 class EditProduct;
 class ProductManagementCallout;
@@ -17,7 +19,10 @@ struct ProductManagementKind : ManagementKindOf<ProductVo, ProductManagementCall
     static auto *modelList() { return VelquorModel::getInstance()->allGroupProducts(); }
     static bool matches(const ProductVo &record, const ManagementSearch &search);
     static QString questionName(const ProductVo &record) { return record.product_name(); }
-    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete  product-"); }
+    static QString calloutQuestion()
+    {
+        return QCoreApplication::translate("ProductManagementKind", "Are you sure want to delete  product-");
+    }
     static const QString &editEvent() { return VelquorEvent::EDIT_PRODUCT_EVENT; }
     static QString secondLine(const ProductVo &record);
 };

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-ViewProduct::ViewProduct() : MasterDataForm(QStringLiteral("Product Details")) { }
+ViewProduct::ViewProduct() : MasterDataForm(tr("Product Details")) { }
 
 ViewProduct::~ViewProduct() = default;
 
@@ -25,11 +25,11 @@ void ViewProduct::createFields()
         SoftKeyboard::setSuppressed(area);
         return area;
     };
-    productName = addValue("productName", QStringLiteral("Product name"));
-    description = readOnlyArea(QStringLiteral("description"), QStringLiteral("Description"));
-    comments = readOnlyArea(QStringLiteral("comments"), QStringLiteral("Comments"));
-    isOpenForSale = addValue("isOpenForSale", QStringLiteral("Open for sale"));
-    pricePerUnit = addValue("pricePerUnit", QStringLiteral("Price per unit"));
+    productName = addValue("productName", tr("Product name"));
+    description = readOnlyArea(QStringLiteral("description"), tr("Description"));
+    comments = readOnlyArea(QStringLiteral("comments"), tr("Comments"));
+    isOpenForSale = addValue("isOpenForSale", tr("Open for sale"));
+    pricePerUnit = addValue("pricePerUnit", tr("Price per unit"));
     addAuditRows();
     loadUserDetailsHandler();
 }
@@ -42,7 +42,7 @@ void ViewProduct::loadUserDetailsHandler()
     productName->setText(record->product_name());
     description->setPlainText(record->description());
     comments->setPlainText(record->comments());
-    isOpenForSale->setText(record->isOpenForSale() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    isOpenForSale->setText(record->isOpenForSale() ? tr("Yes") : tr("No"));
     pricePerUnit->setText(PriceText::write(record->pricePerUnit()));
     showAudit(*record);
 }

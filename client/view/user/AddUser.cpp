@@ -2,9 +2,9 @@
 
 #include "events/VelquorEvent.h"
 
-AddUser::AddUser() : UserForm(QStringLiteral("AddUser"), true)
+AddUser::AddUser() : UserForm(tr("AddUser"), true)
 {
-    setIntro(QStringLiteral("The new user's sign-in details are e-mailed to the address below."));
+    setIntro(tr("The new user's sign-in details are e-mailed to the address below."));
 }
 
 AddUser::~AddUser() = default;

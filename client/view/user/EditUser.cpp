@@ -2,7 +2,7 @@
 
 #include "events/VelquorEvent.h"
 
-EditUser::EditUser() : UserForm(QStringLiteral("Edit User Details"), false) { }
+EditUser::EditUser() : UserForm(tr("Edit User Details"), false) { }
 
 EditUser::~EditUser() = default;
 

@@ -32,27 +32,27 @@ void UserForm::createFields()
     roleList->setDataProvider(model->roleCollection());
     connect(model, &VelquorModel::roleCollectionChanged, roleList,
         [this, model] { roleList->setDataProvider(model->roleCollection()); });
-    roleList->setPrompt(QStringLiteral("Choose the role"));
+    roleList->setPrompt(tr("Choose the role"));
     roName = new MobileComboBox;
     offerManagers(0);
     roName->setDataProvider(m_managers);
     roName->setLabelField(QStringLiteral("name"));
-    roName->setPrompt(QStringLiteral("Nobody"));
+    roName->setPrompt(tr("Nobody"));
 
-    addField(QStringLiteral("personName"), QStringLiteral("Name"), new QLineEdit,
-        required(new StringValidator, QStringLiteral("Please enter the user's name.")), "name");
-    addField(QStringLiteral("userName"), QStringLiteral("User name"), new QLineEdit,
-        required(new StringValidator, QStringLiteral("Please enter a user name.")));
-    addField(QStringLiteral("email"), QStringLiteral("E-mail"), new QLineEdit,
-        m_newUser ? required(new EmailValidator,
-            QStringLiteral("Please enter an e-mail address: the sign-in details are sent there."))
+    addField(QStringLiteral("personName"), tr("Name"), new QLineEdit,
+        required(new StringValidator, tr("Please enter the user's name.")), "name");
+    addField(QStringLiteral("userName"), tr("User name"), new QLineEdit,
+        required(new StringValidator, tr("Please enter a user name.")));
+    addField(QStringLiteral("email"), tr("E-mail"), new QLineEdit,
+        m_newUser ? required(
+            new EmailValidator, tr("Please enter an e-mail address: the sign-in details are sent there."))
                   : optional(new EmailValidator));
-    addField(QStringLiteral("phoneNo"), QStringLiteral("Phone"), new QLineEdit,
-        optional(new PhoneNumberValidator), "phone_no");
+    addField(QStringLiteral("phoneNo"), tr("Phone"), new QLineEdit, optional(new PhoneNumberValidator),
+        "phone_no");
     // The pick lists are read and set by the form itself.
-    addField(QStringLiteral("roleList"), QStringLiteral("Role"), roleList,
-        required(new StringValidator, QStringLiteral("Please choose the user's role.")), "");
-    addField(QStringLiteral("roName"), QStringLiteral("Reports to"), roName, nullptr, "");
+    addField(QStringLiteral("roleList"), tr("Role"), roleList,
+        required(new StringValidator, tr("Please choose the user's role.")), "");
+    addField(QStringLiteral("roName"), tr("Reports to"), roName, nullptr, "");
     addSaveAndReset();
     load();
 }

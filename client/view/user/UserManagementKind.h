@@ -2,6 +2,8 @@
 
 #include "view/ManagementKindOf.h"
 
+#include <QCoreApplication>
+
 class AddUser;
 class EditUser;
 class UserManagementCallout;
@@ -18,7 +20,10 @@ struct UserManagementKind
     static auto *modelList() { return VelquorModel::getInstance()->allGroupUsersCollection(); }
     static bool matches(const UserVO &record, const ManagementSearch &search);
     static QString questionName(const UserVO &record) { return record.name(); }
-    static QString calloutQuestion() { return QStringLiteral("Are you sure want to delete  user -"); }
+    static QString calloutQuestion()
+    {
+        return QCoreApplication::translate("UserManagementKind", "Are you sure want to delete  user -");
+    }
     static const QString &editEvent() { return VelquorEvent::EDIT_USER_EVENT; }
     static QString secondLine(const UserVO &record);
 };

@@ -5,18 +5,18 @@
 
 #include <QLabel>
 
-viewUser::viewUser() : MasterDataForm(QStringLiteral("User Details"), true) { }
+viewUser::viewUser() : MasterDataForm(tr("User Details"), true) { }
 
 viewUser::~viewUser() = default;
 
 void viewUser::createFields()
 {
-    personName = addValue("personName", QStringLiteral("Name"));
-    userName = addValue("userName", QStringLiteral("User name"));
-    email = addValue("email", QStringLiteral("E-mail"));
-    phoneNo = addValue("phoneNo", QStringLiteral("Phone"));
-    role = addValue("role", QStringLiteral("Role"));
-    roName = addValue("roName", QStringLiteral("Reports to"));
+    personName = addValue("personName", tr("Name"));
+    userName = addValue("userName", tr("User name"));
+    email = addValue("email", tr("E-mail"));
+    phoneNo = addValue("phoneNo", tr("Phone"));
+    role = addValue("role", tr("Role"));
+    roName = addValue("roName", tr("Reports to"));
     addAuditRows();
     loadUserDetailsHandler();
 }
