@@ -103,6 +103,43 @@ void BM_DecodeIntoCallBackRecords(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeIntoCallBackRecords)->Unit(benchmark::kMillisecond);
 
+// Every text and date-time of every record, each made on this first read.
+void readEveryField(const std::vector<std::shared_ptr<CallBackVo>> &records)
+{
+    for (const auto &record : records) {
+        benchmark::DoNotOptimize(record->callbackdate());
+        benchmark::DoNotOptimize(record->action());
+        benchmark::DoNotOptimize(record->details());
+        benchmark::DoNotOptimize(record->comment());
+        benchmark::DoNotOptimize(record->assignedOn());
+        benchmark::DoNotOptimize(record->createdOn());
+        benchmark::DoNotOptimize(record->modifiedOn());
+    }
+}
+
+// The same, then every text and date of every record read once, as the reminder pass reads every
+// due date after a load (a screen reads only the lines it shows): what the deferred fields cost
+// when all of them are asked for.
+void BM_DecodeAndReadEveryField(benchmark::State &state)
+{
+    const QByteArray &body = reply();
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<CallBackVo>> records;
+        records.reserve(10000);
+        {
+            const auto decoded = ReplyDecoder::decode(body, "text/xml; charset=utf-8");
+            for (const ReplyValue &item : decoded.value[u"CallBacks"][u"CALLBACK"].items())
+                records.push_back(CallBackVo::fromReply(item));
+        }
+        readEveryField(records);
+        state.PauseTiming();
+        records.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+}
+BENCHMARK(BM_DecodeAndReadEveryField)->Unit(benchmark::kMillisecond);
+
 #ifdef VELQUOR_HAVE_PUGIXML
 void BM_PugixmlParse(benchmark::State &state)
 {
@@ -162,14 +199,16 @@ size_t residentBytes()
 }
 
 // What the process holds for 100,000 decoded callbacks once their reply is gone, next to the
-// reply's size: the records as a screen keeps them.
+// reply's size: the records as a screen keeps them, with whatever of the reply they keep.
 void memoryRow()
 {
-    const QByteArray body = callbacksReply(100000);
     malloc_trim(0);
     const size_t before = residentBytes();
     std::vector<std::shared_ptr<CallBackVo>> records;
+    qsizetype replySize = 0;
     {
+        const QByteArray body = callbacksReply(100000);
+        replySize = body.size();
         const auto decoded = ReplyDecoder::decode(body, "text/xml; charset=utf-8");
         if (!decoded.ok) {
             std::printf("P7: the reply was refused: %s\n", qPrintable(decoded.error));
@@ -182,14 +221,28 @@ void memoryRow()
     malloc_trim(0);
     const double held = double(residentBytes() - before);
     BenchTable::row("P7 memory holding 100,000 decoded callbacks (RSS) vs their XML",
-        BenchTable::number(held / 1e6, "MB"), BenchTable::number(double(body.size()) / 1e6, "MB"),
-        held / double(body.size()), "<= 2");
+        BenchTable::number(held / 1e6, "MB"), BenchTable::number(double(replySize) / 1e6, "MB"),
+        held / double(replySize), "<= 2");
+    // The same once a screen has read every field of every record (the reply is let go then).
+    readEveryField(records);
+    malloc_trim(0);
+    const double read = double(residentBytes() - before);
+    BenchTable::row("P7a the same with every field read",
+        BenchTable::number(read / 1e6, "MB"), BenchTable::number(double(replySize) / 1e6, "MB"),
+        read / double(replySize), "-");
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the date reading of the records asks for the local zone
+    // Both sides allocate megabytes per parse. Left to itself, the allocator hands large blocks
+    // back to the kernel on every free and faults them in again on the next parse; on this
+    // virtual machine a page fault costs microseconds at some hours and much less at others,
+    // which measured the kernel, not the parsers (pugixml's copy of the reply alone is 1,400
+    // pages). Freed memory stays in the process for both.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -198,6 +251,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const double ours = reporter.median("BM_DecodeIntoCallBackRecords");
     const double tree = reporter.median("BM_DecodeReplyTree");
+    const double everyField = reporter.median("BM_DecodeAndReadEveryField");
     const double reference = reporter.median("BM_PugixmlParse");
     if (ours > 0 && reference > 0) {
         BenchTable::row("P1 decode 10,000 callbacks into CallBackVo vs pugixml parse",
@@ -206,6 +260,10 @@ int main(int argc, char **argv)
         BenchTable::row("P1a decode the same reply into the reply tree vs pugixml parse",
             BenchTable::number(tree * 1e3, "ms"), BenchTable::number(reference * 1e3, "ms"), tree / reference,
             "-");
+        if (everyField > 0)
+            BenchTable::row("P1b the same, then every text and date of every record read",
+                BenchTable::number(everyField * 1e3, "ms"), BenchTable::number(reference * 1e3, "ms"),
+                everyField / reference, "-");
     }
     memoryRow();
     return 0;

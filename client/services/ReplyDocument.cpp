@@ -57,24 +57,18 @@ char32_t referenced(QByteArrayView ref)
 QByteArrayView ReplyDocument::name(int index) const
 {
     const Node &n = node(index);
-    return QByteArrayView(m_bytes.constData() + n.nameAt, n.nameLength());
+    return QByteArrayView(m_source->bytes.constData() + n.nameAt, n.nameLength());
 }
 
 bool ReplyDocument::nameIs(int index, QStringView wanted) const
 {
     const QByteArrayView bytes = name(index);
-    if (bytes.size() == wanted.size()) {
-        const char16_t *w = wanted.utf16();
-        qsizetype i = 0;
-        while (i < bytes.size() && char16_t(uchar(bytes[i])) == w[i])
-            ++i;
-        if (i == bytes.size())
-            return true;
-        if (uchar(bytes[i]) < 0x80 && w[i] < 0x80)
-            return false;
-    } else if (bytes.size() < wanted.size()) {
+    if (bytes.size() < wanted.size())
         return false; // UTF-8 takes at least one byte per UTF-16 unit
-    }
+    // Byte for character, as names almost always are: Qt's comparison of Latin-1 with
+    // UTF-16 does it many characters at a time (the records look up sixteen keys each).
+    if (bytes.size() == wanted.size() && QLatin1StringView(bytes) == wanted)
+        return true;
     // Names beyond ASCII: compare as text.
     for (const QChar c : wanted) {
         if (c.unicode() >= 0x80)
@@ -132,25 +126,31 @@ void ReplyDocument::decodeInto(QByteArrayView content, QByteArray &out)
 QString ReplyDocument::text(int index) const
 {
     const Node &n = node(index);
-    if (n.textLength == 0)
+    if (n.textLength == 0 || n.needsDecoding())
+        return textOf(rawText(index), n.needsDecoding());
+    const QByteArrayView raw = rawText(index);
+    if (raw.size() > sharedTextLength)
+        return QString::fromUtf8(raw);
+    const auto known = m_sharedTexts.constFind(raw);
+    if (known != m_sharedTexts.cend())
+        return *known;
+    QString made = QString::fromUtf8(raw);
+    if (m_sharedTexts.size() < maxSharedTexts)
+        m_sharedTexts.insert(raw, made);
+    return made;
+}
+
+QString ReplyDocument::textOf(QByteArrayView content, bool needsDecoding)
+{
+    if (content.isEmpty())
         return QString(QStringLiteral(""));
-    if (!n.needsDecoding()) {
-        const QByteArrayView raw = rawText(index);
-        if (raw.size() > sharedTextLength)
-            return QString::fromUtf8(raw);
-        const auto known = m_sharedTexts.constFind(raw);
-        if (known != m_sharedTexts.cend())
-            return *known;
-        QString made = QString::fromUtf8(raw);
-        if (m_sharedTexts.size() < maxSharedTexts)
-            m_sharedTexts.insert(raw, made);
-        return made;
-    }
+    if (!needsDecoding)
+        return QString::fromUtf8(content);
     // Decoded in a buffer kept by the thread, so a text with a reference costs the one
     // allocation of its QString like any other.
     thread_local QByteArray decoded;
     decoded.resize(0);
-    decodeInto(rawText(index), decoded);
+    decodeInto(content, decoded);
     const QString made = decoded.isEmpty() ? QString(QStringLiteral("")) : QString::fromUtf8(decoded);
     if (decoded.capacity() > maxKeptBuffer)
         decoded = QByteArray();

@@ -9,7 +9,17 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// What outlives a decoded document for the records that read some of their fields later:
+// the reply's bytes and the table its dates are read through. Records share it, not the
+// document's nodes, so a kept list holds the reply once and no per-element index.
+struct ReplySource
+{
+    QByteArray bytes;
+    mutable LocalDayOffsets dayOffsets; // read on the UI thread only
+};
 
 // A decoded XML reply kept flat: the reply's UTF-8 bytes and one small node per element,
 // pointing into them. Texts stay in the bytes until someone reads them, so decoding costs
@@ -36,7 +46,10 @@ public:
     static constexpr quint32 NeedsDecoding = 1u << 24;
     static constexpr quint32 MaxNameLength = 0xFFFFFF;
 
-    explicit ReplyDocument(QByteArray bytes) : m_bytes(std::move(bytes)) { }
+    explicit ReplyDocument(QByteArray bytes)
+        : m_source(std::make_shared<ReplySource>(ReplySource{std::move(bytes), {}}))
+    {
+    }
 
     const Node &node(int index) const { return m_nodes[size_t(index)]; }
     int nodeCount() const { return int(m_nodes.size()); }
@@ -48,12 +61,15 @@ public:
     // A leaf's content as XML defines its text: references replaced, CDATA taken as is,
     // comments and processing instructions dropped, line ends made line feeds.
     QString text(int index) const;
+    // The same rule for content lifted out of a document: `content` as it stands between
+    // the tags, `needsDecoding` as its node said.
+    static QString textOf(QByteArrayView content, bool needsDecoding);
     // The same as bytes; `raw` when no decoding was needed (a view into the reply).
     QByteArray textBytes(int index) const;
     QByteArrayView rawText(int index) const
     {
         const Node &n = node(index);
-        return QByteArrayView(m_bytes.constData() + n.textAt, n.textLength);
+        return QByteArrayView(m_source->bytes.constData() + n.textAt, n.textLength);
     }
 
     // The first child named `name` after `from` (from the first child when from is -1).
@@ -62,10 +78,11 @@ public:
 
     // Building (the scanner).
     std::vector<Node> &nodes() { return m_nodes; }
-    const QByteArray &bytes() const { return m_bytes; }
+    const QByteArray &bytes() const { return m_source->bytes; }
 
     // The records read their dates through one table per reply.
-    LocalDayOffsets &dayOffsets() const { return m_dayOffsets; }
+    LocalDayOffsets &dayOffsets() const { return m_source->dayOffsets; }
+    const std::shared_ptr<const ReplySource> &source() const { return m_source; }
 
 private:
     // Short texts that come back many times (an outcome, a category, a role) are made once
@@ -78,8 +95,7 @@ private:
     // Appends a leaf's content, references replaced, to `out`.
     static void decodeInto(QByteArrayView content, QByteArray &out);
 
-    QByteArray m_bytes;
-    mutable LocalDayOffsets m_dayOffsets;
+    std::shared_ptr<const ReplySource> m_source;
     mutable QHash<QByteArrayView, QString> m_sharedTexts;
     std::vector<Node> m_nodes;
 };

@@ -3,6 +3,22 @@
 #include "vo/ReplyFieldReader.h"
 #include "vo/VoField.h"
 
+#include <type_traits>
+
+namespace {
+// On a decoded reply a text or date-time is only located now and made when first read.
+template <qsizetype N, class T>
+void defer(ReplyFieldReader &in, const char16_t (&key)[N], DeferredReplyFields &deferred, int field, T &value)
+{
+    if (in.document())
+        deferred.defer(field, *in.document(), in.leaf(key));
+    else if constexpr (std::is_same_v<T, QString>)
+        value = in.text(key);
+    else
+        value = in.dateTime(key);
+}
+} // namespace
+
 CallBackVo::CallBackVo(QObject *parent) : QObject(parent) { }
 
 std::shared_ptr<CallBackVo> CallBackVo::fromReply(const ReplyValue &element)
@@ -11,22 +27,22 @@ std::shared_ptr<CallBackVo> CallBackVo::fromReply(const ReplyValue &element)
     ReplyFieldReader in(element);
     vo->m_callBackID = in.integer(u"CALLBACK_DETAILS_ID");
     vo->m_employee_id = in.integer(u"EMPLOYEE_ID");
-    vo->m_callbackdate = in.dateTime(u"CALL_BACK_DATE");
+    defer(in, u"CALL_BACK_DATE", vo->m_deferred, DueField, vo->m_callbackdate);
     vo->m_potential = in.integer(u"POTENTIAL");
-    vo->m_action = in.text(u"ACTION");
-    vo->m_details = in.text(u"DETAILS");
+    defer(in, u"ACTION", vo->m_deferred, ActionField, vo->m_action);
+    defer(in, u"DETAILS", vo->m_deferred, DetailsField, vo->m_details);
     vo->m_product_id = in.integer(u"PRODUCT_ID");
-    vo->m_comment = in.text(u"COMMENTS");
+    defer(in, u"COMMENTS", vo->m_deferred, CommentField, vo->m_comment);
     vo->m_assignedTo = in.integer(u"ASSIGNED_TO");
-    vo->m_assignedOn = in.dateTime(u"ASSIGNED_ON");
+    defer(in, u"ASSIGNED_ON", vo->m_deferred, AssignedOnField, vo->m_assignedOn);
     // The caller: the user who recorded the outcome (0 while none), so a contact's history can
     // name who made each call.
     vo->m_user_id = in.integer(u"USER_ID");
     vo->m_isActive = in.activeFlag(u"IS_ACTIVE");
     vo->m_createdBy = in.integer(u"CREATED_BY");
-    vo->m_createdOn = in.dateTime(u"CREATED_ON");
+    defer(in, u"CREATED_ON", vo->m_deferred, CreatedOnField, vo->m_createdOn);
     vo->m_modifiedBy = in.integer(u"MODIFIED_BY");
-    vo->m_modifiedOn = in.dateTime(u"MODIFIED_ON");
+    defer(in, u"MODIFIED_ON", vo->m_deferred, ModifiedOnField, vo->m_modifiedOn);
     return vo;
 }
 
@@ -78,6 +94,7 @@ void CallBackVo::setEmployee_id(int value)
 
 void CallBackVo::setCallbackdate(const QDateTime &value)
 {
+    callbackdate();
     if (VoField::assign(m_callbackdate, value))
         Q_EMIT callbackdateChanged();
 }
@@ -90,12 +107,14 @@ void CallBackVo::setPotential(int value)
 
 void CallBackVo::setAction(const QString &value)
 {
+    action();
     if (VoField::assign(m_action, value))
         Q_EMIT actionChanged();
 }
 
 void CallBackVo::setDetails(const QString &value)
 {
+    details();
     if (VoField::assign(m_details, value))
         Q_EMIT detailsChanged();
 }
@@ -108,6 +127,7 @@ void CallBackVo::setProduct_id(int value)
 
 void CallBackVo::setComment(const QString &value)
 {
+    comment();
     if (VoField::assign(m_comment, value))
         Q_EMIT commentChanged();
 }
@@ -120,6 +140,7 @@ void CallBackVo::setAssignedTo(int value)
 
 void CallBackVo::setAssignedOn(const QDateTime &value)
 {
+    assignedOn();
     if (VoField::assign(m_assignedOn, value))
         Q_EMIT assignedOnChanged();
 }
@@ -138,6 +159,7 @@ void CallBackVo::setCreatedBy(int value)
 
 void CallBackVo::setCreatedOn(const QDateTime &value)
 {
+    createdOn();
     if (VoField::assign(m_createdOn, value))
         Q_EMIT createdOnChanged();
 }
@@ -150,6 +172,7 @@ void CallBackVo::setModifiedBy(int value)
 
 void CallBackVo::setModifiedOn(const QDateTime &value)
 {
+    modifiedOn();
     if (VoField::assign(m_modifiedOn, value))
         Q_EMIT modifiedOnChanged();
 }

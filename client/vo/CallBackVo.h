@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vo/DeferredReplyFields.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,8 @@ class ReplyValue;
 // with the outcome recorded after the call.
 // Every field notifies, by its own signal, when it is set to a different value.
 // Texts and date-times start as none (a null QString, an invalid QDateTime), which
-// differs from the empty text.
+// differs from the empty text. A record read from a reply makes its texts and date-times
+// when first asked for (see DeferredReplyFields); to its users they are plain properties.
 class CallBackVo : public QObject
 {
     Q_OBJECT
@@ -52,31 +55,31 @@ public:
     void setUser_id(int value);
     int employee_id() const { return m_employee_id; }
     void setEmployee_id(int value);
-    QDateTime callbackdate() const { return m_callbackdate; }
+    QDateTime callbackdate() const { return deferredDateTime(DueField, m_callbackdate); }
     void setCallbackdate(const QDateTime &value);
     int potential() const { return m_potential; }
     void setPotential(int value);
-    QString action() const { return m_action; }
+    QString action() const { return deferredText(ActionField, m_action); }
     void setAction(const QString &value);
-    QString details() const { return m_details; }
+    QString details() const { return deferredText(DetailsField, m_details); }
     void setDetails(const QString &value);
     int product_id() const { return m_product_id; }
     void setProduct_id(int value);
-    QString comment() const { return m_comment; }
+    QString comment() const { return deferredText(CommentField, m_comment); }
     void setComment(const QString &value);
     int assignedTo() const { return m_assignedTo; }
     void setAssignedTo(int value);
-    QDateTime assignedOn() const { return m_assignedOn; }
+    QDateTime assignedOn() const { return deferredDateTime(AssignedOnField, m_assignedOn); }
     void setAssignedOn(const QDateTime &value);
     bool isActive() const { return m_isActive; }
     void setIsActive(bool value);
     int createdBy() const { return m_createdBy; }
     void setCreatedBy(int value);
-    QDateTime createdOn() const { return m_createdOn; }
+    QDateTime createdOn() const { return deferredDateTime(CreatedOnField, m_createdOn); }
     void setCreatedOn(const QDateTime &value);
     int modifiedBy() const { return m_modifiedBy; }
     void setModifiedBy(int value);
-    QDateTime modifiedOn() const { return m_modifiedOn; }
+    QDateTime modifiedOn() const { return deferredDateTime(ModifiedOnField, m_modifiedOn); }
     void setModifiedOn(const QDateTime &value);
     QString status() const { return m_status; }
     void setStatus(const QString &value);
@@ -101,14 +104,32 @@ Q_SIGNALS:
     void statusChanged();
 
 private:
-    QString m_action;
-    QString m_details;
-    QString m_comment;
+    // The fields a record read from a reply makes on first use. Their setters make them
+    // first, so a change is told against the value the reply held.
+    enum DeferredField { DueField, ActionField, DetailsField, CommentField, AssignedOnField, CreatedOnField,
+                         ModifiedOnField };
+    QString deferredText(DeferredField field, QString &value) const
+    {
+        if (m_deferred.isPending(field))
+            value = m_deferred.takeText(field);
+        return value;
+    }
+    QDateTime deferredDateTime(DeferredField field, QDateTime &value) const
+    {
+        if (m_deferred.isPending(field))
+            value = m_deferred.takeDateTime(field);
+        return value;
+    }
+
+    mutable DeferredReplyFields m_deferred;
+    mutable QString m_action;
+    mutable QString m_details;
+    mutable QString m_comment;
     QString m_status;
-    QDateTime m_callbackdate;
-    QDateTime m_assignedOn;
-    QDateTime m_createdOn;
-    QDateTime m_modifiedOn;
+    mutable QDateTime m_callbackdate;
+    mutable QDateTime m_assignedOn;
+    mutable QDateTime m_createdOn;
+    mutable QDateTime m_modifiedOn;
     int m_callBackID = 0;
     int m_user_id = 0;
     int m_employee_id = 0;

@@ -190,17 +190,27 @@ QDateTime ReplyFieldReader::dateTime(QStringView key)
         const int node = findNode(key);
         if (node < 0)
             return {};
-        QByteArrayView bytes;
-        QDate date;
-        QTime time;
-        if (plainBytes(node, &bytes) && plainDate(bytes, &date, &time)) {
-            if (const auto moment = m_document->dayOffsets().moment(date, time))
-                return *moment;
-        }
-        return VelquorUtility::dateParser(m_document->text(node));
+        return dateTimeOf(m_document->rawText(node), m_document->node(node).needsDecoding(),
+                          m_document->dayOffsets());
     }
     const ReplyValue value = find(key);
     if (!value.isText())
         return {};
     return VelquorUtility::dateParser(value.text());
+}
+
+QDateTime ReplyFieldReader::dateTimeOf(QByteArrayView content, bool needsDecoding, LocalDayOffsets &offsets)
+{
+    QDate date;
+    QTime time;
+    if (!needsDecoding && plainDate(content, &date, &time)) {
+        if (const auto moment = offsets.moment(date, time))
+            return *moment;
+    }
+    return VelquorUtility::dateParser(ReplyDocument::textOf(content, needsDecoding));
+}
+
+int ReplyFieldReader::leaf(QStringView key)
+{
+    return m_document ? findNode(key) : -1;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+class LocalDayOffsets;
 class ReplyDocument;
 
 // Reads the fields of one record from its decoded reply element, one rule per field
@@ -33,6 +34,15 @@ public:
     bool unlessZero(QStringView key);
     // Wire date text read by VelquorUtility::dateParser; absent or unreadable give none.
     QDateTime dateTime(QStringView key);
+
+    // The date rule on content lifted out of a decoded reply (see ReplyDocument::textOf).
+    static QDateTime dateTimeOf(QByteArrayView content, bool needsDecoding, LocalDayOffsets &offsets);
+
+    // For the fields a record reads later: the decoded document (none for a built value)
+    // and the leaf of a key in it, -1 when absent or no leaf. Looked up like the rules'.
+    const ReplyDocument *document() const { return m_document; }
+    int leaf(QStringView key);
+    template <qsizetype N> int leaf(const char16_t (&key)[N]) { return leaf(literal(key)); }
 
     // The same for a key written as a literal: its length is known where it is written, so
     // no call counts its characters again (at sixteen keys a record, that showed).

@@ -1,5 +1,6 @@
 // The client's reply decoder and record reading on any body: a reply is decoded or refused,
-// never crashes, and every record in a decoded one can be read as each kind of record.
+// never crashes, and every record in a decoded one can be read as each kind of record. The
+// callbacks are read again after their reply is gone, as the screens read them.
 #include "security/vo/UserVO.h"
 #include "services/ReplyDecoder.h"
 #include "vo/CallBackVo.h"
@@ -7,10 +8,16 @@
 #include "vo/EmployeeVo.h"
 #include "vo/ProductVo.h"
 
+#include <QMetaProperty>
+
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
+
+std::vector<std::shared_ptr<CallBackVo>> callbacks;
 
 void readRecords(const ReplyValue &value, int depth)
 {
@@ -21,7 +28,8 @@ void readRecords(const ReplyValue &value, int depth)
             continue;
         (void)UserVO::fromReply(item);
         (void)UserVO::fromLoginReply(item);
-        (void)CallBackVo::fromReply(item);
+        if (callbacks.size() < 64)
+            callbacks.push_back(CallBackVo::fromReply(item));
         (void)CompanyVo::fromReply(item);
         (void)EmployeeVo::fromReply(item);
         (void)ProductVo::fromReply(item);
@@ -47,5 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (result.ok)
             readRecords(result.value, 0);
     }
+    for (const auto &callback : callbacks) {
+        const QMetaObject *meta = callback->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            (void)meta->property(i).read(callback.get());
+    }
+    callbacks.clear();
     return 0;
 }

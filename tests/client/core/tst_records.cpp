@@ -99,6 +99,8 @@ private Q_SLOTS:
     void decodedRepliesReadAsTheirTree_data();
     void decodedRepliesReadAsTheirTree();
     void callbackCopyTakesEveryFieldAndLeavesTheOriginal();
+    void callbackFieldsReadLaterOutliveTheirReply_data();
+    void callbackFieldsReadLaterOutliveTheirReply();
 };
 
 void RecordsTest::fieldsInTheirOrder_data()
@@ -613,6 +615,77 @@ void RecordsTest::callbackCopyTakesEveryFieldAndLeavesTheOriginal()
     target.copyFrom(original);
     target.copyFrom(original);
     QCOMPARE(spy.count(), 1);
+}
+
+// A callback read from a decoded reply makes its texts and dates on first use: the reply, its
+// bytes and its document must be free to go before that, and a setter must tell its change
+// against the value the reply held.
+void RecordsTest::callbackFieldsReadLaterOutliveTheirReply_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QVariant>("replied");
+    QTest::addColumn<QVariant>("other");
+    const QDateTime due(QDate(2024, 3, 5), QTime(9, 7, 3));
+    QTest::newRow("action") << QByteArray("action") << QVariant(QStringLiteral("R&D <b>"))
+                            << QVariant(QStringLiteral("No Answer"));
+    QTest::newRow("details") << QByteArray("details") << QVariant(QStringLiteral("a\nb\rc"))
+                             << QVariant(QStringLiteral("a\nb"));
+    QTest::newRow("empty comment") << QByteArray("comment") << QVariant(QStringLiteral(""))
+                                   << QVariant(QString());
+    QTest::newRow("due") << QByteArray("callbackdate") << QVariant(due) << QVariant(due.addSecs(1));
+    QTest::newRow("assigned") << QByteArray("assignedOn") << QVariant(due.addDays(-1)) << QVariant(QDateTime());
+    QTest::newRow("created") << QByteArray("createdOn") << QVariant(QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59)))
+                             << QVariant(due);
+    QTest::newRow("modified, a date left to the general rule")
+        << QByteArray("modifiedOn") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << QVariant(due);
+}
+
+void RecordsTest::callbackFieldsReadLaterOutliveTheirReply()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QVariant, replied);
+    QFETCH(QVariant, other);
+
+    std::vector<std::shared_ptr<CallBackVo>> records;
+    {
+        QByteArray body = "<CallBacks>";
+        for (int i = 1; i <= 2; ++i)
+            body += "<CALLBACK><CALLBACK_DETAILS_ID>" + QByteArray::number(i)
+                + "</CALLBACK_DETAILS_ID><CALL_BACK_DATE>2024-3-5 9:7:3</CALL_BACK_DATE>"
+                  "<ACTION>R&amp;D &lt;b&gt;</ACTION><DETAILS>a\nb&#13;c</DETAILS><COMMENTS/>"
+                  "<ASSIGNED_ON>2024-3-4 9:7:3</ASSIGNED_ON><CREATED_ON>2020-2-29 23:59:59</CREATED_ON>"
+                  "<MODIFIED_ON>2024-3-5  9:7:3</MODIFIED_ON></CALLBACK>";
+        body += "</CallBacks>";
+        const auto decoded = ReplyDecoder::decode(body, "text/xml");
+        QVERIFY2(decoded.ok, qPrintable(decoded.error));
+        for (const ReplyValue &item : decoded.value[u"CallBacks"][u"CALLBACK"].items())
+            records.push_back(CallBackVo::fromReply(item));
+        // Overwritten while the reply still exists: a record must not read a moved buffer.
+        body.fill('x');
+    }
+    QCOMPARE(records.size(), size_t(2));
+    CallBackVo &first = *records[0];
+    CallBackVo &second = *records[1];
+    const QMetaProperty p = first.metaObject()->property(first.metaObject()->indexOfProperty(field));
+    QVERIFY(p.isValid());
+
+    // Read, and read again: the same value both times.
+    QVERIFY2(same(p.read(&first), replied), qPrintable(p.read(&first).toString()));
+    QVERIFY(same(p.read(&first), replied));
+
+    // Setting what the reply held is no change; anything else is one, and sticks.
+    QSignalSpy spy(&second, p.notifySignal());
+    QVERIFY(p.write(&second, replied));
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(p.write(&second, other));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(same(p.read(&second), other));
+
+    // A copy taken before the field is read carries the reply's value.
+    const auto copy = CallBackVo::copyOf(first);
+    QVERIFY(same(p.read(copy.get()), replied));
+    QCOMPARE(copy->callBackID(), 1);
+    QCOMPARE(second.callBackID(), 2);
 }
 
 QTEST_GUILESS_MAIN(RecordsTest)
