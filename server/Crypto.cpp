@@ -69,3 +69,45 @@ QByteArray Crypto::tokenHash(const QByteArray &token)
         digest, reinterpret_cast<const unsigned char *>(token.constData()), quint64(token.size()));
     return QByteArray(reinterpret_cast<const char *>(digest), sizeof(digest)).toHex();
 }
+
+QByteArray Crypto::newSealKey()
+{
+    ensureInitialised();
+    static_assert(sealKeyBytes == crypto_secretbox_KEYBYTES);
+    QByteArray key(sealKeyBytes, Qt::Uninitialized);
+    crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
+    return key;
+}
+
+QByteArray Crypto::seal(const QByteArray &key, const QByteArray &plain)
+{
+    ensureInitialised();
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        throw std::invalid_argument("a seal key has 32 bytes");
+    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+    auto *nonce = reinterpret_cast<unsigned char *>(box.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+        reinterpret_cast<const unsigned char *>(plain.constData()), quint64(plain.size()), nonce,
+        reinterpret_cast<const unsigned char *>(key.constData()));
+    return box.toBase64();
+}
+
+bool Crypto::open(const QByteArray &key, const QByteArray &sealed, QByteArray *plain)
+{
+    ensureInitialised();
+    const auto decoded = QByteArray::fromBase64Encoding(sealed, QByteArray::AbortOnBase64DecodingErrors);
+    if (key.size() != crypto_secretbox_KEYBYTES || !decoded
+        || decoded.decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return false;
+    const QByteArray &box = decoded.decoded;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
+    QByteArray out(box.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), nonce + crypto_secretbox_NONCEBYTES,
+            quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+            reinterpret_cast<const unsigned char *>(key.constData()))
+        != 0)
+        return false;
+    *plain = out;
+    return true;
+}

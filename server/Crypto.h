@@ -19,4 +19,12 @@ public:
     static QByteArray newSessionToken();
     // What the server stores for a token: its SHA-256, hex encoded.
     static QByteArray tokenHash(const QByteArray &token);
+
+    // A key for seal() and open(): 32 random bytes.
+    static constexpr int sealKeyBytes = 32;
+    static QByteArray newSealKey();
+    // `plain` encrypted and authenticated under `key` (XSalsa20-Poly1305 with a random nonce),
+    // as printable text; open() gives it back, and fails for another key or any changed byte.
+    static QByteArray seal(const QByteArray &key, const QByteArray &plain);
+    static bool open(const QByteArray &key, const QByteArray &sealed, QByteArray *plain);
 };

@@ -1,5 +1,6 @@
 #include "MailOutbox.h"
 
+#include "Crypto.h"
 #include "Database.h"
 #include "Mailer.h"
 #include "OperationError.h"
@@ -10,7 +11,33 @@
 
 #include <algorithm>
 
-MailOutbox::MailOutbox(Database &database, Mailer &mailer) : m_database(database), m_mailer(mailer) { }
+namespace {
+// Bodies stored before they were sealed have no such start, and are read as they stand.
+const QString sealedPrefix = QStringLiteral("sealed:");
+} // namespace
+
+MailOutbox::MailOutbox(Database &database, Mailer &mailer, QByteArray key)
+    : m_database(database), m_mailer(mailer), m_key(std::move(key))
+{
+}
+
+QString MailOutbox::sealedBody(const QString &body) const
+{
+    return sealedPrefix + QString::fromLatin1(Crypto::seal(m_key, body.toUtf8()));
+}
+
+bool MailOutbox::openedBody(const QString &stored, QString *body) const
+{
+    if (!stored.startsWith(sealedPrefix)) {
+        *body = stored;
+        return true;
+    }
+    QByteArray plain;
+    if (!Crypto::open(m_key, stored.mid(sealedPrefix.size()).toLatin1(), &plain))
+        return false;
+    *body = QString::fromUtf8(plain);
+    return true;
+}
 
 qint64 MailOutbox::retryDelay(int failures)
 {
@@ -26,7 +53,7 @@ void MailOutbox::queue(qint64 groupId, const MailMessage &message)
     const qint64 now = Clock::now().toSecsSinceEpoch();
     m_database.run(QStringLiteral("INSERT INTO mail_outbox (group_id, recipient, subject, body, queued_at, "
                                   "next_attempt_at) VALUES (?, ?, ?, ?, ?, ?)"),
-        {groupId, message.to, message.subject, message.body, now, now});
+        {groupId, message.to, message.subject, sealedBody(message.body), now, now});
     m_queued = true;
 }
 
@@ -67,7 +94,13 @@ bool MailOutbox::deliver(const Pending &pending, qint64 now)
     if (claimed != 1)
         return false;
     QString error;
-    if (m_mailer.send(pending.message, &error)) {
+    MailMessage message = pending.message;
+    // A body sealed under another key counts as a failed delivery: it is kept and tried again
+    // later (by an instance that has the key), and the messages behind it go on.
+    const bool opened = openedBody(pending.message.body, &message.body);
+    if (!opened)
+        error = QStringLiteral("the message was sealed under another mail key (see mail_key_file)");
+    if (opened && m_mailer.send(message, &error)) {
         m_database.run(QStringLiteral("DELETE FROM mail_outbox WHERE id = ? AND group_id = ?"),
             {pending.id, pending.groupId});
         return true;

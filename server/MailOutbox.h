@@ -10,10 +10,14 @@ class Mailer;
 // committed one keeps its message until it is delivered. A failed delivery is logged and tried
 // again later, each time after a longer pause. Two instances on one database never take the
 // same message at once; after a crash between sending and forgetting, a message may go twice.
+// A message's body (a new account's password, say) is stored sealed under the server's mail
+// key, so the table, a dump or a backup of it shows no password; every instance that delivers
+// the group's mail needs the same key, and one without it leaves the message to the others.
 class MailOutbox
 {
 public:
-    MailOutbox(Database &database, Mailer &mailer);
+    // `key`: Crypto::sealKeyBytes bytes.
+    MailOutbox(Database &database, Mailer &mailer, QByteArray key);
 
     // Stores the message with the change of the group being written, beside that change's rows;
     // throws 500 outside a transaction.
@@ -32,13 +36,17 @@ private:
     struct Pending
     {
         qint64 id;
-        MailMessage message;
+        MailMessage message; // its body as stored
         int attempts;
         qint64 groupId;
     };
     bool deliver(const Pending &pending, qint64 now);
+    // The body as stored, and back; false when it is sealed under another key or damaged.
+    QString sealedBody(const QString &body) const;
+    bool openedBody(const QString &stored, QString *body) const;
 
     Database &m_database;
     Mailer &m_mailer;
+    QByteArray m_key;
     bool m_queued = false;
 };

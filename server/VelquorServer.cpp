@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "HttpTransport.h"
+#include "Crypto.h"
 #include "OutboxMailer.h"
 #include "SmtpMailer.h"
 #include "VelquorService.h"
@@ -54,7 +55,9 @@ quint16 VelquorServer::start(QString *error)
         m_mailer = std::make_unique<OutboxMailer>(m_config.outboxDir, m_config.mailFrom);
     }
     m_database = std::move(database);
-    m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits);
+    if (m_config.mailKey.isEmpty())
+        m_config.mailKey = Crypto::newSealKey();
+    m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits, m_config.mailKey);
     m_transport = new HttpTransport(*m_service, m_config.transport, this);
     // Mail whose delivery failed, or was cut short by a stop, is tried again from here.
     m_mailRetry = new QTimer(this);

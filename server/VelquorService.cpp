@@ -148,9 +148,9 @@ bool roleMay(Access access, const QString &role)
 
 } // namespace
 
-VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits)
+VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits, QByteArray mailKey)
     : m_database(database),
-      m_outbox(database, mailer),
+      m_outbox(database, mailer, std::move(mailKey)),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database),
       m_limiter(database),

@@ -31,7 +31,8 @@ public:
         qint64 sessionAbsoluteSeconds = 12 * 60 * 60;
     };
 
-    VelquorService(Database &database, Mailer &mailer, Limits limits);
+    // `mailKey`: what the mail waiting in the outbox is sealed under (Crypto::sealKeyBytes bytes).
+    VelquorService(Database &database, Mailer &mailer, Limits limits, QByteArray mailKey);
     ~VelquorService();
 
     // `client`: the address the request came from, for the limits on registration and recovery.

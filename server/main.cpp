@@ -1,4 +1,5 @@
 #include "DemoSeed.h"
+#include "MailKeyFile.h"
 #include "ServerWorkers.h"
 #include "VelquorServer.h"
 
@@ -43,7 +44,7 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
         QStringLiteral("INI file with the settings below (keys: listen, database, "
-                       "outbox, smtp, mail_from, session_idle_minutes, "
+                       "outbox, smtp, mail_from, mail_key_file, session_idle_minutes, "
                        "session_absolute_hours, secure_cookie, trusted_proxy, request_log, demo)."),
         QStringLiteral("FILE"));
     const QCommandLineOption listen(QStringLiteral("listen"),
@@ -62,6 +63,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Send mail through this SMTP relay instead of the outbox "
                        "(smtp://host:port or smtps://user:password@host:port)."),
         QStringLiteral("URL"));
+    const QCommandLineOption mailKeyFile(QStringLiteral("mail-key-file"),
+        QStringLiteral("File with the key that mail waiting to be sent is sealed under in the "
+                       "database; made at the first start when missing. Instances sharing a "
+                       "database share it (default %1/mail.key).")
+            .arg(dataDir),
+        QStringLiteral("FILE"));
     const QCommandLineOption mailFrom(
         QStringLiteral("mail-from"), QStringLiteral("Sender of outgoing mail."), QStringLiteral("ADDRESS"));
     const QCommandLineOption idle(QStringLiteral("session-idle-minutes"),
@@ -84,7 +91,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Requests are served by this many threads, each with its own database "
                        "connection, on one port (default 1; the number of cores uses them all)."),
         QStringLiteral("N"));
-    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, idle, absolute, secureCookie,
+    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, mailKeyFile, idle, absolute, secureCookie,
         trustedProxy, requestLog, demo, workers});
     parser.process(app);
 
@@ -123,6 +130,13 @@ int main(int argc, char *argv[])
     settings.outboxDir = setting(outbox, QStringLiteral("outbox"), dataDir + QStringLiteral("/outbox"));
     settings.smtpUrl = setting(smtp, QStringLiteral("smtp"), QString());
     settings.mailFrom = setting(mailFrom, QStringLiteral("mail_from"), settings.mailFrom);
+    {
+        QString why;
+        const QString keyPath
+            = setting(mailKeyFile, QStringLiteral("mail_key_file"), dataDir + QStringLiteral("/mail.key"));
+        if (!MailKeyFile::read(keyPath, &settings.mailKey, &why))
+            return fail(why);
+    }
     bool ok = true;
     settings.limits.sessionIdleSeconds
         = setting(idle, QStringLiteral("session_idle_minutes"), QStringLiteral("30")).toLongLong(&ok) * 60;

@@ -171,6 +171,7 @@ void ServerFrontTest::helpListsTheOptions()
     const Exit help = runServer({QStringLiteral("--help")});
     QCOMPARE(help.code, 0);
     for (const char *option : {"--config", "--listen", "--database", "--outbox", "--smtp", "--mail-from",
+             "--mail-key-file",
              "--session-idle-minutes", "--session-absolute-hours", "--secure-cookie", "--trusted-proxy",
              "--request-log", "--demo", "--version"})
         QVERIFY2(help.out.contains(QLatin1String(option)), option);
@@ -194,6 +195,14 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
     QTest::newRow("port in use") << QStringList{QStringLiteral("--database"), sqlite,
         QStringLiteral("--outbox"), outbox, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%PORT%")}
                                  << QStringLiteral("listen");
+    const QString badKey = m_dir.filePath(QStringLiteral("bad-mail.key"));
+    QFile keyFile(badKey);
+    keyFile.open(QIODevice::WriteOnly);
+    keyFile.write("not a key\n");
+    keyFile.close();
+    QTest::newRow("mail key file without a key") << QStringList{QStringLiteral("--database"), sqlite,
+        QStringLiteral("--outbox"), outbox, QStringLiteral("--mail-key-file"), badKey}
+                                                 << QStringLiteral("mail key");
     QTest::newRow("listen without port")
         << QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1")} << QStringLiteral("--listen");
     QTest::newRow("missing config file")

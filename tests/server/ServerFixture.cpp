@@ -43,12 +43,21 @@ ServerFixture::Outcome ServerFixture::backend(QString *why)
     return Outcome::Started;
 }
 
-ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl)
+ServerConfig ServerFixture::config(const QString &smtpUrl)
 {
-    stop();
     ServerConfig config;
     config.outboxDir = outbox();
     config.smtpUrl = smtpUrl;
+    // One key for every server of the fixture, as instances sharing a key file have.
+    static const QByteArray key = Crypto::newSealKey();
+    config.mailKey = key;
+    return config;
+}
+
+ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl)
+{
+    stop();
+    ServerConfig config = this->config(smtpUrl);
     if (qEnvironmentVariable("VELQUOR_TEST_BACKEND") == QLatin1String("postgres")) {
         const QString url = qEnvironmentVariable("VELQUOR_TEST_POSTGRES_URL");
         const bool required = qEnvironmentVariable("VELQUOR_REQUIRE_POSTGRES") == QLatin1String("1");
@@ -81,11 +90,11 @@ ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl
     return Outcome::Started;
 }
 
-ServerFixture::Outcome ServerFixture::restart(QString *why)
+ServerFixture::Outcome ServerFixture::restart(QString *why, std::optional<QString> smtpUrl)
 {
-    ServerConfig config;
-    config.outboxDir = outbox();
-    config.smtpUrl = m_smtpUrl;
+    if (smtpUrl)
+        m_smtpUrl = *smtpUrl;
+    ServerConfig config = this->config(m_smtpUrl);
     config.databaseUrl = m_databaseUrl;
     m_server = std::make_unique<VelquorServer>(config);
     return m_server->start(why) == 0 ? Outcome::Failed : Outcome::Started;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerConfig.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class Database;
@@ -48,8 +51,9 @@ public:
     // Whether the chosen backend can run at all (PostgreSQL needs its URL), before start().
     static Outcome backend(QString *why);
     void stop();
-    // Stops and starts again on the same database, as a restart of the process would.
-    Outcome restart(QString *why);
+    // Stops and starts again on the same database, as a restart of the process would
+    // (with another mail relay when one is given).
+    Outcome restart(QString *why, std::optional<QString> smtpUrl = std::nullopt);
 
     Reply post(const QString &service, const Fields &fields = {}, const QByteArray &session = {});
     // Any request: method, path, body and headers of the caller's choosing.
@@ -82,6 +86,8 @@ public:
 
 private:
     qint64 scalar(const QString &sql, const QVariantList &values);
+
+    ServerConfig config(const QString &smtpUrl);
 
     QTemporaryDir m_dir;
     std::unique_ptr<VelquorServer> m_server;

@@ -1,7 +1,9 @@
 // Mail leaves through the outbox folder, or through SMTP to a small listener run here.
 #include "ServerFixture.h"
 
+#include "Crypto.h"
 #include "Database.h"
+#include "MailKeyFile.h"
 #include "MailMessage.h"
 #include "MailOutbox.h"
 #include "OutboxMailer.h"
@@ -136,7 +138,7 @@ private Q_SLOTS:
     void mailThatCannotLeaveKeepsItsChange()
     {
         // Nothing listens on this port: the relay refuses. The registration has committed by
-        // then, so it stays, and its mail waits in the outbox table for the next try.
+        // then, so it stays, and its mail waits in the outbox table for the next try, sealed.
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         const quint16 port = probe.serverPort();
@@ -147,7 +149,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(why));
         QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
         const ServerFixture::Fields group{
-            {"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"}, {"PRIMARY_EMAIL", "o@c.example"}};
+            {"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "Olga"}, {"PRIMARY_EMAIL", "o@c.example"}};
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("^velquor-server: mail to o@c.example failed "
                                "\\(attempt 1\\), trying again in 60 s: "));
@@ -155,6 +157,77 @@ private Q_SLOTS:
         QCOMPARE(reply.text(), QString("Saved sucessfully"));
         QCOMPARE(count("SELECT COUNT(*) FROM users"), 1);
         QCOMPARE(count("SELECT attempts FROM mail_outbox"), 1);
+
+        // While it waits, the table shows nothing of it: no password, no name, no address.
+        QSqlQuery stored = f.database().run("SELECT body FROM mail_outbox");
+        QVERIFY(stored.next());
+        const QString body = stored.value(0).toString();
+        stored.finish();
+        QVERIFY2(body.startsWith("sealed:"), qPrintable(body));
+        QVERIFY(!body.contains("Password") && !body.contains("Olga") && !body.contains("o@c.example"));
+
+        // Another start with the same key, now with the outbox folder: the mail leaves whole,
+        // and its password signs in.
+        QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
+        Clock::advance(MailOutbox::retryDelay(1) * 1000);
+        QCOMPARE(f.server().service()->deliverMail(), 1);
+        const QStringList mails = f.mails();
+        QCOMPARE(mails.size(), 1);
+        QVERIFY(mails.first().contains("Olga"));
+        QVERIFY(!f.signIn("o@c.example", ServerFixture::mailLine(mails.first(), "Password")).isEmpty());
+    }
+
+    void mailSealedUnderAnotherKeyIsKeptAndTheRestGoesOn()
+    {
+        VELQUOR_START(f);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        const QString foreign
+            = "sealed:" + QString::fromLatin1(Crypto::seal(Crypto::newSealKey(), "Password: x"));
+        f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at) "
+                         "VALUES ('a@b.example', 's', ?, ?, ?), ('c@d.example', 's', ?, ?, ?)",
+            {foreign, now, now, "sealed:damaged", now, now});
+        // A message stored before bodies were sealed still leaves.
+        f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at) "
+                         "VALUES ('e@f.example', 's', 'plain', ?, ?)",
+            {now, now});
+        for (const char *to : {"a@b.example", "c@d.example"})
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("mail to %1 failed \\(attempt 1\\).*another mail key").arg(to)));
+        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.mails().size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 1"), 2);
+        QSqlQuery kept = f.database().run("SELECT body FROM mail_outbox WHERE recipient = 'a@b.example'");
+        QVERIFY(kept.next());
+        QCOMPARE(kept.value(0).toString(), foreign);
+    }
+
+    void theMailKeyFileIsMadeOnceAndRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("keys/mail.key");
+        QByteArray made;
+        QString why;
+        QVERIFY2(MailKeyFile::read(path, &made, &why), qPrintable(why));
+        QCOMPARE(made.size(), Crypto::sealKeyBytes);
+        // Readable by its owner, and by nobody else.
+        const QFileDevice::Permissions permissions = QFile::permissions(path);
+        QVERIFY(permissions.testFlag(QFileDevice::ReadOwner));
+        QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+            QFileDevice::Permissions());
+        QByteArray again;
+        QVERIFY(MailKeyFile::read(path, &again, &why));
+        QCOMPARE(again, made);
+
+        for (const QByteArray &text : {QByteArray("nonsense\n"), made.toHex().left(62), made.toHex() + "00"}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+            file.close();
+            QVERIFY(!MailKeyFile::read(path, &again, &why));
+            QVERIFY2(why.contains("holds no key"), qPrintable(why));
+        }
     }
 
     void queuedMailIsTriedAgainUntilItLeaves()
