@@ -276,32 +276,49 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     // nginx's workers run as an unprivileged user when started by root: they must read the file.
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther | QFile::ReadOther);
-    for (const int workers : {1, 2, 4, 8}) {
-        const QString run = dir.path() + QStringLiteral("/w%1").arg(workers);
-        QDir().mkpath(run);
-        Service service(benchConfig(run, QStringLiteral("bench.sqlite")), workers);
-        const Service::Ready ready = service.started();
-        if (ready.port == 0)
-            return 1;
-        const int connections = 2 * workers;
-        const double ours = load(ready.port, ready.request, ready.reply.size(), connections);
-        service.quit();
-        service.wait();
+    // SQLite always; PostgreSQL too when scripts/bench has started one (a schema per run).
+    struct Storage
+    {
+        QString name;
+        QString url; // empty: a SQLite file in the run's folder
+    };
+    QList<Storage> storages{{QStringLiteral("SQLite"), {}}};
+    const QString postgres = qEnvironmentVariable("VELQUOR_BENCH_POSTGRES_URL");
+    if (!postgres.isEmpty())
+        storages.append({QStringLiteral("PostgreSQL"), postgres});
+    for (const Storage &storage : storages) {
+        for (const int workers : {1, 2, 4, 8}) {
+            const QString run = dir.path() + QStringLiteral("/%1-w%2").arg(storage.name).arg(workers);
+            QDir().mkpath(run);
+            ServerConfig config = benchConfig(run, QStringLiteral("bench.sqlite"));
+            if (!storage.url.isEmpty())
+                config.databaseUrl = storage.url + (storage.url.contains(QLatin1Char('?')) ? "&" : "?")
+                    + QStringLiteral("schema=bench_w%1_%2").arg(workers).arg(QCoreApplication::applicationPid());
+            Service service(config, workers);
+            const Service::Ready ready = service.started();
+            if (ready.port == 0)
+                return 1;
+            const int connections = 2 * workers;
+            const double ours = load(ready.port, ready.request, ready.reply.size(), connections);
+            service.quit();
+            service.wait();
 
-        Nginx nginx(run + QStringLiteral("/nginx"), ready.reply, workers);
-        if (!nginx.running()) {
-            std::printf("nginx did not start; P6 needs it (scripts/setup installs it)\n");
-            return 1;
+            Nginx nginx(run + QStringLiteral("/nginx"), ready.reply, workers);
+            if (!nginx.running()) {
+                std::printf("nginx did not start; P6 needs it (scripts/setup installs it)\n");
+                return 1;
+            }
+            const double reference = load(nginx.port(), Nginx::request(), ready.reply.size(), connections);
+            const QByteArray measure
+                = QStringLiteral("P6 my-callbacks, 200 callbacks (%1 KB), %2, %3 worker%4, req/s vs nginx static")
+                      .arg(ready.reply.size() / 1024)
+                      .arg(storage.name)
+                      .arg(workers)
+                      .arg(workers == 1 ? "" : "s")
+                      .toUtf8();
+            BenchTable::row(measure.constData(), BenchTable::number(ours, "req/s"),
+                BenchTable::number(reference, "req/s"), reference > 0 ? ours / reference : 0, ">= 0.5");
         }
-        const double reference = load(nginx.port(), Nginx::request(), ready.reply.size(), connections);
-        const QByteArray measure
-            = QStringLiteral("P6 my-callbacks, 200 callbacks (%1 KB), %2 worker%3, req/s vs nginx static")
-                  .arg(ready.reply.size() / 1024)
-                  .arg(workers)
-                  .arg(workers == 1 ? "" : "s")
-                  .toUtf8();
-        BenchTable::row(measure.constData(), BenchTable::number(ours, "req/s"),
-            BenchTable::number(reference, "req/s"), reference > 0 ? ours / reference : 0, ">= 0.5");
     }
     return 0;
 }

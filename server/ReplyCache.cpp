@@ -56,7 +56,9 @@ void ReplyCache::dropAll()
 OperationReply ReplyCache::read(const Session &asker, const QString &operation,
     const QHash<QString, QString> &fields, const std::function<OperationReply()> &make)
 {
-    const qint64 current = version(asker.groupId);
+    // Read with the session when it was looked up for this request, else now: before the reply
+    // is made either way.
+    const qint64 current = asker.dataVersion >= 0 ? asker.dataVersion : version(asker.groupId);
     const QString requestKey = key(asker, operation, fields);
     {
         QMutexLocker lock(&m_mutex);

@@ -15,7 +15,8 @@ class Database;
 // data version per group that every write raises inside its own transaction (a trigger per
 // table, see Schema), so a reply is served again only while its group's version is the one
 // it was made at: never older than a committed write, whichever server instance made the
-// write. The version is read with one indexed query per request, before the reply is made,
+// write. The version is read once per request, in the query that looks up the session
+// (Session::dataVersion) or else with one indexed query, before the reply is made,
 // so a write that commits while a reply is being made can only make the kept reply newer
 // than its version says, never older.
 //

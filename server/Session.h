@@ -10,4 +10,7 @@ struct Session
     qint64 reportingManagerId = 0;
     QString role;
     QString name;
+    // The group's data version (see ReplyCache) read in the same query as the session, at the
+    // start of the request: one round trip to the storage instead of two. -1: not read.
+    qint64 dataVersion = -1;
 };

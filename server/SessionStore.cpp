@@ -40,7 +40,8 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     bool active = false;
     m_database.runKept(
         QStringLiteral("SELECT s.created_at, s.last_seen_at, u.id, u.group_id, u.role, u.name, "
-                       "u.reporting_manager_id, u.is_active, g.is_active "
+                       "u.reporting_manager_id, u.is_active, g.is_active, "
+                       "COALESCE((SELECT v.version FROM group_versions v WHERE v.group_id = u.group_id), 0) "
                        "FROM sessions s JOIN users u ON u.id = s.user_id "
                        "JOIN company_groups g ON g.id = u.group_id WHERE s.token_hash = ?"),
         {hash}, [&](QSqlQuery &query) {
@@ -55,6 +56,7 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
             session.role = query.value(4).toString();
             session.name = query.value(5).toString();
             session.reportingManagerId = query.value(6).toLongLong();
+            session.dataVersion = query.value(9).toLongLong();
             found = session;
         });
     if (!found)
