@@ -126,9 +126,8 @@ void FormScreen::assemble()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The screen's own background shows through.
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The screen's own background shows through (theme.qss: QScrollArea#formScroll); a sheet of
+    // its own would have every widget of the form matched against a second style sheet.
     scroll->setWidget(page);
     QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
 
