@@ -5,6 +5,7 @@
 #include "events/VelquorEvent.h"
 #include "model/ScreenState.h"
 #include "model/VelquorModel.h"
+#include "services/ReplyDocument.h"
 #include "services/ReplyValue.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/ObservableFlag.h"
@@ -14,6 +15,8 @@
 #include <QHash>
 
 #include <array>
+#include <cstring>
+#include <optional>
 
 namespace {
 constexpr qsizetype escapedRow = 12;
@@ -30,6 +33,92 @@ const QHash<QString, qsizetype> &actionRows()
         return out;
     }();
     return rows;
+}
+
+// Equal bytes, the lengths compared first (most candidates differ in length).
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+// The same texts as the reply's bytes carry them, for the count straight on a decoded reply.
+qsizetype rowOfBytes(QByteArrayView action)
+{
+    static const QList<QByteArray> texts = [] {
+        QList<QByteArray> out;
+        const QStringList &types = CallBackReportCommand::rowTypes();
+        for (qsizetype row = 0; row < escapedRow; ++row)
+            out.append(types.at(row).toUtf8());
+        return out;
+    }();
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        if (sameBytes(texts.at(row), action))
+            return row;
+    }
+    return -1;
+}
+
+// A leaf named `name` under a decoded record, as the record readers find it: the first child
+// of that name, and none when that child has children of its own.
+bool isNamed(const ReplyDocument &document, int node, QByteArrayView name)
+{
+    return document.node(node).nameLength() == quint32(name.size()) && sameBytes(document.name(node), name);
+}
+
+using Counts = std::array<int, 14>;
+
+// One callback's row by the rules below (an action in its row; none or an empty one by the
+// due time against now; anything else nowhere): -1 for no row.
+qsizetype rowOf(const QString &action, const std::optional<qint64> &dueMs, qint64 nowMs)
+{
+    if (!action.isEmpty()) {
+        const auto row = actionRows().constFind(action);
+        return row == actionRows().cend() ? -1 : *row;
+    }
+    if (!dueMs)
+        return -1;
+    return nowMs > *dueMs ? escapedRow : scheduledRow;
+}
+
+// Counting a decoded reply on its bytes: a report brings tens of thousands of callbacks, and
+// making a text and a date-time for each cost more than decoding the whole reply.
+void countDecoded(const ReplyDocument &document, int callBacks, qint64 nowMs, Counts &counts)
+{
+    for (int callback = document.node(callBacks).firstChild; callback >= 0;
+         callback = document.node(callback).nextSibling) {
+        if (!isNamed(document, callback, "CALLBACK"))
+            continue;
+        int action = -2;
+        int due = -2; // -2: not met yet; -1: met, but no leaf
+        for (int field = document.node(callback).firstChild; field >= 0 && (action == -2 || due == -2);
+             field = document.node(field).nextSibling) {
+            int *found = action == -2 && isNamed(document, field, "ACTION")     ? &action
+                : due == -2 && isNamed(document, field, "CALL_BACK_DATE") ? &due
+                                                                           : nullptr;
+            if (found)
+                *found = document.node(field).hasChildren() ? -1 : field;
+        }
+        if (action >= 0) {
+            const ReplyDocument::Node &node = document.node(action);
+            if (!node.needsDecoding()) {
+                if (node.textLength > 0) {
+                    if (const qsizetype row = rowOfBytes(document.rawText(action)); row >= 0)
+                        ++counts[size_t(row)];
+                    continue;
+                }
+            } else if (const QString text = document.text(action); !text.isEmpty()) {
+                if (const qsizetype row = rowOf(text, std::nullopt, nowMs); row >= 0)
+                    ++counts[size_t(row)];
+                continue;
+            }
+        }
+        if (due < 0)
+            continue;
+        const auto dueMs = ReplyFieldReader::epochMsOf(
+            document.rawText(due), document.node(due).needsDecoding(), document.dayOffsets());
+        if (const qsizetype row = rowOf(QString(), dueMs, nowMs); row >= 0)
+            ++counts[size_t(row)];
+    }
 }
 } // namespace
 
@@ -52,21 +141,23 @@ void CallBackReportCommand::execute(const VelquorEvent &event)
 QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
     const ReplyValue &result, const QDateTime &now)
 {
-    std::array<int, 14> counts{};
+    Counts counts{};
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    const QHash<QString, qsizetype> &rows = actionRows();
-    for (const ReplyValue &callback : result[u"CallBacks"][u"CALLBACK"].items()) {
-        // The reader takes the fields straight from the reply's bytes, the due time through
-        // the reply's table of local offsets rather than asking the zone for each callback.
-        ReplyFieldReader fields(callback);
-        if (const QString action = fields.text(u"ACTION"); !action.isEmpty()) {
-            if (const auto row = rows.constFind(action); row != rows.cend())
-                ++counts[size_t(*row)];
-            continue;
+    const ReplyValue callBacks = result[u"CallBacks"];
+    if (callBacks.document() && callBacks.isRecord()) {
+        countDecoded(*callBacks.document(), callBacks.node(), nowMs, counts);
+    } else {
+        for (const ReplyValue &callback : callBacks[u"CALLBACK"].items()) {
+            ReplyFieldReader fields(callback);
+            const QString action = fields.text(u"ACTION");
+            std::optional<qint64> dueMs;
+            if (action.isEmpty()) {
+                if (const QDateTime due = fields.dateTime(u"CALL_BACK_DATE"); due.isValid())
+                    dueMs = due.toMSecsSinceEpoch();
+            }
+            if (const qsizetype row = rowOf(action, dueMs, nowMs); row >= 0)
+                ++counts[size_t(row)];
         }
-        const QDateTime due = fields.dateTime(u"CALL_BACK_DATE");
-        if (due.isValid())
-            ++counts[size_t(nowMs > due.toMSecsSinceEpoch() ? escapedRow : scheduledRow)];
     }
     QList<std::shared_ptr<ReportVo>> out;
     out.reserve(qsizetype(counts.size()));

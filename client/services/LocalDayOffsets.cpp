@@ -1,9 +1,7 @@
 #include "services/LocalDayOffsets.h"
 
-std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
+int LocalDayOffsets::offsetOn(QDate date)
 {
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
     const qint64 day = date.toJulianDay();
     auto at = m_offsets.constFind(day);
     if (at == m_offsets.cend()) {
@@ -17,16 +15,35 @@ std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
             && first.date() == date && last.date() == date;
         at = m_offsets.insert(day, steady ? first.offsetFromUtc() : changeDay);
     }
-    if (*at == changeDay)
+    return *at;
+}
+
+std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    const qint64 wall = day * 86400 + time.msecsSinceStartOfDay() / 1000;
+    const int offset = offsetOn(date);
+    if (offset == changeDay)
+        return std::nullopt;
+    const qint64 wall = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
     if (time.msec() == 0) {
         const auto known = m_moments.constFind(wall);
         if (known != m_moments.cend())
             return *known;
     }
-    QDateTime made(date, time, Qt::OffsetFromUTC, *at);
+    QDateTime made(date, time, Qt::OffsetFromUTC, offset);
     if (time.msec() == 0 && m_moments.size() < maxMoments)
         m_moments.insert(wall, made);
     return made;
+}
+
+std::optional<qint64> LocalDayOffsets::epochMs(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const int offset = offsetOn(date);
+    if (offset == changeDay)
+        return std::nullopt;
+    constexpr qint64 epochDay = 2440588; // 1970-01-01
+    return (date.toJulianDay() - epochDay) * 86400000 + time.msecsSinceStartOfDay() - qint64(offset) * 1000;
 }

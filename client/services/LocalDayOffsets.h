@@ -22,8 +22,14 @@ public:
     // The moment a wall-clock time stands for, or none on a day with a change (or for a
     // date outside the calendar), when the caller must ask the zone itself.
     std::optional<QDateTime> moment(QDate date, QTime time);
+    // The same moment as milliseconds since the epoch, made without a QDateTime (for code that
+    // only compares moments, thousands at a time).
+    std::optional<qint64> epochMs(QDate date, QTime time);
 
 private:
+    // The day's offset in seconds, or changeDay.
+    int offsetOn(QDate date);
+
     // Bound the tables for a reply whose dates span centuries or never repeat.
     static constexpr qsizetype maxDays = 4096;
     static constexpr qsizetype maxMoments = 16384;

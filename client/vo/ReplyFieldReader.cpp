@@ -210,6 +210,21 @@ QDateTime ReplyFieldReader::dateTimeOf(QByteArrayView content, bool needsDecodin
     return VelquorUtility::dateParser(ReplyDocument::textOf(content, needsDecoding));
 }
 
+std::optional<qint64> ReplyFieldReader::epochMsOf(QByteArrayView content, bool needsDecoding,
+                                                  LocalDayOffsets &offsets)
+{
+    QDate date;
+    QTime time;
+    if (!needsDecoding && plainDate(content, &date, &time)) {
+        if (const auto ms = offsets.epochMs(date, time))
+            return ms;
+    }
+    const QDateTime moment = dateTimeOf(content, needsDecoding, offsets);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toMSecsSinceEpoch();
+}
+
 int ReplyFieldReader::leaf(QStringView key)
 {
     return m_document ? findNode(key) : -1;

@@ -2,7 +2,10 @@
 
 #include "command/CallBackReportCommand.h"
 #include "events/VelquorEvent.h"
+#include "services/ReplyDecoder.h"
 #include "services/ReplyValue.h"
+#include "support/BuiltReply.h"
+#include "support/LocalZone.h"
 #include "toolkit/core/Clock.h"
 #include "view/reporting/ReportVo.h"
 #include "view/reporting/Reporting.h"
@@ -74,6 +77,8 @@ private Q_SLOTS:
     void faultKeepsThePreviousRows();
     void overlappingReportsLastHandledWins();
     void dueTimesNearAChangeOfTheClock();
+    void dueTimesInZonesAwayFromUtc_data();
+    void dueTimesInZonesAwayFromUtc();
 
 private:
     void ask();
@@ -140,6 +145,18 @@ void TestReportCommand::countsByOutcome_data()
         {callback(none, QStringLiteral("2024-3-5")), callback(none, QString()),
             callback(none, QStringLiteral("soon")),
             callback(QStringLiteral("Sent SMS"), QStringLiteral("soon"))}) << counts({{10, 1}});
+    // Replies as XML may write them: the counting reads each as its decoded text.
+    QTest::newRow("references, CDATA and a comment in the texts")
+        << callBacks({callback(QStringLiteral("Sent&#32;SMS")), callback(QStringLiteral("<![CDATA[No Answer]]>")),
+               callback(QStringLiteral("<!-- none -->"), QStringLiteral("2024-3-5 9:&#55;:0")),
+               callback(QStringLiteral("Sent &amp; SMS"))})
+        << counts({{3, 1}, {10, 1}, {13, 1}});
+    QTest::newRow("an ACTION with elements in it counts as none; other elements count nothing")
+        << QByteArray("<CallBacks><CALLBACK><ACTION><X/></ACTION><CALL_BACK_DATE>2024-3-5 9:0:0"
+                      "</CALL_BACK_DATE></CALLBACK><CALLBACK>Sent SMS</CALLBACK>"
+                      "<OTHER><ACTION>Sent SMS</ACTION></OTHER><CALLBACK><ACTION>Sent SMS</ACTION></CALLBACK>"
+                      "</CallBacks>")
+        << counts({{10, 1}, {13, 1}});
 }
 
 void TestReportCommand::countsByOutcome()
@@ -158,6 +175,14 @@ void TestReportCommand::countsByOutcome()
         QVERIFY(!row->callbackdate.isValid());
     QVERIFY(!Reporting::isBusyVisible());
     QCOMPARE(CommandBench::alertText(), QString());
+
+    // Counted on the decoded bytes or on the tree they stand for: the same rows.
+    const auto decoded = ReplyDecoder::decode(reply, "text/xml");
+    QVERIFY(decoded.ok);
+    const auto onBytes = CallBackReportCommand::countRows(decoded.value, now);
+    const auto onTree = CallBackReportCommand::countRows(builtCopy(decoded.value), now);
+    for (qsizetype row = 0; row < 14; ++row)
+        QCOMPARE(onTree.at(row)->noOfActionType, onBytes.at(row)->noOfActionType);
 }
 
 void TestReportCommand::requestCarriesWhoseCallsAndThePeriod()
@@ -233,24 +258,50 @@ void TestReportCommand::dueTimesNearAChangeOfTheClock()
     qputenv("TZ", "Europe/Berlin");
     const QDateTime afterChange(QDate(2024, 3, 31), QTime(3, 30));
     QCOMPARE(afterChange.offsetFromUtc(), 7200);
-    ReplyValue reply = ReplyValue::makeRecord();
-    ReplyValue list = ReplyValue::makeRecord();
     // 2:30 never showed on a clock that day: it reads as 3:30, which is now and so still to
     // come, although the wall-clock text is earlier than now's.
+    QList<QByteArray> items;
     for (const QString &due : {QStringLiteral("2024-3-31 2:30:0"), QStringLiteral("2024-3-31 1:59:59"),
              QStringLiteral("2024-3-31 3:29:59"), QStringLiteral("2024-3-29 9:0:0"),
-             QStringLiteral("2024-4-2 9:0:0")}) {
-        ReplyValue callback = ReplyValue::makeRecord();
-        callback.addMember(QStringLiteral("CALL_BACK_DATE"), ReplyValue::fromText(due));
-        list.addMember(QStringLiteral("CALLBACK"), callback);
-    }
-    reply.addMember(QStringLiteral("CallBacks"), list);
-    const auto rows = CallBackReportCommand::countRows(reply, afterChange);
+             QStringLiteral("2024-4-2 9:0:0")})
+        items << callback(QString(), due);
+    // Counted on the decoded bytes, and on the tree they stand for.
+    const auto decoded = ReplyDecoder::decode(callBacks(items), "text/xml");
+    QVERIFY(decoded.ok);
+    const auto onBytes = CallBackReportCommand::countRows(decoded.value, afterChange);
+    const auto onTree = CallBackReportCommand::countRows(builtCopy(decoded.value), afterChange);
     qputenv("TZ", zone);
     if (zone.isEmpty())
         qunsetenv("TZ");
-    QCOMPARE(rows[12]->noOfActionType, 3); // 1:59:59, 3:29:59 and the 29th
-    QCOMPARE(rows[13]->noOfActionType, 2); // 2:30 (read as 3:30) and 2 April
+    for (const auto &rows : {onBytes, onTree}) {
+        QCOMPARE(rows[12]->noOfActionType, 3); // 1:59:59, 3:29:59 and the 29th
+        QCOMPARE(rows[13]->noOfActionType, 2); // 2:30 (read as 3:30) and 2 April
+    }
+}
+
+void TestReportCommand::dueTimesInZonesAwayFromUtc_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("ahead, by a half hour too") << QByteArray("Asia/Kolkata");
+    QTest::newRow("behind") << QByteArray("America/Sao_Paulo");
+}
+
+void TestReportCommand::dueTimesInZonesAwayFromUtc()
+{
+    // A second before and after now on the local clock, on a day without a change: the local
+    // offset must be taken the right way round on the bytes as in the tree.
+    QFETCH(QByteArray, zone);
+    const LocalZone local(zone);
+    const QDateTime localNow(QDate(2024, 3, 5), QTime(9, 7, 3, 500));
+    const auto decoded = ReplyDecoder::decode(callBacks({callback(QString(), QStringLiteral("2024-3-5 9:7:2")),
+                                                  callback(QString(), QStringLiteral("2024-3-5 9:7:4"))}),
+        "text/xml");
+    QVERIFY(decoded.ok);
+    for (const auto &rows : {CallBackReportCommand::countRows(decoded.value, localNow),
+             CallBackReportCommand::countRows(builtCopy(decoded.value), localNow)}) {
+        QCOMPARE(rows[12]->noOfActionType, 1);
+        QCOMPARE(rows[13]->noOfActionType, 1);
+    }
 }
 
 QTEST_MAIN(TestReportCommand)

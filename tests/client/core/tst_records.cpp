@@ -2,6 +2,7 @@
 #include "security/vo/UserVO.h"
 #include "services/ReplyDecoder.h"
 #include "services/ReplyValue.h"
+#include "support/BuiltReply.h"
 #include "view/reporting/ReportVo.h"
 #include "vo/CallBackVo.h"
 #include "vo/CompanyVo.h"
@@ -62,18 +63,6 @@ bool same(const QVariant &actual, const QVariant &expected)
     if (expected.typeId() == QMetaType::Double && std::isnan(expected.toDouble()))
         return std::isnan(actual.toDouble());
     return actual == expected;
-}
-// The same value built member by member, as records read the tree they were written for.
-ReplyValue rebuilt(const ReplyValue &value)
-{
-    if (value.isText())
-        return ReplyValue::fromText(value.text());
-    ReplyValue copy = ReplyValue::makeRecord();
-    for (const auto &[name, member] : value.members()) {
-        for (const ReplyValue &item : member.items())
-            copy.addMember(name, rebuilt(item));
-    }
-    return copy;
 }
 } // namespace
 
@@ -552,7 +541,7 @@ void RecordsTest::decodedRepliesReadAsTheirTree()
 
     const Reader read = readerFor(record);
     const auto fast = read(item);
-    const auto tree = read(rebuilt(item));
+    const auto tree = read(builtCopy(item));
     const QMetaObject *meta = fast->metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
