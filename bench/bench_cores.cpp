@@ -293,7 +293,9 @@ int main(int argc, char **argv)
             ServerConfig config = benchConfig(run, QStringLiteral("bench.sqlite"));
             if (!storage.url.isEmpty())
                 config.databaseUrl = storage.url + (storage.url.contains(QLatin1Char('?')) ? "&" : "?")
-                    + QStringLiteral("schema=bench_w%1_%2").arg(workers).arg(QCoreApplication::applicationPid());
+                    + QStringLiteral("schema=bench_w%1_%2")
+                          .arg(workers)
+                          .arg(QCoreApplication::applicationPid());
             Service service(config, workers);
             const Service::Ready ready = service.started();
             if (ready.port == 0)
@@ -309,13 +311,13 @@ int main(int argc, char **argv)
                 return 1;
             }
             const double reference = load(nginx.port(), Nginx::request(), ready.reply.size(), connections);
-            const QByteArray measure
-                = QStringLiteral("P6 my-callbacks, 200 callbacks (%1 KB), %2, %3 worker%4, req/s vs nginx static")
-                      .arg(ready.reply.size() / 1024)
-                      .arg(storage.name)
-                      .arg(workers)
-                      .arg(workers == 1 ? "" : "s")
-                      .toUtf8();
+            const QByteArray measure = QStringLiteral(
+                "P6 my-callbacks, 200 callbacks (%1 KB), %2, %3 worker%4, req/s vs nginx static")
+                                           .arg(ready.reply.size() / 1024)
+                                           .arg(storage.name)
+                                           .arg(workers)
+                                           .arg(workers == 1 ? "" : "s")
+                                           .toUtf8();
             BenchTable::row(measure.constData(), BenchTable::number(ours, "req/s"),
                 BenchTable::number(reference, "req/s"), reference > 0 ? ours / reference : 0, ">= 0.5");
         }

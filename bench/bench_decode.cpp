@@ -227,9 +227,8 @@ void memoryRow()
     readEveryField(records);
     malloc_trim(0);
     const double read = double(residentBytes() - before);
-    BenchTable::row("P7a the same with every field read",
-        BenchTable::number(read / 1e6, "MB"), BenchTable::number(double(replySize) / 1e6, "MB"),
-        read / double(replySize), "-");
+    BenchTable::row("P7a the same with every field read", BenchTable::number(read / 1e6, "MB"),
+        BenchTable::number(double(replySize) / 1e6, "MB"), read / double(replySize), "-");
 }
 } // namespace
 

@@ -103,8 +103,8 @@ bool Crypto::open(const QByteArray &key, const QByteArray &sealed, QByteArray *p
     const QByteArray &box = decoded.decoded;
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     QByteArray out(box.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), nonce + crypto_secretbox_NONCEBYTES,
-            quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()),
+            nonce + crypto_secretbox_NONCEBYTES, quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
             reinterpret_cast<const unsigned char *>(key.constData()))
         != 0)
         return false;

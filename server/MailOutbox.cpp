@@ -18,8 +18,7 @@ const QString sealedPrefix = QStringLiteral("sealed:");
 
 MailOutbox::MailOutbox(Database &database, Mailer &mailer, QByteArray key)
     : m_database(database), m_mailer(mailer), m_key(std::move(key))
-{
-}
+{ }
 
 QString MailOutbox::sealedBody(const QString &body) const
 {

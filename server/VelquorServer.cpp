@@ -1,8 +1,8 @@
 #include "VelquorServer.h"
 
+#include "Crypto.h"
 #include "Database.h"
 #include "HttpTransport.h"
-#include "Crypto.h"
 #include "OutboxMailer.h"
 #include "SmtpMailer.h"
 #include "VelquorService.h"

@@ -91,8 +91,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Requests are served by this many threads, each with its own database "
                        "connection, on one port (default 1; the number of cores uses them all)."),
         QStringLiteral("N"));
-    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, mailKeyFile, idle, absolute, secureCookie,
-        trustedProxy, requestLog, demo, workers});
+    parser.addOptions({config, listen, database, outbox, smtp, mailFrom, mailKeyFile, idle, absolute,
+        secureCookie, trustedProxy, requestLog, demo, workers});
     parser.process(app);
 
     // The command line wins over the INI file, which wins over the defaults.

@@ -92,9 +92,9 @@ void countDecoded(const ReplyDocument &document, int callBacks, qint64 nowMs, Co
         int due = -2; // -2: not met yet; -1: met, but no leaf
         for (int field = document.node(callback).firstChild; field >= 0 && (action == -2 || due == -2);
              field = document.node(field).nextSibling) {
-            int *found = action == -2 && isNamed(document, field, "ACTION")     ? &action
-                : due == -2 && isNamed(document, field, "CALL_BACK_DATE") ? &due
-                                                                           : nullptr;
+            int *found = action == -2 && isNamed(document, field, "ACTION") ? &action
+                : due == -2 && isNamed(document, field, "CALL_BACK_DATE")   ? &due
+                                                                            : nullptr;
             if (found)
                 *found = document.node(field).hasChildren() ? -1 : field;
         }

@@ -48,8 +48,7 @@ public:
 
     explicit ReplyDocument(QByteArray bytes)
         : m_source(std::make_shared<ReplySource>(ReplySource{std::move(bytes), {}}))
-    {
-    }
+    { }
 
     const Node &node(int index) const { return m_nodes[size_t(index)]; }
     int nodeCount() const { return int(m_nodes.size()); }

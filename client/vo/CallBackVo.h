@@ -106,8 +106,15 @@ Q_SIGNALS:
 private:
     // The fields a record read from a reply makes on first use. Their setters make them
     // first, so a change is told against the value the reply held.
-    enum DeferredField { DueField, ActionField, DetailsField, CommentField, AssignedOnField, CreatedOnField,
-                         ModifiedOnField };
+    enum DeferredField {
+        DueField,
+        ActionField,
+        DetailsField,
+        CommentField,
+        AssignedOnField,
+        CreatedOnField,
+        ModifiedOnField
+    };
     QString deferredText(DeferredField field, QString &value) const
     {
         if (m_deferred.isPending(field))

@@ -190,8 +190,8 @@ QDateTime ReplyFieldReader::dateTime(QStringView key)
         const int node = findNode(key);
         if (node < 0)
             return {};
-        return dateTimeOf(m_document->rawText(node), m_document->node(node).needsDecoding(),
-                          m_document->dayOffsets());
+        return dateTimeOf(
+            m_document->rawText(node), m_document->node(node).needsDecoding(), m_document->dayOffsets());
     }
     const ReplyValue value = find(key);
     if (!value.isText())
@@ -210,8 +210,8 @@ QDateTime ReplyFieldReader::dateTimeOf(QByteArrayView content, bool needsDecodin
     return VelquorUtility::dateParser(ReplyDocument::textOf(content, needsDecoding));
 }
 
-std::optional<qint64> ReplyFieldReader::epochMsOf(QByteArrayView content, bool needsDecoding,
-                                                  LocalDayOffsets &offsets)
+std::optional<qint64> ReplyFieldReader::epochMsOf(
+    QByteArrayView content, bool needsDecoding, LocalDayOffsets &offsets)
 {
     QDate date;
     QTime time;

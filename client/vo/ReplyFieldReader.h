@@ -40,7 +40,8 @@ public:
     // The date rule on content lifted out of a decoded reply (see ReplyDocument::textOf).
     static QDateTime dateTimeOf(QByteArrayView content, bool needsDecoding, LocalDayOffsets &offsets);
     // The same moment in milliseconds since the epoch; none when the rule gives none.
-    static std::optional<qint64> epochMsOf(QByteArrayView content, bool needsDecoding, LocalDayOffsets &offsets);
+    static std::optional<qint64> epochMsOf(
+        QByteArrayView content, bool needsDecoding, LocalDayOffsets &offsets);
 
     // For the fields a record reads later: the decoded document (none for a built value)
     // and the leaf of a key in it, -1 when absent or no leaf. Looked up like the rules'.

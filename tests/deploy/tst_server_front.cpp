@@ -171,9 +171,8 @@ void ServerFrontTest::helpListsTheOptions()
     const Exit help = runServer({QStringLiteral("--help")});
     QCOMPARE(help.code, 0);
     for (const char *option : {"--config", "--listen", "--database", "--outbox", "--smtp", "--mail-from",
-             "--mail-key-file",
-             "--session-idle-minutes", "--session-absolute-hours", "--secure-cookie", "--trusted-proxy",
-             "--request-log", "--demo", "--version"})
+             "--mail-key-file", "--session-idle-minutes", "--session-absolute-hours", "--secure-cookie",
+             "--trusted-proxy", "--request-log", "--demo", "--version"})
         QVERIFY2(help.out.contains(QLatin1String(option)), option);
 }
 

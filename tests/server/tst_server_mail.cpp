@@ -193,7 +193,8 @@ private Q_SLOTS:
             {now, now});
         for (const char *to : {"a@b.example", "c@d.example"})
             QTest::ignoreMessage(QtWarningMsg,
-                QRegularExpression(QStringLiteral("mail to %1 failed \\(attempt 1\\).*another mail key").arg(to)));
+                QRegularExpression(
+                    QStringLiteral("mail to %1 failed \\(attempt 1\\).*another mail key").arg(to)));
         QCOMPARE(f.server().service()->deliverMail(), 1);
         QCOMPARE(f.mails().size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 1"), 2);
@@ -213,14 +214,16 @@ private Q_SLOTS:
         // Readable by its owner, and by nobody else.
         const QFileDevice::Permissions permissions = QFile::permissions(path);
         QVERIFY(permissions.testFlag(QFileDevice::ReadOwner));
-        QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+        QCOMPARE(permissions
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
             QFileDevice::Permissions());
         QByteArray again;
         QVERIFY(MailKeyFile::read(path, &again, &why));
         QCOMPARE(again, made);
 
-        for (const QByteArray &text : {QByteArray("nonsense\n"), made.toHex().left(62), made.toHex() + "00"}) {
+        for (const QByteArray &text :
+            {QByteArray("nonsense\n"), made.toHex().left(62), made.toHex() + "00"}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(text);

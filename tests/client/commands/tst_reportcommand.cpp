@@ -146,17 +146,15 @@ void TestReportCommand::countsByOutcome_data()
             callback(none, QStringLiteral("soon")),
             callback(QStringLiteral("Sent SMS"), QStringLiteral("soon"))}) << counts({{10, 1}});
     // Replies as XML may write them: the counting reads each as its decoded text.
-    QTest::newRow("references, CDATA and a comment in the texts")
-        << callBacks({callback(QStringLiteral("Sent&#32;SMS")), callback(QStringLiteral("<![CDATA[No Answer]]>")),
-               callback(QStringLiteral("<!-- none -->"), QStringLiteral("2024-3-5 9:&#55;:0")),
-               callback(QStringLiteral("Sent &amp; SMS"))})
-        << counts({{3, 1}, {10, 1}, {13, 1}});
-    QTest::newRow("an ACTION with elements in it counts as none; other elements count nothing")
-        << QByteArray("<CallBacks><CALLBACK><ACTION><X/></ACTION><CALL_BACK_DATE>2024-3-5 9:0:0"
-                      "</CALL_BACK_DATE></CALLBACK><CALLBACK>Sent SMS</CALLBACK>"
-                      "<OTHER><ACTION>Sent SMS</ACTION></OTHER><CALLBACK><ACTION>Sent SMS</ACTION></CALLBACK>"
-                      "</CallBacks>")
-        << counts({{10, 1}, {13, 1}});
+    QTest::newRow("references, CDATA and a comment in the texts") << callBacks(
+        {callback(QStringLiteral("Sent&#32;SMS")), callback(QStringLiteral("<![CDATA[No Answer]]>")),
+            callback(QStringLiteral("<!-- none -->"), QStringLiteral("2024-3-5 9:&#55;:0")),
+            callback(QStringLiteral("Sent &amp; SMS"))}) << counts({{3, 1}, {10, 1}, {13, 1}});
+    QTest::newRow("an ACTION with elements in it counts as none; other elements count nothing") << QByteArray(
+        "<CallBacks><CALLBACK><ACTION><X/></ACTION><CALL_BACK_DATE>2024-3-5 9:0:0"
+        "</CALL_BACK_DATE></CALLBACK><CALLBACK>Sent SMS</CALLBACK>"
+        "<OTHER><ACTION>Sent SMS</ACTION></OTHER><CALLBACK><ACTION>Sent SMS</ACTION></CALLBACK>"
+        "</CallBacks>") << counts({{10, 1}, {13, 1}});
 }
 
 void TestReportCommand::countsByOutcome()
@@ -293,9 +291,10 @@ void TestReportCommand::dueTimesInZonesAwayFromUtc()
     QFETCH(QByteArray, zone);
     const LocalZone local(zone);
     const QDateTime localNow(QDate(2024, 3, 5), QTime(9, 7, 3, 500));
-    const auto decoded = ReplyDecoder::decode(callBacks({callback(QString(), QStringLiteral("2024-3-5 9:7:2")),
-                                                  callback(QString(), QStringLiteral("2024-3-5 9:7:4"))}),
-        "text/xml");
+    const auto decoded
+        = ReplyDecoder::decode(callBacks({callback(QString(), QStringLiteral("2024-3-5 9:7:2")),
+                                   callback(QString(), QStringLiteral("2024-3-5 9:7:4"))}),
+            "text/xml");
     QVERIFY(decoded.ok);
     for (const auto &rows : {CallBackReportCommand::countRows(decoded.value, localNow),
              CallBackReportCommand::countRows(builtCopy(decoded.value), localNow)}) {

@@ -622,9 +622,10 @@ void RecordsTest::callbackFieldsReadLaterOutliveTheirReply_data()
     QTest::newRow("empty comment") << QByteArray("comment") << QVariant(QStringLiteral(""))
                                    << QVariant(QString());
     QTest::newRow("due") << QByteArray("callbackdate") << QVariant(due) << QVariant(due.addSecs(1));
-    QTest::newRow("assigned") << QByteArray("assignedOn") << QVariant(due.addDays(-1)) << QVariant(QDateTime());
-    QTest::newRow("created") << QByteArray("createdOn") << QVariant(QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59)))
-                             << QVariant(due);
+    QTest::newRow("assigned") << QByteArray("assignedOn") << QVariant(due.addDays(-1))
+                              << QVariant(QDateTime());
+    QTest::newRow("created") << QByteArray("createdOn")
+                             << QVariant(QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59))) << QVariant(due);
     QTest::newRow("modified, a date left to the general rule")
         << QByteArray("modifiedOn") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << QVariant(due);
 }
