@@ -14,8 +14,8 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -35,12 +35,6 @@ const QHash<QString, qsizetype> &actionRows()
     return rows;
 }
 
-// Equal bytes, the lengths compared first (most candidates differ in length).
-bool sameBytes(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
-}
-
 // The same texts as the reply's bytes carry them, for the count straight on a decoded reply.
 qsizetype rowOfBytes(QByteArrayView action)
 {
@@ -51,18 +45,16 @@ qsizetype rowOfBytes(QByteArrayView action)
             out.append(types.at(row).toUtf8());
         return out;
     }();
-    for (qsizetype row = 0; row < texts.size(); ++row) {
-        if (sameBytes(texts.at(row), action))
-            return row;
-    }
-    return -1;
+    const auto found = std::find(texts.cbegin(), texts.cend(), action);
+    return found == texts.cend() ? -1 : found - texts.cbegin();
 }
 
-// A leaf named `name` under a decoded record, as the record readers find it: the first child
-// of that name, and none when that child has children of its own.
-bool isNamed(const ReplyDocument &document, int node, QByteArrayView name)
+// A record's leaf as the record readers find it: the first child of that name, and none when
+// that child has children of its own.
+int leafOf(const ReplyDocument &document, int record, QStringView name)
 {
-    return document.node(node).nameLength() == quint32(name.size()) && sameBytes(document.name(node), name);
+    const int at = document.child(record, name);
+    return at >= 0 && !document.node(at).hasChildren() ? at : -1;
 }
 
 using Counts = std::array<int, 14>;
@@ -84,20 +76,9 @@ qsizetype rowOf(const QString &action, const std::optional<qint64> &dueMs, qint6
 // making a text and a date-time for each cost more than decoding the whole reply.
 void countDecoded(const ReplyDocument &document, int callBacks, qint64 nowMs, Counts &counts)
 {
-    for (int callback = document.node(callBacks).firstChild; callback >= 0;
-         callback = document.node(callback).nextSibling) {
-        if (!isNamed(document, callback, "CALLBACK"))
-            continue;
-        int action = -2;
-        int due = -2; // -2: not met yet; -1: met, but no leaf
-        for (int field = document.node(callback).firstChild; field >= 0 && (action == -2 || due == -2);
-             field = document.node(field).nextSibling) {
-            int *found = action == -2 && isNamed(document, field, "ACTION") ? &action
-                : due == -2 && isNamed(document, field, "CALL_BACK_DATE")   ? &due
-                                                                            : nullptr;
-            if (found)
-                *found = document.node(field).hasChildren() ? -1 : field;
-        }
+    for (int callback = document.child(callBacks, u"CALLBACK"); callback >= 0;
+         callback = document.nextNamed(callback)) {
+        const int action = leafOf(document, callback, u"ACTION");
         if (action >= 0) {
             const ReplyDocument::Node &node = document.node(action);
             if (!node.needsDecoding()) {
@@ -112,6 +93,7 @@ void countDecoded(const ReplyDocument &document, int callBacks, qint64 nowMs, Co
                 continue;
             }
         }
+        const int due = leafOf(document, callback, u"CALL_BACK_DATE");
         if (due < 0)
             continue;
         const auto dueMs = ReplyFieldReader::epochMsOf(

@@ -219,7 +219,8 @@ std::optional<qint64> ReplyFieldReader::epochMsOf(
         if (const auto ms = offsets.epochMs(date, time))
             return ms;
     }
-    const QDateTime moment = dateTimeOf(content, needsDecoding, offsets);
+    // As dateTimeOf after its own try at the plain form: the general rule.
+    const QDateTime moment = VelquorUtility::dateParser(ReplyDocument::textOf(content, needsDecoding));
     if (!moment.isValid())
         return std::nullopt;
     return moment.toMSecsSinceEpoch();
