@@ -1,8 +1,11 @@
 // Requests per second for my-callbacks with 200 callbacks (the full reply, checked byte for
 // byte in length) from velquor-server's workers, next to nginx with as many worker processes
-// serving the same bytes as a static file. Both are loaded alike over loopback: two
-// keep-alive connections per worker, each sending a fixed number of requests; the median of
-// three such runs counts.
+// serving the same bytes as a static file. Both are loaded alike over loopback: eight
+// keep-alive connections per worker, each sending a fixed number of requests, so that each
+// worker always has a request to work on and the figure is what a core serves; the median of
+// three such runs counts. At one worker the same is measured with two connections too: there
+// a request's every wait (the load generator, the server, the database) adds to the time
+// between two requests, so that row shows how much waiting is left, not what a core can do.
 #include "BenchSeed.h"
 #include "BenchTable.h"
 #include "ReadyThread.h"
@@ -300,8 +303,10 @@ int main(int argc, char **argv)
             const Service::Ready ready = service.started();
             if (ready.port == 0)
                 return 1;
-            const int connections = 2 * workers;
-            const double ours = load(ready.port, ready.request, ready.reply.size(), connections);
+            const QList<int> loads = workers == 1 ? QList<int>{8, 2} : QList<int>{8};
+            QList<double> ours;
+            for (const int perWorker : loads)
+                ours.append(load(ready.port, ready.request, ready.reply.size(), perWorker * workers));
             service.quit();
             service.wait();
 
@@ -310,16 +315,23 @@ int main(int argc, char **argv)
                 std::printf("nginx did not start; P6 needs it (scripts/setup installs it)\n");
                 return 1;
             }
-            const double reference = load(nginx.port(), Nginx::request(), ready.reply.size(), connections);
-            const QByteArray measure = QStringLiteral(
-                "P6 my-callbacks, 200 callbacks (%1 KB), %2, %3 worker%4, req/s vs nginx static")
-                                           .arg(ready.reply.size() / 1024)
-                                           .arg(storage.name)
-                                           .arg(workers)
-                                           .arg(workers == 1 ? "" : "s")
-                                           .toUtf8();
-            BenchTable::row(measure.constData(), BenchTable::number(ours, "req/s"),
-                BenchTable::number(reference, "req/s"), reference > 0 ? ours / reference : 0, ">= 0.5");
+            for (qsizetype i = 0; i < loads.size(); ++i) {
+                const int perWorker = loads.at(i);
+                const double reference
+                    = load(nginx.port(), Nginx::request(), ready.reply.size(), perWorker * workers);
+                const QByteArray measure = QStringLiteral(
+                    "P6 my-callbacks, 200 callbacks (%1 KB), %2, %3 worker%4, %5 connections "
+                    "each, req/s vs nginx static")
+                                               .arg(ready.reply.size() / 1024)
+                                               .arg(storage.name)
+                                               .arg(workers)
+                                               .arg(workers == 1 ? "" : "s")
+                                               .arg(perWorker)
+                                               .toUtf8();
+                BenchTable::row(measure.constData(), BenchTable::number(ours.at(i), "req/s"),
+                    BenchTable::number(reference, "req/s"), reference > 0 ? ours.at(i) / reference : 0,
+                    perWorker == 8 ? ">= 0.5" : "-");
+            }
         }
     }
     return 0;

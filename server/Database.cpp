@@ -5,6 +5,7 @@
 #include "SqliteProcessSettings.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +74,14 @@ bool Database::open(const QString &url, QString *error)
         db.setDatabaseName(parsed.path().mid(1));
         db.setUserName(parsed.userName());
         db.setPassword(parsed.password());
+        m_postgresParameters = {{"host", parsed.host().toUtf8()},
+            {"port", QByteArray::number(parsed.port(5432))}, {"dbname", parsed.path().mid(1).toUtf8()},
+            {"user", parsed.userName().toUtf8()}, {"password", parsed.password().toUtf8()},
+            {"connect_timeout", "5"},
+            // Which process a connection belongs to, in the database's own views.
+            {"application_name", "velquor-server/" + QByteArray::number(QCoreApplication::applicationPid())}};
+        if (!m_schema.isEmpty())
+            m_postgresParameters.append({"options", "-c search_path=" + m_schema.toUtf8()});
         m_description
             = QStringLiteral("postgresql://%1@%2:%3%4%5")
                   .arg(parsed.userName(), parsed.host())
@@ -126,6 +135,7 @@ bool Database::configure(QString *error)
 void Database::close()
 {
     m_kept.clear();
+    m_postgresParameters.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {

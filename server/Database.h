@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
 // One connection to the server's storage: a SQLite file ("sqlite:PATH") or PostgreSQL
 // ("postgresql://user[:password]@host[:port]/database[?schema=NAME]"). SQL runs only as
@@ -30,6 +33,9 @@ public:
     Kind kind() const { return m_kind; }
     // A short description of where the data lives, without any password.
     QString description() const { return m_description; }
+    // libpq's keywords and values for another connection to the same PostgreSQL database and
+    // schema (SessionLookups); empty on SQLite.
+    QList<std::pair<QByteArray, QByteArray>> postgresParameters() const { return m_postgresParameters; }
 
     // Prepares and runs a statement with its values bound in order.
     QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
@@ -73,6 +79,7 @@ private:
     QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
 
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
+    QList<std::pair<QByteArray, QByteArray>> m_postgresParameters;
     QString m_connectionName;
     QString m_description;
     QString m_schema;

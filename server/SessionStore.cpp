@@ -2,6 +2,7 @@
 
 #include "Crypto.h"
 #include "Database.h"
+#include "SessionLookups.h"
 
 #include "toolkit/core/Clock.h"
 
@@ -29,49 +30,58 @@ QByteArray SessionStore::create(qint64 userId, qint64 groupId)
     return token;
 }
 
+QString SessionStore::lookupSql()
+{
+    return QStringLiteral(
+        "SELECT s.created_at, s.last_seen_at, u.id, u.group_id, u.role, u.name, "
+        "u.reporting_manager_id, u.is_active, g.is_active, "
+        "COALESCE((SELECT v.version FROM group_versions v WHERE v.group_id = u.group_id), 0), "
+        "s.token_hash "
+        "FROM sessions s JOIN users u ON u.id = s.user_id "
+        "JOIN company_groups g ON g.id = u.group_id ");
+}
+
 std::optional<Session> SessionStore::find(const QByteArray &token)
 {
     if (token.size() != 32)
         return std::nullopt;
-    const QString hash = QString::fromLatin1(Crypto::tokenHash(token));
-    std::optional<Session> found;
-    qint64 created = 0;
-    qint64 lastSeen = 0;
-    bool active = false;
-    m_database.runKept(
-        QStringLiteral("SELECT s.created_at, s.last_seen_at, u.id, u.group_id, u.role, u.name, "
-                       "u.reporting_manager_id, u.is_active, g.is_active, "
-                       "COALESCE((SELECT v.version FROM group_versions v WHERE v.group_id = u.group_id), 0) "
-                       "FROM sessions s JOIN users u ON u.id = s.user_id "
-                       "JOIN company_groups g ON g.id = u.group_id WHERE s.token_hash = ?"),
-        {hash}, [&](QSqlQuery &query) {
-            if (!query.next())
-                return;
-            created = query.value(0).toLongLong();
-            lastSeen = query.value(1).toLongLong();
-            active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
-            Session session;
-            session.userId = query.value(2).toLongLong();
-            session.groupId = query.value(3).toLongLong();
-            session.role = query.value(4).toString();
-            session.name = query.value(5).toString();
-            session.reportingManagerId = query.value(6).toLongLong();
-            session.dataVersion = query.value(9).toLongLong();
-            found = session;
-        });
-    if (!found)
+    const QByteArray hash = Crypto::tokenHash(token);
+    std::optional<SessionRow> found;
+    static const QString sql = lookupSql() + QStringLiteral("WHERE s.token_hash = ?");
+    m_database.runKept(sql, {QString::fromLatin1(hash)}, [&](QSqlQuery &query) {
+        if (!query.next())
+            return;
+        SessionRow row;
+        row.createdAt = query.value(0).toLongLong();
+        row.lastSeenAt = query.value(1).toLongLong();
+        row.session.userId = query.value(2).toLongLong();
+        row.session.groupId = query.value(3).toLongLong();
+        row.session.role = query.value(4).toString();
+        row.session.name = query.value(5).toString();
+        row.session.reportingManagerId = query.value(6).toLongLong();
+        row.active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
+        row.session.dataVersion = query.value(9).toLongLong();
+        found = row;
+    });
+    return settle(hash, found ? &*found : nullptr);
+}
+
+std::optional<Session> SessionStore::settle(const QByteArray &tokenHash, const SessionRow *row)
+{
+    if (!row)
         return std::nullopt;
+    const QString hash = QString::fromLatin1(tokenHash);
     const qint64 now = Clock::now().toSecsSinceEpoch();
-    if (!active || now - lastSeen > m_idleSeconds || now - created > m_absoluteSeconds) {
+    if (!row->active || now - row->lastSeenAt > m_idleSeconds || now - row->createdAt > m_absoluteSeconds) {
         // Ended either way; a storage that cannot delete it now keeps a row nobody can use.
         m_database.tryRun(QStringLiteral("DELETE FROM sessions WHERE token_hash = ?"), {hash});
         return std::nullopt;
     }
     // Bookkeeping only: a storage that refuses it (a full disk) must not stop the reads.
-    if (now - lastSeen >= touchInterval)
+    if (now - row->lastSeenAt >= touchInterval)
         m_database.tryRun(
             QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE token_hash = ?"), {now, hash});
-    return found;
+    return row->session;
 }
 
 void SessionStore::end(const QByteArray &token)

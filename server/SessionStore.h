@@ -3,10 +3,12 @@
 #include "Session.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
 class Database;
+struct SessionRow;
 
 // Sign-in sessions. The cookie carries a random token; storage keeps only its hash, the user
 // and two instants, so a copy of the database opens no session.
@@ -20,6 +22,14 @@ public:
     // The live session of the token: unknown, idle too long, too old, or of an inactive user
     // or group gives none (and an expired one is removed).
     std::optional<Session> find(const QByteArray &token);
+    // The same for a token whose row was looked up elsewhere (SessionLookups): `row` is what
+    // the storage held for `tokenHash`, or null when it held nothing.
+    std::optional<Session> settle(const QByteArray &tokenHash, const SessionRow *row);
+
+    // The look-up's SELECT and joins, up to its WHERE: created_at, last_seen_at, the user's id,
+    // group, role, name, reporting manager and active flag, the group's active flag, its data
+    // version, and the token hash.
+    static QString lookupSql();
     void endAllFor(qint64 userId, qint64 groupId);
     // Ends the one session of this token (signing out); the user's other sessions stay.
     void end(const QByteArray &token);

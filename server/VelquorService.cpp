@@ -2,6 +2,7 @@
 
 #include "AccountOperations.h"
 #include "CallbackOperations.h"
+#include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
 #include "MasterDataOperations.h"
@@ -9,6 +10,7 @@
 #include "PasswordPool.h"
 #include "RequestFields.h"
 #include "Roles.h"
+#include "SessionLookups.h"
 #include "Transaction.h"
 
 #include <QDebug>
@@ -158,6 +160,14 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
       m_replies(database)
 {
     initServerResources();
+    if (database.kind() == Database::Kind::Postgres) {
+        auto lookups = std::make_unique<SessionLookups>(database.postgresParameters());
+        QString why;
+        if (lookups->open(&why))
+            m_lookups = std::move(lookups);
+        else
+            qWarning().noquote() << "velquor-server: sessions are looked up one at a time:" << why;
+    }
 }
 
 VelquorService::~VelquorService() = default;
@@ -181,9 +191,15 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
     const QByteArray &sessionToken, const QString &client)
 {
+    return handleAs(operation, fields, sessionToken, client, nullptr);
+}
+
+OperationReply VelquorService::handleAs(const QString &operation, const QHash<QString, QString> &fields,
+    const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session)
+{
     qint64 userId = 0;
     OperationReply reply = guarded(operation, [&] {
-        OperationReply result = dispatch(operation, fields, sessionToken, client, userId);
+        OperationReply result = dispatch(operation, fields, sessionToken, client, session, userId);
         // The change it belongs to has committed: its mail may leave now.
         if (m_outbox.hasQueued())
             m_outbox.deliverDue();
@@ -198,7 +214,22 @@ void VelquorService::handleLater(const QString &operation, const QHash<QString, 
     const QByteArray &sessionToken, const QString &client, std::function<void(OperationReply)> done)
 {
     if (operation != QLatin1String("loginService")) {
-        done(handle(operation, fields, sessionToken, client));
+        const Rule *rule = findRule(operation);
+        if (!m_lookups || !rule || rule->access == Access::Public || sessionToken.size() != 32) {
+            done(handle(operation, fields, sessionToken, client));
+            return;
+        }
+        // The session is looked up without holding up this thread; the rest runs when it is known.
+        const QByteArray hash = Crypto::tokenHash(sessionToken);
+        m_lookups->lookup(hash, [=, this](SessionLookups::Outcome outcome, const SessionRow &row) {
+            if (outcome == SessionLookups::Outcome::Failed) {
+                done(handle(operation, fields, sessionToken, client));
+                return;
+            }
+            const std::optional<Session> session
+                = m_sessions.settle(hash, outcome == SessionLookups::Outcome::Found ? &row : nullptr);
+            done(handleAs(operation, fields, sessionToken, client, &session));
+        });
         return;
     }
     // The password check runs on a worker; what comes before and after it runs here.
@@ -253,7 +284,8 @@ bool VelquorService::databaseAnswers()
 }
 
 OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
-    const QByteArray &sessionToken, const QString &client, qint64 &userId)
+    const QByteArray &sessionToken, const QString &client, const std::optional<Session> *lookedUp,
+    qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
@@ -263,7 +295,7 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
     std::optional<GroupAccess> access;
     std::optional<Session> session;
     if (rule->access != Access::Public) {
-        session = m_sessions.find(sessionToken);
+        session = lookedUp ? *lookedUp : m_sessions.find(sessionToken);
         if (!session)
             return OperationReply::text(
                 QStringLiteral("Please sign in: there is no session or it has expired."), 401);

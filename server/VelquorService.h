@@ -14,10 +14,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class Mailer;
 class PasswordPool;
+class SessionLookups;
 
 // The operations behind one entry point: an operation name, its decoded form fields and
 // the session token from the cookie go in; status, body, content type and cookies come out.
@@ -59,8 +61,12 @@ public:
 private:
     // Runs one step of an operation: its refusals and failures become replies.
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
+    // `session`: the asker, when already looked up; null: look it up now.
+    OperationReply handleAs(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
-        const QByteArray &sessionToken, const QString &client, qint64 &userId);
+        const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session,
+        qint64 &userId);
 
     Database &m_database;
     MailOutbox m_outbox;
@@ -69,4 +75,7 @@ private:
     RequestLimiter m_limiter;
     std::unique_ptr<PasswordPool> m_passwords;
     ReplyCache m_replies;
+    // On PostgreSQL: sessions looked up without waiting (see SessionLookups). Last, so it goes
+    // first, with the look-ups still waiting, while the rest is whole.
+    std::unique_ptr<SessionLookups> m_lookups;
 };

@@ -126,37 +126,29 @@ qint64 ServerFixture::count(const QString &sql)
     return q.value(0).toLongLong();
 }
 
-ServerFixture::Reply ServerFixture::post(
-    const QString &service, const Fields &fields, const QByteArray &session)
+namespace {
+
+QByteArray formBody(const ServerFixture::Fields &fields)
 {
     QUrlQuery query;
     for (const auto &[key, value] : fields)
         query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(key)),
             QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    return query.toString(QUrl::FullyEncoded).toUtf8();
+}
+
+QList<std::pair<QByteArray, QByteArray>> formHeaders(const QByteArray &session)
+{
     QList<std::pair<QByteArray, QByteArray>> headers{
         {"X-Velquor-Client", "Velquor/0.1"}, {"Content-Type", "application/x-www-form-urlencoded"}};
     if (!session.isEmpty())
         headers.append({"Cookie", "velquor_session=" + session});
-    return request(
-        "POST", QStringLiteral("/velquor/") + service, query.toString(QUrl::FullyEncoded).toUtf8(), headers);
+    return headers;
 }
 
-ServerFixture::Reply ServerFixture::request(const QByteArray &method, const QString &path,
-    const QByteArray &body, const QList<std::pair<QByteArray, QByteArray>> &headers)
+ServerFixture::Reply collect(QNetworkReply *reply)
 {
-    QUrl url = m_server->baseUrl();
-    url.setPath(path);
-    QNetworkRequest request(url);
-    // Cookies are the caller's business: each test names the session it acts with.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished())
-        finished.wait(20000);
-    Reply result;
+    ServerFixture::Reply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
     result.contentType = reply->rawHeader("Content-Type");
@@ -166,6 +158,54 @@ ServerFixture::Reply ServerFixture::request(const QByteArray &method, const QStr
     }
     reply->deleteLater();
     return result;
+}
+
+} // namespace
+
+ServerFixture::Reply ServerFixture::post(
+    const QString &service, const Fields &fields, const QByteArray &session)
+{
+    return request("POST", QStringLiteral("/velquor/") + service, formBody(fields), formHeaders(session));
+}
+
+QList<ServerFixture::Reply> ServerFixture::postAll(const QList<Call> &calls)
+{
+    QList<QNetworkReply *> sent;
+    for (const Call &call : calls)
+        sent.append(send("POST", QStringLiteral("/velquor/") + call.service, formBody(call.fields),
+            formHeaders(call.session)));
+    QList<Reply> replies;
+    for (QNetworkReply *reply : std::as_const(sent)) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(20000);
+        replies.append(collect(reply));
+    }
+    return replies;
+}
+
+QNetworkReply *ServerFixture::send(const QByteArray &method, const QString &path, const QByteArray &body,
+    const QList<std::pair<QByteArray, QByteArray>> &headers)
+{
+    QUrl url = m_server->baseUrl();
+    url.setPath(path);
+    QNetworkRequest request(url);
+    // Cookies are the caller's business: each test names the session it acts with.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    return m_network.sendCustomRequest(request, method, body);
+}
+
+ServerFixture::Reply ServerFixture::request(const QByteArray &method, const QString &path,
+    const QByteArray &body, const QList<std::pair<QByteArray, QByteArray>> &headers)
+{
+    QNetworkReply *reply = send(method, path, body, headers);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(20000);
+    return collect(reply);
 }
 
 QByteArray ServerFixture::raw(const QByteArray &bytes, int quietMs)

@@ -13,6 +13,7 @@
 #include <utility>
 
 class Database;
+class QNetworkReply;
 class VelquorServer;
 
 // A server on loopback port 0 with a fresh database per test case (a temporary SQLite file,
@@ -56,6 +57,14 @@ public:
     Outcome restart(QString *why, std::optional<QString> smtpUrl = std::nullopt);
 
     Reply post(const QString &service, const Fields &fields = {}, const QByteArray &session = {});
+    struct Call
+    {
+        QString service;
+        Fields fields;
+        QByteArray session;
+    };
+    // The calls sent all at once over several connections, their replies in the same order.
+    QList<Reply> postAll(const QList<Call> &calls);
     // Any request: method, path, body and headers of the caller's choosing.
     Reply request(const QByteArray &method, const QString &path, const QByteArray &body,
         const QList<std::pair<QByteArray, QByteArray>> &headers);
@@ -85,6 +94,8 @@ public:
     static QString mailLine(const QString &mail, const QString &key);
 
 private:
+    QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body,
+        const QList<std::pair<QByteArray, QByteArray>> &headers);
     qint64 scalar(const QString &sql, const QVariantList &values);
 
     ServerConfig config(const QString &smtpUrl);

@@ -1,6 +1,7 @@
 // The kept replies of the read operations: a reply is served again only while nothing of its
 // group changed, whichever server instance on the database made the change, and never to
 // another asker or after the asker's session or role changed.
+#include "Crypto.h"
 #include "Database.h"
 #include "ServerFixture.h"
 #include "VelquorServer.h"
@@ -102,6 +103,58 @@ private Q_SLOTS:
             = f.post("myCallBacksService", {{"ASSIGNED_TO", id(s.memberA)}}, as(s.managerA)).body;
         QCOMPARE(managerOnMember, mine);
         QVERIFY(managerOwn != mine);
+    }
+
+    // Many askers at once, as on a busy server: on PostgreSQL their sessions are looked up
+    // together, several in one query, and each must still get its own reply or its refusal.
+    void askersAtOnceGetTheirOwnReplies()
+    {
+        struct Asker
+        {
+            qint64 user, group, employee, product;
+        };
+        const QList<Asker> askers{{s.memberA, s.groupA, s.employeeA, s.productA},
+            {s.loneMemberA, s.groupA, s.employeeA, s.productA},
+            {s.managerA, s.groupA, s.employeeA, s.productA}, {s.adminA, s.groupA, s.employeeA, s.productA},
+            {s.adminB, s.groupB, s.employeeB, s.productB}};
+        QList<QByteArray> sessions;
+        for (const Asker &asker : askers) {
+            f.database().run(
+                "INSERT INTO callbacks (group_id, employee_id, product_id, callback_date, details, "
+                "assigned_to, created_on) VALUES (?, ?, ?, '2024-03-05 09:07:03', ?, ?, "
+                "'2024-03-01 08:00:00')",
+                {asker.group, asker.employee, asker.product, QStringLiteral("for user %1").arg(asker.user),
+                    asker.user});
+            sessions.append(as(asker.user));
+        }
+        const QByteArray signedOut = as(s.memberA);
+        f.database().run(
+            "DELETE FROM sessions WHERE token_hash = ?", {QString::fromLatin1(Crypto::tokenHash(signedOut))});
+
+        QList<ServerFixture::Call> calls;
+        QList<QByteArray> wanted; // empty: refused
+        for (int round = 0; round < 4; ++round) {
+            for (qsizetype i = 0; i < askers.size(); ++i) {
+                calls.append({"myCallBacksService", {}, sessions.at(i)});
+                wanted.append(QStringLiteral("for user %1").arg(askers.at(i).user).toUtf8());
+            }
+            calls.append({"myCallBacksService", {}, signedOut});
+            wanted.append(QByteArray());
+            calls.append({"myCallBacksService", {}, QByteArray(32, 'x')});
+            wanted.append(QByteArray());
+        }
+        const QList<ServerFixture::Reply> replies = f.postAll(calls);
+        QCOMPARE(replies.size(), calls.size());
+        for (qsizetype i = 0; i < replies.size(); ++i) {
+            if (wanted.at(i).isEmpty()) {
+                QCOMPARE(replies.at(i).status, 401);
+                continue;
+            }
+            QCOMPARE(replies.at(i).status, 200);
+            QVERIFY2(replies.at(i).body.contains(wanted.at(i)), wanted.at(i).constData());
+            // Nobody else's callback in it.
+            QCOMPARE(replies.at(i).body.count("for user "), 1);
+        }
     }
 
     void aRoleChangeOrSignOutEndsKeptReplies()

@@ -121,20 +121,38 @@ private Q_SLOTS:
             QSKIP("PostgreSQL only: SQLite has no connection to lose");
         VELQUOR_START(f);
         f.seed();
-        // End the server's own connection from another one, as a database restart would.
+        const QByteArray admin = f.sessionFor(1);
+        QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
+        // End the server's own connections from another one, as a database restart would: the
+        // one of its statements and the one it looks sessions up on.
         QSqlQuery pid = f.database().run("SELECT pg_backend_pid()");
         QVERIFY(pid.next());
         const qint64 backend = pid.value(0).toLongLong();
         pid.finish();
-        {
-            Database other;
-            QString error;
-            QVERIFY2(other.open(f.databaseUrl(), &error), qPrintable(error));
-            other.run("SELECT pg_terminate_backend(?)", {backend});
-        }
+        const QString lookups = QStringLiteral("velquor-server/%1").arg(QCoreApplication::applicationPid());
+        Database other;
+        QString error;
+        QVERIFY2(other.open(f.databaseUrl(), &error), qPrintable(error));
+        const auto lookupConnections = [&] {
+            QSqlQuery query
+                = other.run("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?", {lookups});
+            return query.next() ? query.value(0).toInt() : -1;
+        };
+        QCOMPARE(lookupConnections(), 1);
+        other.run(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = ? OR application_name = ?",
+            {backend, lookups});
+        QTRY_COMPARE(lookupConnections(), 0);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("session look-up connection failed"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost the connection"));
-        const QByteArray admin = f.sessionFor(1);
         QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
+        // Sessions are looked up the slow way meanwhile, and the connection for them comes back.
+        QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status == 200
+                && lookupConnections() == 1,
+            20000);
+        QCOMPARE(f.post("myCallBacksService", {}, QByteArray(32, 'x')).status, 401);
     }
 
     void demoSeedFillsAnEmptyDatabaseOnce()

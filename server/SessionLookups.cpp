@@ -1,0 +1,245 @@
+#include "SessionLookups.h"
+
+#include "SessionStore.h"
+
+#include <QDebug>
+#include <QSocketNotifier>
+
+#include <libpq-fe.h>
+
+namespace {
+
+constexpr char statementName[] = "velquor_session_lookups";
+
+bool isTokenHash(const QByteArray &hash)
+{
+    if (hash.size() != 64)
+        return false;
+    for (const char c : hash) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+qint64 integerAt(const PGresult *result, int row, int column)
+{
+    return QByteArray::fromRawData(PQgetvalue(result, row, column), PQgetlength(result, row, column))
+        .toLongLong();
+}
+
+QString textAt(const PGresult *result, int row, int column)
+{
+    return QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+}
+
+} // namespace
+
+SessionLookups::SessionLookups(Parameters parameters, QObject *parent)
+    : QObject(parent), m_parameters(std::move(parameters))
+{ }
+
+SessionLookups::~SessionLookups()
+{
+    m_readable.reset();
+    m_writable.reset();
+    if (m_connection)
+        PQfinish(m_connection);
+}
+
+QString SessionLookups::batchSql()
+{
+    return SessionStore::lookupSql() + QStringLiteral("WHERE s.token_hash = ANY($1::text[])");
+}
+
+bool SessionLookups::open(QString *error)
+{
+    QList<const char *> keys;
+    QList<const char *> values;
+    for (const auto &[key, value] : std::as_const(m_parameters)) {
+        keys.append(key.constData());
+        values.append(value.constData());
+    }
+    keys.append(nullptr);
+    values.append(nullptr);
+    PGconn *connection = PQconnectdbParams(keys.constData(), values.constData(), 0);
+    const auto refuse = [&](const QString &why) {
+        *error = why;
+        PQfinish(connection);
+        return false;
+    };
+    if (PQstatus(connection) != CONNECTION_OK)
+        return refuse(QString::fromUtf8(PQerrorMessage(connection)).simplified());
+    PGresult *prepared = PQprepare(connection, statementName, batchSql().toUtf8().constData(), 1, nullptr);
+    const bool ready = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    if (!ready)
+        return refuse(QString::fromUtf8(PQerrorMessage(connection)).simplified());
+    if (PQsetnonblocking(connection, 1) != 0 || !PQenterPipelineMode(connection))
+        return refuse(QStringLiteral("the connection cannot be made non-blocking"));
+
+    m_connection = connection;
+    m_sinceFailure.invalidate();
+    m_readable = std::make_unique<QSocketNotifier>(PQsocket(connection), QSocketNotifier::Read);
+    connect(m_readable.get(), &QSocketNotifier::activated, this, &SessionLookups::readResults);
+    m_writable = std::make_unique<QSocketNotifier>(PQsocket(connection), QSocketNotifier::Write);
+    m_writable->setEnabled(false);
+    connect(m_writable.get(), &QSocketNotifier::activated, this, &SessionLookups::flush);
+    return true;
+}
+
+bool SessionLookups::connected() const
+{
+    return m_connection && PQstatus(m_connection) == CONNECTION_OK;
+}
+
+void SessionLookups::lookup(const QByteArray &tokenHash, Done done)
+{
+    if (!isTokenHash(tokenHash)) {
+        done(Outcome::Unknown, {});
+        return;
+    }
+    if (!m_connection && m_sinceFailure.isValid() && m_sinceFailure.hasExpired(retrySeconds * 1000)) {
+        QString why;
+        if (!open(&why)) {
+            m_sinceFailure.start();
+            qWarning().noquote() << "velquor-server: session look-ups still go the slow way:" << why;
+        }
+    }
+    if (!connected()) {
+        done(Outcome::Failed, {});
+        return;
+    }
+    m_queued.append({tokenHash, std::move(done)});
+    if (m_sent.isEmpty()) {
+        send();
+    } else if (!m_sendPosted) {
+        // Sent once the requests that are readable now have all been read, as one query.
+        m_sendPosted = true;
+        QMetaObject::invokeMethod(this, &SessionLookups::send, Qt::QueuedConnection);
+    }
+}
+
+void SessionLookups::send()
+{
+    m_sendPosted = false;
+    while (m_connection && !m_queued.isEmpty()) {
+        const qsizetype count = std::min<qsizetype>(m_queued.size(), maxBatch);
+        QByteArray hashes = "{";
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                hashes += ',';
+            hashes += m_queued.at(i).hash;
+        }
+        hashes += '}';
+        const char *values[] = {hashes.constData()};
+        // Each query is its own pipeline step: its own snapshot, and a failure ends only it.
+        if (!PQsendQueryPrepared(m_connection, statementName, 1, values, nullptr, nullptr, 0)
+            || !PQpipelineSync(m_connection)) {
+            fail(PQerrorMessage(m_connection));
+            return;
+        }
+        m_sent.append({m_queued.mid(0, count), {}, false});
+        m_queued.remove(0, count);
+    }
+    flush();
+}
+
+void SessionLookups::flush()
+{
+    if (!m_connection)
+        return;
+    const int left = PQflush(m_connection);
+    if (left < 0) {
+        fail(PQerrorMessage(m_connection));
+        return;
+    }
+    m_writable->setEnabled(left == 1);
+}
+
+void SessionLookups::readResults()
+{
+    if (!PQconsumeInput(m_connection)) {
+        fail(PQerrorMessage(m_connection));
+        return;
+    }
+    // A query's results end with a null, then its sync point: the look-ups are answered there.
+    int nulls = 0;
+    while (m_connection && !m_sent.isEmpty() && !PQisBusy(m_connection)) {
+        PGresult *result = PQgetResult(m_connection);
+        if (!result) {
+            // One null ends a query's results; libpq is idle if a second follows.
+            if (++nulls > 1)
+                break;
+            continue;
+        }
+        nulls = 0;
+        Sent &front = m_sent.first();
+        switch (PQresultStatus(result)) {
+        case PGRES_TUPLES_OK:
+            for (int row = 0; row < PQntuples(result); ++row) {
+                SessionRow found;
+                found.createdAt = integerAt(result, row, 0);
+                found.lastSeenAt = integerAt(result, row, 1);
+                found.session.userId = integerAt(result, row, 2);
+                found.session.groupId = integerAt(result, row, 3);
+                found.session.role = textAt(result, row, 4);
+                found.session.name = textAt(result, row, 5);
+                found.session.reportingManagerId = integerAt(result, row, 6);
+                found.active = integerAt(result, row, 7) == 1 && integerAt(result, row, 8) == 1;
+                found.session.dataVersion = integerAt(result, row, 9);
+                front.rows.insert(
+                    QByteArray(PQgetvalue(result, row, 10), PQgetlength(result, row, 10)), found);
+            }
+            break;
+        case PGRES_PIPELINE_SYNC: {
+            const Sent done = m_sent.takeFirst();
+            PQclear(result);
+            answer(done);
+            continue;
+        }
+        case PGRES_PIPELINE_ABORTED:
+            front.failed = true;
+            break;
+        default:
+            qWarning().noquote() << "velquor-server: a session look-up failed:"
+                                 << QString::fromUtf8(PQresultErrorMessage(result)).simplified();
+            front.failed = true;
+            break;
+        }
+        PQclear(result);
+    }
+    if (m_connection && PQstatus(m_connection) == CONNECTION_BAD)
+        fail(PQerrorMessage(m_connection));
+}
+
+void SessionLookups::answer(const Sent &sent)
+{
+    for (const Waiting &one : sent.waiting) {
+        const auto row = sent.rows.constFind(one.hash);
+        if (sent.failed)
+            one.done(Outcome::Failed, {});
+        else if (row == sent.rows.cend())
+            one.done(Outcome::Unknown, {});
+        else
+            one.done(Outcome::Found, *row);
+    }
+}
+
+void SessionLookups::fail(const char *why)
+{
+    qWarning().noquote() << "velquor-server: the session look-up connection failed:"
+                         << QString::fromUtf8(why).simplified() << "- looking sessions up the slow way";
+    m_readable.reset();
+    m_writable.reset();
+    PQfinish(m_connection);
+    m_connection = nullptr;
+    m_sinceFailure.start();
+    QList<Waiting> waiting;
+    for (const Sent &sent : std::as_const(m_sent))
+        waiting += sent.waiting;
+    m_sent.clear();
+    waiting += std::exchange(m_queued, {});
+    for (const Waiting &one : std::as_const(waiting))
+        one.done(Outcome::Failed, {});
+}
