@@ -119,6 +119,8 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
             response.addHeader("Cache-Control", "no-store");
             response.addHeader("X-Content-Type-Options", "nosniff");
             response.write(std::move(*kept));
+            // Out now, in as few writes as the socket takes, rather than a piece per turn of the loop.
+            socket->flush();
             GuardedTcpServer::answered(socket, connection);
             if (m_options.logRequests) {
                 const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
