@@ -52,6 +52,15 @@ QString SessionLookups::batchSql()
     return SessionStore::lookupSql() + QStringLiteral("WHERE s.token_hash = ANY($1::text[])");
 }
 
+void SessionLookups::start()
+{
+    QString why;
+    if (!open(&why)) {
+        m_sinceFailure.start();
+        qWarning().noquote() << "velquor-server: sessions are looked up one at a time for now:" << why;
+    }
+}
+
 bool SessionLookups::open(QString *error)
 {
     QList<const char *> keys;

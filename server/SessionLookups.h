@@ -55,8 +55,9 @@ public:
     explicit SessionLookups(Parameters parameters, QObject *parent = nullptr);
     ~SessionLookups() override;
 
-    // Connects now; false (with the reason) when the database cannot be reached.
-    bool open(QString *error);
+    // Connects now; when the database cannot be reached, says why and tries again on a look-up
+    // after retrySeconds.
+    void start();
 
     // Looks up the session of `tokenHash` (Crypto::tokenHash); `done` is called later, from
     // this thread's event loop, unless this object goes first.
@@ -79,6 +80,7 @@ private:
         bool failed = false;
     };
 
+    bool open(QString *error);
     bool connected() const;
     // Sends what is queued, as queries of at most maxBatch look-ups.
     void send();

@@ -161,12 +161,9 @@ VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits
 {
     initServerResources();
     if (database.kind() == Database::Kind::Postgres) {
-        auto lookups = std::make_unique<SessionLookups>(database.postgresParameters());
-        QString why;
-        if (lookups->open(&why))
-            m_lookups = std::move(lookups);
-        else
-            qWarning().noquote() << "velquor-server: sessions are looked up one at a time:" << why;
+        // Without its connection it tries again later; meanwhile sessions are looked up as on SQLite.
+        m_lookups = std::make_unique<SessionLookups>(database.postgresParameters());
+        m_lookups->start();
     }
 }
 

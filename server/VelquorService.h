@@ -40,9 +40,10 @@ public:
     // `client`: the address the request came from, for the limits on registration and recovery.
     OperationReply handle(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, const QString &client = {});
-    // The same, answering through `done`: on this thread, and for a sign-in only once its
-    // password was checked on a worker (later, from this thread's event loop), so sign-ins
-    // never hold up other requests.
+    // The same, answering through `done`, always on this thread: a sign-in once its password
+    // was checked on a worker, and on PostgreSQL a signed-in request once its session was looked
+    // up (SessionLookups), both later from this thread's event loop, so that neither holds up
+    // other requests.
     void handleLater(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, const QString &client, std::function<void(OperationReply)> done);
 
