@@ -132,7 +132,7 @@ void SessionLookups::lookup(const QByteArray &tokenHash, Done done)
 void SessionLookups::send()
 {
     m_sendPosted = false;
-    while (m_connection && !m_queued.isEmpty()) {
+    while (m_connection && !m_queued.isEmpty() && m_sent.size() < maxInFlight) {
         const qsizetype count = std::min<qsizetype>(m_queued.size(), maxBatch);
         QByteArray hashes = "{";
         for (qsizetype i = 0; i < count; ++i) {
@@ -204,6 +204,9 @@ void SessionLookups::readResults()
         case PGRES_PIPELINE_SYNC: {
             const Sent done = m_sent.takeFirst();
             PQclear(result);
+            // The next query goes out before this one's requests are worked on.
+            if (!m_queued.isEmpty())
+                send();
             answer(done);
             continue;
         }

@@ -32,7 +32,7 @@ struct SessionRow
 // most of its time waiting for the database's round trip while other requests wait for it.
 // Here look-ups go out on a connection of their own in libpq's pipeline mode and the thread
 // goes on with other work: those that arrive while the thread is busy go out together as one
-// query, and a query never waits for the answer to the one before it. Each look-up is
+// query, sent while the one before it is still out. Each look-up is
 // answered by a query sent after its request arrived, so nothing it returns is older than a
 // write acknowledged before the request was sent.
 class SessionLookups : public QObject
@@ -48,6 +48,11 @@ public:
 
     // The most look-ups one query carries; more wait for the next.
     static constexpr int maxBatch = 256;
+    // The most queries out at once: one being answered while the next gathers what arrives
+    // meanwhile. More would split the waiting look-ups into more and smaller queries, and a
+    // small query costs the database nearly what a large one does (measured with bench_cores:
+    // at eight workers, 0.51 of nginx with no limit, 0.57-0.61 with two).
+    static constexpr int maxInFlight = 2;
     // After the connection fails, how long look-ups go the usual way before it is opened again.
     static constexpr int retrySeconds = 5;
 
