@@ -8,6 +8,7 @@
 // between two requests, so that row shows how much waiting is left, not what a core can do.
 #include "BenchSeed.h"
 #include "BenchTable.h"
+#include "EventLoopChoice.h"
 #include "ReadyThread.h"
 #include "ServerWorkers.h"
 #include "VelquorServer.h"
@@ -275,6 +276,8 @@ double load(quint16 port, const QByteArray &request, qsizetype expectedLength, i
 
 int main(int argc, char **argv)
 {
+    // As velquor-server runs its workers.
+    EventLoopChoice::preferQtOwn();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     // nginx's workers run as an unprivileged user when started by root: they must read the file.

@@ -3,6 +3,7 @@
 #include "BenchSeed.h"
 #include "Crypto.h"
 #include "Database.h"
+#include "EventLoopChoice.h"
 #include "VelquorServer.h"
 #include "VelquorService.h"
 
@@ -202,6 +203,8 @@ BENCHMARK(BM_MyCallbacks200MadeAfresh);
 
 int main(int argc, char **argv)
 {
+    // As velquor-server runs its workers.
+    EventLoopChoice::preferQtOwn();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,5 @@
 #include "DemoSeed.h"
+#include "EventLoopChoice.h"
 #include "MailKeyFile.h"
 #include "ServerWorkers.h"
 #include "VelquorServer.h"
@@ -31,6 +32,7 @@ int fail(const QString &message)
 
 int main(int argc, char *argv[])
 {
+    EventLoopChoice::preferQtOwn();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velquor-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
