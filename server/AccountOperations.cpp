@@ -5,6 +5,7 @@
 #include "GroupAccess.h"
 #include "MailOutbox.h"
 #include "OperationError.h"
+#include "PasswordHashing.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
 #include "RequestFields.h"
@@ -143,23 +144,29 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields, const
 
     // The super user signs in with the primary e-mail address.
     const QString userName = *email;
-    if (m_database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName.toLower()})
-            .next()) {
-        return OperationReply::text(
-            QStringLiteral("An account for %1 already exists. Please use another "
-                           "primary e-mail address, or recover the account's password.")
-                .arg(userName));
-    }
+    const auto taken = [&] {
+        return m_database
+            .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName.toLower()})
+            .next();
+    };
+    const OperationReply exists
+        = OperationReply::text(QStringLiteral("An account for %1 already exists. Please use another "
+                                              "primary e-mail address, or recover the account's password.")
+                                   .arg(userName));
+    if (taken())
+        return exists;
     if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
         return OperationReply::text(tooManyFromClient);
     if (!m_limiter.admit(QStringLiteral("registration to"), email->toLower(), registrationsPerAddress))
         return OperationReply::text(tooManyToAddress.arg(*email));
+    // Hashed before the transaction begins (this operation opens its own, see VelquorService).
     const QString password = Crypto::generatePassword();
-    const QString hash = Crypto::hashPassword(password);
-    if (hash.isEmpty())
-        throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+    const QString hash = PasswordHashing::hashOutsideTransaction(m_database, password);
 
     Transaction transaction(m_database);
+    // Asked again inside it: another registration may have taken the address meanwhile.
+    if (taken())
+        return exists;
     const qint64 groupId = m_database.insert(
         QStringLiteral(
             "INSERT INTO company_groups (group_name, company, contact_no, group_owner, primary_email, "
@@ -220,18 +227,37 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields, c
 
     const qint64 now = Clock::now().toSecsSinceEpoch();
     const qint64 expires = now + temporaryPasswordSeconds;
-    Transaction transaction(m_database);
-    for (const Account &account : accounts) {
+    // The passwords are hashed before the transaction begins (this operation opens its own, see
+    // VelquorService).
+    struct Temporary
+    {
+        QString password, hash;
+    };
+    QList<Temporary> temporaries;
+    for (const Account &account : std::as_const(accounts)) {
         // One mail a minute per account at most, so nobody can flood a mailbox through this form.
-        if (account.tempExpires - temporaryPasswordSeconds + 60 > now)
+        if (account.tempExpires - temporaryPasswordSeconds + 60 > now) {
+            temporaries.append(Temporary());
             continue;
+        }
         const QString password = Crypto::generatePassword();
-        const QString hash = Crypto::hashPassword(password);
+        const QString hash = PasswordHashing::hashOutsideTransaction(m_database, password);
+        temporaries.append({password, hash});
+    }
+    Transaction transaction(m_database);
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const Account &account = accounts.at(i);
+        const auto &[password, hash] = temporaries.at(i);
         if (hash.isEmpty())
-            throw OperationError::internal(QStringLiteral("The server could not complete the request."));
-        m_database.run(QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
-                                      "WHERE id = ? AND group_id = ?"),
-            {hash, expires, account.id, account.groupId});
+            continue;
+        // Only while the account is as it was read: a recovery that got there first keeps its mail
+        // and its password, and this one sends none.
+        QSqlQuery updated = m_database.run(
+            QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
+                           "WHERE id = ? AND group_id = ? AND COALESCE(temp_password_expires, 0) = ?"),
+            {hash, expires, account.id, account.groupId, account.tempExpires});
+        if (updated.numRowsAffected() != 1)
+            continue;
         m_outbox.queue(account.groupId,
             {account.email, QStringLiteral("Your Velquor account information"),
                 QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"

@@ -5,6 +5,7 @@
 #include "GroupAccess.h"
 #include "MailOutbox.h"
 #include "OperationError.h"
+#include "PasswordHashing.h"
 #include "RecordXml.h"
 #include "ReplyWriter.h"
 #include "RequestFields.h"
@@ -148,18 +149,26 @@ OperationReply MasterDataOperations::saveUser()
     if (password.isEmpty() && !email)
         return OperationReply::text(
             QStringLiteral("Please enter an e-mail address: the new user's password is sent there."));
-    if (m_database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName->toLower()})
-            .next())
-        return OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
+    const auto taken = [&] {
+        return m_database
+            .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName->toLower()})
+            .next();
+    };
+    const OperationReply takenReply
+        = OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
+    if (taken())
+        return takenReply;
 
-    // Without a password from the form the server makes one and mails it.
+    // Without a password from the form the server makes one and mails it. Hashed before the
+    // transaction begins (this operation opens its own, see VelquorService).
     const QString effective = password.isEmpty() ? Crypto::generatePassword() : password;
-    const QString hash = Crypto::hashPassword(effective);
-    if (hash.isEmpty())
-        throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+    const QString hash = PasswordHashing::hashOutsideTransaction(m_database, effective);
 
     const qint64 me = m_access.session().userId;
     Transaction transaction(m_database);
+    // Asked again inside it: another request may have taken the name meanwhile.
+    if (taken())
+        return takenReply;
     m_database.insert(
         QStringLiteral(
             "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "

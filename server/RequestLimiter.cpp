@@ -1,6 +1,7 @@
 #include "RequestLimiter.h"
 
 #include "Database.h"
+#include "Transaction.h"
 
 #include "toolkit/core/Clock.h"
 
@@ -14,6 +15,8 @@ RequestLimiter::RequestLimiter(Database &database) : m_database(database) { }
 
 bool RequestLimiter::admit(const QString &kind, const QString &subject, int perHour)
 {
+    // One transaction, so that two requests at once cannot both take the last place.
+    Transaction transaction(m_database);
     const qint64 now = Clock::now().toSecsSinceEpoch();
     m_database.run(QStringLiteral("DELETE FROM request_limits WHERE window_start <= ?"), {now - window});
     QSqlQuery used
@@ -21,11 +24,12 @@ bool RequestLimiter::admit(const QString &kind, const QString &subject, int perH
             {kind, subject});
     const int requests = used.next() ? used.value(0).toInt() : 0;
     used.finish();
-    if (requests >= perHour)
-        return false;
-    m_database.run(QStringLiteral("INSERT INTO request_limits (kind, subject, window_start, requests) "
-                                  "VALUES (?, ?, ?, 1) ON CONFLICT (kind, subject) DO UPDATE SET "
-                                  "requests = request_limits.requests + 1"),
-        {kind, subject, now});
-    return true;
+    const bool admitted = requests < perHour;
+    if (admitted)
+        m_database.run(QStringLiteral("INSERT INTO request_limits (kind, subject, window_start, requests) "
+                                      "VALUES (?, ?, ?, 1) ON CONFLICT (kind, subject) DO UPDATE SET "
+                                      "requests = request_limits.requests + 1"),
+            {kind, subject, now});
+    transaction.commit();
+    return admitted;
 }

@@ -74,6 +74,9 @@ struct Rule
     // Whether the operation may change stored data: it then runs as one transaction and is
     // answered only once that committed.
     bool writes = false;
+    // A write that hashes a password opens its transactions itself, after the hash: a hash
+    // takes some 100 ms, and on SQLite an open write transaction holds every other writer.
+    bool ownTransactions = false;
 };
 
 // The one table of the operations: name, who may call it, and what runs. A row without a
@@ -84,7 +87,7 @@ struct Rule
 constexpr Rule rules[] = {
     {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
     {"AccountInfoService", Access::Public,
-        [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }, true},
+        [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }, true, true},
     {"GroupMasterService", Access::AnyRole,
         [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
     {"loadAllGroupUsersService", Access::AnyRole, masterData<&MasterDataOperations::loadUsers>},
@@ -96,9 +99,9 @@ constexpr Rule rules[] = {
     {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
     {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
     {"CreateCompanyGroup", Access::Public,
-        [](const Call &c) { return c.account().createGroup(c.fields, c.client); }, true},
+        [](const Call &c) { return c.account().createGroup(c.fields, c.client); }, true, true},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
-    {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true},
+    {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true, true},
     {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
     {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
     {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},
@@ -307,6 +310,8 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
             return rule->handler(call);
         return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
     }
+    if (rule->ownTransactions)
+        return rule->handler(call);
     Transaction transaction(m_database);
     OperationReply reply = rule->handler(call);
     transaction.commit();

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrlQuery>
 
 #include "toolkit/core/Clock.h"
@@ -57,6 +59,8 @@ ServerConfig ServerFixture::config(const QString &smtpUrl)
 ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl)
 {
     stop();
+    // A password hashed inside a transaction holds every other writer for the hash's duration.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("hashed inside a transaction")));
     ServerConfig config = this->config(smtpUrl);
     if (qEnvironmentVariable("VELQUOR_TEST_BACKEND") == QLatin1String("postgres")) {
         const QString url = qEnvironmentVariable("VELQUOR_TEST_POSTGRES_URL");

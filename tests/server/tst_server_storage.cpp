@@ -139,13 +139,13 @@ private Q_SLOTS:
             return query.next() ? query.value(0).toInt() : -1;
         };
         QCOMPARE(lookupConnections(), 1);
+        // The look-up connection may notice its end while the test waits below.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("session look-up connection failed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost the connection"));
         other.run(
             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = ? OR application_name = ?",
             {backend, lookups});
         QTRY_COMPARE(lookupConnections(), 0);
-
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("session look-up connection failed"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lost the connection"));
         QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
         // Sessions are looked up the slow way meanwhile, and the connection for them comes back.
         QCOMPARE(f.post("loadAllGroupUsersService", {{"GROUP_ID", "1"}}, admin).status, 200);
