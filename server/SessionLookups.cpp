@@ -213,11 +213,15 @@ void SessionLookups::readResults()
         case PGRES_PIPELINE_ABORTED:
             front.failed = true;
             break;
-        default:
-            qWarning().noquote() << "velquor-server: a session look-up failed:"
-                                 << QString::fromUtf8(PQresultErrorMessage(result)).simplified();
-            front.failed = true;
-            break;
+        default: {
+            // Whatever made the query fail (a changed schema, a pooler that lost the prepared
+            // statement) would make the next fail too: the connection is opened afresh later,
+            // and meanwhile look-ups go the usual way, with one line in the log, not one each.
+            const QByteArray why = PQresultErrorMessage(result);
+            PQclear(result);
+            fail(why.constData());
+            return;
+        }
         }
         PQclear(result);
     }
