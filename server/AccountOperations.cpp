@@ -124,7 +124,7 @@ OperationReply AccountOperations::login(const RequestFields &fields)
     return finishLogin(attempt, verify(attempt));
 }
 
-OperationReply AccountOperations::createGroup(const RequestFields &fields, const QString &client)
+HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QString &client)
 {
     const auto groupName = fields.trimmed(QStringLiteral("GROUP_NAME"));
     const auto company = fields.trimmed(QStringLiteral("COMPANY"));
@@ -134,73 +134,78 @@ OperationReply AccountOperations::createGroup(const RequestFields &fields, const
     const auto website = fields.trimmed(QStringLiteral("WEBSITE"));
     const QString createdOn = storedDate(fields, QStringLiteral("CREATED_ON"));
     if (!groupName)
-        return OperationReply::text(QStringLiteral("Please enter the group name."));
+        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter the group name.")));
     if (!owner)
-        return OperationReply::text(QStringLiteral("Please enter the group owner's name."));
+        return HashedWrite::answer(
+            OperationReply::text(QStringLiteral("Please enter the group owner's name.")));
     if (!company)
-        return OperationReply::text(QStringLiteral("Please enter the company name."));
+        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter the company name.")));
     if (!email || !MailMessage::isPlausibleAddress(*email))
-        return OperationReply::text(QStringLiteral("Please enter a valid primary e-mail address."));
+        return HashedWrite::answer(
+            OperationReply::text(QStringLiteral("Please enter a valid primary e-mail address.")));
 
     // The super user signs in with the primary e-mail address.
     const QString userName = *email;
-    const auto taken = [&] {
-        return m_database
-            .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName.toLower()})
-            .next();
+    const auto taken = [&database = m_database, key = userName.toLower()] {
+        return database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {key}).next();
     };
     const OperationReply exists
         = OperationReply::text(QStringLiteral("An account for %1 already exists. Please use another "
                                               "primary e-mail address, or recover the account's password.")
                                    .arg(userName));
     if (taken())
-        return exists;
+        return HashedWrite::answer(exists);
     if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
-        return OperationReply::text(tooManyFromClient);
+        return HashedWrite::answer(OperationReply::text(tooManyFromClient));
     if (!m_limiter.admit(QStringLiteral("registration to"), email->toLower(), registrationsPerAddress))
-        return OperationReply::text(tooManyToAddress.arg(*email));
-    // Hashed before the transaction begins (this operation opens its own, see VelquorService).
-    const QString password = Crypto::generatePassword();
-    const QString hash = PasswordHashing::hashOutsideTransaction(m_database, password);
+        return HashedWrite::answer(OperationReply::text(tooManyToAddress.arg(*email)));
 
-    Transaction transaction(m_database);
-    // Asked again inside it: another registration may have taken the address meanwhile.
-    if (taken())
-        return exists;
-    const qint64 groupId = m_database.insert(
-        QStringLiteral(
-            "INSERT INTO company_groups (group_name, company, contact_no, group_owner, primary_email, "
-            "website, is_active, created_by, created_on, modified_by, modified_on) "
-            "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
-        {*groupName, *company, contact.value_or(QString()), *owner, *email, website.value_or(QString()),
-            createdOn, createdOn});
-    const qint64 userId = m_database.insert(
-        QStringLiteral(
-            "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
-            "phone_no, is_active, created_by, created_on, modified_by, modified_on) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
-        {groupId, *owner, userName, userName.toLower(), hash, *email, Roles::admin,
-            contact.value_or(QString()), createdOn, createdOn});
-    m_database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
-        {userId, userId, groupId});
-    m_outbox.queue(groupId,
-        {*email, QStringLiteral("Your Velquor account for %1").arg(*groupName),
-            QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
-                           "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
-                .arg(*owner, *groupName, userName, password)});
-    transaction.commit();
-    return OperationReply::text(QStringLiteral("Saved sucessfully"));
+    HashedWrite write;
+    const QString password = Crypto::generatePassword();
+    write.passwords = {password};
+    write.finish = [&database = m_database, &outbox = m_outbox, taken, exists, userName, password,
+                       groupName = *groupName, company = *company, owner = *owner, email = *email,
+                       contact = contact.value_or(QString()), website = website.value_or(QString()),
+                       createdOn](const QStringList &hashes) {
+        Transaction transaction(database);
+        // Asked again: another registration may have taken the address meanwhile.
+        if (taken())
+            return exists;
+        const qint64 groupId = database.insert(
+            QStringLiteral(
+                "INSERT INTO company_groups (group_name, company, contact_no, group_owner, primary_email, "
+                "website, is_active, created_by, created_on, modified_by, modified_on) "
+                "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
+            {groupName, company, contact, owner, email, website, createdOn, createdOn});
+        const qint64 userId = database.insert(
+            QStringLiteral(
+                "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
+                "phone_no, is_active, created_by, created_on, modified_by, modified_on) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
+            {groupId, owner, userName, userName.toLower(), hashes.first(), email, Roles::admin, contact,
+                createdOn, createdOn});
+        database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
+            {userId, userId, groupId});
+        outbox.queue(groupId,
+            {email, QStringLiteral("Your Velquor account for %1").arg(groupName),
+                QStringLiteral("Hello %1,\n\nthe group \"%2\" is registered and you are its super user.\n\n"
+                               "User ID: %3\nPassword: %4\n\nPlease sign in and keep this password safe.\n")
+                    .arg(owner, groupName, userName, password)});
+        transaction.commit();
+        return OperationReply::text(QStringLiteral("Saved sucessfully"));
+    };
+    return write;
 }
 
-OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields, const QString &client)
+HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, const QString &client)
 {
     const QString notFound = QStringLiteral("Account information could not be found for the given email ID.");
     const auto email = fields.trimmed(QStringLiteral("EMAIL"));
     if (!email)
-        return OperationReply::text(notFound);
+        return HashedWrite::answer(OperationReply::text(notFound));
     // Counted for unknown addresses too: asking is what is limited, not only mailing.
     if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
-        return OperationReply::text(tooManyFromClient);
+        return HashedWrite::answer(OperationReply::text(tooManyFromClient));
 
     QSqlQuery query = m_database.run(
         QStringLiteral(
@@ -221,53 +226,46 @@ OperationReply AccountOperations::sendAccountInfo(const RequestFields &fields, c
             query.value(3).toString(), query.value(4).toLongLong(), query.value(5).toLongLong()});
     query.finish();
     if (accounts.isEmpty())
-        return OperationReply::text(notFound);
+        return HashedWrite::answer(OperationReply::text(notFound));
     if (!m_limiter.admit(QStringLiteral("recovery to"), email->toLower(), recoveriesPerAddress))
-        return OperationReply::text(tooManyToAddress.arg(*email));
+        return HashedWrite::answer(OperationReply::text(tooManyToAddress.arg(*email)));
 
     const qint64 now = Clock::now().toSecsSinceEpoch();
     const qint64 expires = now + temporaryPasswordSeconds;
-    // The passwords are hashed before the transaction begins (this operation opens its own, see
-    // VelquorService).
-    struct Temporary
-    {
-        QString password, hash;
-    };
-    QList<Temporary> temporaries;
+    // One mail a minute per account at most, so nobody can flood a mailbox through this form.
+    QList<Account> due;
+    HashedWrite write;
     for (const Account &account : std::as_const(accounts)) {
-        // One mail a minute per account at most, so nobody can flood a mailbox through this form.
-        if (account.tempExpires - temporaryPasswordSeconds + 60 > now) {
-            temporaries.append(Temporary());
+        if (account.tempExpires - temporaryPasswordSeconds + 60 > now)
             continue;
+        due.append(account);
+        write.passwords.append(Crypto::generatePassword());
+    }
+    write.finish = [&database = m_database, &outbox = m_outbox, due, passwords = write.passwords, expires](
+                       const QStringList &hashes) {
+        Transaction transaction(database);
+        for (qsizetype i = 0; i < due.size(); ++i) {
+            const Account &account = due.at(i);
+            // Only while the account is as it was read: a recovery that got there first keeps its
+            // mail and its password, and this one sends none.
+            QSqlQuery updated = database.run(
+                QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
+                               "WHERE id = ? AND group_id = ? AND COALESCE(temp_password_expires, 0) = ?"),
+                {hashes.at(i), expires, account.id, account.groupId, account.tempExpires});
+            if (updated.numRowsAffected() != 1)
+                continue;
+            outbox.queue(account.groupId,
+                {account.email, QStringLiteral("Your Velquor account information"),
+                    QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
+                                   "Temporary password: %3\n\nThe temporary password works once, within one "
+                                   "hour, and then becomes your password. Until you use it your old password "
+                                   "keeps working; if you did not ask for this mail, ignore it.\n")
+                        .arg(account.name, account.userName, passwords.at(i))});
         }
-        const QString password = Crypto::generatePassword();
-        const QString hash = PasswordHashing::hashOutsideTransaction(m_database, password);
-        temporaries.append({password, hash});
-    }
-    Transaction transaction(m_database);
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        const Account &account = accounts.at(i);
-        const auto &[password, hash] = temporaries.at(i);
-        if (hash.isEmpty())
-            continue;
-        // Only while the account is as it was read: a recovery that got there first keeps its mail
-        // and its password, and this one sends none.
-        QSqlQuery updated = m_database.run(
-            QStringLiteral("UPDATE users SET temp_password_hash = ?, temp_password_expires = ? "
-                           "WHERE id = ? AND group_id = ? AND COALESCE(temp_password_expires, 0) = ?"),
-            {hash, expires, account.id, account.groupId, account.tempExpires});
-        if (updated.numRowsAffected() != 1)
-            continue;
-        m_outbox.queue(account.groupId,
-            {account.email, QStringLiteral("Your Velquor account information"),
-                QStringLiteral("Hello %1,\n\nyou asked for your account information.\n\nUser ID: %2\n"
-                               "Temporary password: %3\n\nThe temporary password works once, within one "
-                               "hour, and then becomes your password. Until you use it your old password "
-                               "keeps working; if you did not ask for this mail, ignore it.\n")
-                    .arg(account.name, account.userName, password)});
-    }
-    transaction.commit();
-    return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));
+        transaction.commit();
+        return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));
+    };
+    return write;
 }
 
 OperationReply AccountOperations::countries()

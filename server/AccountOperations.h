@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OperationReply.h"
+#include "PasswordHashing.h"
 
 #include <QString>
 
@@ -42,8 +43,9 @@ public:
     // All three at once.
     OperationReply login(const RequestFields &fields);
     // `client`: the caller's address, whose registrations and recoveries are limited.
-    OperationReply createGroup(const RequestFields &fields, const QString &client);
-    OperationReply sendAccountInfo(const RequestFields &fields, const QString &client);
+    // Both hash passwords: see HashedWrite.
+    HashedWrite createGroup(const RequestFields &fields, const QString &client);
+    HashedWrite sendAccountInfo(const RequestFields &fields, const QString &client);
     OperationReply countries();
     OperationReply groupMaster(const RequestFields &fields, const GroupAccess &access);
 

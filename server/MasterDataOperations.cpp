@@ -123,7 +123,7 @@ qint64 MasterDataOperations::reportingManager(qint64 userId) const
     return manager;
 }
 
-OperationReply MasterDataOperations::saveUser()
+HashedWrite MasterDataOperations::saveUser()
 {
     m_access.requireOwnGroup(m_fields.integer(QStringLiteral("GROUP_ID")));
     const auto name = m_fields.trimmed(QStringLiteral("NAME"));
@@ -137,54 +137,58 @@ OperationReply MasterDataOperations::saveUser()
     const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
     const qint64 manager = reportingManager(0);
     if (!name)
-        return OperationReply::text(QStringLiteral("Please enter the user's name."));
+        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter the user's name.")));
     if (!userName)
-        return OperationReply::text(QStringLiteral("Please enter a user name."));
+        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter a user name.")));
     if (!Roles::isRole(role))
-        return OperationReply::text(QStringLiteral("Please choose the user's role."));
+        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please choose the user's role.")));
     if (role == Roles::admin && !m_access.isAdmin())
-        return OperationReply::text(onlyAdminsGiveAdmin);
+        return HashedWrite::answer(OperationReply::text(onlyAdminsGiveAdmin));
     if (email && !MailMessage::isPlausibleAddress(*email))
-        return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
+        return HashedWrite::answer(
+            OperationReply::text(QStringLiteral("Please enter a valid e-mail address.")));
     if (password.isEmpty() && !email)
-        return OperationReply::text(
-            QStringLiteral("Please enter an e-mail address: the new user's password is sent there."));
-    const auto taken = [&] {
-        return m_database
-            .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {userName->toLower()})
-            .next();
+        return HashedWrite::answer(OperationReply::text(
+            QStringLiteral("Please enter an e-mail address: the new user's password is sent there.")));
+    const auto taken = [&database = m_database, key = userName->toLower()] {
+        return database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {key}).next();
     };
     const OperationReply takenReply
         = OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
     if (taken())
-        return takenReply;
+        return HashedWrite::answer(takenReply);
 
-    // Without a password from the form the server makes one and mails it. Hashed before the
-    // transaction begins (this operation opens its own, see VelquorService).
+    // Without a password from the form the server makes one and mails it.
+    HashedWrite write;
     const QString effective = password.isEmpty() ? Crypto::generatePassword() : password;
-    const QString hash = PasswordHashing::hashOutsideTransaction(m_database, effective);
-
-    const qint64 me = m_access.session().userId;
-    Transaction transaction(m_database);
-    // Asked again inside it: another request may have taken the name meanwhile.
-    if (taken())
-        return takenReply;
-    m_database.insert(
-        QStringLiteral(
-            "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
-            "phone_no, reporting_manager_id, is_active, created_by, created_on, modified_by, "
-            "modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {m_access.session().groupId, *name, *userName, userName->toLower(), hash, textOrNull(email), role,
-            textOrNull(phone), idOrNull(manager), active ? 1 : 0, me, createdOn, me, modifiedOn});
-    if (password.isEmpty()) {
-        m_outbox.queue(m_access.session().groupId,
-            {*email, QStringLiteral("Your Velquor account"),
-                QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
-                               "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
-                    .arg(*name, m_access.session().name, *userName, effective)});
-    }
-    transaction.commit();
-    return OperationReply::text(saved);
+    write.passwords = {effective};
+    write.finish = [&database = m_database, &outbox = m_outbox, taken, takenReply,
+                       session = m_access.session(), name = *name, userName = *userName, email, role, phone,
+                       manager, active, createdOn, modifiedOn, mailIt = password.isEmpty(),
+                       effective](const QStringList &hashes) {
+        Transaction transaction(database);
+        // Asked again: another request may have taken the name meanwhile.
+        if (taken())
+            return takenReply;
+        database.insert(
+            QStringLiteral(
+                "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
+                "phone_no, reporting_manager_id, is_active, created_by, created_on, modified_by, "
+                "modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            {session.groupId, name, userName, userName.toLower(), hashes.first(), textOrNull(email), role,
+                textOrNull(phone), idOrNull(manager), active ? 1 : 0, session.userId, createdOn,
+                session.userId, modifiedOn});
+        if (mailIt) {
+            outbox.queue(session.groupId,
+                {*email, QStringLiteral("Your Velquor account"),
+                    QStringLiteral("Hello %1,\n\n%2 created a Velquor account for you.\n\n"
+                                   "User ID: %3\nPassword: %4\n\nPlease keep this password safe.\n")
+                        .arg(name, session.name, userName, effective)});
+        }
+        transaction.commit();
+        return OperationReply::text(saved);
+    };
+    return write;
 }
 
 OperationReply MasterDataOperations::editUser()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OperationReply.h"
+#include "PasswordHashing.h"
 
 class Database;
 class GroupAccess;
@@ -22,7 +23,8 @@ public:
     OperationReply loadEmployees();
     OperationReply loadProducts();
 
-    OperationReply saveUser();
+    // Hashes a password: see HashedWrite.
+    HashedWrite saveUser();
     OperationReply editUser();
     OperationReply saveCompany();
     OperationReply editCompany();

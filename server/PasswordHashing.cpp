@@ -6,12 +6,37 @@
 
 #include <QDebug>
 
-QString PasswordHashing::hashOutsideTransaction(Database &database, const QString &password)
+HashedWrite HashedWrite::answer(OperationReply reply)
 {
+    HashedWrite write;
+    write.reply = std::move(reply);
+    return write;
+}
+
+OperationReply HashedWrite::runHere(Database &database) const
+{
+    if (reply)
+        return *reply;
     if (database.inTransaction())
         qWarning() << "velquor-server: a password was hashed inside a transaction, holding other writers";
-    const QString hash = Crypto::hashPassword(password);
-    if (hash.isEmpty())
+    return PasswordHashing::finish(*this, PasswordHashing::hashAll(passwords));
+}
+
+QStringList PasswordHashing::hashAll(const QStringList &passwords)
+{
+    QStringList hashes;
+    for (const QString &password : passwords) {
+        const QString hash = Crypto::hashPassword(password);
+        if (hash.isEmpty())
+            return {};
+        hashes.append(hash);
+    }
+    return hashes;
+}
+
+OperationReply PasswordHashing::finish(const HashedWrite &write, const QStringList &hashes)
+{
+    if (hashes.size() != write.passwords.size())
         throw OperationError::internal(QStringLiteral("The server could not complete the request."));
-    return hash;
+    return write.finish(hashes);
 }

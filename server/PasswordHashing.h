@@ -1,13 +1,37 @@
 #pragma once
 
+#include "OperationReply.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class Database;
 
-// A password's hash for storage, made while no transaction is open: a hash takes some 100 ms,
-// and an open write transaction (on SQLite, the database's write lock) would hold every other
-// writer of every instance that long. Hashing inside one is a mistake, and says so in the log
-// (the server tests fail on it). Throws OperationError 500 when hashing fails.
+// A write that stores password hashes, in two steps around the hashing: a hash takes some
+// 100 ms, so it runs off the serving thread where it can (VelquorService::handleLater), and
+// never while a transaction is open (on SQLite an open write transaction holds every other
+// writer of every instance). The first step has run the write's checks and limits and names
+// the passwords; `finish`, given their hashes in the same order, stores them in a transaction
+// of its own, asking again what may have changed in between.
+struct HashedWrite
+{
+    // The answer when the first step already gave one (a refusal): nothing is hashed then.
+    std::optional<OperationReply> reply;
+    QStringList passwords;
+    std::function<OperationReply(const QStringList &hashes)> finish;
+
+    static HashedWrite answer(OperationReply reply);
+    // Both steps here, on this thread. Hashing while `database` is inside a transaction is a
+    // mistake, and says so in the log (the server tests fail on it).
+    OperationReply runHere(Database &database) const;
+};
+
 namespace PasswordHashing {
-QString hashOutsideTransaction(Database &database, const QString &password);
+// The hashes of `passwords`, in order; none when one could not be made.
+QStringList hashAll(const QStringList &passwords);
+// `finish` of `write` with `hashes` from hashAll: a failed hashing is the server's failure.
+OperationReply finish(const HashedWrite &write, const QStringList &hashes);
 } // namespace PasswordHashing

@@ -53,6 +53,7 @@ struct Call
 };
 
 using Handler = OperationReply (*)(const Call &);
+using HashingHandler = HashedWrite (*)(const Call &);
 
 template <OperationReply (MasterDataOperations::*operation)()> OperationReply masterData(const Call &call)
 {
@@ -74,9 +75,10 @@ struct Rule
     // Whether the operation may change stored data: it then runs as one transaction and is
     // answered only once that committed.
     bool writes = false;
-    // A write that hashes a password opens its transactions itself, after the hash: a hash
-    // takes some 100 ms, and on SQLite an open write transaction holds every other writer.
-    bool ownTransactions = false;
+    // A write that hashes passwords, instead of `handler`: its hashes are made between its two
+    // steps, off the serving thread where possible, and it opens its own transaction after them
+    // (see HashedWrite).
+    HashingHandler hashing = nullptr;
 };
 
 // The one table of the operations: name, who may call it, and what runs. A row without a
@@ -86,8 +88,8 @@ struct Rule
 // admins; an admin does all.
 constexpr Rule rules[] = {
     {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
-    {"AccountInfoService", Access::Public,
-        [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }, true, true},
+    {"AccountInfoService", Access::Public, nullptr, true,
+        [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }},
     {"GroupMasterService", Access::AnyRole,
         [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
     {"loadAllGroupUsersService", Access::AnyRole, masterData<&MasterDataOperations::loadUsers>},
@@ -98,10 +100,14 @@ constexpr Rule rules[] = {
     {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>, true},
     {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
     {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
-    {"CreateCompanyGroup", Access::Public,
-        [](const Call &c) { return c.account().createGroup(c.fields, c.client); }, true, true},
+    {"CreateCompanyGroup", Access::Public, nullptr, true,
+        [](const Call &c) { return c.account().createGroup(c.fields, c.client); }},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
-    {"UserSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveUser>, true, true},
+    {"UserSaveService", Access::AdminManager, nullptr, true,
+        [](const Call &c) {
+            MasterDataOperations master(c.database, c.outbox, c.sessions, c.fields, *c.access);
+            return master.saveUser();
+        }},
     {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
     {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
     {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},
@@ -124,8 +130,9 @@ constexpr Rule rules[] = {
         },
         true},
 };
-static_assert(std::ranges::all_of(rules, [](const Rule &rule) { return rule.handler != nullptr; }),
-    "every operation needs its handler");
+static_assert(std::ranges::all_of(rules,
+                  [](const Rule &rule) { return (rule.handler != nullptr) != (rule.hashing != nullptr); }),
+    "every operation needs its one handler");
 
 const Rule *findRule(const QString &name)
 {
@@ -191,15 +198,16 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
     const QByteArray &sessionToken, const QString &client)
 {
-    return handleAs(operation, fields, sessionToken, client, nullptr);
+    return handleAs(operation, fields, sessionToken, client, nullptr, nullptr);
 }
 
 OperationReply VelquorService::handleAs(const QString &operation, const QHash<QString, QString> &fields,
-    const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session)
+    const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session,
+    std::optional<HashedWrite> *pending)
 {
     qint64 userId = 0;
     OperationReply reply = guarded(operation, [&] {
-        OperationReply result = dispatch(operation, fields, sessionToken, client, session, userId);
+        OperationReply result = dispatch(operation, fields, sessionToken, client, session, pending, userId);
         // The change it belongs to has committed: its mail may leave now.
         if (m_outbox.hasQueued())
             m_outbox.deliverDue();
@@ -216,19 +224,19 @@ void VelquorService::handleLater(const QString &operation, const QHash<QString, 
     if (operation != QLatin1String("loginService")) {
         const Rule *rule = findRule(operation);
         if (!m_lookups || !rule || rule->access == Access::Public || sessionToken.size() != 32) {
-            done(handle(operation, fields, sessionToken, client));
+            respond(operation, fields, sessionToken, client, nullptr, done);
             return;
         }
         // The session is looked up without holding up this thread; the rest runs when it is known.
         const QByteArray hash = Crypto::tokenHash(sessionToken);
         m_lookups->lookup(hash, [=, this](SessionLookups::Outcome outcome, const SessionRow &row) {
             if (outcome == SessionLookups::Outcome::Failed) {
-                done(handle(operation, fields, sessionToken, client));
+                respond(operation, fields, sessionToken, client, nullptr, done);
                 return;
             }
             const std::optional<Session> session
                 = m_sessions.settle(hash, outcome == SessionLookups::Outcome::Found ? &row : nullptr);
-            done(handleAs(operation, fields, sessionToken, client, &session));
+            respond(operation, fields, sessionToken, client, &session, done);
         });
         return;
     }
@@ -261,6 +269,42 @@ void VelquorService::handleLater(const QString &operation, const QHash<QString, 
             QStringLiteral("The server is busy with other sign-ins. Please try again in a moment.")));
 }
 
+void VelquorService::respond(const QString &operation, const QHash<QString, QString> &fields,
+    const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session,
+    const std::function<void(OperationReply)> &done)
+{
+    auto pending = std::make_shared<std::optional<HashedWrite>>();
+    const OperationReply first = handleAs(operation, fields, sessionToken, client, session, pending.get());
+    if (!*pending) {
+        done(first);
+        return;
+    }
+    // The hashes are made on a password worker; the write's second step runs here once they are
+    // back.
+    auto hashes = std::make_shared<QStringList>();
+    const auto finish = [this, pending, hashes, operation, userId = first.userId, done] {
+        OperationReply reply = guarded(operation, [&] {
+            OperationReply result = PasswordHashing::finish(**pending, *hashes);
+            if (m_outbox.hasQueued())
+                m_outbox.deliverDue();
+            return result;
+        });
+        reply.userId = userId;
+        done(reply);
+    };
+    const bool queued = m_passwords->run(
+        [passwords = (*pending)->passwords, hashes] {
+            *hashes = PasswordHashing::hashAll(passwords);
+            return 0;
+        },
+        [finish](int) { finish(); });
+    if (!queued) {
+        // The workers are full of sign-ins: hashed here instead, as rare as these writes are.
+        *hashes = PasswordHashing::hashAll((*pending)->passwords);
+        finish();
+    }
+}
+
 OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)
 {
     try {
@@ -285,7 +329,7 @@ bool VelquorService::databaseAnswers()
 
 OperationReply VelquorService::dispatch(const QString &operation, const QHash<QString, QString> &values,
     const QByteArray &sessionToken, const QString &client, const std::optional<Session> *lookedUp,
-    qint64 &userId)
+    std::optional<HashedWrite> *pending, qint64 &userId)
 {
     const Rule *rule = findRule(operation);
     if (!rule)
@@ -310,8 +354,13 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
             return rule->handler(call);
         return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
     }
-    if (rule->ownTransactions)
-        return rule->handler(call);
+    if (rule->hashing) {
+        HashedWrite write = rule->hashing(call);
+        if (!pending || write.reply || write.passwords.isEmpty())
+            return write.runHere(m_database);
+        *pending = std::move(write);
+        return {};
+    }
     Transaction transaction(m_database);
     OperationReply reply = rule->handler(call);
     transaction.commit();

@@ -2,6 +2,7 @@
 
 #include "MailOutbox.h"
 #include "OperationReply.h"
+#include "PasswordHashing.h"
 #include "ReplyCache.h"
 #include "RequestLimiter.h"
 #include "SessionStore.h"
@@ -62,12 +63,20 @@ public:
 private:
     // Runs one step of an operation: its refusals and failures become replies.
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
-    // `session`: the asker, when already looked up; null: look it up now.
+    // `session`: the asker, when already looked up; null: look it up now. `pending`: where a
+    // write that hashes passwords leaves its second step for the caller (see HashedWrite); null:
+    // both steps run here.
     OperationReply handleAs(const QString &operation, const QHash<QString, QString> &fields,
-        const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session);
+        const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session,
+        std::optional<HashedWrite> *pending = nullptr);
     OperationReply dispatch(const QString &operation, const QHash<QString, QString> &fields,
         const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session,
-        qint64 &userId);
+        std::optional<HashedWrite> *pending, qint64 &userId);
+    // handleAs answering through `done`, with the hashes of a write that hashes passwords made on
+    // the password workers.
+    void respond(const QString &operation, const QHash<QString, QString> &fields,
+        const QByteArray &sessionToken, const QString &client, const std::optional<Session> *session,
+        const std::function<void(OperationReply)> &done);
 
     Database &m_database;
     MailOutbox m_outbox;

@@ -199,6 +199,52 @@ private Q_SLOTS:
         QVERIFY2(busy < 10 * quiet, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(busy).arg(quiet)));
     }
 
+    // A new user, a registration and a recovery each hash a password (some 100 ms): the server
+    // answers other requests meanwhile, and the write's own answer comes once the hash is made.
+    void passwordHashesDoNotHoldUpOtherRequests()
+    {
+        const QByteArray admin = f.sessionFor(s.adminA);
+        QNetworkAccessManager network;
+        QStringList finished;
+        const auto send = [&](const QString &service, const ServerFixture::Fields &fields,
+                              const QString &label) {
+            QUrlQuery form;
+            for (const auto &[key, value] : fields)
+                form.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+            QUrl url = f.server().baseUrl();
+            url.setPath(QStringLiteral("/velquor/") + service);
+            QNetworkRequest request(url);
+            request.setRawHeader("X-Velquor-Client", "Velquor/0.1");
+            request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+            request.setRawHeader("Cookie", "velquor_session=" + admin);
+            QNetworkReply *reply = network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+            QObject::connect(reply, &QNetworkReply::finished, reply, [&finished, reply, label] {
+                finished.append(label + QLatin1Char(' ') + QString::fromUtf8(reply->readAll()).left(40));
+            });
+            return reply;
+        };
+        QNetworkReply *save = send("UserSaveService",
+            {{"GROUP_ID", QString::number(s.groupA)}, {"NAME", "Nora"}, {"USER_NAME", "nora"},
+                {"ROLE", "TEAM MEMBER"}, {"PASSWORD", "a password of hers"}},
+            QStringLiteral("save"));
+        // The save is read (and its hashing begun) before the reads are sent.
+        QSignalSpy uploaded(save, &QNetworkReply::uploadProgress);
+        QDeadlineTimer limit(20000);
+        while (
+            !(!uploaded.isEmpty() && uploaded.last().at(0) == uploaded.last().at(1)) && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QVERIFY(finished.isEmpty());
+        for (int i = 0; i < 3; ++i)
+            send("loadAllGroupProductsService", {{"GROUP_ID", QString::number(s.groupA)}},
+                QStringLiteral("read"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 4, 20000);
+        QVERIFY2(finished.last().startsWith(QLatin1String("save Saved sucessfully")),
+            qPrintable(finished.join(" | ")));
+        QVERIFY(f.signIn("nora", "a password of hers").size() > 0);
+    }
+
     void failedSignInsKeepOneRowPerName()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
