@@ -107,28 +107,17 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         const QByteArray connection = header(request, "Connection");
         QString operation;
         QHash<QString, QString> fields;
-        auto send = [this, socket, kept, timer, path, client, connection](const OperationReply &result) {
-            if (!socket)
-                return;
-            QHttpServerResponse response(
-                result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
-            for (const QByteArray &cookie : result.cookies)
-                response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
-            if (result.status == 405)
-                response.addHeader("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
-            response.addHeader("Cache-Control", "no-store");
-            response.addHeader("X-Content-Type-Options", "nosniff");
-            response.write(std::move(*kept));
-            // Out now, in as few writes as the socket takes, rather than a piece per turn of the loop.
-            socket->flush();
-            GuardedTcpServer::answered(socket, connection);
-            if (m_options.logRequests) {
-                const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
-                    result.status, double(timer.nsecsElapsed()) / 1e6, result.userId);
-                std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-                std::fflush(stdout);
-            }
-        };
+        // Answers leave in the order their requests came, whenever each is ready (HTTP/1.1 asks
+        // that of a connection that sends several requests before reading the answers).
+        const quint64 turn = takeTurn(socket);
+        auto send
+            = [this, socket, kept, timer, path, client, connection, turn](const OperationReply &result) {
+                  if (!socket)
+                      return;
+                  inTurn(socket, turn, [this, socket, kept, timer, path, client, connection, result] {
+                      write(socket, *kept, timer, path, client, connection, result);
+                  });
+              };
         if (auto refused = check(request, &operation, &fields))
             send(*refused);
         else
@@ -136,6 +125,58 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
     });
     m_server->bind(tcp);
     return tcp->serverPort();
+}
+
+quint64 HttpTransport::takeTurn(QTcpSocket *socket)
+{
+    auto found = m_turns.find(socket);
+    if (found == m_turns.end()) {
+        found = m_turns.insert(socket, Turns());
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_turns.remove(socket); });
+    }
+    return found->taken++;
+}
+
+void HttpTransport::inTurn(QTcpSocket *socket, quint64 turn, std::function<void()> answer)
+{
+    auto found = m_turns.find(socket);
+    if (found == m_turns.end())
+        return;
+    found->ready.emplace(turn, std::move(answer));
+    // Each answer written may end the connection; its turns are looked up again every time.
+    for (found = m_turns.find(socket); found != m_turns.end(); found = m_turns.find(socket)) {
+        const auto next = found->ready.find(found->written);
+        if (next == found->ready.end())
+            break;
+        const std::function<void()> write = std::move(next->second);
+        found->ready.erase(next);
+        ++found->written;
+        write();
+    }
+}
+
+void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
+    const QString &path, const QHostAddress &client, const QByteArray &connection,
+    const OperationReply &result)
+{
+    QHttpServerResponse response(
+        result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
+    for (const QByteArray &cookie : result.cookies)
+        response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
+    if (result.status == 405)
+        response.addHeader("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
+    response.addHeader("Cache-Control", "no-store");
+    response.addHeader("X-Content-Type-Options", "nosniff");
+    response.write(std::move(responder));
+    // Out now, in as few writes as the socket takes, rather than a piece per turn of the loop.
+    socket->flush();
+    GuardedTcpServer::answered(socket, connection);
+    if (m_options.logRequests) {
+        const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
+            result.status, double(timer.nsecsElapsed()) / 1e6, result.userId);
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+    }
 }
 
 void HttpTransport::close()

@@ -8,11 +8,16 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 class QHttpServer;
 class QDateTime;
+class QElapsedTimer;
 class QHttpServerRequest;
+class QHttpServerResponder;
+class QTcpSocket;
 class VelquorService;
 
 // Adapts HTTP to the service: POST /velquor/<ServiceName> with a form body, plus GET /help
@@ -66,7 +71,22 @@ private:
     std::optional<OperationReply> check(
         const QHttpServerRequest &request, QString *operation, QHash<QString, QString> *fields);
 
+    // The answers of one connection, in the order of its requests.
+    struct Turns
+    {
+        quint64 taken = 0; // requests read
+        quint64 written = 0; // answers written
+        std::map<quint64, std::function<void()>> ready; // answers waiting for an earlier one
+    };
+    quint64 takeTurn(QTcpSocket *socket);
+    // Runs `answer` for request `turn` of the connection once every earlier one has been answered.
+    void inTurn(QTcpSocket *socket, quint64 turn, std::function<void()> answer);
+    void write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
+        const QString &path, const QHostAddress &client, const QByteArray &connection,
+        const OperationReply &result);
+
     VelquorService &m_service;
     Options m_options;
     QHttpServer *m_server = nullptr;
+    QHash<QTcpSocket *, Turns> m_turns;
 };

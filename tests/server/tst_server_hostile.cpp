@@ -245,6 +245,28 @@ private Q_SLOTS:
         QVERIFY(f.signIn("nora", "a password of hers").size() > 0);
     }
 
+    // A client may send several requests before reading any answer: the answers come back in
+    // the order of the requests, though a sign-in is answered only once its password was checked
+    // elsewhere and the health checks sent after it are answered at once.
+    void pipelinedRequestsAreAnsweredInOrder()
+    {
+        const QByteArray form = "userID=adminA&password=not+the+password";
+        const QByteArray signIn = "POST /velquor/loginService HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
+                                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+            + QByteArray::number(form.size()) + "\r\n\r\n" + form;
+        const QByteArray health = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray last = "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        const QByteArray got = f.raw(signIn + health + last, 5000);
+        QList<qsizetype> starts;
+        for (qsizetype at = got.indexOf("HTTP/1.1 "); at >= 0; at = got.indexOf("HTTP/1.1 ", at + 1))
+            starts.append(at);
+        QCOMPARE(starts.size(), 3);
+        QVERIFY2(got.mid(starts[0], starts[1] - starts[0]).contains("Invalid User ID and Password !"),
+            got.constData());
+        QVERIFY(got.mid(starts[1], starts[2] - starts[1]).endsWith("\r\n\r\nok"));
+        QVERIFY(got.mid(starts[2]).endsWith("\r\n\r\nok"));
+    }
+
     void failedSignInsKeepOneRowPerName()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
