@@ -142,7 +142,7 @@ void SessionLookups::send()
         }
         hashes += '}';
         const char *values[] = {hashes.constData()};
-        // Each query is its own pipeline step: its own snapshot, and a failure ends only it.
+        // Each query is its own pipeline step, with a snapshot of its own.
         if (!PQsendQueryPrepared(m_connection, statementName, 1, values, nullptr, nullptr, 0)
             || !PQpipelineSync(m_connection)) {
             fail(PQerrorMessage(m_connection));
@@ -246,8 +246,13 @@ void SessionLookups::fail(const char *why)
 {
     qWarning().noquote() << "velquor-server: the session look-up connection failed:"
                          << QString::fromUtf8(why).simplified() << "- looking sessions up the slow way";
-    m_readable.reset();
-    m_writable.reset();
+    // Usually called from one of these notifiers' own signal: they go once it has returned.
+    for (QSocketNotifier *notifier : {m_readable.release(), m_writable.release()}) {
+        if (!notifier)
+            continue;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
     PQfinish(m_connection);
     m_connection = nullptr;
     m_sinceFailure.start();
