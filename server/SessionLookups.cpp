@@ -52,12 +52,13 @@ QString SessionLookups::batchSql()
     return SessionStore::lookupSql() + QStringLiteral("WHERE s.token_hash = ANY($1::text[])");
 }
 
-void SessionLookups::start()
+void SessionLookups::tryOpen()
 {
     QString why;
     if (!open(&why)) {
         m_sinceFailure.start();
-        qWarning().noquote() << "velquor-server: sessions are looked up one at a time for now:" << why;
+        qWarning().noquote() << "velquor-server: sessions are looked up on the statement connection for now:"
+                             << why;
     }
 }
 
@@ -108,13 +109,8 @@ void SessionLookups::lookup(const QByteArray &tokenHash, Done done)
         done(Outcome::Unknown, {});
         return;
     }
-    if (!m_connection && m_sinceFailure.isValid() && m_sinceFailure.hasExpired(retrySeconds * 1000)) {
-        QString why;
-        if (!open(&why)) {
-            m_sinceFailure.start();
-            qWarning().noquote() << "velquor-server: session look-ups still go the slow way:" << why;
-        }
-    }
+    if (!m_connection && m_sinceFailure.isValid() && m_sinceFailure.hasExpired(retrySeconds * 1000))
+        tryOpen();
     if (!connected()) {
         done(Outcome::Failed, {});
         return;
@@ -148,7 +144,7 @@ void SessionLookups::send()
             fail(PQerrorMessage(m_connection));
             return;
         }
-        m_sent.append({m_queued.mid(0, count), {}, false});
+        m_sent.append({m_queued.mid(0, count), {}});
         m_queued.remove(0, count);
     }
     flush();
@@ -187,18 +183,9 @@ void SessionLookups::readResults()
         switch (PQresultStatus(result)) {
         case PGRES_TUPLES_OK:
             for (int row = 0; row < PQntuples(result); ++row) {
-                SessionRow found;
-                found.createdAt = integerAt(result, row, 0);
-                found.lastSeenAt = integerAt(result, row, 1);
-                found.session.userId = integerAt(result, row, 2);
-                found.session.groupId = integerAt(result, row, 3);
-                found.session.role = textAt(result, row, 4);
-                found.session.name = textAt(result, row, 5);
-                found.session.reportingManagerId = integerAt(result, row, 6);
-                found.active = integerAt(result, row, 7) == 1 && integerAt(result, row, 8) == 1;
-                found.session.dataVersion = integerAt(result, row, 9);
-                front.rows.insert(
-                    QByteArray(PQgetvalue(result, row, 10), PQgetlength(result, row, 10)), found);
+                front.rows.insert(QByteArray(PQgetvalue(result, row, 10), PQgetlength(result, row, 10)),
+                    SessionStore::rowOf([&](int column) { return integerAt(result, row, column); },
+                        [&](int column) { return textAt(result, row, column); }));
             }
             break;
         case PGRES_PIPELINE_SYNC: {
@@ -210,9 +197,6 @@ void SessionLookups::readResults()
             answer(done);
             continue;
         }
-        case PGRES_PIPELINE_ABORTED:
-            front.failed = true;
-            break;
         default: {
             // Whatever made the query fail (a changed schema, a pooler that lost the prepared
             // statement) would make the next fail too: the connection is opened afresh later,
@@ -233,9 +217,7 @@ void SessionLookups::answer(const Sent &sent)
 {
     for (const Waiting &one : sent.waiting) {
         const auto row = sent.rows.constFind(one.hash);
-        if (sent.failed)
-            one.done(Outcome::Failed, {});
-        else if (row == sent.rows.cend())
+        if (row == sent.rows.cend())
             one.done(Outcome::Unknown, {});
         else
             one.done(Outcome::Found, *row);

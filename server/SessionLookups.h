@@ -16,17 +16,6 @@
 struct pg_conn;
 class QSocketNotifier;
 
-// What the storage holds for one session token: the session, its user and group, and the
-// group's data version, as one row (see SessionStore).
-struct SessionRow
-{
-    qint64 createdAt = 0;
-    qint64 lastSeenAt = 0;
-    // Both the user and the group are active.
-    bool active = false;
-    Session session;
-};
-
 // The session look-ups of one server instance on PostgreSQL, made without waiting for them.
 // Nearly every request starts with that one query; answered in turn, the instance would spend
 // most of its time waiting for the database's round trip while other requests wait for it.
@@ -62,7 +51,7 @@ public:
 
     // Connects now; when the database cannot be reached, says why and tries again on a look-up
     // after retrySeconds.
-    void start();
+    void start() { tryOpen(); }
 
     // Looks up the session of `tokenHash` (Crypto::tokenHash); `done` is called later, from
     // this thread's event loop, unless this object goes first.
@@ -82,10 +71,11 @@ private:
     {
         QList<Waiting> waiting;
         QHash<QByteArray, SessionRow> rows;
-        bool failed = false;
     };
 
     bool open(QString *error);
+    // open(), saying why in the log when it cannot.
+    void tryOpen();
     bool connected() const;
     // Sends what is queued, as queries of at most maxBatch look-ups.
     void send();

@@ -2,7 +2,6 @@
 
 #include "Crypto.h"
 #include "Database.h"
-#include "SessionLookups.h"
 
 #include "toolkit/core/Clock.h"
 
@@ -51,17 +50,8 @@ std::optional<Session> SessionStore::find(const QByteArray &token)
     m_database.runKept(sql, {QString::fromLatin1(hash)}, [&](QSqlQuery &query) {
         if (!query.next())
             return;
-        SessionRow row;
-        row.createdAt = query.value(0).toLongLong();
-        row.lastSeenAt = query.value(1).toLongLong();
-        row.session.userId = query.value(2).toLongLong();
-        row.session.groupId = query.value(3).toLongLong();
-        row.session.role = query.value(4).toString();
-        row.session.name = query.value(5).toString();
-        row.session.reportingManagerId = query.value(6).toLongLong();
-        row.active = query.value(7).toInt() == 1 && query.value(8).toInt() == 1;
-        row.session.dataVersion = query.value(9).toLongLong();
-        found = row;
+        found = rowOf([&](int column) { return query.value(column).toLongLong(); },
+            [&](int column) { return query.value(column).toString(); });
     });
     return settle(hash, found ? &*found : nullptr);
 }

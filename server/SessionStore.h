@@ -8,7 +8,6 @@
 #include <optional>
 
 class Database;
-struct SessionRow;
 
 // Sign-in sessions. The cookie carries a random token; storage keeps only its hash, the user
 // and two instants, so a copy of the database opens no session.
@@ -30,6 +29,21 @@ public:
     // group, role, name, reporting manager and active flag, the group's active flag, its data
     // version, and the token hash.
     static QString lookupSql();
+    // A row of that SELECT, from readers of its integer and text columns by index.
+    template <typename Integer, typename Text> static SessionRow rowOf(Integer integerAt, Text textAt)
+    {
+        SessionRow row;
+        row.createdAt = integerAt(0);
+        row.lastSeenAt = integerAt(1);
+        row.session.userId = integerAt(2);
+        row.session.groupId = integerAt(3);
+        row.session.role = textAt(4);
+        row.session.name = textAt(5);
+        row.session.reportingManagerId = integerAt(6);
+        row.active = integerAt(7) == 1 && integerAt(8) == 1;
+        row.session.dataVersion = integerAt(9);
+        return row;
+    }
     void endAllFor(qint64 userId, qint64 groupId);
     // Ends the one session of this token (signing out); the user's other sessions stay.
     void end(const QByteArray &token);
