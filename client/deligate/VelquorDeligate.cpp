@@ -144,30 +144,37 @@ PendingCall *VelquorDeligate::loadAllGroupProducts(int groupID)
     return send();
 }
 
+void VelquorDeligate::stamp(
+    Stamps stamps, int createdBy, const QDateTime &createdOn, int modifiedBy, const QDateTime &modifiedOn)
+{
+    auto dated = [this, stamps](const QString &key, const QDateTime &date) {
+        if (stamps == Stamps::Created)
+            dateObject(key, date);
+        else
+            wireText(key, date);
+    };
+    if (stamps != Stamps::Modified) {
+        plain(QStringLiteral("CREATED_BY"), createdBy);
+        dated(QStringLiteral("CREATED_ON"), createdOn);
+    }
+    plain(QStringLiteral("MODIFIED_BY"), modifiedBy);
+    dated(QStringLiteral("MODIFIED_ON"), modifiedOn);
+}
+
 PendingCall *VelquorDeligate::saveProduct(const std::shared_ptr<ProductVo> &product)
 {
-    begin(QStringLiteral("productSaveService"));
-    if (const ProductVo *p = product.get()) {
-        plain(QStringLiteral("PRODUCT_ID"), p->productID());
-        plain(QStringLiteral("GROUP_ID"), p->group_id());
-        plain(QStringLiteral("PRODUCT_NAME"), p->product_name());
-        plain(QStringLiteral("DESCRIPTION"), p->description());
-        plain(QStringLiteral("COMMENTS"), p->comments());
-        plain(QStringLiteral("IS_OPEN_FOR_SALE"), p->isOpenForSale());
-        plain(QStringLiteral("PRICE_PER_UNIT_KG"), p->pricePerUnit());
-        plain(QStringLiteral("IS_ACTIVE"), p->isActive());
-        plain(QStringLiteral("CREATED_BY"), p->createdBy());
-        dateObject(QStringLiteral("CREATED_ON"), p->createdOn());
-        plain(QStringLiteral("MODIFIED_BY"), p->modifiedBy());
-        dateObject(QStringLiteral("MODIFIED_ON"), p->modifiedOn());
-    }
-    return send();
+    return writeProduct(QStringLiteral("productSaveService"), product.get(), Stamps::Created);
 }
 
 PendingCall *VelquorDeligate::editProduct(const std::shared_ptr<ProductVo> &product)
 {
-    begin(QStringLiteral("productEditService"));
-    if (const ProductVo *p = product.get()) {
+    return writeProduct(QStringLiteral("productEditService"), product.get(), Stamps::Modified);
+}
+
+PendingCall *VelquorDeligate::writeProduct(const QString &service, const ProductVo *p, Stamps stamps)
+{
+    begin(service);
+    if (p) {
         plain(QStringLiteral("PRODUCT_ID"), p->productID());
         plain(QStringLiteral("GROUP_ID"), p->group_id());
         plain(QStringLiteral("PRODUCT_NAME"), p->product_name());
@@ -176,36 +183,25 @@ PendingCall *VelquorDeligate::editProduct(const std::shared_ptr<ProductVo> &prod
         plain(QStringLiteral("IS_OPEN_FOR_SALE"), p->isOpenForSale());
         plain(QStringLiteral("PRICE_PER_UNIT_KG"), p->pricePerUnit());
         plain(QStringLiteral("IS_ACTIVE"), p->isActive());
-        plain(QStringLiteral("MODIFIED_BY"), p->modifiedBy());
-        wireText(QStringLiteral("MODIFIED_ON"), p->modifiedOn());
+        stamp(stamps, *p);
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::saveEmployee(const std::shared_ptr<EmployeeVo> &employee)
 {
-    begin(QStringLiteral("employeeSaveService"));
-    if (const EmployeeVo *e = employee.get()) {
-        plain(QStringLiteral("EMPLOYEE_ID"), e->employeeID());
-        plain(QStringLiteral("COMPANY_ID"), e->company_id());
-        plain(QStringLiteral("NAME"), e->name());
-        plain(QStringLiteral("EMAIL"), e->email());
-        plain(QStringLiteral("PHONE_NO"), e->phoneNo());
-        plain(QStringLiteral("POSITION"), e->position());
-        plain(QStringLiteral("IS_DND_ACTIVE"), e->isDND_Active());
-        plain(QStringLiteral("IS_ACTIVE"), e->isActive());
-        plain(QStringLiteral("CREATED_BY"), e->createdBy());
-        wireText(QStringLiteral("CREATED_ON"), e->createdOn());
-        plain(QStringLiteral("MODIFIED_BY"), e->modifiedBy());
-        wireText(QStringLiteral("MODIFIED_ON"), e->modifiedOn());
-    }
-    return send();
+    return writeEmployee(QStringLiteral("employeeSaveService"), employee.get(), Stamps::CreatedAsWireText);
 }
 
 PendingCall *VelquorDeligate::editEmployee(const std::shared_ptr<EmployeeVo> &employee)
 {
-    begin(QStringLiteral("employeeEditService"));
-    if (const EmployeeVo *e = employee.get()) {
+    return writeEmployee(QStringLiteral("employeeEditService"), employee.get(), Stamps::Modified);
+}
+
+PendingCall *VelquorDeligate::writeEmployee(const QString &service, const EmployeeVo *e, Stamps stamps)
+{
+    begin(service);
+    if (e) {
         plain(QStringLiteral("EMPLOYEE_ID"), e->employeeID());
         plain(QStringLiteral("COMPANY_ID"), e->company_id());
         plain(QStringLiteral("NAME"), e->name());
@@ -214,8 +210,7 @@ PendingCall *VelquorDeligate::editEmployee(const std::shared_ptr<EmployeeVo> &em
         plain(QStringLiteral("POSITION"), e->position());
         plain(QStringLiteral("IS_DND_ACTIVE"), e->isDND_Active());
         plain(QStringLiteral("IS_ACTIVE"), e->isActive());
-        plain(QStringLiteral("MODIFIED_BY"), e->modifiedBy());
-        wireText(QStringLiteral("MODIFIED_ON"), e->modifiedOn());
+        stamp(stamps, *e);
     }
     return send();
 }
@@ -232,49 +227,36 @@ PendingCall *VelquorDeligate::createGroup(const std::shared_ptr<GroupVo> &group)
         plain(QStringLiteral("PRIMARY_EMAIL"), g->primaryEMail);
         plain(QStringLiteral("WEBSITE"), g->website);
         plain(QStringLiteral("IS_ACTIVE"), g->isActive);
-        plain(QStringLiteral("CREATED_BY"), g->createdBy);
-        dateObject(QStringLiteral("CREATED_ON"), g->createdOn);
-        plain(QStringLiteral("MODIFIED_BY"), g->modifiedBy);
-        dateObject(QStringLiteral("MODIFIED_ON"), g->modifiedOn);
+        stamp(Stamps::Created, g->createdBy, g->createdOn, g->modifiedBy, g->modifiedOn);
     }
     return send();
 }
 
 PendingCall *VelquorDeligate::saveUser(const std::shared_ptr<UserVO> &user)
 {
-    begin(QStringLiteral("UserSaveService"));
-    if (const UserVO *u = user.get()) {
-        plain(QStringLiteral("ID"), u->userID());
-        plain(QStringLiteral("NAME"), u->name());
-        plain(QStringLiteral("USER_NAME"), u->userName());
-        plain(QStringLiteral("PASSWORD"), u->password());
-        plain(QStringLiteral("EMAIL"), u->email());
-        plain(QStringLiteral("ROLE"), u->role());
-        plain(QStringLiteral("PHONE_NO"), u->phone_no());
-        plain(QStringLiteral("IS_ACTIVE"), u->isActive());
-        plain(QStringLiteral("CREATED_BY"), u->createdBy());
-        dateObject(QStringLiteral("CREATED_ON"), u->createdOn());
-        plain(QStringLiteral("MODIFIED_BY"), u->modifiedBy());
-        dateObject(QStringLiteral("MODIFIED_ON"), u->modifiedOn());
-        plain(QStringLiteral("GROUP_ID"), u->groupID());
-        plain(QStringLiteral("REPORTING_MANAGER_ID"), u->reportManger());
-    }
-    return send();
+    return writeUser(QStringLiteral("UserSaveService"), user.get(), Stamps::Created);
 }
 
 PendingCall *VelquorDeligate::updateUser(const std::shared_ptr<UserVO> &user)
 {
-    begin(QStringLiteral("UserEditService"));
-    if (const UserVO *u = user.get()) {
+    return writeUser(QStringLiteral("UserEditService"), user.get(), Stamps::Modified);
+}
+
+PendingCall *VelquorDeligate::writeUser(const QString &service, const UserVO *u, Stamps stamps)
+{
+    begin(service);
+    if (u) {
         plain(QStringLiteral("ID"), u->userID());
         plain(QStringLiteral("NAME"), u->name());
         plain(QStringLiteral("USER_NAME"), u->userName());
+        // A password is given once, with the new user; an edit never sends one.
+        if (stamps != Stamps::Modified)
+            plain(QStringLiteral("PASSWORD"), u->password());
         plain(QStringLiteral("EMAIL"), u->email());
         plain(QStringLiteral("ROLE"), u->role());
         plain(QStringLiteral("PHONE_NO"), u->phone_no());
         plain(QStringLiteral("IS_ACTIVE"), u->isActive());
-        plain(QStringLiteral("MODIFIED_BY"), u->modifiedBy());
-        wireText(QStringLiteral("MODIFIED_ON"), u->modifiedOn());
+        stamp(stamps, *u);
         plain(QStringLiteral("GROUP_ID"), u->groupID());
         plain(QStringLiteral("REPORTING_MANAGER_ID"), u->reportManger());
     }
@@ -283,32 +265,21 @@ PendingCall *VelquorDeligate::updateUser(const std::shared_ptr<UserVO> &user)
 
 PendingCall *VelquorDeligate::saveCompany(const std::shared_ptr<CompanyVo> &company)
 {
-    begin(QStringLiteral("companySaveService"));
-    if (const CompanyVo *c = company.get()) {
-        plain(QStringLiteral("ID"), c->companyID());
-        plain(QStringLiteral("COMPANY_NAME"), c->companyName());
-        plain(QStringLiteral("WEBSITE"), c->website());
-        plain(QStringLiteral("REGISTRATION_NO"), c->registrationNo());
-        plain(QStringLiteral("COUNTRY"), c->country());
-        plain(QStringLiteral("CATEGORY"), c->category());
-        plain(QStringLiteral("ADDRESS"), c->company_address());
-        plain(QStringLiteral("IS_ACTIVE"), c->isActive());
-        plain(QStringLiteral("CREATED_BY"), c->createdBy());
-        dateObject(QStringLiteral("CREATED_ON"), c->createdOn());
-        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
-        dateObject(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
-        plain(QStringLiteral("GROUP_ID"), c->groupID());
-        plain(QStringLiteral("PRIMARY_EMAIL"), c->primaryEmail());
-        plain(QStringLiteral("PRIMARY_PHONE"), c->primaryPhone());
-    }
-    return send();
+    return writeCompany(QStringLiteral("companySaveService"), company.get(), Stamps::Created);
 }
 
 PendingCall *VelquorDeligate::editCompany(const std::shared_ptr<CompanyVo> &company)
 {
-    begin(QStringLiteral("companyEditService"));
-    if (const CompanyVo *c = company.get()) {
-        plain(QStringLiteral("COMPANY_ID"), c->companyID());
+    return writeCompany(QStringLiteral("companyEditService"), company.get(), Stamps::Modified);
+}
+
+PendingCall *VelquorDeligate::writeCompany(const QString &service, const CompanyVo *c, Stamps stamps)
+{
+    begin(service);
+    if (c) {
+        // The two services name the company's identifier differently.
+        plain(
+            stamps == Stamps::Modified ? QStringLiteral("COMPANY_ID") : QStringLiteral("ID"), c->companyID());
         plain(QStringLiteral("COMPANY_NAME"), c->companyName());
         plain(QStringLiteral("WEBSITE"), c->website());
         plain(QStringLiteral("REGISTRATION_NO"), c->registrationNo());
@@ -316,8 +287,7 @@ PendingCall *VelquorDeligate::editCompany(const std::shared_ptr<CompanyVo> &comp
         plain(QStringLiteral("CATEGORY"), c->category());
         plain(QStringLiteral("ADDRESS"), c->company_address());
         plain(QStringLiteral("IS_ACTIVE"), c->isActive());
-        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
-        wireText(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
+        stamp(stamps, *c);
         plain(QStringLiteral("GROUP_ID"), c->groupID());
         plain(QStringLiteral("PRIMARY_EMAIL"), c->primaryEmail());
         plain(QStringLiteral("PRIMARY_PHONE"), c->primaryPhone());
@@ -352,10 +322,7 @@ PendingCall *VelquorDeligate::saveNewCallback(const std::shared_ptr<CallBackVo> 
     if (const CallBackVo *c = callback.get()) {
         plain(QStringLiteral("ID"), c->callBackID());
         callbackContent(*c);
-        plain(QStringLiteral("CREATED_BY"), c->createdBy());
-        dateObject(QStringLiteral("CREATED_ON"), c->createdOn());
-        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
-        dateObject(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
+        stamp(Stamps::Created, *c);
         assignment(*c);
     }
     return send();
@@ -367,10 +334,7 @@ PendingCall *VelquorDeligate::updateCallback(const std::shared_ptr<CallBackVo> &
     if (const CallBackVo *c = callback.get()) {
         plain(QStringLiteral("CALLBACK_DETAILS_ID"), c->callBackID());
         callbackContent(*c);
-        plain(QStringLiteral("CREATED_BY"), c->createdBy());
-        dateObject(QStringLiteral("CREATED_ON"), c->createdOn());
-        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
-        dateObject(QStringLiteral("MODIFIED_ON"), c->modifiedOn());
+        stamp(Stamps::Created, *c);
         plain(QStringLiteral("STATUS"), c->status());
         assignment(*c);
     }
@@ -382,7 +346,7 @@ PendingCall *VelquorDeligate::callFeedbackInfo(
 {
     begin(QStringLiteral("FeedbackService"));
     // One moment for every time key of the request.
-    const QString now = VelquorUtility::getDateString(Clock::now());
+    const QDateTime moment = Clock::now();
     const bool asksForAnotherCall = feedback
         && (feedback->action() == Constants::ACTION_CALL_RESCHEDULE
             || feedback->action() == Constants::ACTION_REQUEST_CALL_BACK);
@@ -390,16 +354,13 @@ PendingCall *VelquorDeligate::callFeedbackInfo(
         const CallBackVo *c = followUp.get();
         plain(QStringLiteral("ID"), c->callBackID());
         callbackContent(*c);
-        plain(QStringLiteral("CREATED_BY"), c->createdBy());
-        plain(QStringLiteral("CREATED_ON"), now);
-        plain(QStringLiteral("MODIFIED_BY"), c->modifiedBy());
-        plain(QStringLiteral("MODIFIED_ON"), now);
+        stamp(Stamps::CreatedAsWireText, c->createdBy(), moment, c->modifiedBy(), moment);
         assignment(*c);
     }
     if (const CallBackVo *f = feedback.get()) {
         plain(QStringLiteral("FEEDBACK_ID"), f->callBackID());
         plain(QStringLiteral("FEEDBACK_MODIFIED_BY"), f->modifiedBy());
-        plain(QStringLiteral("FEEDBACK_MODIFIED_ON"), now);
+        wireText(QStringLiteral("FEEDBACK_MODIFIED_ON"), moment);
         plain(QStringLiteral("FEEDBACK_COMMENTS"), f->comment());
         plain(QStringLiteral("FEEDBACK_ACTION"), f->action());
         plain(QStringLiteral("FEEDBACK_POTENTIAL"), f->potential());

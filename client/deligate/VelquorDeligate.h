@@ -76,6 +76,24 @@ private:
     void dateObject(const QString &key, const QDateTime &date);
     void wireText(const QString &key, const QDateTime &date);
     void split(const QDateTime &date);
+
+    // Which audit stamps a write carries: a new record all four (who made it and when, who
+    // changed it last and when), its dates as date objects or as wire text, as its operation
+    // takes them; a change only who changed it and when, as wire text.
+    enum class Stamps { Created, CreatedAsWireText, Modified };
+    void stamp(Stamps stamps, int createdBy, const QDateTime &createdOn, int modifiedBy,
+        const QDateTime &modifiedOn);
+    template <class Record> void stamp(Stamps stamps, const Record &record)
+    {
+        stamp(stamps, record.createdBy(), record.createdOn(), record.modifiedBy(), record.modifiedOn());
+    }
+
+    // The save and the edit of a record send the same fields on different services; the
+    // stamps tell a new record from a change.
+    PendingCall *writeProduct(const QString &service, const ProductVo *product, Stamps stamps);
+    PendingCall *writeEmployee(const QString &service, const EmployeeVo *employee, Stamps stamps);
+    PendingCall *writeUser(const QString &service, const UserVO *user, Stamps stamps);
+    PendingCall *writeCompany(const QString &service, const CompanyVo *company, Stamps stamps);
     // What the three callback requests share: the call itself (contact, due time in both
     // forms, outcome, product, comments, state) and, when someone is assigned, the assignment.
     void callbackContent(const CallBackVo &callback);
