@@ -45,12 +45,42 @@ FormScreen::~FormScreen() = default;
 
 void FormScreen::createChildren()
 {
-    m_card = new QFrame;
+    // Outside in: every widget joins its final parent as it is made. A finished subtree moved
+    // into a parent has the style sheet matched against each of its widgets again.
+    const bool compact = m_look == Look::Compact;
+    auto *layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The form scrolls when the screen is too short for it, or the soft keyboard covers
+    // part of it, rather than squeezing its fields.
+    auto *scroll = new QScrollArea(content());
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll);
+    // The screen's own background shows through (theme.qss: QScrollArea#formScroll); a sheet of
+    // its own would have every widget of the form matched against a second style sheet.
+    auto *page = new QWidget;
+    scroll->setWidget(page);
+    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, compact ? 24 : 16, 24, compact ? 24 : 16);
+    auto *row = new QHBoxLayout;
+    pageLayout->addStretch(1);
+    pageLayout->addLayout(row);
+    // The short card sits in the upper third, nearer the eye than the middle.
+    pageLayout->addStretch(compact ? 2 : 1);
+
+    m_card = new QFrame(page);
     m_card->setObjectName(QStringLiteral("formCard"));
     m_card->setProperty("role", QStringLiteral("card"));
+    row->addStretch(1);
+    row->addWidget(m_card, 100);
+    row->addStretch(1);
     m_column = new QVBoxLayout(m_card);
-    m_form = new Form;
-    if (m_look == Look::Compact) {
+    m_form = new Form(m_card);
+    m_column->addWidget(m_form);
+    if (compact) {
         m_card->setFixedWidth(600);
         m_column->setContentsMargins(40, 32, 40, 28);
         m_column->setSpacing(18);
@@ -58,9 +88,10 @@ void FormScreen::createChildren()
         m_form->layout()->setContentsMargins(0, 0, 0, 0);
         m_form->layout()->setSpacing(18);
     } else {
-        // As wide as a landscape tablet allows, narrower in portrait.
+        // As wide as a landscape tablet allows, narrower in portrait; the longest form (a
+        // callback's) fits a landscape tablet's height without scrolling.
         m_card->setMaximumWidth(900);
-        m_column->setContentsMargins(40, 24, 48, 24);
+        m_column->setContentsMargins(40, 22, 48, 22);
         m_column->setSpacing(12);
     }
     createForm();
@@ -70,27 +101,29 @@ void FormScreen::createChildren()
 void FormScreen::assemble()
 {
     const bool compact = m_look == Look::Compact;
+    // Above the form, in this order: the heading, then the introduction.
+    int above = 0;
     if (!m_heading.isNull()) {
-        auto *heading = new QLabel(m_heading);
+        auto *heading = new QLabel(m_heading, m_card);
         heading->setObjectName(QStringLiteral("formHeading"));
         heading->setProperty("role", QStringLiteral("heading"));
-        m_column->addWidget(heading);
+        m_column->insertWidget(above++, heading);
     }
     if (!m_intro.isNull()) {
-        auto *intro = new QLabel(m_intro);
+        auto *intro = new QLabel(m_intro, m_card);
         intro->setObjectName(QStringLiteral("formIntro"));
         intro->setWordWrap(true);
         intro->setProperty("role", QStringLiteral("fieldLabel"));
-        m_column->addWidget(intro);
+        m_column->insertWidget(above, intro);
     }
-    m_column->addWidget(m_form);
 
-    m_busy = new BusyDisplay(m_busyFlag);
+    m_busy = new BusyDisplay(m_busyFlag, m_card);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
+    m_column->addLayout(buttons);
     if (!compact) {
         // In a holder of its own, so the display keeps its place in the row.
-        auto *busyHolder = new QWidget;
+        auto *busyHolder = new QWidget(m_card);
         auto *busyLayout = new QHBoxLayout(busyHolder);
         busyLayout->setContentsMargins(0, 0, 0, 0);
         busyLayout->addWidget(m_busy);
@@ -101,39 +134,10 @@ void FormScreen::assemble()
         if (button)
             buttons->addWidget(button, compact ? 1 : 0);
     }
-    m_column->addLayout(buttons);
     for (QWidget *widget : std::as_const(m_below))
         m_column->addWidget(widget);
     if (compact)
         m_column->addWidget(m_busy, 0, Qt::AlignHCenter);
-
-    // The form scrolls when the screen is too short for it, or the soft keyboard covers
-    // part of it, rather than squeezing its fields.
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(m_card, 100);
-    row->addStretch(1);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(24, compact ? 24 : 16, 24, compact ? 24 : 16);
-    pageLayout->addStretch(1);
-    pageLayout->addLayout(row);
-    // The short card sits in the upper third, nearer the eye than the middle.
-    pageLayout->addStretch(compact ? 2 : 1);
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The screen's own background shows through (theme.qss: QScrollArea#formScroll); a sheet of
-    // its own would have every widget of the form matched against a second style sheet.
-    scroll->setWidget(page);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-
-    auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
 
     // Tab through the entries in the order the validators check them.
     for (qsizetype i = 1; i < m_rows.size(); ++i)
@@ -166,7 +170,7 @@ void FormScreen::addRowFor(
 QPushButton *FormScreen::button(QPointer<QPushButton> &slot, const QString &name, const QString &text)
 {
     delete slot;
-    slot = new QPushButton(text);
+    slot = new QPushButton(text, m_card);
     slot->setObjectName(name);
     return slot;
 }
