@@ -171,7 +171,7 @@ void Velquor::createServices()
     // The event-to-command table and the registry of server operations exist before any
     // screen; the registry reads the settings applied above (again, if it already existed).
     VelquorController::getInstance();
-    VelquorServiceLocator::getInstance()->reload();
+    VelquorServiceLocator::load();
 }
 
 bool Velquor::preinitialize()

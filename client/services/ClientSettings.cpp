@@ -33,6 +33,23 @@ QVariant ClientSettings::value(const QString &key, const QVariant &fallback)
     return settings.value(key, fallback);
 }
 
+QHash<QString, ClientSettings::ServiceOverride> ClientSettings::serviceOverrides(const QStringList &names)
+{
+    QSettings settings(path(), QSettings::IniFormat);
+    QHash<QString, ServiceOverride> overrides;
+    for (const QString &name : names) {
+        settings.beginGroup(QStringLiteral("services/") + name);
+        ServiceOverride &o = overrides[name];
+        o.endpoint = settings.value(QStringLiteral("endpoint")).toString().trimmed();
+        o.method = settings.value(QStringLiteral("method"), QStringLiteral("POST")).toString();
+        o.resultFormat = settings.value(QStringLiteral("resultFormat")).toString();
+        o.timeoutMs = settings.value(QStringLiteral("timeoutMs"));
+        o.parameters = settings.value(QStringLiteral("parameters")).toString();
+        settings.endGroup();
+    }
+    return overrides;
+}
+
 QString ClientSettings::baseUrl()
 {
     QString url = value(QStringLiteral("server/baseUrl"), QStringLiteral("http://127.0.0.1:8080")).toString();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The client's configuration: one INI file (given with --config, otherwise velquor.ini in
@@ -27,6 +29,19 @@ public:
     static QString path();
 
     static QVariant value(const QString &key, const QVariant &fallback = {});
+
+    // What the file says under one service's name (services/<Name>/...); a key that is not
+    // set is empty (the method: POST).
+    struct ServiceOverride
+    {
+        QString endpoint;
+        QString method;
+        QString resultFormat;
+        QVariant timeoutMs;
+        QString parameters;
+    };
+    // Those of all the services named, from one reading of the file.
+    static QHash<QString, ServiceOverride> serviceOverrides(const QStringList &names);
 
     static QString baseUrl();
     static int timeoutMs();

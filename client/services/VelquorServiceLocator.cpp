@@ -26,6 +26,15 @@ ReplyDecoder::Format formatFrom(const QString &text)
 }
 } // namespace
 
+void VelquorServiceLocator::load()
+{
+    // Made from the settings it reads; otherwise read again into the services it has.
+    if (instance())
+        instance()->reload();
+    else
+        getInstance();
+}
+
 VelquorServiceLocator *VelquorServiceLocator::getInstance()
 {
     if (!instance()) {
@@ -89,26 +98,21 @@ void VelquorServiceLocator::reload()
     limits.maxBytes = ClientSettings::maxReplyBytes();
     limits.maxDepth = ClientSettings::maxReplyDepth();
     limits.maxElements = ClientSettings::maxReplyElements();
+    const auto overrides = ClientSettings::serviceOverrides(m_services.keys());
     bool anyHttps = false;
     for (auto it = m_services.cbegin(); it != m_services.cend(); ++it) {
         HTTPService *service = it.value();
-        const QString prefix = QStringLiteral("services/") + it.key() + u'/';
+        const ClientSettings::ServiceOverride &own = overrides[it.key()];
         // An override may be a whole address or a path relative to the base.
-        const QString endpoint
-            = ClientSettings::value(prefix + QStringLiteral("endpoint")).toString().trimmed();
         service->setEndpoint(
-            endpoint.isEmpty() ? base.resolved(QUrl(it.key())) : base.resolved(QUrl(endpoint)));
-        service->setMethod(ClientSettings::value(prefix + QStringLiteral("method"), QStringLiteral("POST"))
-                               .toString()
-                               .toLatin1());
-        service->setResultFormat(
-            formatFrom(ClientSettings::value(prefix + QStringLiteral("resultFormat")).toString()));
+            own.endpoint.isEmpty() ? base.resolved(QUrl(it.key())) : base.resolved(QUrl(own.endpoint)));
+        service->setMethod(own.method.toLatin1());
+        service->setResultFormat(formatFrom(own.resultFormat));
         bool ok = false;
-        const int own = ClientSettings::value(prefix + QStringLiteral("timeoutMs")).toInt(&ok);
-        service->setTimeoutMs(ok && own > 0 ? own : timeout);
+        const int ownTimeout = own.timeoutMs.toInt(&ok);
+        service->setTimeoutMs(ok && ownTimeout > 0 ? ownTimeout : timeout);
         service->setLimits(limits);
-        service->setFixedParameters(
-            QUrlQuery(ClientSettings::value(prefix + QStringLiteral("parameters")).toString()));
+        service->setFixedParameters(QUrlQuery(own.parameters));
         anyHttps = anyHttps || service->endpoint().scheme() == u"https";
     }
     // Only an https endpoint needs TLS; loading it costs a fifth of the start-up otherwise.

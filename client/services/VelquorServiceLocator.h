@@ -17,6 +17,8 @@ class VelquorServiceLocator : public QObject
 
 public:
     static VelquorServiceLocator *getInstance();
+    // The registry as the settings now say: made if there is none yet, re-read otherwise.
+    static void load();
 
     // The 24 service names, letter for letter as the server knows them.
     static const QStringList &serviceNames();

@@ -22,9 +22,12 @@ void PlaceholderLineEdit::setPlaceholderShown(bool shown)
     if (shown == m_placeholderShown)
         return;
     m_placeholderShown = shown;
-    // The theme greys the placeholder through this property.
-    style()->unpolish(this);
-    style()->polish(this);
+    // The theme greys the placeholder through this property; a field not yet polished reads
+    // it when it is.
+    if (testAttribute(Qt::WA_WState_Polished)) {
+        style()->unpolish(this);
+        style()->polish(this);
+    }
     Q_EMIT entryChanged(entry());
 }
 
