@@ -9,7 +9,6 @@
 #include "toolkit/core/Clock.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -142,22 +141,6 @@ class ServerHostile : public QObject
     ServerFixture::Seed s;
 
     // The middle time of reads, in milliseconds: at least `count`, and on until `until` holds.
-    double medianRead(const QByteArray &session, int count, const std::function<bool()> &until)
-    {
-        QList<double> times;
-        while (times.size() < count || !until()) {
-            QElapsedTimer timer;
-            timer.start();
-            const auto reply
-                = f.post("loadAllGroupCompaniesService", {{"GROUP_ID", QString::number(s.groupA)}}, session);
-            times.append(double(timer.nsecsElapsed()) / 1e6);
-            if (reply.status != 200)
-                return -1;
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-
     // A second instance on the same database whose connection limits are a second each.
     std::unique_ptr<VelquorServer> impatientServer()
     {
@@ -181,22 +164,27 @@ private Q_SLOTS:
     void wrongSignInsDoNotHoldUpOtherRequests()
     {
         const QByteArray session = f.sessionFor(s.adminA);
-        const double quiet = medianRead(session, 31, [] { return true; });
-        QVERIFY(quiet > 0);
-
-        SignInFlood flood(f.server().baseUrl(), 16);
+        constexpr int underWay = 16;
+        SignInFlood flood(f.server().baseUrl(), underWay);
         flood.start();
-        QTRY_VERIFY_WITH_TIMEOUT(flood.answered() >= 16, 30000);
-        // Reads all the while the next 48 sign-ins are answered.
+        QTRY_VERIFY_WITH_TIMEOUT(flood.answered() >= underWay, 30000);
+        // Reads all the while the next 48 sign-ins are answered, counting the sign-ins answered
+        // during each read. A read held up by the password checks would be answered after the
+        // sign-ins under way when it was sent, every one of them.
         const int from = flood.answered();
-        const double busy = medianRead(session, 31, [&] { return flood.answered() >= from + 48; });
-        const int answered = flood.answered() - from;
-        qInfo("reads: %.2f ms quiet, %.2f ms under a flood of wrong sign-ins (%d answered)", quiet, busy,
-            answered);
-        QVERIFY(busy > 0);
-        // A read waits for what the sign-ins do on the serving thread (a short write each), not for
-        // their password checks.
-        QVERIFY2(busy < 10 * quiet, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(busy).arg(quiet)));
+        QList<int> answeredDuringRead;
+        while (answeredDuringRead.size() < 31 || flood.answered() < from + 48) {
+            const int before = flood.answered();
+            const auto reply
+                = f.post("loadAllGroupCompaniesService", {{"GROUP_ID", QString::number(s.groupA)}}, session);
+            QCOMPARE(reply.status, 200);
+            answeredDuringRead.append(flood.answered() - before);
+        }
+        std::sort(answeredDuringRead.begin(), answeredDuringRead.end());
+        const int median = answeredDuringRead.at(answeredDuringRead.size() / 2);
+        qInfo("%lld reads; sign-ins answered during a read: median %d, at most %d, of %d under way",
+            qlonglong(answeredDuringRead.size()), median, answeredDuringRead.last(), underWay);
+        QVERIFY2(median < underWay, qPrintable(QStringLiteral("median %1").arg(median)));
     }
 
     // A new user, a registration and a recovery each hash a password (some 100 ms): the server

@@ -216,7 +216,7 @@ void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact()
     setDue(now.addDays(2));
     save();
     QCOMPARE(sent().size(), 1);
-    const auto &saved = edit ? sent().first().updateCallbackVo : sent().first().newCallbackVo;
+    const auto saved = edit ? sent().first().updateCallbackVo : sent().first().newCallbackVo;
     QVERIFY(saved);
     QCOMPARE(saved->employee_id(), 20);
     QCOMPARE(saved->product_id(), 31);

@@ -164,7 +164,7 @@ private Q_SLOTS:
         comment(QStringLiteral("rang twice"));
         QTest::mouseClick(form()->svBtn, Qt::LeftButton);
         QCOMPARE(sent().size(), 1);
-        const VelquorEvent &e = sent().first();
+        const VelquorEvent e = sent().first();
         QCOMPARE(e.callFeedbackVo, listed);
         QVERIFY(!e.newCallbackVo);
         QCOMPARE(listed->action(), Constants::ACTION_NO_ANSWER);

@@ -177,7 +177,7 @@ void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod()
     QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
 
     QCOMPARE(sent().size(), 1);
-    const VelquorEvent &event = sent().first();
+    const VelquorEvent event = sent().first();
     QCOMPARE(event.type(), VelquorEvent::LOAD_REPORT_CALLBACK_DATA_EVENT);
     QCOMPARE(event.roID, roID);
     QCOMPARE(event.user_ID, userID);
