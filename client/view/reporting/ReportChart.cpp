@@ -50,7 +50,10 @@ ReportChart::ReportChart(QWidget *parent)
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setStyleSheet(QStringLiteral("background: transparent;"));
+    // A chart view comes with a chart of its own, which it lets go of, undeleted, when given ours.
+    QChart *const own = m_view->chart();
     m_view->setChart(m_chart);
+    delete own;
 
     m_chart->setBackgroundVisible(false);
     m_chart->setMargins({8, 8, 8, 8});
