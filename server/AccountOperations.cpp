@@ -134,31 +134,27 @@ HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QS
     const auto website = fields.trimmed(QStringLiteral("WEBSITE"));
     const QString createdOn = storedDate(fields, QStringLiteral("CREATED_ON"));
     if (!groupName)
-        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter the group name.")));
+        return OperationReply::text(QStringLiteral("Please enter the group name."));
     if (!owner)
-        return HashedWrite::answer(
-            OperationReply::text(QStringLiteral("Please enter the group owner's name.")));
+        return OperationReply::text(QStringLiteral("Please enter the group owner's name."));
     if (!company)
-        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter the company name.")));
+        return OperationReply::text(QStringLiteral("Please enter the company name."));
     if (!email || !MailMessage::isPlausibleAddress(*email))
-        return HashedWrite::answer(
-            OperationReply::text(QStringLiteral("Please enter a valid primary e-mail address.")));
+        return OperationReply::text(QStringLiteral("Please enter a valid primary e-mail address."));
 
     // The super user signs in with the primary e-mail address.
     const QString userName = *email;
-    const auto taken = [&database = m_database, key = userName.toLower()] {
-        return database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {key}).next();
-    };
+    const auto taken = [&database = m_database, userName] { return userNameTaken(database, userName); };
     const OperationReply exists
         = OperationReply::text(QStringLiteral("An account for %1 already exists. Please use another "
                                               "primary e-mail address, or recover the account's password.")
                                    .arg(userName));
     if (taken())
-        return HashedWrite::answer(exists);
+        return exists;
     if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
-        return HashedWrite::answer(OperationReply::text(tooManyFromClient));
+        return OperationReply::text(tooManyFromClient);
     if (!m_limiter.admit(QStringLiteral("registration to"), email->toLower(), registrationsPerAddress))
-        return HashedWrite::answer(OperationReply::text(tooManyToAddress.arg(*email)));
+        return OperationReply::text(tooManyToAddress.arg(*email));
 
     HashedWrite write;
     const QString password = Crypto::generatePassword();
@@ -202,10 +198,10 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
     const QString notFound = QStringLiteral("Account information could not be found for the given email ID.");
     const auto email = fields.trimmed(QStringLiteral("EMAIL"));
     if (!email)
-        return HashedWrite::answer(OperationReply::text(notFound));
+        return OperationReply::text(notFound);
     // Counted for unknown addresses too: asking is what is limited, not only mailing.
     if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
-        return HashedWrite::answer(OperationReply::text(tooManyFromClient));
+        return OperationReply::text(tooManyFromClient);
 
     QSqlQuery query = m_database.run(
         QStringLiteral(
@@ -226,9 +222,9 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
             query.value(3).toString(), query.value(4).toLongLong(), query.value(5).toLongLong()});
     query.finish();
     if (accounts.isEmpty())
-        return HashedWrite::answer(OperationReply::text(notFound));
+        return OperationReply::text(notFound);
     if (!m_limiter.admit(QStringLiteral("recovery to"), email->toLower(), recoveriesPerAddress))
-        return HashedWrite::answer(OperationReply::text(tooManyToAddress.arg(*email)));
+        return OperationReply::text(tooManyToAddress.arg(*email));
 
     const qint64 now = Clock::now().toSecsSinceEpoch();
     const qint64 expires = now + temporaryPasswordSeconds;
@@ -266,6 +262,14 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
         return OperationReply::text(QStringLiteral("Account information sent sucessfully !"));
     };
     return write;
+}
+
+bool AccountOperations::userNameTaken(Database &database, const QString &userName, qint64 exceptUserId)
+{
+    return database
+        .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ? AND id <> ?"),
+            {userName.toLower(), exceptUserId})
+        .next();
 }
 
 OperationReply AccountOperations::countries()

@@ -37,6 +37,9 @@ public:
         bool active = false;
     };
     enum class Match { None, Password, Temporary };
+    // Whether another user than `exceptUserId` signs in with `userName`: user names are unique
+    // across every group, compared without regard to case.
+    static bool userNameTaken(Database &database, const QString &userName, qint64 exceptUserId = 0);
     std::variant<OperationReply, SignIn> beginLogin(const RequestFields &fields);
     static Match verify(const SignIn &attempt);
     OperationReply finishLogin(const SignIn &attempt, Match match);

@@ -1,5 +1,6 @@
 #include "MasterDataOperations.h"
 
+#include "AccountOperations.h"
 #include "Crypto.h"
 #include "Database.h"
 #include "GroupAccess.h"
@@ -137,26 +138,25 @@ HashedWrite MasterDataOperations::saveUser()
     const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
     const qint64 manager = reportingManager(0);
     if (!name)
-        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter the user's name.")));
+        return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
-        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please enter a user name.")));
+        return OperationReply::text(QStringLiteral("Please enter a user name."));
     if (!Roles::isRole(role))
-        return HashedWrite::answer(OperationReply::text(QStringLiteral("Please choose the user's role.")));
+        return OperationReply::text(QStringLiteral("Please choose the user's role."));
     if (role == Roles::admin && !m_access.isAdmin())
-        return HashedWrite::answer(OperationReply::text(onlyAdminsGiveAdmin));
+        return OperationReply::text(onlyAdminsGiveAdmin);
     if (email && !MailMessage::isPlausibleAddress(*email))
-        return HashedWrite::answer(
-            OperationReply::text(QStringLiteral("Please enter a valid e-mail address.")));
+        return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
     if (password.isEmpty() && !email)
-        return HashedWrite::answer(OperationReply::text(
-            QStringLiteral("Please enter an e-mail address: the new user's password is sent there.")));
-    const auto taken = [&database = m_database, key = userName->toLower()] {
-        return database.run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ?"), {key}).next();
+        return OperationReply::text(
+            QStringLiteral("Please enter an e-mail address: the new user's password is sent there."));
+    const auto taken = [&database = m_database, userName = *userName] {
+        return AccountOperations::userNameTaken(database, userName);
     };
     const OperationReply takenReply
         = OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
     if (taken())
-        return HashedWrite::answer(takenReply);
+        return takenReply;
 
     // Without a password from the form the server makes one and mails it.
     HashedWrite write;
@@ -218,10 +218,7 @@ OperationReply MasterDataOperations::editUser()
         return OperationReply::text(onlyAdminsGiveAdmin);
     if (email && !MailMessage::isPlausibleAddress(*email))
         return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
-    if (m_database
-            .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ? AND id <> ?"),
-                {userName->toLower(), id})
-            .next())
+    if (AccountOperations::userNameTaken(m_database, *userName, id))
         return OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
 
     const bool losesAdmin = before.role == Roles::admin && before.active && (role != Roles::admin || !active);

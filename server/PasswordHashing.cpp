@@ -6,13 +6,6 @@
 
 #include <QDebug>
 
-HashedWrite HashedWrite::answer(OperationReply reply)
-{
-    HashedWrite write;
-    write.reply = std::move(reply);
-    return write;
-}
-
 OperationReply HashedWrite::runHere(Database &database) const
 {
     if (reply)

@@ -18,12 +18,14 @@ class Database;
 // of its own, asking again what may have changed in between.
 struct HashedWrite
 {
-    // The answer when the first step already gave one (a refusal): nothing is hashed then.
+    HashedWrite() = default;
+    // The first step's answer when it already gave one (a refusal): nothing is hashed then.
+    // Implicit, so that a check of the first step returns its refusal as it stands.
+    HashedWrite(OperationReply answer) : reply(std::move(answer)) { }
+
     std::optional<OperationReply> reply;
     QStringList passwords;
     std::function<OperationReply(const QStringList &hashes)> finish;
-
-    static HashedWrite answer(OperationReply reply);
     // Both steps here, on this thread. Hashing while `database` is inside a transaction is a
     // mistake, and says so in the log (the server tests fail on it).
     OperationReply runHere(Database &database) const;

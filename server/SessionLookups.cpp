@@ -183,7 +183,9 @@ void SessionLookups::readResults()
         switch (PQresultStatus(result)) {
         case PGRES_TUPLES_OK:
             for (int row = 0; row < PQntuples(result); ++row) {
-                front.rows.insert(QByteArray(PQgetvalue(result, row, 10), PQgetlength(result, row, 10)),
+                constexpr int hashAt = SessionStore::lookupTokenHashColumn;
+                front.rows.insert(
+                    QByteArray(PQgetvalue(result, row, hashAt), PQgetlength(result, row, hashAt)),
                     SessionStore::rowOf([&](int column) { return integerAt(result, row, column); },
                         [&](int column) { return textAt(result, row, column); }));
             }

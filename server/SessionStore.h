@@ -29,6 +29,7 @@ public:
     // group, role, name, reporting manager and active flag, the group's active flag, its data
     // version, and the token hash.
     static QString lookupSql();
+    static constexpr int lookupTokenHashColumn = 10;
     // A row of that SELECT, from readers of its integer and text columns by index.
     template <typename Integer, typename Text> static SessionRow rowOf(Integer integerAt, Text textAt)
     {

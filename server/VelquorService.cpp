@@ -55,7 +55,8 @@ struct Call
 using Handler = OperationReply (*)(const Call &);
 using HashingHandler = HashedWrite (*)(const Call &);
 
-template <OperationReply (MasterDataOperations::*operation)()> OperationReply masterData(const Call &call)
+// A master-data operation; the one that hashes a password gives a HashedWrite.
+template <auto operation> auto masterData(const Call &call)
 {
     MasterDataOperations master(call.database, call.outbox, call.sessions, call.fields, *call.access);
     return (master.*operation)();
@@ -103,11 +104,7 @@ constexpr Rule rules[] = {
     {"CreateCompanyGroup", Access::Public, nullptr, true,
         [](const Call &c) { return c.account().createGroup(c.fields, c.client); }},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
-    {"UserSaveService", Access::AdminManager, nullptr, true,
-        [](const Call &c) {
-            MasterDataOperations master(c.database, c.outbox, c.sessions, c.fields, *c.access);
-            return master.saveUser();
-        }},
+    {"UserSaveService", Access::AdminManager, nullptr, true, masterData<&MasterDataOperations::saveUser>},
     {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
     {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
     {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},

@@ -49,14 +49,6 @@ qsizetype rowOfBytes(QByteArrayView action)
     return found == texts.cend() ? -1 : found - texts.cbegin();
 }
 
-// A record's leaf as the record readers find it: the first child of that name, and none when
-// that child has children of its own.
-int leafOf(const ReplyDocument &document, int record, QStringView name)
-{
-    const int at = document.child(record, name);
-    return at >= 0 && !document.node(at).hasChildren() ? at : -1;
-}
-
 using Counts = std::array<int, 14>;
 
 // One callback's row by the rules below (an action in its row; none or an empty one by the
@@ -78,7 +70,7 @@ void countDecoded(const ReplyDocument &document, int callBacks, qint64 nowMs, Co
 {
     for (int callback = document.child(callBacks, u"CALLBACK"); callback >= 0;
          callback = document.nextNamed(callback)) {
-        const int action = leafOf(document, callback, u"ACTION");
+        const int action = document.leaf(callback, u"ACTION");
         if (action >= 0) {
             const ReplyDocument::Node &node = document.node(action);
             if (!node.needsDecoding()) {
@@ -93,7 +85,7 @@ void countDecoded(const ReplyDocument &document, int callBacks, qint64 nowMs, Co
                 continue;
             }
         }
-        const int due = leafOf(document, callback, u"CALL_BACK_DATE");
+        const int due = document.leaf(callback, u"CALL_BACK_DATE");
         if (due < 0)
             continue;
         const auto dueMs = ReplyFieldReader::epochMsOf(

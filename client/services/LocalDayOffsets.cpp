@@ -18,12 +18,20 @@ int LocalDayOffsets::offsetOn(QDate date)
     return *at;
 }
 
-std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
+std::optional<int> LocalDayOffsets::steadyOffset(QDate date, QTime time)
 {
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     const int offset = offsetOn(date);
     if (offset == changeDay)
+        return std::nullopt;
+    return offset;
+}
+
+std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
+{
+    const std::optional<int> offset = steadyOffset(date, time);
+    if (!offset)
         return std::nullopt;
     const qint64 wall = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
     if (time.msec() == 0) {
@@ -31,7 +39,7 @@ std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
         if (known != m_moments.cend())
             return *known;
     }
-    QDateTime made(date, time, Qt::OffsetFromUTC, offset);
+    QDateTime made(date, time, Qt::OffsetFromUTC, *offset);
     if (time.msec() == 0 && m_moments.size() < maxMoments)
         m_moments.insert(wall, made);
     return made;
@@ -39,11 +47,9 @@ std::optional<QDateTime> LocalDayOffsets::moment(QDate date, QTime time)
 
 std::optional<qint64> LocalDayOffsets::epochMs(QDate date, QTime time)
 {
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const int offset = offsetOn(date);
-    if (offset == changeDay)
+    const std::optional<int> offset = steadyOffset(date, time);
+    if (!offset)
         return std::nullopt;
     constexpr qint64 epochDay = 2440588; // 1970-01-01
-    return (date.toJulianDay() - epochDay) * 86400000 + time.msecsSinceStartOfDay() - qint64(offset) * 1000;
+    return (date.toJulianDay() - epochDay) * 86400000 + time.msecsSinceStartOfDay() - qint64(*offset) * 1000;
 }

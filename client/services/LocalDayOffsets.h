@@ -29,6 +29,9 @@ public:
 private:
     // The day's offset in seconds, or changeDay.
     int offsetOn(QDate date);
+    // The offset a wall-clock time is read with: none for an invalid date or time, or on a day
+    // with a change.
+    std::optional<int> steadyOffset(QDate date, QTime time);
 
     // Bound the tables for a reply whose dates span centuries or never repeat.
     static constexpr qsizetype maxDays = 4096;

@@ -74,6 +74,13 @@ public:
     // The first child named `name` after `from` (from the first child when from is -1).
     int child(int parent, QStringView name) const;
     int nextNamed(int index) const; // the next sibling with the same name
+    // A record's field as the record readers take it: the first child of that name, and none
+    // (-1) when it is absent or has children of its own.
+    int leaf(int parent, QStringView name) const
+    {
+        const int at = child(parent, name);
+        return at >= 0 && !node(at).hasChildren() ? at : -1;
+    }
 
     // Building (the scanner).
     std::vector<Node> &nodes() { return m_nodes; }

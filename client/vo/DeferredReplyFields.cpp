@@ -47,12 +47,6 @@ QDateTime DeferredReplyFields::takeDateTime(int field)
     return moment;
 }
 
-void DeferredReplyFields::drop(int field)
-{
-    if (isPending(field))
-        forget(field);
-}
-
 void DeferredReplyFields::forget(int field)
 {
     m_pending &= quint8(~(1u << field));

@@ -28,8 +28,6 @@ public:
     // The field's value, read once: it is no longer pending afterwards.
     QString takeText(int field);
     QDateTime takeDateTime(int field);
-    // A setter gave the field a value of its own.
-    void drop(int field);
 
 private:
     struct Place

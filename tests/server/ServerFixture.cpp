@@ -176,8 +176,7 @@ QList<ServerFixture::Reply> ServerFixture::postAll(const QList<Call> &calls)
 {
     QList<QNetworkReply *> sent;
     for (const Call &call : calls)
-        sent.append(send("POST", QStringLiteral("/velquor/") + call.service, formBody(call.fields),
-            formHeaders(call.session)));
+        sent.append(postLater(call));
     QList<Reply> replies;
     for (QNetworkReply *reply : std::as_const(sent)) {
         QSignalSpy finished(reply, &QNetworkReply::finished);
@@ -186,6 +185,12 @@ QList<ServerFixture::Reply> ServerFixture::postAll(const QList<Call> &calls)
         replies.append(collect(reply));
     }
     return replies;
+}
+
+QNetworkReply *ServerFixture::postLater(const Call &call)
+{
+    return send(
+        "POST", QStringLiteral("/velquor/") + call.service, formBody(call.fields), formHeaders(call.session));
 }
 
 QNetworkReply *ServerFixture::send(const QByteArray &method, const QString &path, const QByteArray &body,

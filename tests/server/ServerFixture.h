@@ -65,6 +65,8 @@ public:
     };
     // The calls sent all at once over several connections, their replies in the same order.
     QList<Reply> postAll(const QList<Call> &calls);
+    // One call sent, its reply still to come (deleted with the fixture's network manager).
+    QNetworkReply *postLater(const Call &call);
     // Any request: method, path, body and headers of the caller's choosing.
     Reply request(const QByteArray &method, const QString &path, const QByteArray &body,
         const QList<std::pair<QByteArray, QByteArray>> &headers);

@@ -192,20 +192,10 @@ private Q_SLOTS:
     void passwordHashesDoNotHoldUpOtherRequests()
     {
         const QByteArray admin = f.sessionFor(s.adminA);
-        QNetworkAccessManager network;
         QStringList finished;
         const auto send = [&](const QString &service, const ServerFixture::Fields &fields,
                               const QString &label) {
-            QUrlQuery form;
-            for (const auto &[key, value] : fields)
-                form.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-            QUrl url = f.server().baseUrl();
-            url.setPath(QStringLiteral("/velquor/") + service);
-            QNetworkRequest request(url);
-            request.setRawHeader("X-Velquor-Client", "Velquor/0.1");
-            request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-            request.setRawHeader("Cookie", "velquor_session=" + admin);
-            QNetworkReply *reply = network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+            QNetworkReply *reply = f.postLater({service, fields, admin});
             QObject::connect(reply, &QNetworkReply::finished, reply, [&finished, reply, label] {
                 finished.append(label + QLatin1Char(' ') + QString::fromUtf8(reply->readAll()).left(40));
             });
