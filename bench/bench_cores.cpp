@@ -306,7 +306,9 @@ int main(int argc, char **argv)
             const Service::Ready ready = service.started();
             if (ready.port == 0)
                 return 1;
-            const QList<int> loads = workers == 1 ? QList<int>{8, 2} : QList<int>{8};
+            // Connections per worker: the load the goal is for, and at one worker also two.
+            constexpr int goalLoad = 8;
+            const QList<int> loads = workers == 1 ? QList<int>{goalLoad, 2} : QList<int>{goalLoad};
             QList<double> ours;
             for (const int perWorker : loads)
                 ours.append(load(ready.port, ready.request, ready.reply.size(), perWorker * workers));
@@ -333,7 +335,7 @@ int main(int argc, char **argv)
                                                .toUtf8();
                 BenchTable::row(measure.constData(), BenchTable::number(ours.at(i), "req/s"),
                     BenchTable::number(reference, "req/s"), reference > 0 ? ours.at(i) / reference : 0,
-                    perWorker == 8 ? ">= 0.5" : "-");
+                    perWorker == goalLoad ? ">= 0.5" : "-");
             }
         }
     }
