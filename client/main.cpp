@@ -1,5 +1,6 @@
 #include "ScreenshotTour.h"
 #include "Velquor.h"
+#include "toolkit/FontConfiguration.h"
 #include "util/CustomRuntimeDPIProvider.h"
 #include "util/FirstPaintProbe.h"
 
@@ -9,6 +10,8 @@
 int main(int argc, char **argv)
 {
     CustomRuntimeDPIProvider::apply();
+    // Before Qt lays out any text; when it cannot, fontconfig loads its configuration itself.
+    FontConfiguration::loadSystemConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquor"));
 
