@@ -1,15 +1,15 @@
 // Start to the first paint of the sign-in screen: the real client executable, started again
-// and again with --quit-after-first-paint, next to the least a Qt Widgets program does (a
-// QApplication showing an empty QMainWindow, this program started with --reference). Both
-// are timed from outside, from process start to their "first paint" line.
+// and again with --quit-after-first-paint, next to the least a Qt Widgets program does
+// (bench_startup_reference: a QApplication showing an empty QMainWindow, linked with Qt
+// Widgets only). Both are timed from outside, from process start to their "first paint" line,
+// in turn (client, reference, client, ...) so that a change in the machine's speed during the
+// run moves both alike.
 #include "BenchTable.h"
-#include "util/FirstPaintProbe.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace {
-constexpr int runs = 9;
+constexpr int runs = 21;
 
 // Milliseconds from start to the first paint, or -1.
 double timeToFirstPaint(const QString &program, const QStringList &arguments)
@@ -40,16 +40,31 @@ double timeToFirstPaint(const QString &program, const QStringList &arguments)
     return out.contains("first paint\n") ? ms : -1;
 }
 
-double median(const QString &program, const QStringList &arguments)
+struct Program
 {
+    QString path;
+    QStringList arguments;
     std::vector<double> times;
-    timeToFirstPaint(program, arguments); // warm the file cache
+};
+
+// The median time of each program, started in turn; false when one did not paint.
+bool timeInTurn(std::vector<Program> &programs)
+{
+    for (Program &program : programs)
+        timeToFirstPaint(program.path, program.arguments); // warm the file cache
     for (int i = 0; i < runs; ++i) {
-        const double ms = timeToFirstPaint(program, arguments);
-        if (ms < 0)
-            return -1;
-        times.push_back(ms);
+        for (Program &program : programs) {
+            const double ms = timeToFirstPaint(program.path, program.arguments);
+            if (ms < 0)
+                return false;
+            program.times.push_back(ms);
+        }
     }
+    return true;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -57,14 +72,6 @@ double median(const QString &program, const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--reference") {
-        QApplication app(argc, argv);
-        new FirstPaintProbe("QMainWindow", &app);
-        QMainWindow window;
-        window.resize(1024, 768);
-        window.show();
-        return QApplication::exec();
-    }
     QCoreApplication app(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
@@ -72,15 +79,20 @@ int main(int argc, char **argv)
     settings.open(QIODevice::WriteOnly);
     settings.write("[server]\nbaseUrl=http://127.0.0.1:9\n");
     settings.close();
-    const QString client
-        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../client/velquor"));
-    const double ours = median(client,
-        {QStringLiteral("--quit-after-first-paint"), QStringLiteral("--config"), settings.fileName()});
-    const double reference = median(QCoreApplication::applicationFilePath(), {QStringLiteral("--reference")});
-    if (ours < 0 || reference < 0) {
-        std::printf("a program did not paint (client at %s)\n", qPrintable(client));
+    const QDir here(QCoreApplication::applicationDirPath());
+    std::vector<Program> programs{
+        {here.filePath(QStringLiteral("../client/velquor")),
+            {QStringLiteral("--quit-after-first-paint"), QStringLiteral("--config"), settings.fileName()},
+            {}},
+        {here.filePath(QStringLiteral("bench_startup_reference")), {}, {}},
+    };
+    if (!timeInTurn(programs)) {
+        std::printf(
+            "a program did not paint (%s, %s)\n", qPrintable(programs[0].path), qPrintable(programs[1].path));
         return 1;
     }
+    const double ours = median(programs[0].times);
+    const double reference = median(programs[1].times);
     BenchTable::row("P4 start to the sign-in screen's first paint vs an empty QMainWindow",
         BenchTable::number(ours, "ms"), BenchTable::number(reference, "ms"), ours / reference, "<= 1.3");
     return 0;
