@@ -3,7 +3,9 @@
 // (bench_startup_reference: a QApplication showing an empty QMainWindow, linked with Qt
 // Widgets only). Both are timed from outside, from process start to their "first paint" line,
 // in turn (client, reference, client, ...) so that a change in the machine's speed during the
-// run moves both alike.
+// run moves both alike, and on one processor: both do their work before the first paint on
+// one thread, and left to move between processors the ratio ranged from 1.5 to 2.6 between
+// runs within an hour here, against 2.2 to 2.3 on one processor.
 #include "BenchTable.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -63,6 +66,24 @@ bool timeInTurn(std::vector<Program> &programs)
     return true;
 }
 
+// Keeps this process, and so the programs it starts, on the last processor it may use.
+void useOneProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
+}
+
 double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -86,6 +107,7 @@ int main(int argc, char **argv)
             {}},
         {here.filePath(QStringLiteral("bench_startup_reference")), {}, {}},
     };
+    useOneProcessor();
     if (!timeInTurn(programs)) {
         std::printf(
             "a program did not paint (%s, %s)\n", qPrintable(programs[0].path), qPrintable(programs[1].path));
