@@ -50,7 +50,7 @@ struct Program
     std::vector<double> times;
 };
 
-// The median time of each program, started in turn; false when one did not paint.
+// Starts each program `runs` times, in turn, keeping its times; false when one did not paint.
 bool timeInTurn(std::vector<Program> &programs)
 {
     for (Program &program : programs)
