@@ -91,31 +91,47 @@ double median(std::vector<double> times)
 }
 } // namespace
 
+// Times the client and the reference on one Qt platform and prints their row; false when one
+// did not paint.
+bool measure(const QByteArray &platform, const char *name, std::vector<Program> programs)
+{
+    qputenv("QT_QPA_PLATFORM", platform);
+    if (!timeInTurn(programs)) {
+        std::printf("on %s a program did not paint (%s, %s)\n", platform.constData(),
+            qPrintable(programs[0].path), qPrintable(programs[1].path));
+        return false;
+    }
+    const double ours = median(programs[0].times);
+    const double reference = median(programs[1].times);
+    BenchTable::row(name, BenchTable::number(ours, "ms"), BenchTable::number(reference, "ms"),
+        ours / reference, "<= 1.3");
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     QFile settings(dir.filePath(QStringLiteral("velquor.ini")));
     settings.open(QIODevice::WriteOnly);
     settings.write("[server]\nbaseUrl=http://127.0.0.1:9\n");
     settings.close();
     const QDir here(QCoreApplication::applicationDirPath());
-    std::vector<Program> programs{
+    const std::vector<Program> programs{
         {here.filePath(QStringLiteral("../client/velquor")),
             {QStringLiteral("--quit-after-first-paint"), QStringLiteral("--config"), settings.fileName()},
             {}},
         {here.filePath(QStringLiteral("bench_startup_reference")), {}, {}},
     };
     useOneProcessor();
-    if (!timeInTurn(programs)) {
-        std::printf(
-            "a program did not paint (%s, %s)\n", qPrintable(programs[0].path), qPrintable(programs[1].path));
-        return 1;
-    }
-    const double ours = median(programs[0].times);
-    const double reference = median(programs[1].times);
-    BenchTable::row("P4 start to the sign-in screen's first paint vs an empty QMainWindow",
-        BenchTable::number(ours, "ms"), BenchTable::number(reference, "ms"), ours / reference, "<= 1.3");
-    return 0;
+    // Without a display server the programs pay only for their own work: the harshest
+    // comparison. On a display (here Xvfb, which scripts/bench starts) both also connect, make
+    // a window and hand their frame over, as they do for a user.
+    bool painted = measure("offscreen",
+        "P4 start to the sign-in screen's first paint vs an empty QMainWindow, offscreen", programs);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        std::printf("no X display: P4a not measured (scripts/bench runs this under xvfb-run)\n");
+    else
+        painted = measure("xcb", "P4a the same on an X display", programs) && painted;
+    return painted ? 0 : 1;
 }
