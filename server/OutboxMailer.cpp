@@ -7,6 +7,11 @@
 
 #include <sodium.h>
 
+namespace {
+constexpr QFileDevice::Permissions otherUsers{
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther};
+} // namespace
+
 OutboxMailer::OutboxMailer(QString folder, QString from)
     : m_folder(std::move(folder)), m_from(std::move(from))
 { }
@@ -25,6 +30,13 @@ bool OutboxMailer::send(const MailMessage &message, QString *error)
     QSaveFile file(QDir(m_folder).filePath(name + QStringLiteral(".eml")));
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
+        return false;
+    }
+    // A message may carry a new account's password: never readable by other users of the
+    // machine, whatever the umask. The owner and group keep what the umask gives them, so an
+    // operator's pickup running in the service's group still reads the outbox.
+    if (!file.setPermissions(file.permissions() & ~otherUsers)) {
+        *error = QStringLiteral("Cannot restrict who may read %1.").arg(file.fileName());
         return false;
     }
     file.write(message.toRfc5322(m_from, now, name.toLatin1() + "@velquor"));

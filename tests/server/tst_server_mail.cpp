@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <future>
+#include <sys/stat.h>
 #include <thread>
 
 #include <QSqlQuery>
@@ -300,6 +301,35 @@ private Q_SLOTS:
         QVERIFY(head.contains("\r\nDate: "));
         QVERIFY(head.contains("\r\nMessage-ID: <"));
         QVERIFY(mail.endsWith("\r\n\r\nline one\r\nline two\r\n"));
+    }
+
+    // A message may hold a password: other users of the machine never read it, whatever the
+    // umask; owner and group keep what the umask gives them.
+    void outboxFilesAreNotForOtherUsers_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 022") << 022 << 0640;
+        QTest::newRow("umask 027, as the service runs") << 027 << 0640;
+        QTest::newRow("umask 077") << 077 << 0600;
+        QTest::newRow("umask 002") << 002 << 0660;
+    }
+    void outboxFilesAreNotForOtherUsers()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const mode_t before = ::umask(mode_t(mask));
+        OutboxMailer mailer(dir.path(), "Velquor <velquor@localhost>");
+        QString error;
+        const bool sent = mailer.send({"a@b.example", "Your account", "password: x"}, &error);
+        ::umask(before);
+        QVERIFY2(sent, qPrintable(error));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath(files.first())).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), mode);
     }
 
     void addressesTheServerMailsTo_data()
