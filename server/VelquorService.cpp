@@ -203,13 +203,8 @@ OperationReply VelquorService::handleAs(const QString &operation, const QHash<QS
     std::optional<HashedWrite> *pending)
 {
     qint64 userId = 0;
-    OperationReply reply = guarded(operation, [&] {
-        OperationReply result = dispatch(operation, fields, sessionToken, client, session, pending, userId);
-        // The change it belongs to has committed: its mail may leave now.
-        if (m_outbox.hasQueued())
-            m_outbox.deliverDue();
-        return result;
-    });
+    OperationReply reply = guardedWithMail(operation,
+        [&] { return dispatch(operation, fields, sessionToken, client, session, pending, userId); });
     if (userId != 0)
         reply.userId = userId;
     return reply;
@@ -280,12 +275,8 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
     // back.
     auto hashes = std::make_shared<QStringList>();
     const auto finish = [this, pending, hashes, operation, userId = first.userId, done] {
-        OperationReply reply = guarded(operation, [&] {
-            OperationReply result = PasswordHashing::finish(**pending, *hashes);
-            if (m_outbox.hasQueued())
-                m_outbox.deliverDue();
-            return result;
-        });
+        OperationReply reply
+            = guardedWithMail(operation, [&] { return PasswordHashing::finish(**pending, *hashes); });
         reply.userId = userId;
         done(reply);
     };
@@ -300,6 +291,18 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
         *hashes = PasswordHashing::hashAll((*pending)->passwords);
         finish();
     }
+}
+
+OperationReply VelquorService::guardedWithMail(
+    const QString &operation, const std::function<OperationReply()> &work)
+{
+    return guarded(operation, [&] {
+        OperationReply result = work();
+        // The change it belongs to has committed: its mail may leave now.
+        if (m_outbox.hasQueued())
+            m_outbox.deliverDue();
+        return result;
+    });
 }
 
 OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)
