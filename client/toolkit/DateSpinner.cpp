@@ -1,6 +1,7 @@
 #include "toolkit/DateSpinner.h"
 
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/LocalTime.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,10 +124,10 @@ QDateTime DateSpinner::clamped(QDateTime moment) const
 
 QDateTime DateSpinner::startingPoint() const
 {
-    QDateTime now = Clock::now();
+    const QDateTime now = Clock::now();
     const QTime t = now.time();
-    now.setTime(m_mode == Date ? QTime(0, 0) : QTime(t.hour(), t.minute() - t.minute() % m_minuteStep));
-    return clamped(now);
+    return clamped(LocalTime::at(
+        now.date(), m_mode == Date ? QTime(0, 0) : QTime(t.hour(), t.minute() - t.minute() % m_minuteStep)));
 }
 
 void DateSpinner::step(Part part, int steps)
@@ -163,7 +164,8 @@ void DateSpinner::step(Part part, int steps)
     }
     }
     day = qMin(day, QDate(year, month, 1).daysInMonth());
-    setSelectedDate(QDateTime(QDate(year, month, day), time));
+    // A time that a daylight-saving change skips lands past the gap rather than on no date.
+    setSelectedDate(LocalTime::at(QDate(year, month, day), time));
 }
 
 void DateSpinner::refresh()

@@ -1,5 +1,6 @@
 #include "utility/WallClock.h"
 
+#include "toolkit/core/LocalTime.h"
 #include "vo/DecimalText.h"
 
 #include <QStringTokenizer>
@@ -78,16 +79,5 @@ QDateTime WallClock::local(const QDateTime &reading)
 {
     if (!reading.isValid())
         return {};
-    const QDate date = reading.date();
-    const QTime time = reading.time();
-    const QDateTime local(date, time);
-    if (local.isValid())
-        return local;
-    // Skipped by a daylight-saving change: the offset in force before the change lands the
-    // same distance past the gap.
-    const QDateTime before(date.addDays(-1), time);
-    if (!before.isValid())
-        return {};
-    return QDateTime::fromMSecsSinceEpoch(
-        reading.toMSecsSinceEpoch() - qint64(before.offsetFromUtc()) * 1000, Qt::LocalTime);
+    return LocalTime::at(reading.date(), reading.time());
 }

@@ -1,3 +1,4 @@
+#include "support/LocalZone.h"
 #include "toolkit/DateFormatter.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 namespace {
@@ -89,6 +91,52 @@ private Q_SLOTS:
         spinner.setSelectedDate(start);
         spinner.step(DateSpinner::Part(part), steps);
         QTEST(spinner.selectedDate(), "expected");
+    }
+
+    // A wall-clock time that a daylight-saving change skips is no reason to lose the choice:
+    // the spinner lands on the moment just past the gap, as a clock put forward shows it.
+    void stepIntoADaylightSavingGapKeepsADate_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QDateTime>("expectedUtc");
+        auto utc = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+        };
+        const QDateTime berlinEve(QDate(2024, 3, 31), QTime(1, 30));
+        QTest::newRow("hour up to 2:30 in Berlin")
+            << QByteArray("Europe/Berlin") << int(DateSpinner::DateAndTime) << berlinEve
+            << int(DateSpinner::Hour) << utc(2024, 3, 31, 1, 30);
+        QTest::newRow("day up to 2:30 on the night of the change")
+            << QByteArray("Europe/Berlin") << int(DateSpinner::DateAndTime)
+            << QDateTime(QDate(2024, 3, 30), QTime(2, 30)) << int(DateSpinner::Day)
+            << utc(2024, 3, 31, 1, 30);
+        // Santiago puts its clocks forward at midnight: that day starts at 1:00.
+        QTest::newRow("a day without midnight")
+            << QByteArray("America/Santiago") << int(DateSpinner::Date)
+            << QDateTime(QDate(2022, 9, 10), QTime(0, 0)) << int(DateSpinner::Day) << utc(2022, 9, 11, 4, 0);
+    }
+    void stepIntoADaylightSavingGapKeepsADate()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, mode);
+        QFETCH(QDateTime, start);
+        QFETCH(int, part);
+        if (!QTimeZone(zone).isValid())
+            QSKIP("no time zone data");
+        const LocalZone local(zone);
+        for (bool allowNoDate : {true, false}) {
+            DateSpinner spinner;
+            spinner.setDisplayMode(DateSpinner::DisplayMode(mode));
+            spinner.setAllowNoDate(allowNoDate);
+            spinner.setSelectedDate(QDateTime(start.date(), start.time()));
+            QVERIFY(spinner.hasDate());
+            spinner.step(DateSpinner::Part(part), 1);
+            QVERIFY(spinner.hasDate());
+            QTEST(spinner.selectedDate().toUTC(), "expectedUtc");
+        }
     }
 
     void choiceStaysWithinTheLimits()
