@@ -363,6 +363,9 @@ void CallBackFormsTest::addSendsANewCallback()
     QVERIFY(AddCallBack::isBusyVisible());
     QVERIFY(find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible());
     QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 20);
+    // A second tap while the save is under way would store the callback twice.
+    save();
+    QCOMPARE(sent().size(), 1);
     AddCallBack::isBusyVisible() = false;
 }
 
