@@ -4,6 +4,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/Validator.h"
+#include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
 
 #include <QFrame>
@@ -179,7 +180,12 @@ QPushButton *FormScreen::addSaveButton(const QString &name, const QString &text)
 {
     QPushButton *save = button(m_save, name, text);
     save->setProperty("primary", true);
-    connect(save, &QPushButton::clicked, this, &FormScreen::save);
+    // While a save awaits its reply the screen's busy flag is raised: a second tap would send
+    // the record again (stored twice), and the second reply would leave the screen below too.
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (!m_busyFlag.value())
+            this->save();
+    });
     return save;
 }
 

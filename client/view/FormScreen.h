@@ -83,7 +83,8 @@ public:
     static void copyProperties(const QObject &from, QObject &to);
 
 public Q_SLOTS:
-    // The save button: check the entries, then dispatch the screen's event.
+    // The save button: check the entries, then dispatch the screen's event. A tap while the
+    // screen's busy flag is raised (a save awaiting its reply) does not reach it.
     virtual void save() = 0;
     // The reset button: the shown record again, or empty fields when none was shown.
     virtual void reset();

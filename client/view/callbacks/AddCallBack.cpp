@@ -37,10 +37,6 @@ void AddCallBack::reset()
 
 void AddCallBack::save()
 {
-    // A save under way has its reply still to come: a second tap would store the callback
-    // twice, and its reply would close the screen below as well.
-    if (isBusyVisible())
-        return;
     message->clear();
     if (!validate())
         return;

@@ -18,7 +18,7 @@ public:
     // Lowered when the program starts; raised by a save, lowered by its reply or fault.
     static ObservableFlag &isBusyVisible();
 
-    // Checks the entries and sends the new callback; nothing while a save awaits its reply.
+    // Checks the entries and sends the new callback.
     void save() override;
     // Every picker, the date and the details back to empty; the message line, the contact
     // list and the warning stay as they are.

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void entriesGoIntoAWorkingCopy();
     void resetBringsBackTheShownRecord();
     void refusedEntriesAreAllMarkedAndNothingIsSent();
+    void aSaveAwaitingItsReplyTakesNoSecondTap();
     void rowsFollowTheirOrderAndValidators();
     void commandsReachABusyFlagByItsScreensClassName();
 
@@ -215,6 +216,19 @@ void FormScreenTest::refusedEntriesAreAllMarkedAndNothingIsSent()
     click(QStringLiteral("save"));
     QVERIFY(ProductSketch::sent);
     QCOMPARE(ProductSketch::sent->pricePerUnit(), 5.0);
+}
+
+void FormScreenTest::aSaveAwaitingItsReplyTakesNoSecondTap()
+{
+    QVERIFY(open());
+    edit(QStringLiteral("product_name"))->setText(QStringLiteral("Table"));
+    busy() = true;
+    click(QStringLiteral("save"));
+    busy() = false;
+    QVERIFY(!ProductSketch::sent);
+    // Once the reply has lowered the flag, the button saves again.
+    click(QStringLiteral("save"));
+    QVERIFY(ProductSketch::sent);
 }
 
 void FormScreenTest::rowsFollowTheirOrderAndValidators()
