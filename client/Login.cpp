@@ -93,6 +93,10 @@ void Login::createForm()
 
 void Login::login()
 {
+    // A sign-in is under way (a double tap, Enter after the tap): its reply decides, and a
+    // second request would open the home screen twice.
+    if (isBusyVisible())
+        return;
     if (!validate())
         return;
     isBusyVisible() = true;
