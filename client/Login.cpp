@@ -122,6 +122,8 @@ void Login::resetLoginCredentials()
     const int x = loginImage->mapTo(this, QPoint(0, 0)).x();
     accountInfo->resize(ResetAccountInfo::popUpWidth, ResetAccountInfo::popUpHeight);
     accountInfo->openAt(this, mapToGlobal(QPoint(x, 50)), true);
+    // A fresh address without the mark of the last opening's refusal; the next send checks it.
+    emailValid->setSource(nullptr);
     accountInfo->emailField()->clear();
 }
 

@@ -272,6 +272,21 @@ void LoginTest::accountInfoPopUp()
     clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
     QVERIFY(popUp->isOpen());
     QCOMPARE(email->text(), QString());
+
+    // A refused address is marked; the next opening starts without the mark of the last.
+    QTest::keyClicks(email, QStringLiteral("ada.example.com"));
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("sendInfoBtn")));
+    QVERIFY(email->property("invalid").toBool());
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("cancelBtn")));
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
+    QCOMPARE(email->text(), QString());
+    QVERIFY(!email->property("invalid").toBool());
+    QCOMPARE(email->toolTip(), QString());
+    // Sending it empty is refused and marked again.
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("sendInfoBtn")));
+    QVERIFY(popUp->isOpen());
+    QVERIFY(email->property("invalid").toBool());
+    QVERIFY(RecordingCommand::events().isEmpty());
 }
 
 void LoginTest::accountInfoSend_data()
