@@ -93,6 +93,10 @@ void Login::createForm()
 
 void Login::login()
 {
+    // A sign-in is under way (a double tap, Enter after the tap): its reply decides, and a
+    // second request would open the home screen twice.
+    if (isBusyVisible())
+        return;
     if (!validate())
         return;
     isBusyVisible() = true;
@@ -118,6 +122,8 @@ void Login::resetLoginCredentials()
     const int x = loginImage->mapTo(this, QPoint(0, 0)).x();
     accountInfo->resize(ResetAccountInfo::popUpWidth, ResetAccountInfo::popUpHeight);
     accountInfo->openAt(this, mapToGlobal(QPoint(x, 50)), true);
+    // A fresh address without the mark of the last opening's refusal; the next send checks it.
+    emailValid->setSource(nullptr);
     accountInfo->emailField()->clear();
 }
 

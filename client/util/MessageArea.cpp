@@ -7,6 +7,8 @@ MessageArea::MessageArea(const QString &areaName, const QString &textName, QWidg
 {
     setObjectName(areaName);
     m_label->setObjectName(textName);
+    // Messages carry names and server texts as typed: never read as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::NoFrame);

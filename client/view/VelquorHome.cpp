@@ -51,6 +51,8 @@ void VelquorHome::createChildren()
     welcome = new QLabel;
     welcome->setObjectName(QStringLiteral("welcome"));
     welcome->setProperty("role", QStringLiteral("welcome"));
+    // The user's name as it was entered, never read as markup.
+    welcome->setTextFormat(Qt::PlainText);
     connect(&message, &ObservableText::valueChanged, welcome, &QLabel::setText);
 
     auto *delegate = new HomeActionDelegate(this);

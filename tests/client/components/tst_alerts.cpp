@@ -10,6 +10,7 @@
 #include "util/VelquorConfirmationCallout.h"
 #include "view/BusyDisplay.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -310,6 +311,46 @@ private Q_SLOTS:
         QTest::mouseClick(find<QPushButton>(view, "save"), Qt::LeftButton); // tap outside
         QCOMPARE(deletes, 1);
         QVERIFY(confirm.isConfirmed().isNull());
+    }
+
+    // Names come from records other users typed: whatever they hold is shown as it is, never
+    // read as markup (an <img> would have the label load whatever file it names).
+    void messagesShowTheirTextsAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("alert") << "alert"
+                               << "The user name <b>ann</b> is already taken.";
+        QTest::newRow("do-not-disturb callout") << "callout"
+                                                << "<i>Anna</i> Berg is registred for do not disturb !";
+        QTest::newRow("delete question") << "question"
+                                         << "Are you sure want to delete  user -<img src=\"x.png\">Ann ?";
+        QTest::newRow("an entity") << "alert"
+                                   << "Sent to &lt;ann&gt; &amp; co";
+    }
+    void messagesShowTheirTextsAsTheyAre()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, message);
+        VelquorCallout callout(view);
+        VelquorConfirmationCallout confirm(view);
+        QLabel *label = nullptr;
+        if (where == "alert") {
+            MobileAlert::openAlertBox(message);
+            label = find<QLabel>(MobileAlert::alertPopUp(), "alertText");
+        } else if (where == "callout") {
+            callout.openOn(find<QLineEdit>(view, "contact"));
+            callout.setMessage(message);
+            label = callout.displayArea();
+        } else {
+            confirm.openOn(view);
+            confirm.setMessage(message);
+            label = find<QLabel>(&confirm, "confirmationText");
+        }
+        QTRY_VERIFY(label->isVisible());
+        // What a screen reader reads out is what the label draws.
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), message);
+        MobileAlert::alertPopUp()->closePopUp();
     }
 
     void busyDisplayFollowsTheScreensFlag()

@@ -70,6 +70,8 @@ void CompanySuperAccountTest::registrationSendsTheEntriesAsTyped()
     const QDateTime now(QDate(2024, 3, 5), QTime(9, 7, 3));
     Clock::setFixed(now);
     fill(goodEntries());
+    // A double tap registers once: the second comes while the first is under way.
+    QTest::mouseClick(f->find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
     QTest::mouseClick(f->find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
 
     QCOMPARE(RecordingCommand::events().size(), 1);

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void placeholders();
     void passwordIsMaskedButItsPlaceholderIsReadable();
     void signInSendsTrimmedEntries();
+    void aSecondTapWhileSigningInSendsNothing();
     void signInStopsAtTheValidators_data();
     void signInStopsAtTheValidators();
     void busyDisplayFollowsTheClassLevelFlag();
@@ -32,6 +33,13 @@ private Q_SLOTS:
 
 private:
     static void clickOn(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    static void typeSignIn(QLineEdit *user, QLineEdit *password)
+    {
+        user->setFocus();
+        QTest::keyClicks(user, QStringLiteral("ada"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("secret"));
+    }
 };
 
 void LoginTest::placeholders_data()
@@ -109,6 +117,24 @@ void LoginTest::signInSendsTrimmedEntries()
     QCOMPARE(user->text(), QStringLiteral("  ada.admin  "));
 }
 
+void LoginTest::aSecondTapWhileSigningInSendsNothing()
+{
+    ScreenFixture f;
+    auto *user = f.find<QLineEdit>(QStringLiteral("userName"));
+    auto *password = f.find<QLineEdit>(QStringLiteral("password"));
+    typeSignIn(user, password);
+    // A double tap, then Enter: one sign-in is under way, so one request goes.
+    clickOn(f.find(QStringLiteral("login")));
+    clickOn(f.find(QStringLiteral("login")));
+    QTest::keyClick(password, Qt::Key_Return);
+    QCOMPARE(RecordingCommand::events().size(), 1);
+
+    // Once its reply has come (the command lowers the flag), the next tap signs in again.
+    Login::isBusyVisible() = false;
+    clickOn(f.find(QStringLiteral("login")));
+    QCOMPARE(RecordingCommand::events().size(), 2);
+}
+
 void LoginTest::signInStopsAtTheValidators_data()
 {
     QTest::addColumn<QString>("userId");
@@ -183,10 +209,7 @@ void LoginTest::resetEmptiesBothFields()
     ScreenFixture f;
     auto *user = f.find<QLineEdit>(QStringLiteral("userName"));
     auto *password = f.find<QLineEdit>(QStringLiteral("password"));
-    user->setFocus();
-    QTest::keyClicks(user, QStringLiteral("ada"));
-    password->setFocus();
-    QTest::keyClicks(password, QStringLiteral("secret"));
+    typeSignIn(user, password);
     clickOn(f.find(QStringLiteral("resetLogin")));
     QCOMPARE(user->text(), QString());
     QCOMPARE(password->text(), QString());
@@ -249,6 +272,21 @@ void LoginTest::accountInfoPopUp()
     clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
     QVERIFY(popUp->isOpen());
     QCOMPARE(email->text(), QString());
+
+    // A refused address is marked; the next opening starts without the mark of the last.
+    QTest::keyClicks(email, QStringLiteral("ada.example.com"));
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("sendInfoBtn")));
+    QVERIFY(email->property("invalid").toBool());
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("cancelBtn")));
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
+    QCOMPARE(email->text(), QString());
+    QVERIFY(!email->property("invalid").toBool());
+    QCOMPARE(email->toolTip(), QString());
+    // Sending it empty is refused and marked again.
+    clickOn(popUp->findChild<QPushButton *>(QStringLiteral("sendInfoBtn")));
+    QVERIFY(popUp->isOpen());
+    QVERIFY(email->property("invalid").toBool());
+    QVERIFY(RecordingCommand::events().isEmpty());
 }
 
 void LoginTest::accountInfoSend_data()

@@ -7,6 +7,7 @@
 #include "view/HomeActionDelegate.h"
 #include "view/VelquorHome.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QtTest>
@@ -86,18 +87,27 @@ void VelquorHomeTest::signIn(const QString &name, const QString &role)
 void VelquorHomeTest::greetsTheUserUnderTheSameTitleForEveryRole_data()
 {
     QTest::addColumn<QString>("role");
-    QTest::newRow("admin") << QStringLiteral("ADMIN");
-    QTest::newRow("manager") << QStringLiteral("MANAGER");
-    QTest::newRow("team member") << QStringLiteral("TEAM MEMBER");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("admin") << QStringLiteral("ADMIN") << QStringLiteral("Ada Lind");
+    QTest::newRow("manager") << QStringLiteral("MANAGER") << QStringLiteral("Ada Lind");
+    QTest::newRow("team member") << QStringLiteral("TEAM MEMBER") << QStringLiteral("Ada Lind");
+    // A name is shown as it was entered, markup and all.
+    QTest::newRow("a name with markup")
+        << QStringLiteral("TEAM MEMBER") << QStringLiteral("<b>Ada</b> &amp; Lind");
 }
 
 void VelquorHomeTest::greetsTheUserUnderTheSameTitleForEveryRole()
 {
     QFETCH(QString, role);
-    signIn(QStringLiteral("Ada Lind"), role);
+    QFETCH(QString, name);
+    signIn(name, role);
     QCOMPARE(f->active()->title(), QStringLiteral("Administrator"));
-    QCOMPARE(f->find<QLabel>(QStringLiteral("welcome"))->text(), QStringLiteral("Welcome Ada Lind"));
-    QCOMPARE(static_cast<VelquorHome *>(f->active())->message.value(), QStringLiteral("Welcome Ada Lind"));
+    auto *welcome = f->find<QLabel>(QStringLiteral("welcome"));
+    QCOMPARE(welcome->text(), QStringLiteral("Welcome ") + name);
+    QCOMPARE(static_cast<VelquorHome *>(f->active())->message.value(), QStringLiteral("Welcome ") + name);
+    // What a screen reader reads out is what the label draws.
+    QCOMPARE(QAccessible::queryAccessibleInterface(welcome)->text(QAccessible::Name),
+        QStringLiteral("Welcome ") + name);
 }
 
 void VelquorHomeTest::listsTheModelsActionsWithTheirIcons()
