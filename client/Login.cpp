@@ -60,7 +60,7 @@ void Login::createForm()
         auto *check = new StringValidator(this);
         check->setSource(field, "entry");
         check->setRequiredFieldError(missing);
-        connect(field, &QLineEdit::returnPressed, this, &Login::login);
+        connect(field, &QLineEdit::returnPressed, this, &FormScreen::submit);
         return check;
     };
     userName = new PlaceholderLineEdit(userIdPlaceholder());
@@ -93,10 +93,6 @@ void Login::createForm()
 
 void Login::login()
 {
-    // A sign-in is under way (a double tap, Enter after the tap): its reply decides, and a
-    // second request would open the home screen twice.
-    if (isBusyVisible())
-        return;
     if (!validate())
         return;
     isBusyVisible() = true;

@@ -60,10 +60,6 @@ GroupVo CompanySuperAccount::groupFromEntries() const
 
 void CompanySuperAccount::createSuperUser()
 {
-    // A registration is under way: a second one would be refused as a duplicate and show
-    // that refusal beside the first one's success.
-    if (isBusyVisible())
-        return;
     // All six run, in the order of the form, so that every refused field is marked.
     if (!validate())
         return;

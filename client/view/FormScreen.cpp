@@ -180,13 +180,17 @@ QPushButton *FormScreen::addSaveButton(const QString &name, const QString &text)
 {
     QPushButton *save = button(m_save, name, text);
     save->setProperty("primary", true);
-    // While a save awaits its reply the screen's busy flag is raised: a second tap would send
-    // the record again (stored twice), and the second reply would leave the screen below too.
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (!m_busyFlag.value())
-            this->save();
-    });
+    connect(save, &QPushButton::clicked, this, &FormScreen::submit);
     return save;
+}
+
+void FormScreen::submit()
+{
+    // While a save awaits its reply the screen's busy flag is raised: a second tap would send
+    // the record again (stored twice, or refused as a duplicate), and the second reply would
+    // act on the screen below as well (another pop, another push).
+    if (!m_busyFlag.value())
+        save();
 }
 
 QPushButton *FormScreen::addResetButton(const QString &name, const QString &text)

@@ -83,8 +83,10 @@ public:
     static void copyProperties(const QObject &from, QObject &to);
 
 public Q_SLOTS:
-    // The save button: check the entries, then dispatch the screen's event. A tap while the
-    // screen's busy flag is raised (a save awaiting its reply) does not reach it.
+    // The save button and Enter in a field: save(), unless the screen's busy flag is raised
+    // (a save awaiting its reply).
+    void submit();
+    // Checks the entries, then dispatches the screen's event.
     virtual void save() = 0;
     // The reset button: the shown record again, or empty fields when none was shown.
     virtual void reset();
