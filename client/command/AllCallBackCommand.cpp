@@ -10,11 +10,18 @@
 
 void AllCallBackCommand::execute(const VelquorEvent &)
 {
+    m_askedBy = VelquorModel::getInstance()->logedInUserInfo();
     VelquorDeligate(self()).loadmyCallBacks();
 }
 
 void AllCallBackCommand::result(const ServiceReply &reply)
 {
+    // Compared by owner, so a sign-in that has ended since differs from none and from the next.
+    const std::shared_ptr<UserVO> &user = VelquorModel::getInstance()->logedInUserInfo();
+    if (m_askedBy.owner_before(user) || user.owner_before(m_askedBy)) {
+        ScreenState::busy(u"CallBackView", true) = false;
+        return;
+    }
     CallBackVoList *list = VelquorModel::getInstance()->allmyCallBacks();
     if (list)
         list->clear();

@@ -16,7 +16,7 @@ struct LocalNotification
     static inline const QString ALERT_ICON = QStringLiteral("dialog-warning");
 
     QString title;
-    QString body;
+    QString body; // plain text, whatever the service makes of markup
     QString tickerText; // short text for status lines; sent as the "x-ticker-text" hint
     QString actionLabel = QStringLiteral("Open");
     bool hasAction = true;

@@ -12,6 +12,8 @@ const QString defaultAction = QStringLiteral("default");
 // Kept on the watcher of a Notify call that the service has not answered yet.
 const char *const codeProperty = "notificationCode";
 const char *const cancelledProperty = "notificationCancelled";
+// Where the body stands among the arguments of Notify.
+constexpr int bodyArgument = 4;
 } // namespace
 
 LocalNotificationManager::LocalNotificationManager(QObject *parent)
@@ -97,9 +99,36 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
     subscribe();
     // Asynchronous: the service may live on this very thread (it does in tests).
     ++m_pending[code];
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    watcher->setProperty(codeProperty, code);
     const Shown shown{code, n.data, n.cancelOnSelect};
+    // The body is plain text. A service that reads bodies as markup would take a "&" or a "<"
+    // in a name for markup and show something else, so it gets the text escaped; whether it
+    // does is asked each time, as the service may have been replaced since the last one.
+    auto *asking
+        = new QDBusPendingCallWatcher(m_bus.asyncCall(QDBusMessage::createMethodCall(serviceName, objectPath,
+                                          interfaceName, QStringLiteral("GetCapabilities"))),
+            this);
+    asking->setProperty(codeProperty, code);
+    connect(asking, &QDBusPendingCallWatcher::finished, this, [this, asking, shown, call, body = n.body] {
+        asking->deleteLater();
+        const QDBusPendingReply<QStringList> capabilities = *asking;
+        QDBusMessage escaped = call;
+        if (!capabilities.isError() && capabilities.value().contains(QStringLiteral("body-markup"))) {
+            QList<QVariant> arguments = call.arguments();
+            arguments[bodyArgument] = body.toHtmlEscaped();
+            escaped.setArguments(arguments);
+        }
+        // Cancelled while asking: raised all the same and closed as soon as the service names
+        // it, like one cancelled before the service has answered.
+        send(shown, escaped, asking->property(cancelledProperty).toBool());
+    });
+    return true;
+}
+
+void LocalNotificationManager::send(const Shown &shown, const QDBusMessage &call, bool cancelled)
+{
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    watcher->setProperty(codeProperty, shown.code);
+    watcher->setProperty(cancelledProperty, cancelled);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, shown] {
         watcher->deleteLater();
         const bool cancelled = watcher->property(cancelledProperty).toBool();
@@ -116,7 +145,6 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
         }
         m_shown.insert(reply.value(), shown);
     });
-    return true;
 }
 
 void LocalNotificationManager::close(uint id)

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QObject>
 
+class QDBusMessage;
+
 // Local notifications through the freedesktop notification service
 // (org.freedesktop.Notifications on the session bus). Every notification is raised
 // under a text code; several may be shown under the same code. When the user opens one,
@@ -61,6 +63,9 @@ private:
         QVariant data;
         bool cancelOnSelect = true;
     };
+    // Sends a Notify call and keeps what it raised once the service has named it; one
+    // already cancelled is closed then instead.
+    void send(const Shown &shown, const QDBusMessage &call, bool cancelled);
 
     mutable QDBusConnection m_bus;
     mutable bool m_sessionBus = false; // m_bus is still to be the session bus

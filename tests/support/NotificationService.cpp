@@ -59,5 +59,5 @@ void NotificationService::CloseNotification(uint id)
 
 QStringList NotificationService::GetCapabilities()
 {
-    return {QStringLiteral("actions"), QStringLiteral("body")};
+    return capabilities;
 }

@@ -25,6 +25,8 @@ public:
     QList<Call> calls;
     QList<uint> closed;
     uint nextId = 7;
+    // What GetCapabilities answers.
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
 
     NotificationService();
     ~NotificationService() override;

@@ -24,6 +24,8 @@ QLabel *valueLabel(const char *name)
     auto *label = new QLabel;
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Names and notes as they were typed: a "<b>" in them is text, not markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

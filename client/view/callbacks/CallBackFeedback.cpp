@@ -36,6 +36,8 @@ QLabel *shown()
 {
     auto *label = new QLabel;
     label->setWordWrap(true);
+    // Names and notes as they were typed: a "<b>" in them is text, not markup.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -11,6 +11,7 @@
 #include "view/VelquorHome.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QUrl>
 
 class CaughtUrls : public QObject
@@ -82,6 +83,21 @@ public:
         auto c = records::callback(id, contactID, productID, now().addSecs(minutes * 60));
         c->setDetails(QStringLiteral("asked about prices"));
         return c;
+    }
+
+    // What a label shows, as a reader who selects all of it gets it: the text itself when
+    // it is shown as written, what is left of it when it was taken for markup.
+    static QString shownText(QLabel *label)
+    {
+        label->setSelection(0, int(label->text().size()));
+        return label->selectedText();
+    }
+    // Records whose texts look like markup; a label must show them as they were typed.
+    void typeMarkupIntoTheRecords()
+    {
+        contact->setName(QStringLiteral("<b>Åse</b> & <i>Co</i>"));
+        contact->setPosition(QStringLiteral("<u>Buyer</u>"));
+        product->setProduct_name(QStringLiteral("<s>Salmon</s>"));
     }
 
     QList<VelquorEvent> sent(const QString &type) const

@@ -86,6 +86,16 @@ private Q_SLOTS:
         QVERIFY(!dateRowShown());
     }
 
+    void textsThatLookLikeMarkupShowAsWritten()
+    {
+        f->typeMarkupIntoTheRecords();
+        listed->setDetails(QStringLiteral("<b>asked</b> about prices"));
+        open();
+        for (QLabel *label : {form()->empname, form()->position, form()->productName, form()->details})
+            QCOMPARE(CallBackScreenFixture::shownText(label), label->text());
+        QCOMPARE(form()->details->text(), QStringLiteral("<b>asked</b> about prices"));
+    }
+
     void potentialIsFingerSizedAndReadsAsANumber()
     {
         open();

@@ -118,6 +118,32 @@ private Q_SLOTS:
         QCOMPARE(service->calls[1].hints.value(QStringLiteral("x-vibrate")).toBool(), false);
     }
 
+    // The body is plain text: a service that reads markup gets it escaped, so a name with
+    // markup characters shows as written there too.
+    void aNameReachesTheServiceAsWritten_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("body");
+        const QString name = QStringLiteral("Ann & <Bo> \"Ø\" #1 +47");
+        QTest::newRow("plain service")
+            << false << QStringLiteral("your call to %1 is due at 9:15 today.").arg(name);
+        QTest::newRow("markup service")
+            << true
+            << QStringLiteral("your call to Ann &amp; &lt;Bo&gt; &quot;Ø&quot; #1 +47 is due at 9:15 today.");
+    }
+    void aNameReachesTheServiceAsWritten()
+    {
+        QFETCH(bool, markup);
+        QFETCH(QString, body);
+        if (markup)
+            service->capabilities << QStringLiteral("body-markup");
+        f->contact->setName(QStringLiteral("Ann & <Bo> \"Ø\" #1 +47"));
+        model()->allmyCallBacks()->append(dueIn(1, 600000));
+        QCOMPARE(raised(), 1);
+        QCOMPARE(service->calls[0].body, body);
+        QCOMPARE(service->calls[0].summary, QStringLiteral("Velquor- Call Back Alert"));
+    }
+
     void openingAReminderShowsACopyOfItsCallback()
     {
         auto callback = dueIn(5, 600000);

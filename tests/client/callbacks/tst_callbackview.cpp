@@ -82,6 +82,7 @@ private Q_SLOTS:
     void openedWithoutDataLoads();
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
+    void textsThatLookLikeMarkupShowAsWritten();
     void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
@@ -181,6 +182,19 @@ void CallBackViewTest::openedWithACallbackShowsItWithoutLoading()
     QCOMPARE(details->empname->text(), QStringLiteral("Åse Ødegård"));
     QCOMPARE(view()->callBackVo()->callBackID(), 4);
     QCOMPARE(list()->currentIndex().row(), 1);
+}
+
+void CallBackViewTest::textsThatLookLikeMarkupShowAsWritten()
+{
+    f->typeMarkupIntoTheRecords();
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    for (QLabel *label : {d->empname, d->position, d->productName})
+        QCOMPARE(CallBackScreenFixture::shownText(label), label->text());
+    QCOMPARE(d->empname->text(), QStringLiteral("<b>Åse</b> & <i>Co</i>"));
 }
 
 void CallBackViewTest::aLongListShowsTheNotifiedCallback()

@@ -160,10 +160,26 @@ private Q_SLOTS:
     void sendFaults();
 
     void myCallbacksRaiseRemindersForEachLoad();
+    void myCallbacksAnsweredAfterTheSignInEndedAreDropped_data();
+    void myCallbacksAnsweredAfterTheSignInEndedAreDropped();
 
 private:
+    // A notification service on the session bus and the app's manager talking to it, the
+    // clock at 9:00 on 2 January 2030.
+    bool startReminders()
+    {
+        notifications = std::make_unique<NotificationService>();
+        if (!notifications->start())
+            return false;
+        reminders = std::make_unique<LocalNotificationManager>();
+        Velquor::setNotificationManager(reminders.get());
+        Clock::setFixed(QDateTime(QDate(2030, 1, 2), QTime(9, 0)));
+        return true;
+    }
+
     CommandBench bench;
     std::unique_ptr<NotificationService> notifications;
+    std::unique_ptr<LocalNotificationManager> reminders;
 };
 
 void TestCallBackCommands::initTestCase()
@@ -184,6 +200,8 @@ void TestCallBackCommands::init()
 void TestCallBackCommands::cleanup()
 {
     bench.tearDown();
+    Velquor::setNotificationManager(nullptr);
+    reminders.reset();
     notifications.reset();
     Clock::reset();
 }
@@ -425,12 +443,7 @@ void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()
 {
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus: run the tests under dbus-run-session");
-    notifications = std::make_unique<NotificationService>();
-    QVERIFY(notifications->start());
-    LocalNotificationManager manager;
-    Velquor::setNotificationManager(&manager);
-    const QDateTime now(QDate(2030, 1, 2), QTime(9, 0));
-    Clock::setFixed(now);
+    QVERIFY(startReminders());
 
     // Due in 5 minutes; the other in an hour.
     QByteArray reply = callbacks({1}, QStringLiteral("2030-1-2 9:5:0"));
@@ -450,8 +463,42 @@ void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
     SETTLE();
     // Counted as it is sent, before the service answers.
-    QCOMPARE(manager.shownCount(CallBackReminders::NOTIFICATION_CODE), 2);
-    Velquor::setNotificationManager(nullptr);
+    QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 2);
+}
+
+void TestCallBackCommands::myCallbacksAnsweredAfterTheSignInEndedAreDropped_data()
+{
+    QTest::addColumn<int>("nextUser");
+    QTest::newRow("signed out") << 0;
+    QTest::newRow("another user signed in") << 9;
+}
+
+// A load still on its way when its user signs out (the ten-minute refresh, say) must not
+// fill the list again nor remind anyone of that user's calls.
+void TestCallBackCommands::myCallbacksAnsweredAfterTheSignInEndedAreDropped()
+{
+    QFETCH(int, nextUser);
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("no session bus: run the tests under dbus-run-session");
+    QVERIFY(startReminders());
+    ScreenState::loginMessage() = QString();
+
+    bench.peer->enqueue(QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    VelquorModel::getInstance()->allmyCallBacks()->clear();
+    if (nextUser)
+        CommandBench::signedIn(nextUser, 2);
+    else
+        VelquorModel::getInstance()->setLogedInUserInfo(nullptr);
+    bench.peer->answerHeld(bench.peer->heldRequests()[0],
+        ScriptedHttpPeer::Reply::xml(callbacks({1}, QStringLiteral("2030-1-2 9:5:0"))));
+    SETTLE();
+
+    QVERIFY(VelquorModel::getInstance()->allmyCallBacks()->isEmpty());
+    QCOMPARE(ScreenState::loginMessage().value(), QString());
+    QVERIFY(!ScreenState::busy(u"CallBackView").value());
+    QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 0);
 }
 
 QTEST_MAIN(TestCallBackCommands)
