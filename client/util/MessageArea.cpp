@@ -1,14 +1,14 @@
 #include "util/MessageArea.h"
 
+#include "toolkit/TextLabel.h"
+
 #include <QLabel>
 
 MessageArea::MessageArea(const QString &areaName, const QString &textName, QWidget *parent)
-    : QScrollArea(parent), m_label(new QLabel)
+    : QScrollArea(parent), m_label(new TextLabel)
 {
     setObjectName(areaName);
     m_label->setObjectName(textName);
-    // Messages carry names and server texts as typed: never read as markup.
-    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::NoFrame);

@@ -1,14 +1,14 @@
 #include "util/VelquorCallout.h"
 
+#include "toolkit/TextLabel.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
-VelquorCallout::VelquorCallout(QWidget *parent) : Callout(parent), m_displayArea(new QLabel(this))
+VelquorCallout::VelquorCallout(QWidget *parent) : Callout(parent), m_displayArea(new TextLabel(this))
 {
     setObjectName(QStringLiteral("velquorCallout"));
     m_displayArea->setObjectName(QStringLiteral("displayArea"));
-    // The warning names a contact as someone typed it: never read as markup.
-    m_displayArea->setTextFormat(Qt::PlainText);
     m_displayArea->setWordWrap(true);
     m_displayArea->setMinimumWidth(240);
     auto *layout = new QVBoxLayout(this);

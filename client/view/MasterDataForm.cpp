@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
+#include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/ObservableFlag.h"
 #include "view/ScreenChrome.h"
@@ -39,7 +40,7 @@ void MasterDataForm::createForm()
 
 QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
 {
-    auto *value = new QLabel;
+    auto *value = new TextLabel; // the record as it was typed
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return addField(QString::fromLatin1(name), caption, value);

@@ -5,6 +5,7 @@
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/SlideViewTransition.h"
+#include "toolkit/TextLabel.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/HomeActionDelegate.h"
 
@@ -48,11 +49,9 @@ void VelquorHome::createChildren()
     connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
     addActionControl(logout);
 
-    welcome = new QLabel;
+    welcome = new TextLabel; // the user's name as it was entered
     welcome->setObjectName(QStringLiteral("welcome"));
     welcome->setProperty("role", QStringLiteral("welcome"));
-    // The user's name as it was entered, never read as markup.
-    welcome->setTextFormat(Qt::PlainText);
     connect(&message, &ObservableText::valueChanged, welcome, &QLabel::setText);
 
     auto *delegate = new HomeActionDelegate(this);

@@ -2,6 +2,7 @@
 
 #include "VelquorUtility.h"
 #include "toolkit/SoftKeyboard.h"
+#include "toolkit/TextLabel.h"
 #include "toolkit/UrlHandOver.h"
 #include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
@@ -21,11 +22,9 @@
 namespace {
 QLabel *valueLabel(const char *name)
 {
-    auto *label = new QLabel;
+    auto *label = new TextLabel; // names and notes as they were typed
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Names and notes as they were typed: a "<b>" in them is text, not markup.
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

@@ -11,6 +11,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/StringValidator.h"
+#include "toolkit/TextLabel.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/ObservableFlag.h"
@@ -34,10 +35,8 @@
 namespace {
 QLabel *shown()
 {
-    auto *label = new QLabel;
+    auto *label = new TextLabel; // names and notes as they were typed
     label->setWordWrap(true);
-    // Names and notes as they were typed: a "<b>" in them is text, not markup.
-    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -10,6 +10,7 @@
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
+#include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
 #include "view/BusyDisplay.h"
 #include "view/reporting/ReportChart.h"
@@ -130,7 +131,7 @@ void Reporting::createChildren()
     chartCard->setProperty("role", QStringLiteral("card"));
     auto *chartHeading = new QLabel(tr("How the calls ended"));
     chartHeading->setProperty("role", QStringLiteral("heading"));
-    subject = new QLabel;
+    subject = new TextLabel; // names the member whose calls are counted
     subject->setObjectName(QStringLiteral("reportSubject"));
     subject->setProperty("role", QStringLiteral("fieldLabel"));
     subject->hide();

@@ -15,6 +15,7 @@
 #include "view/user/EditUser.h"
 #include "view/user/viewUser.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,9 +268,15 @@ void MasterDataFormsTest::viewContact_data()
     QTest::addColumn<bool>("modifiedKnown");
     QTest::addColumn<QString>("dndText");
     QTest::addColumn<QString>("modifiedText");
+    QTest::addColumn<QString>("name");
     QTest::newRow("do not disturb, changed")
-        << true << true << QStringLiteral("Yes") << QStringLiteral("Alex Admin on 5 Mar 2024, 09:30");
-    QTest::newRow("free to call, never changed") << false << false << QStringLiteral("No") << QString();
+        << true << true << QStringLiteral("Yes") << QStringLiteral("Alex Admin on 5 Mar 2024, 09:30")
+        << QStringLiteral("Dana Diaz");
+    QTest::newRow("free to call, never changed")
+        << false << false << QStringLiteral("No") << QString() << QStringLiteral("Dana Diaz");
+    // Another user typed the name: it shows as typed, markup and all.
+    QTest::newRow("a name that looks like markup") << false << false << QStringLiteral("No") << QString()
+                                                   << QStringLiteral("<b>Dana</b> &amp; <img src=\"x\">Diaz");
 }
 
 void MasterDataFormsTest::viewContact()
@@ -278,8 +285,9 @@ void MasterDataFormsTest::viewContact()
     QFETCH(bool, modifiedKnown);
     QFETCH(QString, dndText);
     QFETCH(QString, modifiedText);
+    QFETCH(QString, name);
     auto contact = std::make_shared<EmployeeVo>();
-    contact->setName(QStringLiteral("Dana Diaz"));
+    contact->setName(name);
     contact->setCompany_id(modifiedKnown ? 10 : 99);
     contact->setIsDND_Active(dnd);
     contact->setCreatedBy(2);
@@ -291,6 +299,10 @@ void MasterDataFormsTest::viewContact()
     QCOMPARE(text(QStringLiteral("companyName")), modifiedKnown ? QStringLiteral("Acme") : QString());
     QCOMPARE(text(QStringLiteral("createdBy")), QStringLiteral("Mia Manager on 1 Mar 2024, 08:00"));
     QCOMPARE(text(QStringLiteral("modified")), modifiedText);
+    // What a screen reader reads out is what the label draws.
+    QCOMPARE(QAccessible::queryAccessibleInterface(f->find<QLabel>(QStringLiteral("empName")))
+                 ->text(QAccessible::Name),
+        name);
 }
 
 void MasterDataFormsTest::addCompanyNeedsItsAddressAndSendsTheGroup()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLabel>
+
+// A label for texts as they were written: names, addresses and notes that other users typed,
+// messages that name them. It never reads its text as markup, so "<b>Ann</b> & Co" shows as
+// typed and an "<img>" in a name loads nothing (a rich-text label would read the file it
+// names, /dev/zero included).
+class TextLabel : public QLabel
+{
+public:
+    explicit TextLabel(QWidget *parent = nullptr);
+};
