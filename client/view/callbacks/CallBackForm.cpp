@@ -7,6 +7,7 @@
 #include "toolkit/DateValidator.h"
 #include "toolkit/Validator.h"
 #include "util/VelquorCallout.h"
+#include "view/ReporteeChoices.h"
 #include "view/ScreenChrome.h"
 
 #include <QLabel>
@@ -53,12 +54,6 @@ void CallBackForm::createForm()
         return box;
     };
     employeCollection = new EmployeeVoList(this);
-    // Only users who can still take a call are offered: the server refuses the others.
-    m_assignees = new UserVOList(this);
-    for (const auto &user : VelquorUtility::getAllReporties()) {
-        if (user->isActive())
-            m_assignees->append(user);
-    }
     // Named apart from the record's properties: the rows are filled by hand, not by name.
     companyName = addField(QStringLiteral("companyName"), tr("Company"),
         combo(QStringLiteral("companyName"), model->allGroupCompnies(), tr("Choose a company")), compValid,
@@ -70,7 +65,9 @@ void CallBackForm::createForm()
         combo(QStringLiteral("product_name"), model->allGroupProducts(), tr("Choose a product")),
         productValid, "");
     assignedTo = addField(QStringLiteral("assignedTo"), tr("Assigned to"),
-        combo(QStringLiteral("name"), m_assignees, tr("Choose who makes the call")), assigneeCheck(), "");
+        combo(QStringLiteral("name"), nullptr, tr("Choose who makes the call")), assigneeCheck(), "");
+    // Only users who can still take a call are offered: the server refuses the others.
+    m_assignees = new ReporteeChoices(*assignedTo, ReporteeChoices::Offer::ActiveOnly, this);
     callBackDate = addField(QStringLiteral("callBackDate"), tr("Call on"), new DateSpinner, dateValid, "");
     callBackDate->setDisplayMode(DateSpinner::DateAndTime);
     callBackDate->setMinuteStepSize(5);

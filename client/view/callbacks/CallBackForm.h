@@ -13,6 +13,7 @@ class EmployeeVo;
 class MobileComboBox;
 class MobileComboEvent;
 class QLabel;
+class ReporteeChoices;
 class QPlainTextEdit;
 class QPushButton;
 class Validator;
@@ -69,5 +70,5 @@ private:
     void companyPicked(MobileComboEvent *event);
     void contactPicked(MobileComboEvent *event);
 
-    UserVOList *m_assignees = nullptr;
+    ReporteeChoices *m_assignees = nullptr;
 };

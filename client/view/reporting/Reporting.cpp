@@ -13,6 +13,7 @@
 #include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
 #include "view/BusyDisplay.h"
+#include "view/ReporteeChoices.h"
 #include "view/reporting/ReportChart.h"
 
 #include <QBoxLayout>
@@ -45,9 +46,6 @@ void Reporting::createChildren()
     viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
     const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
-    reporties = new RecordListModel<UserVO>(this);
-    reporties->setRecords(VelquorUtility::getAllReporties());
-
     // Whose calls: three choices, one column of large targets.
     auto *choices = new QWidget;
     choices->setObjectName(QStringLiteral("reportChoices"));
@@ -70,14 +68,7 @@ void Reporting::createChildren()
     teamMember->setObjectName(QStringLiteral("teamMember"));
     teamMember->setLabelField(QStringLiteral("name"));
     teamMember->setPrompt(tr("Choose a team member"));
-    teamMember->setDataProvider(reporties);
-    // The users arrive with the loads that follow sign-in, perhaps after the screen opened.
-    VelquorModel *model = VelquorModel::getInstance();
-    if (UserVOList *users = model->allGroupUsersCollection()) {
-        connect(users, &QAbstractItemModel::modelReset, this, &Reporting::refreshMembers);
-        connect(users, &QAbstractItemModel::rowsInserted, this, &Reporting::refreshMembers);
-        connect(users, &QAbstractItemModel::rowsRemoved, this, &Reporting::refreshMembers);
-    }
+    reporties = new ReporteeChoices(*teamMember, ReporteeChoices::Offer::Everyone, this);
 
     fromDate = new DateSpinner;
     fromDate->setObjectName(QStringLiteral("fromDate"));
@@ -153,28 +144,11 @@ void Reporting::createChildren()
             showTeamMemberRow();
     });
     // A manager opens on the team; someone to whom nobody reports, on their own calls.
-    const bool hasTeam = me && reporties->size() > 1;
+    const bool hasTeam = me && reporties->choices()->size() > 1;
     findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
     showTeamMemberRow();
     // A screen built anew after a turn of the device already has its size.
     followOrientation();
-}
-
-void Reporting::refreshMembers()
-{
-    // The pick is kept by identifier: a reloaded list holds new records.
-    const auto *picked = teamMember->selectedRecord<UserVO>();
-    const int pickedID = picked ? picked->userID() : 0;
-    reporties->setRecords(VelquorUtility::getAllReporties());
-    QObject *again = nullptr;
-    for (const auto &user : *reporties) {
-        if (pickedID != 0 && user && user->userID() == pickedID) {
-            again = user.get();
-            break;
-        }
-    }
-    teamMember->setSelectedItem(again);
-    teamMember->changeSelectedValue();
 }
 
 QString Reporting::reportChoice() const

@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class ReportChart;
+class ReporteeChoices;
 class UserVO;
 
 // How the calls of a period ended, as a chart: for the signed-in user's team, one team
@@ -50,8 +51,6 @@ protected:
 private:
     // The member row is in the form exactly while one team member's report is chosen.
     void showTeamMemberRow();
-    // The member picker follows the users list.
-    void refreshMembers();
     // Whose calls the chosen report counts, as the chart's caption names them.
     QString choiceLabel() const;
     void showSubject();
@@ -62,7 +61,7 @@ private:
     FormRow *teamMemberCombo = nullptr;
     bool isAvailable = false;
     MobileComboBox *teamMember = nullptr;
-    RecordListModel<UserVO> *reporties = nullptr;
+    ReporteeChoices *reporties = nullptr;
     DateSpinner *fromDate = nullptr;
     DateSpinner *toDate = nullptr;
     QPushButton *reportButton = nullptr;

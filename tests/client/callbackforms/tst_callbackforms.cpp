@@ -137,6 +137,8 @@ private Q_SLOTS:
 
     void formsOfferTheModelsLists_data();
     void formsOfferTheModelsLists();
+    void assigneesFollowTheUsersList_data();
+    void assigneesFollowTheUsersList();
     void companyPickOffersItsContactsAndKeepsTheContact_data();
     void companyPickOffersItsContactsAndKeepsTheContact();
     void doNotDisturbIsPointedOutWithoutBlockingTheSave_data();
@@ -186,6 +188,44 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     // Only the add form waits for its reply with a busy display.
     QCOMPARE(find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible(), false);
     QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
+}
+
+void CallBackFormsTest::assigneesFollowTheUsersList_data()
+{
+    bothForms();
+}
+
+// The users arrive with the loads that follow sign-in, perhaps after the form opened, and
+// come again after every user save.
+void CallBackFormsTest::assigneesFollowTheUsersList()
+{
+    QFETCH(bool, edit);
+    UserVOList *users = model()->allGroupUsersCollection();
+    users->clear();
+    openForm(edit);
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("assignedTo"))),
+        QStringList{QStringLiteral("Mona Manager")});
+
+    users->appendRecords(
+        {records::user(3, QStringLiteral("Tom Team"), 2), records::user(7, QStringLiteral("Ida New"), 2)});
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("assignedTo"))),
+        QStringList({QStringLiteral("Tom Team"), QStringLiteral("Ida New"), QStringLiteral("Mona Manager")}));
+    pick(QStringLiteral("assignedTo"), QStringLiteral("Ida New"));
+
+    // A reload brings new records: the pick stays on the same user.
+    users->setRecords(
+        {records::user(7, QStringLiteral("Ida New"), 2), records::user(3, QStringLiteral("Tom Team"), 2)});
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("assignedTo"))),
+        QStringList({QStringLiteral("Ida New"), QStringLiteral("Tom Team"), QStringLiteral("Mona Manager")}));
+    QCOMPARE(combo(QStringLiteral("assignedTo"))->selectedRecord<UserVO>()->userID(), 7);
+    QCOMPARE(combo(QStringLiteral("assignedTo"))->selectedRecord<UserVO>(), users->at(0).get());
+
+    // One who has left is no longer offered, nor kept as the pick.
+    users->setRecords({records::user(7, QStringLiteral("Ida New"), 2, false),
+        records::user(3, QStringLiteral("Tom Team"), 2)});
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("assignedTo"))),
+        QStringList({QStringLiteral("Tom Team"), QStringLiteral("Mona Manager")}));
+    QVERIFY(!combo(QStringLiteral("assignedTo"))->selectedItem().isValid());
 }
 
 void CallBackFormsTest::companyPickOffersItsContactsAndKeepsTheContact_data()
