@@ -119,6 +119,9 @@ private Q_SLOTS:
         QTest::newRow("no description") << QStringLiteral("n") << QStringLiteral("") << QStringLiteral("7");
         QTest::newRow("price no number")
             << QStringLiteral("n") << QStringLiteral("d") << QStringLiteral("seven");
+        // The price is read up to its first comma: 1,234.50 would be sent as 1.
+        QTest::newRow("price with thousands separators")
+            << QStringLiteral("n") << QStringLiteral("d") << QStringLiteral("1,234.50");
     }
     void addChecksNamesDescriptionAndPriceInOrder()
     {
