@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 
 #include "components/mobile/MobileComboBox.h"
+#include "components/mobile/skins/ComoboxSkin.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/core/Clock.h"
 #include "view/company/AddCompany.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void addContactRefusesWithoutSendingThenSends();
     void editContactSendsAWorkingCopyAndResetRestores();
     void editContactKeepsACompanyNoLongerListed();
+    void contactFormLetsGoOfACompanyTheReloadReplaced();
     void viewContact_data();
     void viewContact();
     void addCompanyNeedsItsAddressAndSendsTheGroup();
@@ -259,6 +261,37 @@ void MasterDataFormsTest::editContactKeepsACompanyNoLongerListed()
     QCOMPARE(RecordingCommand::events().size(), 1);
     QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 99);
     QCOMPARE(RecordingCommand::events().first().newEmployeeVo->position(), QStringLiteral("Buyer"));
+}
+
+void MasterDataFormsTest::contactFormLetsGoOfACompanyTheReloadReplaced()
+{
+    // Held by the model's list alone, as a loaded company is.
+    auto orbit = std::make_shared<CompanyVo>();
+    orbit->setCompanyID(20);
+    orbit->setCompanyName(QStringLiteral("Orbit"));
+    VelquorModel::getInstance()->allGroupCompnies()->setRecords({orbit});
+    open<AddEmployee>();
+    auto *picker = f->find<MobileComboBox>(QStringLiteral("companyName"));
+    picker->setSelectedItem(orbit.get());
+    orbit.reset();
+    type(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+
+    // The companies are loaded again (a save elsewhere, a slow sign-in): the picked record is gone.
+    auto reloaded = std::make_shared<CompanyVo>();
+    reloaded->setCompanyID(20);
+    reloaded->setCompanyName(QStringLiteral("Orbit"));
+    VelquorModel::getInstance()->allGroupCompnies()->setRecords({reloaded});
+    QVERIFY(!picker->selectedItem().isValid());
+    QVERIFY(picker->inputBox()->text().isEmpty());
+    click(QStringLiteral("saveBtn"));
+    QVERIFY(RecordingCommand::events().isEmpty());
+    QVERIFY(marked(QStringLiteral("companyName")));
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("empName"))->text(), QStringLiteral("Dana Diaz"));
+
+    picker->setSelectedItem(reloaded.get());
+    click(QStringLiteral("saveBtn"));
+    QCOMPARE(RecordingCommand::events().size(), 1);
+    QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 20);
 }
 
 void MasterDataFormsTest::viewContact_data()
