@@ -4,6 +4,7 @@
 
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/skins/ComoboxSkin.h"
+#include "model/ScreenState.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/core/Clock.h"
 #include "view/company/AddCompany.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void addUserHasNoPasswordAndSendsNoManagerAsZero();
     void editUserReactivatesAndKeepsItsManager();
     void viewUserNamesTheManager();
+    void aSecondTapSendsNothingUntilTheReply_data();
+    void aSecondTapSendsNothingUntilTheReply();
 
 private:
     template <class Screen> Screen *open(const QVariant &data = {})
@@ -77,6 +80,7 @@ void MasterDataFormsTest::init()
 {
     f = std::make_unique<ScreenFixture>();
     Clock::setFixed(now);
+    ScreenState::masterDataSaving() = false;
     for (const QString &type : {VelquorEvent::ADD_EMPLOYEE_EVENT, VelquorEvent::EDIT_EMPLOYEE_EVENT,
              VelquorEvent::ADD_NEWCOMPANY_EVENT, VelquorEvent::EDIT_COMPANY_EVENT,
              VelquorEvent::ADD_NEWUSER_EVENT, VelquorEvent::EDIT_USER_EVENT})
@@ -444,6 +448,50 @@ void MasterDataFormsTest::viewUserNamesTheManager()
     QCOMPARE(text(QStringLiteral("role")), QStringLiteral("TEAM MEMBER"));
     QCOMPARE(text(QStringLiteral("createdBy")), QStringLiteral("Alex Admin on 1 Mar 2024, 08:00"));
     QVERIFY(text(QStringLiteral("modified")).isEmpty());
+}
+
+void MasterDataFormsTest::aSecondTapSendsNothingUntilTheReply_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("add contact") << QStringLiteral("AddEmployee");
+    QTest::newRow("edit contact") << QStringLiteral("EditEmployee");
+    QTest::newRow("edit company") << QStringLiteral("EditCompany");
+    QTest::newRow("edit user") << QStringLiteral("EditUser");
+}
+
+void MasterDataFormsTest::aSecondTapSendsNothingUntilTheReply()
+{
+    QFETCH(QString, screen);
+    auto contact = std::make_shared<EmployeeVo>();
+    contact->setEmployeeID(40);
+    contact->setCompany_id(10);
+    contact->setName(QStringLiteral("Dana Diaz"));
+    if (screen == QStringLiteral("AddEmployee")) {
+        open<AddEmployee>();
+        f->find<MobileComboBox>(QStringLiteral("companyName"))->setSelectedItem(zeta.get());
+        type(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+    } else if (screen == QStringLiteral("EditEmployee")) {
+        open<EditEmployee>(QVariant::fromValue(contact));
+    } else if (screen == QStringLiteral("EditCompany")) {
+        acme->setCompany_address(QStringLiteral("Main Street"));
+        acme->setCountry(QStringLiteral("France"));
+        acme->setCategory(QStringLiteral("BPO/ITES"));
+        open<EditCompany>(QVariant::fromValue(acme));
+    } else {
+        open<EditUser>(QVariant::fromValue(member));
+    }
+    QCOMPARE(f->active()->metaObject()->className(), screen.toLatin1());
+
+    // Tapped twice before the server answers: the record goes once (a second new record,
+    // or a second pop that would close the list under the form, never follows).
+    click(QStringLiteral("saveBtn"));
+    click(QStringLiteral("saveBtn"));
+    QCOMPARE(RecordingCommand::events().size(), 1);
+
+    // The server refuses: its reply ends the wait, and the form can send again.
+    ScreenState::masterDataSaving() = false;
+    click(QStringLiteral("saveBtn"));
+    QCOMPARE(RecordingCommand::events().size(), 2);
 }
 
 QTEST_MAIN(MasterDataFormsTest)
