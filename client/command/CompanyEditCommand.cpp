@@ -1,5 +1,9 @@
 #include "command/CompanyEditCommand.h"
 
+#include "model/ScreenState.h"
+
 CompanyEditCommand::CompanyEditCommand()
-    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT, .refusalAlert = true})
+    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT,
+        .refusalAlert = true,
+        .busy = &ScreenState::masterDataSaving()})
 { }

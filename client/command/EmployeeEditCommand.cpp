@@ -1,5 +1,9 @@
 #include "command/EmployeeEditCommand.h"
 
+#include "model/ScreenState.h"
+
 EmployeeEditCommand::EmployeeEditCommand()
-    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT, .refusalAlert = true})
+    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT,
+        .refusalAlert = true,
+        .busy = &ScreenState::masterDataSaving()})
 { }

@@ -1,5 +1,9 @@
 #include "command/ProductEditCommand.h"
 
+#include "model/ScreenState.h"
+
 ProductEditCommand::ProductEditCommand()
-    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT, .refusalAlert = true})
+    : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT,
+        .refusalAlert = true,
+        .busy = &ScreenState::masterDataSaving()})
 { }

@@ -9,5 +9,6 @@
 UserSaveCommand::UserSaveCommand()
     : RecordSave({.refusalAlert = true,
         .faultAlert = CONNECTION_FAILED_STOP,
-        .faultMessage = &ScreenState::loginMessage()})
+        .faultMessage = &ScreenState::loginMessage(),
+        .busy = &ScreenState::masterDataSaving()})
 { }

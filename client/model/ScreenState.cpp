@@ -25,6 +25,12 @@ ObservableFlag &ScreenState::busy(QStringView screenClass, bool initial)
     return *flag;
 }
 
+ObservableFlag &ScreenState::masterDataSaving()
+{
+    static ObservableFlag flag(false);
+    return flag;
+}
+
 ObservableText &ScreenState::loginMessage()
 {
     static ObservableText text;

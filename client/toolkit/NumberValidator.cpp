@@ -14,12 +14,12 @@ NumberValidator::NumberValidator(QObject *parent)
       m_precisionError(tr("Enter at most %1 decimal places."))
 { }
 
-std::optional<double> NumberValidator::parse(const QString &text)
+std::optional<double> NumberValidator::parse(const QString &text, bool thousandsSeparators)
 {
     static const QRegularExpression form(
         QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?$|^-?\\.\\d+$"));
     const QString trimmed = text.trimmed();
-    if (!form.match(trimmed).hasMatch())
+    if (!form.match(trimmed).hasMatch() || (!thousandsSeparators && trimmed.contains(u',')))
         return std::nullopt;
     bool ok = false;
     const double number = QString(trimmed).remove(u',').toDouble(&ok);
@@ -32,7 +32,7 @@ QString NumberValidator::checkValue(const QVariant &value) const
     int places = 0;
     if (value.typeId() == QMetaType::QString) {
         const QString written = text(value);
-        number = parse(written);
+        number = parse(written, m_thousandsSeparators);
         const qsizetype point = written.indexOf(u'.');
         places = point < 0 ? 0 : int(written.size() - point - 1);
     } else {

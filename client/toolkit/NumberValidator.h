@@ -26,6 +26,10 @@ public:
     void setMinValue(std::optional<double> value) { m_minValue = value; }
     std::optional<double> maxValue() const { return m_maxValue; }
     void setMaxValue(std::optional<double> value) { m_maxValue = value; }
+    // Whether thousands separators ("1,234.50") are allowed; a field whose text is read
+    // without them turns them off, so what passes is what is read.
+    bool allowsThousandsSeparators() const { return m_thousandsSeparators; }
+    void setAllowsThousandsSeparators(bool allow) { m_thousandsSeparators = allow; }
     // Most decimal places allowed; -1: any.
     int precision() const { return m_precision; }
     void setPrecision(int places) { m_precision = places; }
@@ -45,7 +49,7 @@ public:
     void setPrecisionError(const QString &text) { m_precisionError = text; }
 
     // The number a text stands for, by the rules above; std::nullopt when it is none.
-    static std::optional<double> parse(const QString &text);
+    static std::optional<double> parse(const QString &text, bool thousandsSeparators = true);
 
 protected:
     QString checkValue(const QVariant &value) const override;
@@ -53,6 +57,7 @@ protected:
 private:
     Domain m_domain = Real;
     bool m_allowNegative = true;
+    bool m_thousandsSeparators = true;
     std::optional<double> m_minValue;
     std::optional<double> m_maxValue;
     int m_precision = -1;

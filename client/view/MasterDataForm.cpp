@@ -1,6 +1,8 @@
 #include "view/MasterDataForm.h"
 
 #include "VelquorUtility.h"
+#include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/TextLabel.h"
@@ -15,6 +17,17 @@ MasterDataForm::MasterDataForm(const QString &title, bool backIcon)
     : FormScreen(isBusyVisible()), m_backIcon(backIcon)
 {
     setTitle(title);
+    connect(&ScreenState::masterDataSaving(), &ObservableFlag::valueChanged, this, [this](bool saving) {
+        if (!saving)
+            m_sending = false;
+    });
+}
+
+void MasterDataForm::send(const VelquorEvent &event)
+{
+    m_sending = true;
+    ScreenState::masterDataSaving() = true;
+    event.dispatch();
 }
 
 MasterDataForm::~MasterDataForm() = default;

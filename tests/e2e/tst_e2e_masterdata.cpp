@@ -318,8 +318,15 @@ void MasterDataEndToEndTest::productFromAddToEdit()
     typeInto(QStringLiteral("productName"), QStringLiteral("Solar Panel X2"));
     typeInto(QStringLiteral("description"), QStringLiteral("a roof panel of 400 W"));
     typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("249.50"));
+    // Tapped twice before the server answers: one product, and back on the list, not further.
+    click(QStringLiteral("saveBtn"));
     click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Solar Panel X2")), serverWait);
+    QCOMPARE(active()->title(), QStringLiteral("Product Management"));
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM products WHERE product_name = ?"),
+                 QStringLiteral("Solar Panel X2"))
+                 .toInt(),
+        1);
 
     search(QStringLiteral("solar\\s+panel\\s+x\\d"));
     QCOMPARE(shown(), QStringList{QStringLiteral("Solar Panel X2")});

@@ -50,6 +50,11 @@ void MobileComboBox::setSelectedItem(const QVariant &item)
     if (item == m_selectedItem && item.isValid() == m_selectedItem.isValid())
         return;
     m_selectedItem = item;
+    // A record that goes away (its model list loaded again) is no choice any more: the box
+    // never holds a record that no longer exists.
+    disconnect(m_selectedWatch);
+    if (QObject *record = m_selectedItem.value<QObject *>())
+        m_selectedWatch = connect(record, &QObject::destroyed, this, [this] { setSelectedItem(QVariant()); });
     Q_EMIT selectedItemChanged(m_selectedItem);
 }
 

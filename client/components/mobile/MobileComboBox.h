@@ -88,6 +88,8 @@ private:
     QPointer<QAbstractItemModel> m_dataProvider;
     QString m_labelField;
     QVariant m_selectedItem;
+    // Lets go of a selected record when it is destroyed.
+    QMetaObject::Connection m_selectedWatch;
     // Whether the choice came from a pick in the list rather than from the form.
     bool m_choicePicked = false;
 };

@@ -15,12 +15,12 @@ void AddCompany::load()
 
 void AddCompany::saveNewUser()
 {
-    if (!validate())
+    if (isSending() || !validate())
         return;
     auto record = std::make_shared<CompanyVo>();
     takeCompany(*record);
     stampNew(*record);
     VelquorEvent event(VelquorEvent::ADD_NEWCOMPANY_EVENT);
     event.newCompanyVo = record;
-    event.dispatch();
+    send(event);
 }

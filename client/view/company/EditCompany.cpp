@@ -17,11 +17,11 @@ void EditCompany::viewCompanyDetails()
 
 void EditCompany::saveNewUser()
 {
-    if (!m_newCompany || !validate())
+    if (isSending() || !m_newCompany || !validate())
         return;
     takeCompany(*m_newCompany);
     stampChange(*m_newCompany);
     VelquorEvent event(VelquorEvent::EDIT_COMPANY_EVENT);
     event.newCompanyVo = m_newCompany;
-    event.dispatch();
+    send(event);
 }

@@ -15,12 +15,12 @@ void AddEmployee::load()
 
 void AddEmployee::save()
 {
-    if (!validate())
+    if (isSending() || !validate())
         return;
     auto record = std::make_shared<EmployeeVo>();
     takeContact(*record);
     stampNew(*record);
     VelquorEvent event(VelquorEvent::ADD_EMPLOYEE_EVENT);
     event.newEmployeeVo = record;
-    event.dispatch();
+    send(event);
 }

@@ -27,11 +27,11 @@ void EditEmployee::loadProductDetailsHandler()
 
 void EditEmployee::updateEmployeeDetails()
 {
-    if (!m_newEmployee || !validate())
+    if (isSending() || !m_newEmployee || !validate())
         return;
     takeContact(*m_newEmployee);
     stampChange(*m_newEmployee);
     VelquorEvent event(VelquorEvent::EDIT_EMPLOYEE_EVENT);
     event.newEmployeeVo = m_newEmployee;
-    event.dispatch();
+    send(event);
 }

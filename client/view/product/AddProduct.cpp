@@ -11,14 +11,14 @@ AddProduct::AddProduct() : ProductForm(tr("Add Product")) { }
 
 void AddProduct::saveNewProduct()
 {
-    if (!validate())
+    if (isSending() || !validate())
         return;
     auto product = std::make_shared<ProductVo>();
     takeProduct(*product);
     stampNew(*product);
     VelquorEvent event(VelquorEvent::ADD_PRODUCT_EVENT);
     event.newProductVo = product;
-    event.dispatch();
+    send(event);
 }
 
 void AddProduct::restoreDefaults()

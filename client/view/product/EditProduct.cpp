@@ -19,11 +19,11 @@ void EditProduct::loadProductDetailsHandler()
 
 void EditProduct::updateProductDetails()
 {
-    if (!validate() || !m_newProduct)
+    if (isSending() || !validate() || !m_newProduct)
         return;
     // Identifier, creation and active flag travel as loaded.
     takeProduct(*m_newProduct);
     VelquorEvent event(VelquorEvent::EDIT_PRODUCT_EVENT);
     event.newProductVo = m_newProduct;
-    event.dispatch();
+    send(event);
 }

@@ -22,6 +22,10 @@ void ProductForm::createFields()
     descriptionValid->setRequiredFieldError(tr("Please enter a description."));
     pricePerUnitValid = new NumberValidator(this);
     pricePerUnitValid->setRequiredFieldError(tr("Please enter the price per unit."));
+    // The price is read up to the first character that is not part of a number (PriceText), so a
+    // separator would cut it short: 1,234.50 would be sent as 1.
+    pricePerUnitValid->setAllowsThousandsSeparators(false);
+    pricePerUnitValid->setInvalidNumberError(tr("Enter the price as a plain number, such as 1234.50."));
 
     // Rows in the order their checks run: name, description, price.
     productName = addField(

@@ -17,12 +17,12 @@ void AddUser::load()
 
 void AddUser::saveNewUser()
 {
-    if (!validate())
+    if (isSending() || !validate())
         return;
     auto record = std::make_shared<UserVO>();
     takeUser(*record);
     stampNew(*record);
     VelquorEvent event(VelquorEvent::ADD_NEWUSER_EVENT);
     event.newUserVo = record;
-    event.dispatch();
+    send(event);
 }

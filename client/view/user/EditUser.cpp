@@ -16,12 +16,12 @@ void EditUser::loadUserDetailsHandler()
 
 void EditUser::saveNewUser()
 {
-    if (!m_newUser || !validate())
+    if (isSending() || !m_newUser || !validate())
         return;
     takeUser(*m_newUser);
     stampChange(*m_newUser);
     m_newUser->setIsActive(true);
     VelquorEvent event(VelquorEvent::EDIT_USER_EVENT);
     event.newUserVo = m_newUser;
-    event.dispatch();
+    send(event);
 }

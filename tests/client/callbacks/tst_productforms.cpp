@@ -1,5 +1,6 @@
 #include "CallBackScreenFixture.h"
 
+#include "model/ScreenState.h"
 #include "toolkit/NumberValidator.h"
 #include "toolkit/SoftKeyboard.h"
 #include "toolkit/StringValidator.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void init()
     {
         f = std::make_unique<CallBackScreenFixture>();
+        ScreenState::masterDataSaving() = false;
         f->user->setGroupID(2);
         for (const QString &type : {VelquorEvent::ADD_PRODUCT_EVENT, VelquorEvent::EDIT_PRODUCT_EVENT})
             VelquorController::getInstance()->addCommand<RecordingCommand>(type);
@@ -119,6 +121,9 @@ private Q_SLOTS:
         QTest::newRow("no description") << QStringLiteral("n") << QStringLiteral("") << QStringLiteral("7");
         QTest::newRow("price no number")
             << QStringLiteral("n") << QStringLiteral("d") << QStringLiteral("seven");
+        // The price is read up to its first comma: 1,234.50 would be sent as 1.
+        QTest::newRow("price with thousands separators")
+            << QStringLiteral("n") << QStringLiteral("d") << QStringLiteral("1,234.50");
     }
     void addChecksNamesDescriptionAndPriceInOrder()
     {
@@ -199,7 +204,8 @@ private Q_SLOTS:
         QCOMPARE(product->pricePerUnit(), 7.0);
         QCOMPARE(product->group_id(), 99);
 
-        // Refused: a second save sends the newest entries.
+        // Refused (the reply ends the wait): a second save sends the newest entries.
+        ScreenState::masterDataSaving() = false;
         type(form->pricePerUnit, QStringLiteral("9"));
         QTest::mouseClick(f->find<QPushButton>(QStringLiteral("saveBtn")), Qt::LeftButton);
         QCOMPARE(sent().size(), 2);

@@ -4,6 +4,7 @@
 #include "command/VelquorCommand.h"
 #include "controller/VelquorController.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "toolkit/View.h"
 #include "toolkit/core/ObservableFlag.h"
 
@@ -320,10 +321,13 @@ void TestMasterDataCommands::saveReplies()
     if (!s.reloadService.isEmpty())
         bench.peer->enqueue(s.reloadService, ScriptedHttpPeer::Reply::xml("<group_data/>"));
 
+    // The form that sent it waits for this reply or fault.
+    ScreenState::masterDataSaving() = true;
     VelquorEvent event(s.event);
     s.fill(event);
     event.dispatch();
     SETTLE();
+    QVERIFY(!ScreenState::masterDataSaving());
 
     QStringList sent = {s.service};
     if (saved && !s.reloadService.isEmpty())
@@ -365,10 +369,13 @@ void TestMasterDataCommands::saveFaults()
     QFETCH(CommandBench::Failure, failure);
     const Saver &s = savers()[saver];
     bench.fail(s.service, failure);
+    // The form that sent it waits for this reply or fault.
+    ScreenState::masterDataSaving() = true;
     VelquorEvent event(s.event);
     s.fill(event);
     event.dispatch();
     SETTLE();
+    QVERIFY(!ScreenState::masterDataSaving());
     QCOMPARE(bench.navigator->activeView()->title(), QStringLiteral("form"));
     QCOMPARE(bench.sent.services, QStringList{s.service}); // nothing reloaded, nothing retried
     switch (s.kind) {

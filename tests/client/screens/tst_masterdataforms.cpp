@@ -3,6 +3,8 @@
 #include "ScreenFixture.h"
 
 #include "components/mobile/MobileComboBox.h"
+#include "components/mobile/skins/ComoboxSkin.h"
+#include "model/ScreenState.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/core/Clock.h"
 #include "view/company/AddCompany.h"
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void addContactRefusesWithoutSendingThenSends();
     void editContactSendsAWorkingCopyAndResetRestores();
     void editContactKeepsACompanyNoLongerListed();
+    void contactFormLetsGoOfACompanyTheReloadReplaced();
     void viewContact_data();
     void viewContact();
     void addCompanyNeedsItsAddressAndSendsTheGroup();
@@ -48,6 +51,8 @@ private Q_SLOTS:
     void addUserHasNoPasswordAndSendsNoManagerAsZero();
     void editUserReactivatesAndKeepsItsManager();
     void viewUserNamesTheManager();
+    void aSecondTapSendsNothingUntilTheReply_data();
+    void aSecondTapSendsNothingUntilTheReply();
 
 private:
     template <class Screen> Screen *open(const QVariant &data = {})
@@ -76,6 +81,7 @@ void MasterDataFormsTest::init()
 {
     f = std::make_unique<ScreenFixture>();
     Clock::setFixed(now);
+    ScreenState::masterDataSaving() = false;
     for (const QString &type : {VelquorEvent::ADD_EMPLOYEE_EVENT, VelquorEvent::EDIT_EMPLOYEE_EVENT,
              VelquorEvent::ADD_NEWCOMPANY_EVENT, VelquorEvent::EDIT_COMPANY_EVENT,
              VelquorEvent::ADD_NEWUSER_EVENT, VelquorEvent::EDIT_USER_EVENT})
@@ -262,6 +268,37 @@ void MasterDataFormsTest::editContactKeepsACompanyNoLongerListed()
     QCOMPARE(RecordingCommand::events().first().newEmployeeVo->position(), QStringLiteral("Buyer"));
 }
 
+void MasterDataFormsTest::contactFormLetsGoOfACompanyTheReloadReplaced()
+{
+    // Held by the model's list alone, as a loaded company is.
+    auto orbit = std::make_shared<CompanyVo>();
+    orbit->setCompanyID(20);
+    orbit->setCompanyName(QStringLiteral("Orbit"));
+    VelquorModel::getInstance()->allGroupCompnies()->setRecords({orbit});
+    open<AddEmployee>();
+    auto *picker = f->find<MobileComboBox>(QStringLiteral("companyName"));
+    picker->setSelectedItem(orbit.get());
+    orbit.reset();
+    type(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+
+    // The companies are loaded again (a save elsewhere, a slow sign-in): the picked record is gone.
+    auto reloaded = std::make_shared<CompanyVo>();
+    reloaded->setCompanyID(20);
+    reloaded->setCompanyName(QStringLiteral("Orbit"));
+    VelquorModel::getInstance()->allGroupCompnies()->setRecords({reloaded});
+    QVERIFY(!picker->selectedItem().isValid());
+    QVERIFY(picker->inputBox()->text().isEmpty());
+    click(QStringLiteral("saveBtn"));
+    QVERIFY(RecordingCommand::events().isEmpty());
+    QVERIFY(marked(QStringLiteral("companyName")));
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("empName"))->text(), QStringLiteral("Dana Diaz"));
+
+    picker->setSelectedItem(reloaded.get());
+    click(QStringLiteral("saveBtn"));
+    QCOMPARE(RecordingCommand::events().size(), 1);
+    QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 20);
+}
+
 void MasterDataFormsTest::viewContact_data()
 {
     QTest::addColumn<bool>("dnd");
@@ -423,6 +460,50 @@ void MasterDataFormsTest::viewUserNamesTheManager()
     QCOMPARE(text(QStringLiteral("role")), QStringLiteral("TEAM MEMBER"));
     QCOMPARE(text(QStringLiteral("createdBy")), QStringLiteral("Alex Admin on 1 Mar 2024, 08:00"));
     QVERIFY(text(QStringLiteral("modified")).isEmpty());
+}
+
+void MasterDataFormsTest::aSecondTapSendsNothingUntilTheReply_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("add contact") << QStringLiteral("AddEmployee");
+    QTest::newRow("edit contact") << QStringLiteral("EditEmployee");
+    QTest::newRow("edit company") << QStringLiteral("EditCompany");
+    QTest::newRow("edit user") << QStringLiteral("EditUser");
+}
+
+void MasterDataFormsTest::aSecondTapSendsNothingUntilTheReply()
+{
+    QFETCH(QString, screen);
+    auto contact = std::make_shared<EmployeeVo>();
+    contact->setEmployeeID(40);
+    contact->setCompany_id(10);
+    contact->setName(QStringLiteral("Dana Diaz"));
+    if (screen == QStringLiteral("AddEmployee")) {
+        open<AddEmployee>();
+        f->find<MobileComboBox>(QStringLiteral("companyName"))->setSelectedItem(zeta.get());
+        type(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+    } else if (screen == QStringLiteral("EditEmployee")) {
+        open<EditEmployee>(QVariant::fromValue(contact));
+    } else if (screen == QStringLiteral("EditCompany")) {
+        acme->setCompany_address(QStringLiteral("Main Street"));
+        acme->setCountry(QStringLiteral("France"));
+        acme->setCategory(QStringLiteral("BPO/ITES"));
+        open<EditCompany>(QVariant::fromValue(acme));
+    } else {
+        open<EditUser>(QVariant::fromValue(member));
+    }
+    QCOMPARE(f->active()->metaObject()->className(), screen.toLatin1());
+
+    // Tapped twice before the server answers: the record goes once (a second new record,
+    // or a second pop that would close the list under the form, never follows).
+    click(QStringLiteral("saveBtn"));
+    click(QStringLiteral("saveBtn"));
+    QCOMPARE(RecordingCommand::events().size(), 1);
+
+    // The server refuses: its reply ends the wait, and the form can send again.
+    ScreenState::masterDataSaving() = false;
+    click(QStringLiteral("saveBtn"));
+    QCOMPARE(RecordingCommand::events().size(), 2);
 }
 
 QTEST_MAIN(MasterDataFormsTest)
