@@ -1,12 +1,15 @@
 #include "command/CalFeedbackCommand.h"
 
+#include "model/ScreenState.h"
+
 #include <QCoreApplication>
 
 CalFeedbackCommand::CalFeedbackCommand()
     : SaveReading({.savedReply = UPDATED,
         .savedAlert
         = QCoreApplication::translate("CalFeedbackCommand", "Callback Feedback updated sucessfully !"),
-        .refusalAlert = true})
+        .refusalAlert = true,
+        .busy = &ScreenState::awaitingReply(u"CallBackFeedback")})
 { }
 
 void CalFeedbackCommand::execute(const VelquorEvent &event)

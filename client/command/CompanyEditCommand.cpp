@@ -5,5 +5,5 @@
 CompanyEditCommand::CompanyEditCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT,
         .refusalAlert = true,
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

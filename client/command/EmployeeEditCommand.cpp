@@ -5,5 +5,5 @@
 EmployeeEditCommand::EmployeeEditCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT,
         .refusalAlert = true,
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

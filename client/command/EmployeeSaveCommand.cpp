@@ -6,5 +6,5 @@
 EmployeeSaveCommand::EmployeeSaveCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_EMPLOYESS_DATA_EVENT,
         .refusalAlert = true,
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

@@ -5,5 +5,5 @@
 ProductEditCommand::ProductEditCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT,
         .refusalAlert = true,
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

@@ -6,5 +6,5 @@
 ProductSaveCommand::ProductSaveCommand()
     : RecordSave({.reloadEvent = VelquorEvent::LOAD_GROUP_PRODUCTS_DATA_EVENT,
         .refusalAlert = true,
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

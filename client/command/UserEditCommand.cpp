@@ -9,5 +9,5 @@ UserEditCommand::UserEditCommand()
         .savedAlert = QCoreApplication::translate("UserEditCommand", "Record updated sucessfully !"),
         .refusalAlert = true,
         .faultAlert = CONNECTION_FAILED_STOP,
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

@@ -10,5 +10,5 @@ UserSaveCommand::UserSaveCommand()
     : RecordSave({.refusalAlert = true,
         .faultAlert = CONNECTION_FAILED_STOP,
         .faultMessage = &ScreenState::loginMessage(),
-        .busy = &ScreenState::masterDataSaving()})
+        .busy = &ScreenState::awaitingReply(u"MasterDataForm")})
 { }

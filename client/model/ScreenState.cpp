@@ -14,21 +14,27 @@ QHash<QString, std::function<void()>> &popUps()
     static QHash<QString, std::function<void()>> openers;
     return openers;
 }
-} // namespace
 
-ObservableFlag &ScreenState::busy(QStringView screenClass, bool initial)
+ObservableFlag &flagOf(
+    QHash<QString, std::shared_ptr<ObservableFlag>> &flags, QStringView screenClass, bool initial)
 {
-    static QHash<QString, std::shared_ptr<ObservableFlag>> flags;
     std::shared_ptr<ObservableFlag> &flag = flags[screenClass.toString()];
     if (!flag)
         flag = std::make_shared<ObservableFlag>(initial);
     return *flag;
 }
+} // namespace
 
-ObservableFlag &ScreenState::masterDataSaving()
+ObservableFlag &ScreenState::busy(QStringView screenClass, bool initial)
 {
-    static ObservableFlag flag(false);
-    return flag;
+    static QHash<QString, std::shared_ptr<ObservableFlag>> flags;
+    return flagOf(flags, screenClass, initial);
+}
+
+ObservableFlag &ScreenState::awaitingReply(QStringView screenClass)
+{
+    static QHash<QString, std::shared_ptr<ObservableFlag>> flags;
+    return flagOf(flags, screenClass, false);
 }
 
 ObservableText &ScreenState::loginMessage()

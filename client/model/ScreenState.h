@@ -18,10 +18,11 @@ public:
     // the same object for every call with that name. `initial` is its value when this call
     // is the first.
     static ObservableFlag &busy(QStringView screenClass, bool initial = false);
-    // Whether a master-data record a form sent is on its way: raised by the form as it sends,
-    // lowered by the save command's reply or fault. No busy display follows it; the form only
-    // sends nothing more meanwhile, so a second tap of save cannot send the record twice.
-    static ObservableFlag &masterDataSaving();
+    // Whether a record that a form of this class sent is still on its way, for forms that
+    // wait for their reply without a busy display: raised by the form as it sends, lowered by
+    // the save command's reply or fault. The form sends nothing more meanwhile, so a second
+    // tap of save cannot send the record twice.
+    static ObservableFlag &awaitingReply(QStringView screenClass);
     // The message line of the login screen; it keeps its text while the user is signed in.
     static ObservableText &loginMessage();
 

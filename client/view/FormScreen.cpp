@@ -1,6 +1,7 @@
 #include "view/FormScreen.h"
 
 #include "VelquorUtility.h"
+#include "events/VelquorEvent.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/Validator.h"
@@ -40,7 +41,9 @@ QVariant converted(QVariant value, QMetaType type)
 }
 } // namespace
 
-FormScreen::FormScreen(ObservableFlag &busy, Look look) : m_busyFlag(busy), m_look(look) { }
+FormScreen::FormScreen(ObservableFlag &busy, Look look, ObservableFlag *awaiting)
+    : m_busyFlag(busy), m_awaiting(awaiting), m_look(look)
+{ }
 
 FormScreen::~FormScreen() = default;
 
@@ -184,12 +187,19 @@ QPushButton *FormScreen::addSaveButton(const QString &name, const QString &text)
     return save;
 }
 
+void FormScreen::send(const VelquorEvent &event)
+{
+    if (m_awaiting)
+        *m_awaiting = true;
+    event.dispatch();
+}
+
 void FormScreen::submit()
 {
     // While a save awaits its reply the screen's busy flag is raised: a second tap would send
     // the record again (stored twice, or refused as a duplicate), and the second reply would
     // act on the screen below as well (another pop, another push).
-    if (!m_busyFlag.value())
+    if (!m_busyFlag.value() && !(m_awaiting && m_awaiting->value()))
         save();
 }
 

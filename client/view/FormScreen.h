@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class Validator;
+class VelquorEvent;
 
 // The skeleton every form screen stands on: a card in the middle of a scrolling page with
 // an optional heading and intro, the rows of a Form (each a field under a name, with its
@@ -43,7 +44,10 @@ public:
     // buttons sharing the row and the busy display under it; the sign-in card.
     enum class Look { Page, Compact };
 
-    explicit FormScreen(ObservableFlag &busy, Look look = Look::Page);
+    // `busy` is the screen's class-level busy flag, which its busy display follows. A form
+    // that waits for its reply without a busy display names the flag it waits on as
+    // `awaiting`.
+    explicit FormScreen(ObservableFlag &busy, Look look = Look::Page, ObservableFlag *awaiting = nullptr);
     ~FormScreen() override;
 
     // The field of the row added under `name`; nullptr for none.
@@ -83,8 +87,8 @@ public:
     static void copyProperties(const QObject &from, QObject &to);
 
 public Q_SLOTS:
-    // The save button and Enter in a field: save(), unless the screen's busy flag is raised
-    // (a save awaiting its reply).
+    // The save button and Enter in a field: save(), unless a save awaits its reply (the busy
+    // flag or the awaiting flag is raised).
     void submit();
     // Checks the entries, then dispatches the screen's event.
     virtual void save() = 0;
@@ -119,6 +123,11 @@ protected:
     QPushButton *addResetButton(const QString &name, const QString &text);
     QPushButton *addCancelButton(const QString &name, const QString &text);
 
+    // Dispatches the form's save event. A form with an awaiting flag raises it first, and the
+    // save command's reply or fault lowers it: until then the save button sends nothing, so a
+    // double tap cannot store the record twice, or close the form and then the screen below.
+    void send(const VelquorEvent &event);
+
     // A widget of the card under the button row (a message line...).
     void addBelowButtons(QWidget *widget);
 
@@ -142,6 +151,7 @@ private:
     void assemble();
 
     ObservableFlag &m_busyFlag;
+    ObservableFlag *m_awaiting;
     Look m_look;
     QFrame *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;

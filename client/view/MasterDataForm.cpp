@@ -14,20 +14,10 @@
 #include <QPushButton>
 
 MasterDataForm::MasterDataForm(const QString &title, bool backIcon)
-    : FormScreen(isBusyVisible()), m_backIcon(backIcon)
+    : FormScreen(isBusyVisible(), Look::Page, &ScreenState::awaitingReply(u"MasterDataForm")),
+      m_backIcon(backIcon)
 {
     setTitle(title);
-    connect(&ScreenState::masterDataSaving(), &ObservableFlag::valueChanged, this, [this](bool saving) {
-        if (!saving)
-            m_sending = false;
-    });
-}
-
-void MasterDataForm::send(const VelquorEvent &event)
-{
-    m_sending = true;
-    ScreenState::masterDataSaving() = true;
-    event.dispatch();
 }
 
 MasterDataForm::~MasterDataForm() = default;

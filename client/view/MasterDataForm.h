@@ -46,14 +46,6 @@ protected:
     // Save and reset (saveBtn, resetBtn).
     void addSaveAndReset();
 
-    // Whether the record this form sent last is still on its way: its save sends nothing
-    // meanwhile, so a second tap of save (or a double tap) cannot add the record twice, or
-    // close the form and then the list under it. A refusal or a failed call ends it.
-    bool isSending() const { return m_sending; }
-    // Dispatches the form's save or edit event and marks the record on its way until the
-    // command's reply or fault (ScreenState::masterDataSaving).
-    void send(const VelquorEvent &event);
-
     // The signed-in user; none while signed out.
     static std::shared_ptr<UserVO> signedIn();
     // A new record: created and last changed by the signed-in user now, in the user's group
@@ -72,5 +64,4 @@ protected:
 
 private:
     bool m_backIcon;
-    bool m_sending = false;
 };

@@ -5,6 +5,7 @@
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/events/MobileComboEvent.h"
 #include "events/VelquorEvent.h"
+#include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/DateSpinner.h"
@@ -42,7 +43,8 @@ QLabel *shown()
 }
 } // namespace
 
-CallBackFeedback::CallBackFeedback() : FormScreen(isBusyVisible())
+CallBackFeedback::CallBackFeedback()
+    : FormScreen(isBusyVisible(), Look::Page, &ScreenState::awaitingReply(u"CallBackFeedback"))
 {
     setTitle(tr("Call Feedback"));
 }
@@ -215,7 +217,7 @@ void CallBackFeedback::saveCallFeedback()
     VelquorEvent feedback(VelquorEvent::CALL_FEEDBACK_EVENT);
     feedback.callFeedbackVo = m_callBackVo;
     feedback.newCallbackVo = next;
-    feedback.dispatch();
+    send(feedback);
 }
 
 std::shared_ptr<CallBackVo> CallBackFeedback::followUp(const QString &comment) const

@@ -16,7 +16,8 @@
 
 #include <stdexcept>
 
-CallBackForm::CallBackForm(const QString &title, ObservableFlag &busy) : FormScreen(busy)
+CallBackForm::CallBackForm(const QString &title, ObservableFlag &busy, ObservableFlag *awaiting)
+    : FormScreen(busy, Look::Page, awaiting)
 {
     setTitle(title);
 }

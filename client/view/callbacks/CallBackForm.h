@@ -33,7 +33,7 @@ public:
     ~CallBackForm() override;
 
 protected:
-    CallBackForm(const QString &title, ObservableFlag &busy);
+    CallBackForm(const QString &title, ObservableFlag &busy, ObservableFlag *awaiting = nullptr);
 
     void createForm() override;
 

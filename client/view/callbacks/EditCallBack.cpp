@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-// Nothing on this form waits for its reply: the update lowers no busy flag, and nothing raises
-// this one.
+// No busy display shows the update on its way: the busy flag is never raised. The form still
+// waits for the reply before it sends again, or a double tap would close it and then the
+// assign list under it.
 EditCallBack::EditCallBack()
-    : CallBackForm(tr("Assign Callback"), ScreenState::busy(u"EditCallBack")),
+    : CallBackForm(tr("Assign Callback"), ScreenState::busy(u"EditCallBack"),
+        &ScreenState::awaitingReply(u"EditCallBack")),
       m_newCallBack(std::make_shared<CallBackVo>())
 { }
 
@@ -91,5 +93,5 @@ void EditCallBack::save()
 
     VelquorEvent event(VelquorEvent::UPDATE_CALLBACK_EVENT);
     event.updateCallbackVo = m_newCallBack;
-    event.dispatch();
+    send(event);
 }

@@ -15,7 +15,7 @@ void AddCompany::load()
 
 void AddCompany::saveNewUser()
 {
-    if (isSending() || !validate())
+    if (!validate())
         return;
     auto record = std::make_shared<CompanyVo>();
     takeCompany(*record);

@@ -17,7 +17,7 @@ void EditCompany::viewCompanyDetails()
 
 void EditCompany::saveNewUser()
 {
-    if (isSending() || !m_newCompany || !validate())
+    if (!m_newCompany || !validate())
         return;
     takeCompany(*m_newCompany);
     stampChange(*m_newCompany);

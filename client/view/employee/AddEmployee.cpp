@@ -15,7 +15,7 @@ void AddEmployee::load()
 
 void AddEmployee::save()
 {
-    if (isSending() || !validate())
+    if (!validate())
         return;
     auto record = std::make_shared<EmployeeVo>();
     takeContact(*record);

@@ -27,7 +27,7 @@ void EditEmployee::loadProductDetailsHandler()
 
 void EditEmployee::updateEmployeeDetails()
 {
-    if (isSending() || !m_newEmployee || !validate())
+    if (!m_newEmployee || !validate())
         return;
     takeContact(*m_newEmployee);
     stampChange(*m_newEmployee);

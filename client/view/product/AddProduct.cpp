@@ -11,7 +11,7 @@ AddProduct::AddProduct() : ProductForm(tr("Add Product")) { }
 
 void AddProduct::saveNewProduct()
 {
-    if (isSending() || !validate())
+    if (!validate())
         return;
     auto product = std::make_shared<ProductVo>();
     takeProduct(*product);

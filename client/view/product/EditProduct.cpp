@@ -19,7 +19,7 @@ void EditProduct::loadProductDetailsHandler()
 
 void EditProduct::updateProductDetails()
 {
-    if (isSending() || !validate() || !m_newProduct)
+    if (!validate() || !m_newProduct)
         return;
     // Identifier, creation and active flag travel as loaded.
     takeProduct(*m_newProduct);

@@ -17,7 +17,7 @@ void AddUser::load()
 
 void AddUser::saveNewUser()
 {
-    if (isSending() || !validate())
+    if (!validate())
         return;
     auto record = std::make_shared<UserVO>();
     takeUser(*record);

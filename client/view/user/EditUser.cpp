@@ -16,7 +16,7 @@ void EditUser::loadUserDetailsHandler()
 
 void EditUser::saveNewUser()
 {
-    if (isSending() || !m_newUser || !validate())
+    if (!m_newUser || !validate())
         return;
     takeUser(*m_newUser);
     stampChange(*m_newUser);

@@ -1,6 +1,7 @@
 #include "Constants.h"
 #include "Records.h"
 #include "ScreenFixture.h"
+#include "model/ScreenState.h"
 #include "support/ComboPicking.h"
 #include "support/TapTargets.h"
 #include "toolkit/DateSpinner.h"
@@ -114,6 +115,8 @@ private Q_SLOTS:
         f = std::make_unique<ScreenFixture>();
         recordCallbackEvents();
         AddCallBack::isBusyVisible() = false;
+        // No reply comes in these tests: each starts with nothing on its way.
+        ScreenState::awaitingReply(u"EditCallBack") = false;
         model()->setLogedInUserInfo(records::user(2, QStringLiteral("Mona Manager")));
         model()->allGroupUsersCollection()->appendRecords({records::user(2, QStringLiteral("Mona Manager")),
             records::user(3, QStringLiteral("Tom Team"), 2),
@@ -472,6 +475,13 @@ void CallBackFormsTest::editSendsACopyAndNeverTheRecord()
     QCOMPARE(combo(QStringLiteral("assignedTo"))->selectedRecord<UserVO>()->userID(), 2);
     QCOMPARE(find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(),
         QStringLiteral("first call, hand over"));
+    // A second tap before the reply sends nothing: both replies would close a screen, the
+    // assign list under the form too.
+    save();
+    QCOMPARE(sent().size(), 1);
+    ScreenState::awaitingReply(u"EditCallBack") = false; // the reply came: a refusal
+    save();
+    QCOMPARE(sent().size(), 2);
 }
 
 void CallBackFormsTest::editResetFillsAgainAndKeepsTheAssignee()

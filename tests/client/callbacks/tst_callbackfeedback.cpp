@@ -4,6 +4,7 @@
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/MobileComboPopUp.h"
 #include "components/mobile/skins/ComoboxSkin.h"
+#include "model/ScreenState.h"
 #include "support/TapTargets.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
         listed->setPotential(2);
         model()->allmyCallBacks()->append(listed);
         CallBackFeedback::isBusyVisible() = true;
+        // No reply comes in these tests: each starts with no feedback on its way.
+        ScreenState::awaitingReply(u"CallBackFeedback") = false;
     }
     void cleanup() { f.reset(); }
 
@@ -180,8 +183,15 @@ private Q_SLOTS:
         QCOMPARE(listed->action(), Constants::ACTION_NO_ANSWER);
         QCOMPARE(listed->potential(), 4);
         QCOMPARE(listed->comment(), QStringLiteral("rang twice"));
-        QVERIFY(form()->svBtn->isEnabled()); // does not wait for the reply
+        QVERIFY(form()->svBtn->isEnabled()); // no busy display
         QVERIFY(form()->message->text().isEmpty());
+        // A second tap before the reply would send the outcome again: the server refuses it,
+        // and its refusal would show beside the first one's success.
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QCOMPARE(sent().size(), 1);
+        ScreenState::awaitingReply(u"CallBackFeedback") = false; // the reply came
+        QTest::mouseClick(form()->svBtn, Qt::LeftButton);
+        QCOMPARE(sent().size(), 2);
     }
 
     void followUpCarriesTheConversation_data()

@@ -74,7 +74,7 @@ private Q_SLOTS:
     void init()
     {
         f = std::make_unique<CallBackScreenFixture>();
-        ScreenState::masterDataSaving() = false;
+        ScreenState::awaitingReply(u"MasterDataForm") = false;
         f->user->setGroupID(2);
         for (const QString &type : {VelquorEvent::ADD_PRODUCT_EVENT, VelquorEvent::EDIT_PRODUCT_EVENT})
             VelquorController::getInstance()->addCommand<RecordingCommand>(type);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(product->group_id(), 99);
 
         // Refused (the reply ends the wait): a second save sends the newest entries.
-        ScreenState::masterDataSaving() = false;
+        ScreenState::awaitingReply(u"MasterDataForm") = false;
         type(form->pricePerUnit, QStringLiteral("9"));
         QTest::mouseClick(f->find<QPushButton>(QStringLiteral("saveBtn")), Qt::LeftButton);
         QCOMPARE(sent().size(), 2);

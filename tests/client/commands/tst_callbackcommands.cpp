@@ -99,6 +99,7 @@ struct Send
     QString successAlert; // none: no alert
     bool refusalAlert; // any other reply shows its text
     QString busy; // the screen whose busy flag the reply or fault lowers; none: no flag
+    QString awaiting; // the form whose wait for the reply it ends; none: no such form
 };
 
 const QList<Send> &sends()
@@ -106,18 +107,21 @@ const QList<Send> &sends()
     static const QList<Send> all = {
         {VelquorEvent::SAVE_CALLBACK_EVENT, QStringLiteral("CallBackSaveService"),
             QStringLiteral("Saved sucessfully"), QStringLiteral("Callback Added sucessfully !"), false,
-            QStringLiteral("AddCallBack")},
+            QStringLiteral("AddCallBack"), QString()},
         {VelquorEvent::UPDATE_CALLBACK_EVENT, QStringLiteral("CallBackUpdateService"),
-            QStringLiteral("Updated sucessfully"), QString(), false, QString()},
+            QStringLiteral("Updated sucessfully"), QString(), false, QString(),
+            QStringLiteral("EditCallBack")},
         {VelquorEvent::CALL_FEEDBACK_EVENT, QStringLiteral("FeedbackService"),
             QStringLiteral("Updated sucessfully"), QStringLiteral("Callback Feedback updated sucessfully !"),
-            true, QString()},
+            true, QString(), QStringLiteral("CallBackFeedback")},
     };
     return all;
 }
 
 void dispatchSend(const Send &s)
 {
+    if (!s.awaiting.isEmpty())
+        ScreenState::awaitingReply(s.awaiting) = true; // as the form does when it sends
     VelquorEvent event(s.event);
     auto record = std::make_shared<CallBackVo>();
     record->setCallBackID(5);
@@ -411,6 +415,8 @@ void TestCallBackCommands::sendReplies()
         alert = reply; // the server's words; empty for a document
     QCOMPARE(CommandBench::alertText(), alert);
     checkBusyFlags(s.busy);
+    if (!s.awaiting.isEmpty())
+        QVERIFY(!ScreenState::awaitingReply(s.awaiting)); // the form may send again
 }
 
 void TestCallBackCommands::sendFaults_data()
@@ -437,6 +443,8 @@ void TestCallBackCommands::sendFaults()
     QCOMPARE(bench.navigator->activeView()->title(), QStringLiteral("form"));
     QCOMPARE(bench.sent.services, QStringList{s.service});
     checkBusyFlags(s.busy);
+    if (!s.awaiting.isEmpty())
+        QVERIFY(!ScreenState::awaitingReply(s.awaiting));
 }
 
 void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()

@@ -322,12 +322,12 @@ void TestMasterDataCommands::saveReplies()
         bench.peer->enqueue(s.reloadService, ScriptedHttpPeer::Reply::xml("<group_data/>"));
 
     // The form that sent it waits for this reply or fault.
-    ScreenState::masterDataSaving() = true;
+    ScreenState::awaitingReply(u"MasterDataForm") = true;
     VelquorEvent event(s.event);
     s.fill(event);
     event.dispatch();
     SETTLE();
-    QVERIFY(!ScreenState::masterDataSaving());
+    QVERIFY(!ScreenState::awaitingReply(u"MasterDataForm"));
 
     QStringList sent = {s.service};
     if (saved && !s.reloadService.isEmpty())
@@ -370,12 +370,12 @@ void TestMasterDataCommands::saveFaults()
     const Saver &s = savers()[saver];
     bench.fail(s.service, failure);
     // The form that sent it waits for this reply or fault.
-    ScreenState::masterDataSaving() = true;
+    ScreenState::awaitingReply(u"MasterDataForm") = true;
     VelquorEvent event(s.event);
     s.fill(event);
     event.dispatch();
     SETTLE();
-    QVERIFY(!ScreenState::masterDataSaving());
+    QVERIFY(!ScreenState::awaitingReply(u"MasterDataForm"));
     QCOMPARE(bench.navigator->activeView()->title(), QStringLiteral("form"));
     QCOMPARE(bench.sent.services, QStringList{s.service}); // nothing reloaded, nothing retried
     switch (s.kind) {

@@ -81,7 +81,7 @@ void MasterDataFormsTest::init()
 {
     f = std::make_unique<ScreenFixture>();
     Clock::setFixed(now);
-    ScreenState::masterDataSaving() = false;
+    ScreenState::awaitingReply(u"MasterDataForm") = false;
     for (const QString &type : {VelquorEvent::ADD_EMPLOYEE_EVENT, VelquorEvent::EDIT_EMPLOYEE_EVENT,
              VelquorEvent::ADD_NEWCOMPANY_EVENT, VelquorEvent::EDIT_COMPANY_EVENT,
              VelquorEvent::ADD_NEWUSER_EVENT, VelquorEvent::EDIT_USER_EVENT})
@@ -501,7 +501,7 @@ void MasterDataFormsTest::aSecondTapSendsNothingUntilTheReply()
     QCOMPARE(RecordingCommand::events().size(), 1);
 
     // The server refuses: its reply ends the wait, and the form can send again.
-    ScreenState::masterDataSaving() = false;
+    ScreenState::awaitingReply(u"MasterDataForm") = false;
     click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 2);
 }
