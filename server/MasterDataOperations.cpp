@@ -21,6 +21,8 @@ const QString saved = QStringLiteral("Saved sucessfully");
 const QString onlyAdminsGiveAdmin = QStringLiteral("Only an administrator can give the ADMIN role.");
 const QString onlyAdminsChangeAdmins
     = QStringLiteral("Only an administrator can change an administrator's account.");
+const QString onlyOwnTeam
+    = QStringLiteral("You may change only your own account and those of the users who report to you.");
 
 QVariant textOrNull(const std::optional<QString> &value)
 {
@@ -214,6 +216,11 @@ OperationReply MasterDataOperations::editUser()
     // nobody, the manager included, raised to one.
     if (!m_access.isAdmin() && before.role == Roles::admin)
         return OperationReply::text(onlyAdminsChangeAdmins);
+    // Nor anyone outside their team: a fellow manager's e-mail, changed, would have the
+    // account recovery mail that account's sign-in to the manager.
+    const qint64 me = m_access.session().userId;
+    if (!m_access.isAdmin() && before.id != me && before.reportingManagerId != me)
+        return OperationReply::text(onlyOwnTeam);
     if (!m_access.isAdmin() && role == Roles::admin)
         return OperationReply::text(onlyAdminsGiveAdmin);
     if (email && !MailMessage::isPlausibleAddress(*email))

@@ -458,6 +458,8 @@ private Q_SLOTS:
         const QString onlyAdminsGive = "Only an administrator can give the ADMIN role.";
         const QString onlyAdminsChange = "Only an administrator can change an administrator's account.";
         const QString lastAdmin = "The group needs at least one active administrator.";
+        const QString onlyOwnTeam
+            = "You may change only your own account and those of the users who report to you.";
         const QString saved = "Saved sucessfully";
         QTest::newRow("manager creates an admin") << "manager"
                                                   << "UserSaveService"
@@ -487,6 +489,19 @@ private Q_SLOTS:
                                                 << "UserEditService"
                                                 << "member"
                                                 << "MANAGER" << true << saved;
+        QTest::newRow("manager edits themselves") << "manager"
+                                                  << "UserEditService"
+                                                  << "manager"
+                                                  << "MANAGER" << true << saved;
+        // Outside the team: changing its e-mail would let the manager take the account over.
+        QTest::newRow("manager edits someone else's member") << "manager"
+                                                             << "UserEditService"
+                                                             << "lone"
+                                                             << "TEAM MEMBER" << true << onlyOwnTeam;
+        QTest::newRow("manager retires someone else's member") << "manager"
+                                                               << "UserEditService"
+                                                               << "lone"
+                                                               << "TEAM MEMBER" << false << onlyOwnTeam;
         QTest::newRow("admin creates an admin") << "admin"
                                                 << "UserSaveService"
                                                 << "new"
@@ -513,7 +528,7 @@ private Q_SLOTS:
         QFETCH(bool, active);
         QFETCH(QString, reply);
         const QHash<QString, qint64> users{
-            {"admin", s.adminA}, {"manager", s.managerA}, {"member", s.memberA}};
+            {"admin", s.adminA}, {"manager", s.managerA}, {"member", s.memberA}, {"lone", s.loneMemberA}};
         auto stored = [this](const QString &where, const QVariant &value) {
             auto q = f.database().run("SELECT role, is_active FROM users WHERE " + where, {value});
             return q.next() ? q.value(0).toString() + (q.value(1).toInt() ? "/active" : "/inactive")
