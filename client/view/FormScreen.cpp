@@ -196,9 +196,9 @@ void FormScreen::send(const VelquorEvent &event)
 
 void FormScreen::submit()
 {
-    // While a save awaits its reply the screen's busy flag is raised: a second tap would send
-    // the record again (stored twice, or refused as a duplicate), and the second reply would
-    // act on the screen below as well (another pop, another push).
+    // While a save awaits its reply its busy or awaiting flag is raised: a second tap would
+    // send the record again (stored twice, or refused as a duplicate), and the second reply
+    // would act on the screen below as well (another pop, another push).
     if (!m_busyFlag.value() && !(m_awaiting && m_awaiting->value()))
         save();
 }

@@ -1,7 +1,6 @@
 #include "view/MasterDataForm.h"
 
 #include "VelquorUtility.h"
-#include "events/VelquorEvent.h"
 #include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"

@@ -10,7 +10,6 @@
 class ObservableFlag;
 class QLabel;
 class UserVO;
-class VelquorEvent;
 
 // What the master-data forms add to the form skeleton: a logout button, the view menu
 // (Back, Help), on some forms a back button, the stamps a save puts on a record,
