@@ -8,7 +8,8 @@
 // expression, compiled once for the whole walk over the records. A text with no pattern
 // characters is matched as a plain substring (the same result, faster); a text that is not
 // a valid pattern falls back to a plain substring too, so a half-typed pattern such as
-// "(ann" still finds "(ann" instead of stopping the search.
+// "(ann" still finds "(ann" instead of stopping the search. So does a text that only
+// QRegularExpression's richer syntax accepts as a pattern: "C++" is searched for as typed.
 //
 // Case-insensitive kinds match without lower-casing each record: the pattern is compiled
 // caseless, which also keeps escapes such as \D or \S meaning what they were typed as.

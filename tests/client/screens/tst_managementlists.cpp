@@ -190,6 +190,14 @@ void ManagementListsTest::searchFollowsTheRulesOfTheKind_data()
         << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone")};
     QTest::newRow("contacts: an invalid pattern is a plain text") << QStringLiteral(
         "contacts") << QStringLiteral("(ann") << QStringList{QStringLiteral("Mary (Ann) Lee")};
+    // "C++" is no pattern in the field's grammar (a repeat cannot repeat), not a possessive repeat
+    // that finds every name with a "c".
+    QTest::newRow("products: a repeated repeat is a plain text")
+        << QStringLiteral("products") << QStringLiteral("C++") << QStringList{};
+    QTest::newRow("contacts: a repeated repeat is a plain text")
+        << QStringLiteral("contacts") << QStringLiteral("an{1}+") << QStringList{};
+    QTest::newRow("contacts: a lazy repeat is a pattern")
+        << QStringLiteral("contacts") << QStringLiteral("^jo.+?e$") << QStringList{QStringLiteral("JOANNE")};
     QTest::newRow("contacts: nothing matches")
         << QStringLiteral("contacts") << QStringLiteral("zzz") << QStringList{};
     QTest::newRow("companies: case as typed, lower")
