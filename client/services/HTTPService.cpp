@@ -42,8 +42,11 @@ PendingCall *HTTPService::send(const QUrlQuery &parameters)
     const QByteArray body = formEncode(all);
 
     QUrl url = m_endpoint;
+    // After the endpoint's own query, if its address has one.
     if (m_method == "GET" && !body.isEmpty())
-        url.setQuery(QString::fromLatin1(body), QUrl::StrictMode);
+        url.setQuery(url.hasQuery() ? url.query(QUrl::FullyEncoded) + u'&' + QString::fromLatin1(body)
+                                    : QString::fromLatin1(body),
+            QUrl::StrictMode);
 
     QNetworkRequest request(url);
     request.setRawHeader(clientHeaderName, clientHeaderValue);

@@ -133,6 +133,17 @@ void TestHttpService::overridesFromSettings()
     QCOMPARE(m_peer->requests().size(), 1);
     QCOMPARE(m_peer->requests()[0].method, QByteArray("GET"));
     QCOMPARE(m_peer->requests()[0].value(QStringLiteral("lang")), QStringLiteral("en"));
+
+    // An endpoint's own query stays in front of them.
+    writeSettings({{QStringLiteral("services/countryList/method"), QStringLiteral("GET")},
+        {QStringLiteral("services/countryList/endpoint"), QStringLiteral("countryList?region=eu")},
+        {QStringLiteral("services/countryList/parameters"), QStringLiteral("lang=en")}});
+    m_peer->enqueue(QStringLiteral("countryList"), ScriptedHttpPeer::Reply::xml("<countries/>"));
+    probe = call(QStringLiteral("countryList"));
+    QTRY_VERIFY(probe->done());
+    QCOMPARE(m_peer->requests().size(), 2);
+    QCOMPARE(m_peer->requests()[1].keys(), (QStringList{QStringLiteral("region"), QStringLiteral("lang")}));
+    QCOMPARE(m_peer->requests()[1].value(QStringLiteral("region")), QStringLiteral("eu"));
 }
 
 void TestHttpService::requestIsFormEncodedPost()
