@@ -5,6 +5,7 @@
 #include "EndToEndFixture.h"
 #include "VelquorUtility.h"
 #include "model/VelquorModel.h"
+#include "services/VelquorServiceLocator.h"
 #include "toolkit/Callout.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
@@ -20,6 +21,8 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTimer>
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void signOutFromDeepAndAnotherSignsIn();
     void backKeyAndATurnOfTheDeviceChangeNothing();
     void leavingAFormBeforeItsReplyKeepsTheScreenGoneTo();
+    void signingOutWhileALoadIsUnderWay();
 
 private:
     void signIn(const QString &userName);
@@ -279,6 +283,33 @@ void JourneysEndToEndTest::leavingAFormBeforeItsReplyKeepsTheScreenGoneTo()
     QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
     QCOMPARE(m_app->navigator()->length(), 2);
+}
+
+void JourneysEndToEndTest::signingOutWhileALoadIsUnderWay()
+{
+    signIn(QStringLiteral("maria"));
+    auto underWay = [] {
+        int open = 0;
+        for (const QNetworkReply *reply :
+            VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
+            open += reply->isFinished() ? 0 : 1;
+        return open;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(underWay(), 0, 15000);
+    if (AlertPopUp *alert = MobileAlert::alertPopUp())
+        alert->closePopUp();
+    // The list asks for the callbacks as it opens; the user signs out before the answer.
+    for (int round = 0; round < 5; ++round) {
+        tapHomeAction(QStringLiteral("My Callbacks"));
+        QVERIFY(underWay() > 0);
+        QTest::mouseClick(find(QStringLiteral("logoutButton")), Qt::LeftButton);
+        QVERIFY(qobject_cast<Login *>(active()));
+        QTRY_COMPARE_WITH_TIMEOUT(underWay(), 0, 15000);
+        QCoreApplication::processEvents();
+        QCOMPARE(alertText(), QString());
+        QVERIFY(!CallBackView::isBusyVisible());
+        signIn(QStringLiteral("maria"));
+    }
 }
 
 QTEST_MAIN(JourneysEndToEndTest)
