@@ -4,6 +4,7 @@
 #include "DemoSeed.h"
 #include "EndToEndFixture.h"
 #include "VelquorUtility.h"
+#include "components/mobile/MobileComboPopUp.h"
 #include "model/VelquorModel.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/Callout.h"
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void backKeyAndATurnOfTheDeviceChangeNothing();
     void leavingAFormBeforeItsReplyKeepsTheScreenGoneTo();
     void signingOutWhileALoadIsUnderWay();
+    void aPickListTurnsWithItsBox();
 
 private:
     void signIn(const QString &userName);
@@ -310,6 +312,32 @@ void JourneysEndToEndTest::signingOutWhileALoadIsUnderWay()
         QVERIFY(!CallBackView::isBusyVisible());
         signIn(QStringLiteral("maria"));
     }
+}
+
+void JourneysEndToEndTest::aPickListTurnsWithItsBox()
+{
+    signIn(QStringLiteral("maria"));
+    tapHomeAction(QStringLiteral("Add New Callbacks"));
+    auto *combo = find<MobileComboBox>(QStringLiteral("companyName"));
+    QVERIFY(combo);
+    QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+    MobileComboPopUp *list = combo->displayComboPopup();
+    QVERIFY(list->isOpen());
+    QWidget *window = m_app->window();
+    const auto underItsBox = [&] {
+        const QWidget *box = combo->inputBox();
+        return list->pos() == box->mapTo(window, QPoint(0, box->height())) && list->width() == box->width();
+    };
+    QVERIFY(underItsBox());
+    const QSize landscape = window->size();
+    for (const QSize turned : {landscape.transposed(), landscape}) {
+        window->resize(turned);
+        QTRY_COMPARE(window->size(), turned);
+        QVERIFY(list->isOpen());
+        QTRY_VERIFY(underItsBox());
+    }
+    // And it still picks.
+    QVERIFY(ComboPicking::tap(combo, ComboPicking::labelsOf(combo).value(1)));
 }
 
 QTEST_MAIN(JourneysEndToEndTest)
