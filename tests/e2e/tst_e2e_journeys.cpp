@@ -1,5 +1,6 @@
 // Journeys across screens over the real server: one user signs out from deep in the stack and
-// another signs in; the device's back key and a turn of the device along the way.
+// another signs in; the device's back key and a turn of the device along the way; a form left,
+// or a sign-out, while the server is still answering.
 #include "Database.h"
 #include "DemoSeed.h"
 #include "EndToEndFixture.h"
@@ -7,7 +8,6 @@
 #include "components/mobile/MobileComboPopUp.h"
 #include "model/VelquorModel.h"
 #include "services/VelquorServiceLocator.h"
-#include "toolkit/Callout.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
 #include "util/AlertPopUp.h"
