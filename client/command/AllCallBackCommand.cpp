@@ -14,11 +14,16 @@ void AllCallBackCommand::execute(const VelquorEvent &)
     VelquorDeligate(self()).loadmyCallBacks();
 }
 
-void AllCallBackCommand::result(const ServiceReply &reply)
+bool AllCallBackCommand::askerSignedOut() const
 {
     // Compared by owner, so a sign-in that has ended since differs from none and from the next.
     const std::shared_ptr<UserVO> &user = VelquorModel::getInstance()->logedInUserInfo();
-    if (m_askedBy.owner_before(user) || user.owner_before(m_askedBy)) {
+    return m_askedBy.owner_before(user) || user.owner_before(m_askedBy);
+}
+
+void AllCallBackCommand::result(const ServiceReply &reply)
+{
+    if (askerSignedOut()) {
         ScreenState::busy(u"CallBackView", true) = false;
         return;
     }
@@ -40,5 +45,8 @@ void AllCallBackCommand::result(const ServiceReply &reply)
 void AllCallBackCommand::fault(const ServiceFault &)
 {
     ScreenState::busy(u"CallBackView", true) = false;
-    showAlert(CONNECTION_FAILED);
+    // A load still under way at a sign-out is refused by the server, whose session that
+    // sign-out has ended: no connection failed, and nobody is left to be told of it.
+    if (!askerSignedOut())
+        showAlert(CONNECTION_FAILED);
 }

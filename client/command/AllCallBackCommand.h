@@ -16,6 +16,8 @@ public:
     void fault(const ServiceFault &info) override;
 
 private:
+    bool askerSignedOut() const;
+
     // The sign-in the load was asked for: a reply that comes after it has ended is no
     // longer the signed-in user's.
     std::weak_ptr<UserVO> m_askedBy;

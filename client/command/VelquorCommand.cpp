@@ -3,8 +3,15 @@
 #include "events/VelquorEvent.h"
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
+#include "toolkit/View.h"
 #include "toolkit/ViewNavigator.h"
 #include "util/MobileAlert.h"
+
+VelquorCommand::VelquorCommand()
+{
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+        m_sender = navigator->activeView();
+}
 
 QString VelquorCommand::replyText(const ReplyValue &result)
 {
@@ -16,9 +23,10 @@ void VelquorCommand::showAlert(const QString &message)
     MobileAlert::openAlertBox(message);
 }
 
-void VelquorCommand::popTopView()
+void VelquorCommand::popTopView() const
 {
-    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+    ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
+    if (navigator && m_sender && navigator->activeView() == m_sender)
         navigator->popView();
 }
 

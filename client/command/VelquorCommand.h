@@ -2,12 +2,14 @@
 
 #include "services/Responder.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class ReplyValue;
 class VelquorEvent;
+class View;
 
 // What every command meets: execute sends one request through a VelquorDeligate with
 // the command as its responder; then result or fault runs once. The pending call holds
@@ -15,6 +17,8 @@ class VelquorEvent;
 class VelquorCommand : public Responder, public std::enable_shared_from_this<VelquorCommand>
 {
 public:
+    VelquorCommand();
+
     virtual void execute(const VelquorEvent &event) = 0;
 
     // The connection texts: they differ only at their end, and each command quotes its own.
@@ -34,8 +38,15 @@ protected:
     // nothing): what an alert that shows "the reply's text" shows.
     static QString replyText(const ReplyValue &result);
     static void showAlert(const QString &message);
-    // Pops the top view of the stack with the default transition.
-    static void popTopView();
+    // Pops the top view of the stack with the default transition, when it is still the screen
+    // that sent the request: a user who has left it meanwhile (back, a sign-out) keeps the
+    // screen they went to.
+    void popTopView() const;
     // Dispatches a load of one master-data kind for the signed-in user's group.
     static void reloadGroupList(const QString &eventType);
+
+private:
+    // The active view when the command was made: the screen whose save or delete sent it. A
+    // covered or popped view is destroyed, so this turns null once the user has left it.
+    QPointer<View> m_sender;
 };

@@ -36,9 +36,8 @@ void MobileComboPopUp::openFor(MobileComboBox *combo)
 {
     m_mobileComboRef = combo;
     static_cast<MobileComboItemDelegate *>(m_displayList->itemDelegate())->setCombo(combo);
-    ComoboxSkin *box = combo->inputBox();
-    resize(box->width(), 200);
-    openAt(combo, box->mapToGlobal(QPoint(0, box->height())), false);
+    resize(combo->inputBox()->width(), 200);
+    open(combo, false);
 
     // The combo's own list, not a copy: later changes show while the list is open.
     if (m_displayList->model() != combo->dataProvider()) {
@@ -68,6 +67,32 @@ void MobileComboPopUp::openFor(MobileComboBox *combo)
     if (current.isValid())
         m_displayList->scrollTo(current);
     m_displayList->viewport()->update();
+}
+
+void MobileComboPopUp::place()
+{
+    if (!host() || !m_mobileComboRef)
+        return PopUp::place();
+    placeUnderTheBox();
+    // The window tells of its new size before its layouts have moved the box: placed again
+    // once they have.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<MobileComboPopUp>(this)] {
+            if (self && self->isOpen())
+                self->placeUnderTheBox();
+        },
+        Qt::QueuedConnection);
+}
+
+void MobileComboPopUp::placeUnderTheBox()
+{
+    QWidget *window = host();
+    if (!window || !m_mobileComboRef)
+        return;
+    const ComoboxSkin *box = m_mobileComboRef->inputBox();
+    resize(box->width(), height());
+    moveWithinHost(box->mapTo(window, QPoint(0, box->height())));
 }
 
 void MobileComboPopUp::selectionChanged()

@@ -30,8 +30,11 @@ public:
 protected:
     // Focus leaving the list closes it only when an item is selected in it.
     void focusLost() override;
+    // Under the box and as wide as it, also after a turn of the device has moved the box.
+    void place() override;
 
 private:
+    void placeUnderTheBox();
     void selectionChanged();
     void displayList_changeHandler(int oldIndex, int newIndex);
 
