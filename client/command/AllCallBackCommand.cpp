@@ -10,20 +10,13 @@
 
 void AllCallBackCommand::execute(const VelquorEvent &)
 {
-    m_askedBy = VelquorModel::getInstance()->logedInUserInfo();
     VelquorDeligate(self()).loadmyCallBacks();
-}
-
-bool AllCallBackCommand::askerSignedOut() const
-{
-    // Compared by owner, so a sign-in that has ended since differs from none and from the next.
-    const std::shared_ptr<UserVO> &user = VelquorModel::getInstance()->logedInUserInfo();
-    return m_askedBy.owner_before(user) || user.owner_before(m_askedBy);
 }
 
 void AllCallBackCommand::result(const ServiceReply &reply)
 {
-    if (askerSignedOut()) {
+    // Asked for in a sign-in that has ended: not the signed-in user's callbacks.
+    if (signInEnded()) {
         ScreenState::busy(u"CallBackView", true) = false;
         return;
     }
@@ -47,6 +40,6 @@ void AllCallBackCommand::fault(const ServiceFault &)
     ScreenState::busy(u"CallBackView", true) = false;
     // A load still under way at a sign-out is refused by the server, whose session that
     // sign-out has ended: no connection failed, and nobody is left to be told of it.
-    if (!askerSignedOut())
+    if (!signInEnded())
         showAlert(CONNECTION_FAILED);
 }

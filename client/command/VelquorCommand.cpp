@@ -7,10 +7,17 @@
 #include "toolkit/ViewNavigator.h"
 #include "util/MobileAlert.h"
 
-VelquorCommand::VelquorCommand()
+VelquorCommand::VelquorCommand() : m_signIn(VelquorModel::getInstance()->logedInUserInfo())
 {
     if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
         m_sender = navigator->activeView();
+}
+
+bool VelquorCommand::signInEnded() const
+{
+    // Compared by owner, so a sign-in that has ended since differs from none and from the next.
+    const std::shared_ptr<UserVO> &user = VelquorModel::getInstance()->logedInUserInfo();
+    return m_signIn.owner_before(user) || user.owner_before(m_signIn);
 }
 
 QString VelquorCommand::replyText(const ReplyValue &result)

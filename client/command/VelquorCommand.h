@@ -8,6 +8,7 @@
 #include <memory>
 
 class ReplyValue;
+class UserVO;
 class VelquorEvent;
 class View;
 
@@ -44,9 +45,15 @@ protected:
     void popTopView() const;
     // Dispatches a load of one master-data kind for the signed-in user's group.
     static void reloadGroupList(const QString &eventType);
+    // Whether the sign-in the command was made in has ended since (a sign-out, perhaps another
+    // sign-in): its reply is no longer the signed-in user's, and a refusal of it is the server
+    // ending that sign-in's session, no failed connection.
+    bool signInEnded() const;
 
 private:
     // The active view when the command was made: the screen whose save or delete sent it. A
     // covered or popped view is destroyed, so this turns null once the user has left it.
     QPointer<View> m_sender;
+    // The signed-in user's record when the command was made; each sign-in makes a new one.
+    std::weak_ptr<UserVO> m_signIn;
 };

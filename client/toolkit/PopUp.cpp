@@ -214,6 +214,16 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
         if (m_scrim)
             m_scrim->setGeometry(host()->rect());
         place();
+        // The window tells of its new size before its layouts have moved the controls: a
+        // pop-up placed by one of them (a pick list under its box, a callout at its anchor)
+        // is placed again once they have.
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<PopUp>(this)] {
+                if (self && self->isOpen())
+                    self->place();
+            },
+            Qt::QueuedConnection);
         return false;
     }
     if (!watched->isWidgetType())

@@ -71,25 +71,9 @@ void MobileComboPopUp::openFor(MobileComboBox *combo)
 
 void MobileComboPopUp::place()
 {
-    if (!host() || !m_mobileComboRef)
-        return PopUp::place();
-    placeUnderTheBox();
-    // The window tells of its new size before its layouts have moved the box: placed again
-    // once they have.
-    QMetaObject::invokeMethod(
-        this,
-        [self = QPointer<MobileComboPopUp>(this)] {
-            if (self && self->isOpen())
-                self->placeUnderTheBox();
-        },
-        Qt::QueuedConnection);
-}
-
-void MobileComboPopUp::placeUnderTheBox()
-{
     QWidget *window = host();
     if (!window || !m_mobileComboRef)
-        return;
+        return PopUp::place();
     const ComoboxSkin *box = m_mobileComboRef->inputBox();
     resize(box->width(), height());
     moveWithinHost(box->mapTo(window, QPoint(0, box->height())));

@@ -34,7 +34,6 @@ protected:
     void place() override;
 
 private:
-    void placeUnderTheBox();
     void selectionChanged();
     void displayList_changeHandler(int oldIndex, int newIndex);
 
