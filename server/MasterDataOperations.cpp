@@ -231,9 +231,11 @@ OperationReply MasterDataOperations::editUser()
     const bool losesAdmin = before.role == Roles::admin && before.active && (role != Roles::admin || !active);
     Transaction transaction(m_database);
     // Two edits that each retire one of the last two admins must not both pass: on PostgreSQL
-    // they queue on the group's row; SQLite lets one writer in at a time anyway.
+    // they queue on the group's row; SQLite lets one writer in at a time anyway. Not FOR UPDATE:
+    // that would also hold up every insert that names the group, and a write already holding
+    // the group's data version (a feedback about to add its follow-up) would deadlock with it.
     if (losesAdmin && m_database.kind() == Database::Kind::Postgres)
-        m_database.run(QStringLiteral("SELECT id FROM company_groups WHERE id = ? FOR UPDATE"),
+        m_database.run(QStringLiteral("SELECT id FROM company_groups WHERE id = ? FOR NO KEY UPDATE"),
             {m_access.session().groupId});
     m_database.run(QStringLiteral("UPDATE users SET name = ?, user_name = ?, user_name_key = ?, email = ?, "
                                   "role = ?, phone_no = ?, reporting_manager_id = ?, is_active = ?, "

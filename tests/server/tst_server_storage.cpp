@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -256,6 +257,64 @@ private Q_SLOTS:
                                .arg(callback)),
                 1);
         }
+    }
+
+    // An administrator stepping down holds the group's row so that two such changes cannot
+    // retire the last two admins. That hold must not stop the group's other writes: a feedback
+    // that has recorded its outcome (and so holds the group's data version) inserts its
+    // follow-up next, and each would wait for the other until PostgreSQL broke one off.
+    void anAdminSteppingDownLetsAFeedbackFinish()
+    {
+        VELQUOR_START(f);
+        if (f.database().kind() != Database::Kind::Postgres)
+            QSKIP("SQLite lets one writer in at a time: no two writes wait for each other.");
+        const auto seed = f.seed();
+        f.database().run("UPDATE users SET role = 'ADMIN' WHERE id = ?", {seed.managerA});
+
+        // The feedback, half-way, on a connection of its own; it inserts the follow-up once the
+        // change of role waits for it.
+        std::promise<void> outcomeRecorded;
+        std::promise<QString> followUp;
+        std::thread feedback([&, url = f.databaseUrl()] {
+            Database db;
+            QString error;
+            if (!db.open(url, &error)) {
+                outcomeRecorded.set_value();
+                followUp.set_value(error);
+                return;
+            }
+            try {
+                db.transaction();
+                db.run("UPDATE callbacks SET action = 'Call Rescheduled', caller_id = ? WHERE id = ?",
+                    {seed.memberA, seed.callbackA});
+                outcomeRecorded.set_value();
+                for (int tries = 0; tries < 2000; ++tries) {
+                    QSqlQuery waiting = db.run("SELECT COUNT(*) FROM pg_stat_activity WHERE pg_backend_pid() "
+                                               "= ANY(pg_blocking_pids(pid))");
+                    if (waiting.next() && waiting.value(0).toInt() > 0)
+                        break;
+                    QThread::msleep(10);
+                }
+                db.insert("INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) "
+                          "VALUES (?, ?, '2024-03-09 09:00:00', ?) RETURNING id",
+                    {seed.groupA, seed.employeeA, seed.managerA});
+                followUp.set_value(
+                    db.commit() ? QStringLiteral("committed") : QStringLiteral("not committed"));
+            } catch (const OperationError &failure) {
+                db.rollback();
+                followUp.set_value(failure.message());
+            }
+        });
+        outcomeRecorded.get_future().wait();
+        const auto retired = f.post("UserEditService",
+            {{"ID", QString::number(seed.adminA)}, {"NAME", "A"}, {"USER_NAME", "adminA"}, {"ROLE", "ADMIN"},
+                {"IS_ACTIVE", "false"}},
+            f.sessionFor(seed.adminA));
+        const QString followUpOutcome = followUp.get_future().get();
+        feedback.join();
+        QCOMPARE(followUpOutcome, QString("committed"));
+        QCOMPARE(retired.text(), QString("Saved sucessfully"));
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks WHERE callback_date = '2024-03-09 09:00:00'"), 1);
     }
 
     void dateTexts_data()
