@@ -3,6 +3,7 @@
 // What the end-to-end tests share: the server library listening on loopback (port 0) with a
 // temporary SQLite file, a client configured for it, and a fresh application per test.
 
+#include "DemoSeed.h"
 #include "Login.h"
 #include "ServerConfig.h"
 #include "Velquor.h"
@@ -51,6 +52,18 @@ protected:
         if (m_server->start(error) == 0)
             return false;
         return useServer(m_server->baseUrl());
+    }
+
+    // startServer with the demo group in its empty database; *seeded tells whether it was seeded
+    // now (nullptr: not asked).
+    bool startDemoServer(QString *error, bool *seeded = nullptr)
+    {
+        bool now = false;
+        if (!startServer(error) || !DemoSeed::seedIfEmpty(*m_server->database(), &now, error))
+            return false;
+        if (seeded)
+            *seeded = now;
+        return true;
     }
 
     // Points the client's services at a server.

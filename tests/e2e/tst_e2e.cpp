@@ -93,9 +93,8 @@ private:
 void EndToEndTest::initTestCase()
 {
     QString error;
-    QVERIFY2(startServer(&error), qPrintable(error));
     bool seeded = false;
-    QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
+    QVERIFY2(startDemoServer(&error, &seeded), qPrintable(error));
     QVERIFY(seeded);
 }
 

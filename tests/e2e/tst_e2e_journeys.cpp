@@ -60,9 +60,7 @@ private:
 void JourneysEndToEndTest::initTestCase()
 {
     QString error;
-    QVERIFY2(startServer(&error), qPrintable(error));
-    bool seeded = false;
-    QVERIFY2(DemoSeed::seedIfEmpty(*m_server->database(), &seeded, &error), qPrintable(error));
+    QVERIFY2(startDemoServer(&error), qPrintable(error));
 }
 
 void JourneysEndToEndTest::init()
