@@ -8,26 +8,44 @@
 
 void EmployeeCallBackHistoryCommand::execute(const VelquorEvent &event)
 {
+    m_request = ++s_sent;
     VelquorDeligate(self()).loadEmployeeCallBackHistory(event.employeeHistoryID);
 }
 
 void EmployeeCallBackHistoryCommand::result(const ServiceReply &reply)
 {
+    // An earlier contact's history would show under the later one's, or a second pop-up open
+    // over the first.
+    if (superseded())
+        return;
+    // Asked for before a sign-out: another user's customer.
+    if (signInEnded()) {
+        CallBackScreens::lowerHistoryBusy();
+        return;
+    }
     CallBackVoList *list = VelquorModel::getInstance()->employeeHistoryCallBacks();
     if (list)
         list->clear();
     const QList<ReplyValue> elements = callbacksOf(reply.result);
-    if (!elements.isEmpty()) {
-        appendAll(list, elements);
-        CallBackScreens::openHistory();
-    } else {
-        showAlert(QCoreApplication::translate("EmployeeCallBackHistoryCommand", "No history data found !"));
+    appendAll(list, elements);
+    // The history belongs beside the callback it was asked for: over another screen it would
+    // stand for something the user is no longer looking at.
+    if (!senderLeft()) {
+        if (!elements.isEmpty())
+            CallBackScreens::openHistory();
+        else
+            showAlert(
+                QCoreApplication::translate("EmployeeCallBackHistoryCommand", "No history data found !"));
     }
     CallBackScreens::lowerHistoryBusy();
 }
 
 void EmployeeCallBackHistoryCommand::fault(const ServiceFault &)
 {
+    if (superseded())
+        return;
     CallBackScreens::lowerHistoryBusy();
-    showAlert(CONNECTION_FAILED);
+    // Refused because its sign-in has ended: no connection failed, and nobody is left to tell.
+    if (!signInEnded())
+        showAlert(CONNECTION_FAILED);
 }

@@ -2,12 +2,24 @@
 
 #include "command/CallBackListReading.h"
 
+#include <QtGlobal>
+
 // Loads one contact's callbacks into employeeHistoryCallBacks (emptied and refilled in
 // place) and opens a new history pop-up over the application for each reply that has any.
+// Only the latest request is answered: a user who asked again (another contact, or a second
+// tap) sees that one history, once, whatever order the replies come in.
 class EmployeeCallBackHistoryCommand : public CallBackListReading
 {
 public:
     void execute(const VelquorEvent &event) override;
     void result(const ServiceReply &reply) override;
     void fault(const ServiceFault &info) override;
+
+private:
+    // Whether a request has been sent after this one: its command answers in its place.
+    bool superseded() const { return m_request != s_sent; }
+
+    // Counts the requests sent; each command keeps the number of its own.
+    static inline quint64 s_sent = 0;
+    quint64 m_request = 0;
 };

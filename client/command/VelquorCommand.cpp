@@ -30,11 +30,16 @@ void VelquorCommand::showAlert(const QString &message)
     MobileAlert::openAlertBox(message);
 }
 
+bool VelquorCommand::senderLeft() const
+{
+    const ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
+    return !navigator || !m_sender || navigator->activeView() != m_sender;
+}
+
 void VelquorCommand::popTopView() const
 {
-    ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
-    if (navigator && m_sender && navigator->activeView() == m_sender)
-        navigator->popView();
+    if (!senderLeft())
+        VelquorModel::getInstance()->currentView()->popView();
 }
 
 void VelquorCommand::reloadGroupList(const QString &eventType)

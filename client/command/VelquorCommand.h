@@ -43,6 +43,9 @@ protected:
     // that sent the request: a user who has left it meanwhile (back, a sign-out) keeps the
     // screen they went to.
     void popTopView() const;
+    // Whether the user has left the screen that sent the request (back, on to another screen,
+    // a sign-out): what its reply would open or say belongs to a screen no longer shown.
+    bool senderLeft() const;
     // Dispatches a load of one master-data kind for the signed-in user's group.
     static void reloadGroupList(const QString &eventType);
     // Whether the sign-in the command was made in has ended since (a sign-out, perhaps another

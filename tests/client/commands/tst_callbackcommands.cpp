@@ -12,6 +12,7 @@
 #include "utility/CallBackReminders.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackView.h"
+#include "view/callbacks/EmployeeCallBackHistory.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -166,8 +167,32 @@ private Q_SLOTS:
     void myCallbacksRaiseRemindersForEachLoad();
     void myCallbacksAnsweredAfterTheSignInEndedAreDropped_data();
     void myCallbacksAnsweredAfterTheSignInEndedAreDropped();
+    void historyRepliesNobodyWaitsForShowNothing_data();
+    void historyRepliesNobodyWaitsForShowNothing();
+    void historyAnswersOnlyTheLatestRequest_data();
+    void historyAnswersOnlyTheLatestRequest();
 
 private:
+    // Replies held back by the test may wait longer than the bench's short timeout.
+    static void waitLongForReplies()
+    {
+        QSettings settings(ClientSettings::path(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("server/timeoutMs"), 60000);
+        settings.sync();
+        VelquorServiceLocator::getInstance()->reload();
+    }
+    // The history pop-ups open over the application.
+    int openHistories() const
+    {
+        int open = 0;
+        for (const EmployeeCallBackHistory *history :
+            bench.navigator->window()->findChildren<EmployeeCallBackHistory *>()) {
+            if (history->isOpen())
+                ++open;
+        }
+        return open;
+    }
+
     // A notification service on the session bus and the app's manager talking to it, the
     // clock at 9:00 on 2 January 2030.
     bool startReminders()
@@ -507,6 +532,117 @@ void TestCallBackCommands::myCallbacksAnsweredAfterTheSignInEndedAreDropped()
     QCOMPARE(ScreenState::loginMessage().value(), QString());
     QVERIFY(!ScreenState::busy(u"CallBackView").value());
     QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 0);
+}
+
+void TestCallBackCommands::historyRepliesNobodyWaitsForShowNothing_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QByteArray>("reply"); // none: the connection fails
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QString>("alert");
+    const QList<int> before{99};
+    for (const char *signIn : {"signed out", "another user signed in"}) {
+        QTest::addRow("%s, history", signIn)
+            << QString::fromLatin1(signIn) << callbacks({4}) << before << QString();
+        QTest::addRow("%s, no history", signIn)
+            << QString::fromLatin1(signIn) << QByteArray("<CallBacks/>") << before << QString();
+        QTest::addRow("%s, connection failed", signIn)
+            << QString::fromLatin1(signIn) << QByteArray() << before << QString();
+    }
+    // Still the user's own: the list holds it, but nothing opens over the screen they went to.
+    QTest::newRow("screen left, history")
+        << QStringLiteral("left") << callbacks({4}) << QList<int>{4} << QString();
+    QTest::newRow("screen left, no history")
+        << QStringLiteral("left") << QByteArray("<CallBacks/>") << QList<int>{} << QString();
+    QTest::newRow("screen left, connection failed")
+        << QStringLiteral("left") << QByteArray() << before << VelquorCommand::CONNECTION_FAILED;
+}
+
+// A history asked for and answered after its user signed out, or left the callback, must not
+// open over whatever the device shows by then.
+void TestCallBackCommands::historyRepliesNobodyWaitsForShowNothing()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<int>, ids);
+    QFETCH(QString, alert);
+    VelquorModel *model = VelquorModel::getInstance();
+    auto earlier = std::make_shared<CallBackVo>();
+    earlier->setCallBackID(99);
+    model->employeeHistoryCallBacks()->append(earlier);
+
+    waitLongForReplies();
+    bench.peer->enqueue(QStringLiteral("EmployeeCallBackHistoryService"), ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    if (meanwhile == u"left")
+        bench.navigator->popView();
+    else if (meanwhile == u"signed out")
+        model->setLogedInUserInfo(nullptr);
+    else
+        CommandBench::signedIn(9, 2);
+    bench.peer->answerHeld(bench.peer->heldRequests()[0],
+        reply.isEmpty() ? ScriptedHttpPeer::Reply::drop() : ScriptedHttpPeer::Reply::xml(reply));
+    SETTLE();
+
+    QCOMPARE(idsOf(model->employeeHistoryCallBacks()), ids);
+    QCOMPARE(openHistories(), 0);
+    QCOMPARE(CommandBench::alertText(), alert);
+    QVERIFY(!ScreenState::busy(u"EmployeeCallBackHistory").value());
+}
+
+void TestCallBackCommands::historyAnswersOnlyTheLatestRequest_data()
+{
+    QTest::addColumn<bool>("latestFirst");
+    QTest::addColumn<bool>("earlierFails");
+    QTest::newRow("answered in order") << false << false;
+    QTest::newRow("the latest answered first") << true << false;
+    QTest::newRow("the earlier fails") << false << true;
+}
+
+// A second tap on History, or the history of another contact asked for while the first is on
+// its way: one pop-up, with the contact asked for last.
+void TestCallBackCommands::historyAnswersOnlyTheLatestRequest()
+{
+    QFETCH(bool, latestFirst);
+    QFETCH(bool, earlierFails);
+    waitLongForReplies();
+    for (int i = 0; i < 2; ++i)
+        bench.peer->enqueue(
+            QStringLiteral("EmployeeCallBackHistoryService"), ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, 3);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    dispatchLoad(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT, 5);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
+    const int earlier = bench.peer->heldRequests()[0];
+    const int latest = bench.peer->heldRequests()[1];
+    // Each answer completes its own call; the other one stays pending.
+    const auto answer = [&](int request, const ScriptedHttpPeer::Reply &reply) {
+        const int pending = CommandBench::pendingCalls();
+        bench.peer->answerHeld(request, reply);
+        QTRY_COMPARE(CommandBench::pendingCalls(), pending - 1);
+    };
+    const auto answerEarlier = [&] {
+        answer(earlier,
+            earlierFails ? ScriptedHttpPeer::Reply::drop()
+                         : ScriptedHttpPeer::Reply::xml(callbacks({31, 32})));
+    };
+    const auto answerLatest = [&] { answer(latest, ScriptedHttpPeer::Reply::xml(callbacks({51}))); };
+    if (latestFirst) {
+        answerLatest();
+        answerEarlier();
+    } else {
+        answerEarlier();
+        // Still waiting for the contact asked for last.
+        QCOMPARE(openHistories(), 0);
+        QVERIFY(ScreenState::busy(u"EmployeeCallBackHistory").value());
+        answerLatest();
+    }
+
+    QCOMPARE(idsOf(VelquorModel::getInstance()->employeeHistoryCallBacks()), QList<int>{51});
+    QCOMPARE(openHistories(), 1);
+    QCOMPARE(CommandBench::alertText(), QString());
+    QVERIFY(!ScreenState::busy(u"EmployeeCallBackHistory").value());
 }
 
 QTEST_MAIN(TestCallBackCommands)
