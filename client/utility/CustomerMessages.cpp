@@ -2,10 +2,10 @@
 
 #include "model/VelquorModel.h"
 #include "services/ClientSettings.h"
+#include "utility/DeviceHandOver.h"
 #include "utility/RecordLookup.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLocale>
 #include <QUrl>
 
@@ -105,5 +105,5 @@ QString CustomerMessages::smsText(const CallBackVo &callback)
 
 void CustomerMessages::showDocumentation()
 {
-    QDesktopServices::openUrl(QUrl(ClientSettings::documentationUrl()));
+    DeviceHandOver::open(QUrl(ClientSettings::documentationUrl()));
 }

@@ -3,7 +3,7 @@
 #include "VelquorUtility.h"
 #include "toolkit/SoftKeyboard.h"
 #include "toolkit/TextLabel.h"
-#include "toolkit/UrlHandOver.h"
+#include "utility/DeviceHandOver.h"
 #include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
 #include "vo/CallBackVo.h"
@@ -85,15 +85,15 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
     connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
     connect(smsButton, &QToolButton::clicked, this, [this] {
         if (!phoneNo->text().isEmpty())
-            UrlHandOver::open(HandOverAddress::sms(phoneNo->text()));
+            DeviceHandOver::open(HandOverAddress::sms(phoneNo->text()));
     });
     connect(callButton, &QToolButton::clicked, this, [this] {
         if (!phoneNo->text().isEmpty())
-            UrlHandOver::open(HandOverAddress::tel(phoneNo->text()));
+            DeviceHandOver::open(HandOverAddress::tel(phoneNo->text()));
     });
     connect(emailButton, &QToolButton::clicked, this, [this] {
         if (!email->text().isEmpty())
-            UrlHandOver::open(HandOverAddress::mailto(email->text()));
+            DeviceHandOver::open(HandOverAddress::mailto(email->text()));
     });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -6,8 +6,8 @@
 #include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "toolkit/SlideViewTransition.h"
-#include "toolkit/UrlHandOver.h"
 #include "toolkit/ViewNavigator.h"
+#include "utility/DeviceHandOver.h"
 #include "view/BusyDisplay.h"
 #include "view/ScreenChrome.h"
 #include "view/callbacks/CallBackDetails.h"
@@ -196,5 +196,5 @@ void CallBackView::leave(const std::function<void()> &then)
 
 void CallBackView::handOver(const QUrl &url) const
 {
-    UrlHandOver::open(url);
+    DeviceHandOver::open(url);
 }

@@ -4,6 +4,9 @@
 #include "events/CallBackSelectionChangeEvent.h"
 #include "support/TapTargets.h"
 #include "toolkit/ActionBar.h"
+#include "util/AlertPopUp.h"
+#include "util/MobileAlert.h"
+#include "utility/DeviceHandOver.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackView.h"
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
     void handOversNeedASelectedCallbackWithAContact();
+    void aHandOverNothingOnTheDeviceTakesSaysSo_data();
+    void aHandOverNothingOnTheDeviceTakesSaysSo();
     void menuEntriesInOrder();
     void historyOnlyWithASelection();
     void refreshKeepsTheCalloutUntilAnotherTap();
@@ -340,6 +345,44 @@ void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
     for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
         QVERIFY(view()->viewMenu()->trigger(entry));
     QVERIFY(caught->urls.isEmpty());
+}
+
+void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo_data()
+{
+    QTest::addColumn<QString>("entry"); // a view-menu entry, or the name of a callout button
+    QTest::addColumn<QString>("alert");
+    const QString call = DeviceHandOver::refusal(QStringLiteral("tel"));
+    const QString sms = DeviceHandOver::refusal(QStringLiteral("sms"));
+    const QString mail = DeviceHandOver::refusal(QStringLiteral("mailto"));
+    QTest::newRow("menu, SMS") << CallBackView::SMS << sms;
+    QTest::newRow("menu, call") << CallBackView::CALL << call;
+    QTest::newRow("menu, e-mail") << CallBackView::EMAIL << mail;
+    QTest::newRow("callout, SMS") << QStringLiteral("smsButton") << sms;
+    QTest::newRow("callout, call") << QStringLiteral("callButton") << call;
+    QTest::newRow("callout, e-mail") << QStringLiteral("emailButton") << mail;
+    QTest::newRow("menu, help") << CallBackView::HELP << DeviceHandOver::refusal(QStringLiteral("https"));
+}
+
+// A device without a dialer, messaging, mail application or browser (this offscreen platform
+// has none): a tap that opens nothing says so instead of leaving the user waiting.
+void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, alert);
+    caught.reset();
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->empVo());
+    AlertPopUp *shown = MobileAlert::alertPopUp();
+    QVERIFY(!shown->isOpen());
+    if (entry.endsWith(u"Button"))
+        QTest::mouseClick(view()->callbackDetail()->findChild<QToolButton *>(entry), Qt::LeftButton);
+    else
+        QVERIFY(view()->viewMenu()->trigger(entry));
+    QTRY_VERIFY(shown->isOpen());
+    QCOMPARE(shown->alertMessage(), alert);
+    shown->closePopUp();
 }
 
 void CallBackViewTest::menuEntriesInOrder()

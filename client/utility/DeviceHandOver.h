@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Hands an address to the application of the device that serves it, and tells the user when
+// none takes it: a tap on Call that opens nothing must not leave them waiting for a call.
+class DeviceHandOver
+{
+public:
+    // False, after an alert that says what could not be done, when nothing took the address.
+    static bool open(const QUrl &url);
+    // What the alert says when nothing on the device takes an address of this scheme.
+    static QString refusal(const QString &scheme);
+
+    DeviceHandOver() = delete;
+};
