@@ -83,18 +83,12 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
         = imageButton("emailButton", QStringLiteral(":/Velquor/icons/emailImage.svg"), tr("Send e-mail"));
     // Plain addresses from what the callout shows; the menu's entries carry the messages.
     connect(productButton, &QToolButton::clicked, this, &CallBackDetails::openProduct);
-    connect(smsButton, &QToolButton::clicked, this, [this] {
-        if (!phoneNo->text().isEmpty())
-            DeviceHandOver::open(HandOverAddress::sms(phoneNo->text()));
-    });
-    connect(callButton, &QToolButton::clicked, this, [this] {
-        if (!phoneNo->text().isEmpty())
-            DeviceHandOver::open(HandOverAddress::tel(phoneNo->text()));
-    });
-    connect(emailButton, &QToolButton::clicked, this, [this] {
-        if (!email->text().isEmpty())
-            DeviceHandOver::open(HandOverAddress::mailto(email->text()));
-    });
+    connect(smsButton, &QToolButton::clicked, this,
+        [this] { DeviceHandOver::open(HandOverAddress::sms(phoneNo->text())); });
+    connect(callButton, &QToolButton::clicked, this,
+        [this] { DeviceHandOver::open(HandOverAddress::tel(phoneNo->text())); });
+    connect(emailButton, &QToolButton::clicked, this,
+        [this] { DeviceHandOver::open(HandOverAddress::mailto(email->text())); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QToolButton *button : {productButton, smsButton, callButton, emailButton})
@@ -126,9 +120,12 @@ QString CallBackDetails::dueText(const QDateTime &due)
 void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo *contact)
 {
     // The contact fields of a callback whose contact is unknown keep what they showed, which
-    // is another contact's number and address: nothing is handed over from them.
-    for (QToolButton *button : {smsButton, callButton, emailButton})
-        button->setEnabled(contact != nullptr);
+    // is another contact's number and address: nothing is handed over from them. A contact
+    // without a number or an address offers no button that would hand over nothing.
+    const bool hasPhone = contact && !contact->phoneNo().trimmed().isEmpty();
+    smsButton->setEnabled(hasPhone);
+    callButton->setEnabled(hasPhone);
+    emailButton->setEnabled(contact && !contact->email().trimmed().isEmpty());
     if (contact) {
         empname->setText(contact->name());
         email->setText(contact->email());

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
     void handOversNeedASelectedCallbackWithAContact();
+    void calloutButtonsNeedWhatTheyHandOver_data();
+    void calloutButtonsNeedWhatTheyHandOver();
     void aHandOverNothingOnTheDeviceTakesSaysSo_data();
     void aHandOverNothingOnTheDeviceTakesSaysSo();
     void menuEntriesInOrder();
@@ -345,6 +347,40 @@ void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
     for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
         QVERIFY(view()->viewMenu()->trigger(entry));
     QVERIFY(caught->urls.isEmpty());
+}
+
+void CallBackViewTest::calloutButtonsNeedWhatTheyHandOver_data()
+{
+    QTest::addColumn<QString>("phoneNo");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("both") << QStringLiteral("+47 1") << QStringLiteral("a@fjord.example");
+    QTest::newRow("no phone") << QString() << QStringLiteral("a@fjord.example");
+    QTest::newRow("blank phone") << QStringLiteral("  ") << QStringLiteral("a@fjord.example");
+    QTest::newRow("no e-mail") << QStringLiteral("+47 1") << QString();
+    QTest::newRow("neither") << QString() << QString();
+}
+
+// A button that would hand over an empty number or address is off, so a tap on it never
+// seems to start something that cannot happen.
+void CallBackViewTest::calloutButtonsNeedWhatTheyHandOver()
+{
+    QFETCH(QString, phoneNo);
+    QFETCH(QString, email);
+    f->contact->setPhoneNo(phoneNo);
+    f->contact->setEmail(email);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->empVo());
+    CallBackDetails *d = view()->callbackDetail();
+    const bool phone = !phoneNo.trimmed().isEmpty();
+    QCOMPARE(d->smsButton->isEnabled(), phone);
+    QCOMPARE(d->callButton->isEnabled(), phone);
+    QCOMPARE(d->emailButton->isEnabled(), !email.isEmpty());
+    for (QToolButton *button : {d->smsButton, d->callButton, d->emailButton})
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(caught->urls.size(), (phone ? 2 : 0) + (email.isEmpty() ? 0 : 1));
+    QVERIFY(!MobileAlert::alertPopUp()->isOpen());
 }
 
 void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo_data()
