@@ -10,6 +10,7 @@
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackView.h"
+#include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
 #include "view/product/ViewProduct.h"
 
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
     void handOversNeedASelectedCallbackWithAContact();
+    void handedAddressesKeepTheirParts_data();
+    void handedAddressesKeepTheirParts();
     void calloutButtonsNeedWhatTheyHandOver_data();
     void calloutButtonsNeedWhatTheyHandOver();
     void aHandOverNothingOnTheDeviceTakesSaysSo_data();
@@ -347,6 +350,65 @@ void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
     for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
         QVERIFY(view()->viewMenu()->trigger(entry));
     QVERIFY(caught->urls.isEmpty());
+}
+
+void CallBackViewTest::handedAddressesKeepTheirParts_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("body");
+    const QString evil = QStringLiteral("x&cc=evil@y.example&bcc=evil@y.example#z");
+    QTest::newRow("a code to dial, # included")
+        << HandOverAddress::tel(QStringLiteral("*21#")) << QStringLiteral("*21#") << QStringList()
+        << QString() << QString();
+    QTest::newRow("a text with fields of its own")
+        << HandOverAddress::sms(QStringLiteral("+47 1"), evil + QStringLiteral("+1 = 2"))
+        << QStringLiteral("+47 1") << QStringList{QStringLiteral("body")} << QString()
+        << evil + QStringLiteral("+1 = 2");
+    QTest::newRow("a mail with fields of its own")
+        << HandOverAddress::mailto(QStringLiteral("a@x.example"), evil, evil) << QStringLiteral("a@x.example")
+        << QStringList{QStringLiteral("subject"), QStringLiteral("body")} << evil << evil;
+    QTest::newRow("an address with fields of its own")
+        << HandOverAddress::mailto(QStringLiteral("a@x.example?cc=evil@y.example#z"))
+        << QStringLiteral("a@x.example?cc=evil@y.example#z") << QStringList() << QString() << QString();
+    // One header line: a line break would start a header of its own in a mail program that
+    // writes the subject as it comes; the body keeps its lines.
+    QTest::newRow("line breaks in the subject")
+        << HandOverAddress::mailto(QStringLiteral("a@x.example"),
+               QStringLiteral("Acme\r\nBcc: evil@y.example\nZ\rY\u2028W"), QStringLiteral("one\r\ntwo\n"))
+        << QStringLiteral("a@x.example") << QStringList{QStringLiteral("subject"), QStringLiteral("body")}
+        << QStringLiteral("Acme Bcc: evil@y.example Z Y W") << QStringLiteral("one\r\ntwo\n");
+    QTest::newRow("right to left and beyond the basic plane")
+        << HandOverAddress::mailto(QStringLiteral("\u05D0@x.example"),
+               QStringLiteral("\u05E9\u05DC\u05D5\u05DD \U0001F600"), QStringLiteral("\u202Eabc \U0001F600"))
+        << QStringLiteral("\u05D0@x.example")
+        << QStringList{QStringLiteral("subject"), QStringLiteral("body")}
+        << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \U0001F600") << QStringLiteral("\u202Eabc \U0001F600");
+}
+
+// Whatever the texts hold, the other program gets exactly the fields we wrote, each whole.
+void CallBackViewTest::handedAddressesKeepTheirParts()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, path);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, subject);
+    QFETCH(QString, body);
+    QVERIFY(url.isValid());
+    QVERIFY(!url.hasFragment());
+    QCOMPARE(pathOf(url), path);
+    QStringList sent;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems())
+        sent << key;
+    QCOMPARE(sent, keys);
+    if (keys.contains(u"subject"))
+        QCOMPARE(queryValue(url, QStringLiteral("subject")), subject);
+    if (keys.contains(u"body"))
+        QCOMPARE(queryValue(url, QStringLiteral("body")), body);
+    for (char c : url.toEncoded())
+        QVERIFY2(uchar(c) > 0x20 && uchar(c) < 0x80, url.toEncoded().constData());
 }
 
 void CallBackViewTest::calloutButtonsNeedWhatTheyHandOver_data()
