@@ -28,6 +28,39 @@ CallBackLines::CallBackLines(CallBackVoList *callbacks, QObject *parent)
         beginResetModel();
         endResetModel();
     });
+    connect(VelquorModel::getInstance(), &VelquorModel::allGroupEmployeesChanged, this,
+        &CallBackLines::followContacts);
+    followContacts();
+}
+
+void CallBackLines::followContacts()
+{
+    if (m_contacts)
+        disconnect(m_contacts, nullptr, this, nullptr);
+    m_contacts = VelquorModel::getInstance()->allGroupEmployees();
+    if (m_contacts) {
+        connect(m_contacts, &QAbstractItemModel::modelReset, this, &CallBackLines::contactsChanged);
+        connect(m_contacts, &QAbstractItemModel::rowsInserted, this, &CallBackLines::contactsChanged);
+        connect(m_contacts, &QAbstractItemModel::rowsRemoved, this, &CallBackLines::contactsChanged);
+        connect(m_contacts, &QAbstractItemModel::dataChanged, this, &CallBackLines::contactsChanged);
+    }
+    contactsChanged();
+}
+
+void CallBackLines::contactsChanged()
+{
+    // A reload adds its contacts one by one: the lines are told once, after it.
+    if (m_retelling)
+        return;
+    m_retelling = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_retelling = false;
+            if (const int rows = rowCount())
+                Q_EMIT dataChanged(index(0), index(rows - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
+        },
+        Qt::QueuedConnection);
 }
 
 std::shared_ptr<CallBackVo> CallBackLines::callbackAt(int row) const

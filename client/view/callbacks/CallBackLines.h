@@ -25,5 +25,13 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    // The line text names each callback's contact: the lines follow the model's contacts
+    // list, which may arrive after the callbacks (right after sign-in) or be reloaded.
+    void followContacts();
+    // Tells the view once, after the contacts have changed, that every line's text may have.
+    void contactsChanged();
+
     QPointer<CallBackVoList> m_callbacks;
+    QPointer<EmployeeVoList> m_contacts;
+    bool m_retelling = false;
 };

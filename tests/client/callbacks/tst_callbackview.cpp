@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void linesShowNameDueTimeAndUrgency_data();
     void linesShowNameDueTimeAndUrgency();
     void linesKeepTheServersOrder();
+    void linesNameContactsThatArriveAfterTheirCallbacks();
     void openedWithoutDataLoads();
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
@@ -153,6 +155,36 @@ void CallBackViewTest::linesKeepTheServersOrder()
     // The list follows the model as it is reloaded.
     model()->allmyCallBacks()->clear();
     QCOMPARE(lines->rowCount(), 0);
+}
+
+void CallBackViewTest::linesNameContactsThatArriveAfterTheirCallbacks()
+{
+    // Right after sign-in the callbacks may come back before the contacts they name.
+    model()->allGroupEmployees()->clear();
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    // The load has come back: the busy display is gone.
+    CallBackView::isBusyVisible() = false;
+    QWidget *lines = list()->viewport();
+    // The first line's text as the screen shows it now, and as it would be drawn afresh
+    // (the frame's rounded corners lie over the line's ends).
+    const QRect first = list()->visualRect(list()->model()->index(0, 0)).adjusted(16, 4, -16, -4);
+    const auto shown = [lines, first] {
+        QWidget *window = lines->window();
+        const QPoint at = lines->mapTo(window, first.topLeft());
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), first.width(), first.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn
+        = [lines, first] { return lines->grab(first).toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_COMPARE(shown(), drawn());
+    QVERIFY(!list()->model()->index(0, 0).data().toString().contains(u'\t'));
+
+    model()->allGroupEmployees()->append(f->contact);
+    QVERIFY(list()->model()->index(0, 0).data().toString().startsWith(QStringLiteral("Åse Ødegård\t")));
+    QTRY_COMPARE(shown(), drawn());
 }
 
 void CallBackViewTest::openedWithoutDataLoads()
