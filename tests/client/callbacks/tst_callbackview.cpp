@@ -110,6 +110,9 @@ void CallBackViewTest::linesShowNameDueTimeAndUrgency_data()
                                  << QStringLiteral("Due within two hours");
     QTest::newRow("in five hours") << qint64(300) << true << VelquorUtility::DUE_TODAY_COLOR
                                    << QStringLiteral("Due today");
+    // Within a day, but on the next date.
+    QTest::newRow("in twenty hours") << qint64(20 * 60) << true << VelquorUtility::DUE_TODAY_COLOR
+                                     << QStringLiteral("Due tomorrow");
     QTest::newRow("in two days") << qint64(2 * 24 * 60) << true << VelquorUtility::DUE_LATER_COLOR
                                  << QStringLiteral("Due later");
     // A reply without a readable due time: no guess at an urgency.
