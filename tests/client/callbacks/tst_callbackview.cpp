@@ -10,6 +10,7 @@
 #include "view/product/ProductDisplayCallout.h"
 #include "view/product/ViewProduct.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -57,6 +58,20 @@ class CallBackViewTest : public QObject
         f->settle();
         QVERIFY(view());
     }
+    // Whether the first line's text shows on the screen as it would be drawn afresh (the
+    // frame's rounded corners lie over the line's ends).
+    bool firstLineShownAsDrawn() const
+    {
+        QWidget *lines = list()->viewport();
+        QWidget *window = lines->window();
+        const QRect line = list()->visualRect(list()->model()->index(0, 0)).adjusted(16, 4, -16, -4);
+        const QPoint at = lines->mapTo(window, line.topLeft());
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId(), at.x(), at.y(), line.width(), line.height())
+                                 .toImage();
+        const QImage drawn = lines->grab(line).toImage();
+        return shown.convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32);
+    }
     void tapLine(int row)
     {
         const QModelIndex index = list()->model()->index(row, 0);
@@ -81,6 +96,8 @@ private Q_SLOTS:
     void linesShowNameDueTimeAndUrgency();
     void linesKeepTheServersOrder();
     void linesNameContactsThatArriveAfterTheirCallbacks();
+    void linesTakeTheirNewColourAsTimePasses_data();
+    void linesTakeTheirNewColourAsTimePasses();
     void openedWithoutDataLoads();
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
@@ -168,26 +185,48 @@ void CallBackViewTest::linesNameContactsThatArriveAfterTheirCallbacks()
     open();
     // The load has come back: the busy display is gone.
     CallBackView::isBusyVisible() = false;
-    QWidget *lines = list()->viewport();
-    // The first line's text as the screen shows it now, and as it would be drawn afresh
-    // (the frame's rounded corners lie over the line's ends).
-    const QRect first = list()->visualRect(list()->model()->index(0, 0)).adjusted(16, 4, -16, -4);
-    const auto shown = [lines, first] {
-        QWidget *window = lines->window();
-        const QPoint at = lines->mapTo(window, first.topLeft());
-        return window->screen()
-            ->grabWindow(window->winId(), at.x(), at.y(), first.width(), first.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    const auto drawn
-        = [lines, first] { return lines->grab(first).toImage().convertToFormat(QImage::Format_RGB32); };
-    QTRY_COMPARE(shown(), drawn());
+    QTRY_VERIFY(firstLineShownAsDrawn());
     QVERIFY(!list()->model()->index(0, 0).data().toString().contains(u'\t'));
 
     model()->allGroupEmployees()->append(f->contact);
     QVERIFY(list()->model()->index(0, 0).data().toString().startsWith(QStringLiteral("Åse Ødegård\t")));
-    QTRY_COMPARE(shown(), drawn());
+    QTRY_VERIFY(firstLineShownAsDrawn());
+}
+
+void CallBackViewTest::linesTakeTheirNewColourAsTimePasses_data()
+{
+    QTest::addColumn<qint64>("dueIn"); // from now, in ms
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const qint64 hour = 3600 * 1000;
+    QTest::newRow("two hours before")
+        << 2 * hour + 200 << VelquorUtility::DUE_TODAY_COLOR << VelquorUtility::DUE_SOON_COLOR;
+    QTest::newRow("a day before") << 24 * hour + 200 << VelquorUtility::DUE_LATER_COLOR
+                                  << VelquorUtility::DUE_TODAY_COLOR;
+}
+
+void CallBackViewTest::linesTakeTheirNewColourAsTimePasses()
+{
+    QFETCH(qint64, dueIn);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    auto callback = CallBackScreenFixture::due(1, 0);
+    callback->setCallbackdate(CallBackScreenFixture::now().addMSecs(dueIn));
+    model()->allmyCallBacks()->append(callback);
+    open();
+    CallBackView::isBusyVisible() = false;
+    const auto colour
+        = [this] { return list()->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(); };
+    QCOMPARE(colour(), QColor(before));
+    QTRY_VERIFY(firstLineShownAsDrawn());
+
+    // The clock runs on while the screen stays open, past a limit of the colours.
+    const QDateTime start = CallBackScreenFixture::now();
+    QElapsedTimer running;
+    running.start();
+    Clock::setSource([start, running] { return start.addMSecs(running.elapsed()); });
+    QTRY_COMPARE(colour(), QColor(after));
+    QTRY_VERIFY(firstLineShownAsDrawn());
 }
 
 void CallBackViewTest::openedWithoutDataLoads()
