@@ -84,6 +84,11 @@ QString VelquorUtility::getDateColorCode(const QDateTime &due)
     return LocalDates::urgencyColor(due);
 }
 
+QDateTime VelquorUtility::getDateColorChange(const QDateTime &due)
+{
+    return LocalDates::urgencyChangesAt(due);
+}
+
 void VelquorUtility::createCallBackTimer()
 {
     CallBackReminders::start();

@@ -55,6 +55,8 @@ public:
     static QDateTime dateParser(const QString &text);
     static QString getDateString(const QDateTime &date);
     static QString getDateColorCode(const QDateTime &due);
+    // When getDateColorCode(due) turns to the next colour; none when it stays as it is.
+    static QDateTime getDateColorChange(const QDateTime &due);
 
     // ---- Callback refresh timer and reminders (CallBackReminders) -----------------------
 

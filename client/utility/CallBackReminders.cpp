@@ -91,7 +91,7 @@ QList<CallBackReminders::Reminder> CallBackReminders::remindersDue(
             }
         }
         const auto found = names.constFind(callback->employee_id());
-        due.append({callback, reminderBody(*callback, found == names.cend() ? QString() : *found)});
+        due.append({callback, reminderBody(*callback, found == names.cend() ? QString() : *found, now)});
     }
     return due;
 }
@@ -110,13 +110,18 @@ void CallBackReminders::createCallBackNotifications()
                 reminder.callback));
 }
 
-QString CallBackReminders::reminderBody(const CallBackVo &callback, const QString &contactName)
+QString CallBackReminders::reminderBody(
+    const CallBackVo &callback, const QString &contactName, const QDateTime &now)
 {
-    const QTime due = callback.callbackdate().toLocalTime().time();
+    const QDateTime due = callback.callbackdate().toLocalTime();
+    const qint64 days = now.toLocalTime().date().daysTo(due.date());
+    const QString day = days > 0 ? QCoreApplication::translate("CallBackReminders", " tomorrow.")
+        : days < 0               ? QCoreApplication::translate("CallBackReminders", " yesterday.")
+                                 : QCoreApplication::translate("CallBackReminders", " today.");
     return QCoreApplication::translate("CallBackReminders", "your call to ")
         + (contactName.isNull() ? QCoreApplication::translate("CallBackReminders", "Customer") : contactName)
-        + QCoreApplication::translate("CallBackReminders", " is due at ") + QString::number(due.hour()) + u':'
-        + QString::number(due.minute()) + QCoreApplication::translate("CallBackReminders", " today.");
+        + QCoreApplication::translate("CallBackReminders", " is due at ") + QString::number(due.time().hour())
+        + u':' + QString::number(due.time().minute()) + day;
 }
 
 LocalNotification CallBackReminders::createNotification(const QString &title, const QString &body,

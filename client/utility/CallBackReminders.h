@@ -49,7 +49,9 @@ public:
     // Raises remindersDue of allmyCallBacks now; nothing without a notification service.
     static void createCallBackNotifications();
     // "your call to NAME is due at H:M today.", "Customer" for a contact not in the list.
-    static QString reminderBody(const CallBackVo &callback, const QString &contactName);
+    // Near midnight the window reaches into another day: a call due on the day after `now`
+    // ends "tomorrow.", one overdue since the day before "yesterday.".
+    static QString reminderBody(const CallBackVo &callback, const QString &contactName, const QDateTime &now);
     // A reminder with the fixed settings and the callback as its data.
     static LocalNotification createNotification(const QString &title, const QString &body,
         const QString &ticker, const std::shared_ptr<CallBackVo> &callback);

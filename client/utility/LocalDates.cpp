@@ -83,3 +83,13 @@ QString LocalDates::urgencyColor(const QDateTime &due)
         return DUE_TODAY_COLOR;
     return DUE_LATER_COLOR;
 }
+
+QDateTime LocalDates::urgencyChangesAt(const QDateTime &due)
+{
+    const QString color = urgencyColor(due);
+    if (color == DUE_LATER_COLOR)
+        return due.toLocalTime().addDays(-1);
+    if (color == DUE_TODAY_COLOR)
+        return WallClock::local(WallClock::readingOf(due).addSecs(-2 * 3600));
+    return {};
+}

@@ -28,6 +28,10 @@ public:
     static QString toWire(const QDateTime &date);
     // The urgency colour of a due time, relative to Clock::now(); none for no due time.
     static QString urgencyColor(const QDateTime &due);
+    // The moment after Clock::now() at which urgencyColor(due) turns to the next colour: a
+    // day before the due time for a later one, two hours before it on the wall clock for
+    // one due within a day; none for no due time and for one that is red already.
+    static QDateTime urgencyChangesAt(const QDateTime &due);
 
     LocalDates() = delete;
 };

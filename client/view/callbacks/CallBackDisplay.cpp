@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
 #include "toolkit/DateFormatter.h"
+#include "toolkit/core/Clock.h"
 #include "view/callbacks/CallBackLines.h"
 
 #include <QApplication>
@@ -35,8 +36,10 @@ QString CallBackDisplay::urgencyDescription(const CallBackVo &callback)
     const QString color = colorCode(callback);
     if (color == VelquorUtility::DUE_SOON_COLOR)
         return VelquorUtility::isValidCallBack(due) ? tr("Due within two hours") : tr("Overdue");
+    // Within a day reaches into the next date from the afternoon on.
     if (color == VelquorUtility::DUE_TODAY_COLOR)
-        return tr("Due today");
+        return due.toLocalTime().date() == Clock::now().toLocalTime().date() ? tr("Due today")
+                                                                             : tr("Due tomorrow");
     return tr("Due later");
 }
 

@@ -27,7 +27,8 @@ public:
     // default colour rather than guess).
     static QString colorCode(const CallBackVo &callback);
     // The urgency in words, so it does not rest on colour alone: "Overdue", "Due within
-    // two hours", "Due today", "Due later", or "No due time".
+    // two hours", "Due today" or "Due tomorrow" (within a day, by the date), "Due later", or
+    // "No due time".
     static QString urgencyDescription(const CallBackVo &callback);
 
     // Shows `callbacks` in `list` with these lines: uniform line heights, one tap raising

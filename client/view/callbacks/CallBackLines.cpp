@@ -1,13 +1,27 @@
 #include "view/callbacks/CallBackLines.h"
 
+#include "VelquorUtility.h"
+#include "toolkit/core/Clock.h"
 #include "view/callbacks/CallBackDisplay.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QTimer>
+
+namespace {
+// The longest wait between two looks at the clock: a wall clock put forward, or a device
+// waking from sleep, is noticed within it (a timer's wait does not count the sleep).
+constexpr qint64 longestColourWait = 60 * 1000;
+// A change noted as already past (a limit that a daylight-saving change moves) is looked at
+// again after this, not at once and again and again.
+constexpr qint64 shortestColourWait = 1000;
+} // namespace
 
 CallBackLines::CallBackLines(CallBackVoList *callbacks, QObject *parent)
-    : QAbstractListModel(parent), m_callbacks(callbacks)
+    : QAbstractListModel(parent), m_callbacks(callbacks), m_colourTimer(new QTimer(this))
 {
+    m_colourTimer->setSingleShot(true);
+    connect(m_colourTimer, &QTimer::timeout, this, &CallBackLines::recolourIfDue);
     if (!callbacks)
         return;
     // The list's rows are this model's rows: its changes are announced as they happen.
@@ -28,6 +42,68 @@ CallBackLines::CallBackLines(CallBackVoList *callbacks, QObject *parent)
         beginResetModel();
         endResetModel();
     });
+    connect(VelquorModel::getInstance(), &VelquorModel::allGroupEmployeesChanged, this,
+        &CallBackLines::followContacts);
+    followContacts();
+}
+
+void CallBackLines::followContacts()
+{
+    if (m_contacts)
+        disconnect(m_contacts, nullptr, this, nullptr);
+    m_contacts = VelquorModel::getInstance()->allGroupEmployees();
+    if (m_contacts) {
+        connect(m_contacts, &QAbstractItemModel::modelReset, this, &CallBackLines::contactsChanged);
+        connect(m_contacts, &QAbstractItemModel::rowsInserted, this, &CallBackLines::contactsChanged);
+        connect(m_contacts, &QAbstractItemModel::rowsRemoved, this, &CallBackLines::contactsChanged);
+        connect(m_contacts, &QAbstractItemModel::dataChanged, this, &CallBackLines::contactsChanged);
+    }
+    contactsChanged();
+}
+
+void CallBackLines::contactsChanged()
+{
+    // A reload adds its contacts one by one: the lines are told once, after it.
+    if (m_retelling)
+        return;
+    m_retelling = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_retelling = false;
+            if (const int rows = rowCount())
+                Q_EMIT dataChanged(index(0), index(rows - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
+        },
+        Qt::QueuedConnection);
+}
+
+void CallBackLines::noteColourChange(const QDateTime &at) const
+{
+    if (!at.isValid() || (m_nextColourChange.isValid() && m_nextColourChange <= at))
+        return;
+    m_nextColourChange = at;
+    armColourTimer();
+}
+
+void CallBackLines::armColourTimer() const
+{
+    // A timer may fire a little early: recolourIfDue looks at the clock before it recolours.
+    const qint64 wait = Clock::now().msecsTo(m_nextColourChange);
+    m_colourTimer->start(int(wait >= 0 ? qMin(wait, longestColourWait) : shortestColourWait));
+}
+
+void CallBackLines::recolourIfDue()
+{
+    if (!m_nextColourChange.isValid())
+        return;
+    if (Clock::now() < m_nextColourChange) {
+        armColourTimer();
+        return;
+    }
+    // The lines drawn again note their next changes.
+    m_nextColourChange = {};
+    if (const int rows = rowCount())
+        Q_EMIT dataChanged(index(0), index(rows - 1), {Qt::ForegroundRole});
 }
 
 std::shared_ptr<CallBackVo> CallBackLines::callbackAt(int row) const
@@ -61,6 +137,7 @@ QVariant CallBackLines::data(const QModelIndex &index, int role) const
         return CallBackDisplay::message(*callback);
     case Qt::ForegroundRole: {
         const QString color = CallBackDisplay::colorCode(*callback);
+        noteColourChange(VelquorUtility::getDateColorChange(callback->callbackdate()));
         return color.isNull() ? QVariant() : QVariant(QBrush(QColor(color)));
     }
     case Qt::AccessibleDescriptionRole:

@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QPointer>
 
+class QTimer;
+
 // A callback list as its lines read: the line text, its colour and the urgency in words
 // for assistive technology, row for row over the model's list, whose changes it passes on.
 // A flat list of its own rather than a general proxy: a list view touches every row's
@@ -25,5 +27,20 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    // The line text names each callback's contact: the lines follow the model's contacts
+    // list, which may arrive after the callbacks (right after sign-in) or be reloaded.
+    void followContacts();
+    // Tells the view once, after the contacts have changed, that every line's text may have.
+    void contactsChanged();
+    // The colours follow the clock while the lines are shown: each line drawn notes when its
+    // colour changes next, and at the earliest of those moments the lines are drawn again.
+    void noteColourChange(const QDateTime &at) const;
+    void armColourTimer() const;
+    void recolourIfDue();
+
     QPointer<CallBackVoList> m_callbacks;
+    QPointer<EmployeeVoList> m_contacts;
+    bool m_retelling = false;
+    mutable QDateTime m_nextColourChange;
+    QTimer *m_colourTimer = nullptr;
 };

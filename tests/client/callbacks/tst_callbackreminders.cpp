@@ -118,6 +118,36 @@ private Q_SLOTS:
         QCOMPARE(service->calls[1].hints.value(QStringLiteral("x-vibrate")).toBool(), false);
     }
 
+    // Near midnight the window reaches into the next day or the one before: the body says which.
+    void theDayOfTheCallIsNamed_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("dueAt");
+        QTest::addColumn<QString>("ending");
+        const QDate day(2030, 3, 5);
+        QTest::newRow("late evening, same day")
+            << QDateTime(day, QTime(23, 50)) << QDateTime(day, QTime(23, 59, 59))
+            << QStringLiteral("23:59 today.");
+        QTest::newRow("late evening, after midnight")
+            << QDateTime(day, QTime(23, 55)) << QDateTime(day.addDays(1), QTime(0, 5))
+            << QStringLiteral("0:5 tomorrow.");
+        QTest::newRow("just after midnight, overdue since yesterday") << QDateTime(day,
+            QTime(0, 5)) << QDateTime(day.addDays(-1), QTime(23, 55)) << QStringLiteral("23:55 yesterday.");
+        QTest::newRow("just after midnight, same day")
+            << QDateTime(day, QTime(0, 5)) << QDateTime(day, QTime(0, 0)) << QStringLiteral("0:0 today.");
+    }
+    void theDayOfTheCallIsNamed()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, dueAt);
+        QFETCH(QString, ending);
+        model()->allmyCallBacks()->append(records::callback(1, 3, 11, dueAt));
+        const auto due
+            = CallBackReminders::remindersDue(model()->allmyCallBacks(), model()->allGroupEmployees(), now);
+        QCOMPARE(due.size(), 1);
+        QCOMPARE(due[0].body, QStringLiteral("your call to Åse Ødegård is due at ") + ending);
+    }
+
     // The body is plain text: a service that reads markup gets it escaped, so a name with
     // markup characters shows as written there too.
     void aNameReachesTheServiceAsWritten_data()

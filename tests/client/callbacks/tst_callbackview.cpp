@@ -14,10 +14,12 @@
 #include "view/product/ProductDisplayCallout.h"
 #include "view/product/ViewProduct.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
@@ -60,6 +62,20 @@ class CallBackViewTest : public QObject
         f->settle();
         QVERIFY(view());
     }
+    // Whether the first line's text shows on the screen as it would be drawn afresh (the
+    // frame's rounded corners lie over the line's ends).
+    bool firstLineShownAsDrawn() const
+    {
+        QWidget *lines = list()->viewport();
+        QWidget *window = lines->window();
+        const QRect line = list()->visualRect(list()->model()->index(0, 0)).adjusted(16, 4, -16, -4);
+        const QPoint at = lines->mapTo(window, line.topLeft());
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId(), at.x(), at.y(), line.width(), line.height())
+                                 .toImage();
+        const QImage drawn = lines->grab(line).toImage();
+        return shown.convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32);
+    }
     void tapLine(int row)
     {
         const QModelIndex index = list()->model()->index(row, 0);
@@ -83,6 +99,9 @@ private Q_SLOTS:
     void linesShowNameDueTimeAndUrgency_data();
     void linesShowNameDueTimeAndUrgency();
     void linesKeepTheServersOrder();
+    void linesNameContactsThatArriveAfterTheirCallbacks();
+    void linesTakeTheirNewColourAsTimePasses_data();
+    void linesTakeTheirNewColourAsTimePasses();
     void openedWithoutDataLoads();
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
@@ -118,6 +137,9 @@ void CallBackViewTest::linesShowNameDueTimeAndUrgency_data()
                                  << QStringLiteral("Due within two hours");
     QTest::newRow("in five hours") << qint64(300) << true << VelquorUtility::DUE_TODAY_COLOR
                                    << QStringLiteral("Due today");
+    // Within a day, but on the next date.
+    QTest::newRow("in twenty hours") << qint64(20 * 60) << true << VelquorUtility::DUE_TODAY_COLOR
+                                     << QStringLiteral("Due tomorrow");
     QTest::newRow("in two days") << qint64(2 * 24 * 60) << true << VelquorUtility::DUE_LATER_COLOR
                                  << QStringLiteral("Due later");
     // A reply without a readable due time: no guess at an urgency.
@@ -163,6 +185,58 @@ void CallBackViewTest::linesKeepTheServersOrder()
     // The list follows the model as it is reloaded.
     model()->allmyCallBacks()->clear();
     QCOMPARE(lines->rowCount(), 0);
+}
+
+void CallBackViewTest::linesNameContactsThatArriveAfterTheirCallbacks()
+{
+    // Right after sign-in the callbacks may come back before the contacts they name.
+    model()->allGroupEmployees()->clear();
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    // The load has come back: the busy display is gone.
+    CallBackView::isBusyVisible() = false;
+    QTRY_VERIFY(firstLineShownAsDrawn());
+    QVERIFY(!list()->model()->index(0, 0).data().toString().contains(u'\t'));
+
+    model()->allGroupEmployees()->append(f->contact);
+    QVERIFY(list()->model()->index(0, 0).data().toString().startsWith(QStringLiteral("Åse Ødegård\t")));
+    QTRY_VERIFY(firstLineShownAsDrawn());
+}
+
+void CallBackViewTest::linesTakeTheirNewColourAsTimePasses_data()
+{
+    QTest::addColumn<qint64>("dueIn"); // from now, in ms
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const qint64 hour = 3600 * 1000;
+    QTest::newRow("two hours before")
+        << 2 * hour + 200 << VelquorUtility::DUE_TODAY_COLOR << VelquorUtility::DUE_SOON_COLOR;
+    QTest::newRow("a day before") << 24 * hour + 200 << VelquorUtility::DUE_LATER_COLOR
+                                  << VelquorUtility::DUE_TODAY_COLOR;
+}
+
+void CallBackViewTest::linesTakeTheirNewColourAsTimePasses()
+{
+    QFETCH(qint64, dueIn);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    auto callback = CallBackScreenFixture::due(1, 0);
+    callback->setCallbackdate(CallBackScreenFixture::now().addMSecs(dueIn));
+    model()->allmyCallBacks()->append(callback);
+    open();
+    CallBackView::isBusyVisible() = false;
+    const auto colour
+        = [this] { return list()->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(); };
+    QCOMPARE(colour(), QColor(before));
+    QTRY_VERIFY(firstLineShownAsDrawn());
+
+    // The clock runs on while the screen stays open, past a limit of the colours.
+    const QDateTime start = CallBackScreenFixture::now();
+    QElapsedTimer running;
+    running.start();
+    Clock::setSource([start, running] { return start.addMSecs(running.elapsed()); });
+    QTRY_COMPARE(colour(), QColor(after));
+    QTRY_VERIFY(firstLineShownAsDrawn());
 }
 
 void CallBackViewTest::openedWithoutDataLoads()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void noneCannotBeCompared();
     void getDateColorCode_data();
     void getDateColorCode();
+    void colourChangesAtItsLimit_data();
+    void colourChangesAtItsLimit();
 };
 
 void DatesTest::dateParser_data()
@@ -242,6 +244,55 @@ void DatesTest::getDateColorCode()
     Clock::setFixed(now);
     QCOMPARE(VelquorUtility::getDateColorCode(now.addMSecs(dueInMs)), expected);
     QVERIFY(VelquorUtility::getDateColorCode(QDateTime()).isNull());
+}
+
+// The moment a line is to be drawn again: the colour before it up to the last millisecond,
+// the next colour from it on, daylight-saving nights included.
+void DatesTest::colourChangesAtItsLimit_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("due");
+    QTest::addColumn<QString>("next"); // none: the colour stays
+    const QString red = QStringLiteral("#f61b1b");
+    const QString green = QStringLiteral("#2fe112");
+    QTest::newRow("due in five hours") << at(2030, 3, 5, 9, 7, 3, 250) << at(2030, 3, 5, 14) << red;
+    QTest::newRow("due in two days") << at(2030, 3, 5, 9) << at(2030, 3, 7, 8, 30) << green;
+    QTest::newRow("due after midnight") << at(2030, 3, 5, 23) << at(2030, 3, 6, 1, 30) << red;
+    // Berlin puts its clocks forward at 2:00 on 31 March 2030 and back at 3:00 on 27 October.
+    QTest::newRow("two hours before lie in the gap") << at(2030, 3, 30, 22) << at(2030, 3, 31, 4) << red;
+    QTest::newRow("a day before, across the gap") << at(2030, 3, 29, 9) << at(2030, 3, 31, 12) << green;
+    QTest::newRow("two hours before lie in the repeated hour")
+        << at(2030, 10, 26, 22) << at(2030, 10, 27, 4, 30) << red;
+    QTest::newRow("a day before, across the repeated hour")
+        << at(2030, 10, 25, 9) << at(2030, 10, 27, 12) << green;
+    QTest::newRow("red already") << at(2030, 3, 5, 9) << at(2030, 3, 5, 10) << QString();
+    QTest::newRow("overdue") << at(2030, 3, 5, 9) << at(2030, 3, 4, 10) << QString();
+    QTest::newRow("no due time") << at(2030, 3, 5, 9) << QDateTime() << QString();
+}
+
+void DatesTest::colourChangesAtItsLimit()
+{
+    if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+        QSKIP("no time zone data");
+    const LocalZone berlin("Europe/Berlin");
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, due);
+    QFETCH(QString, next);
+    // The rows are written in Berlin's time.
+    now = QDateTime(now.date(), now.time());
+    if (due.isValid())
+        due = QDateTime(due.date(), due.time());
+    Clock::setFixed(now);
+    const QString before = VelquorUtility::getDateColorCode(due);
+    const QDateTime change = VelquorUtility::getDateColorChange(due);
+    QCOMPARE(change.isValid(), !next.isNull());
+    if (next.isNull())
+        return;
+    QVERIFY(change > now);
+    Clock::setFixed(change.addMSecs(-1));
+    QCOMPARE(VelquorUtility::getDateColorCode(due), before);
+    Clock::setFixed(change);
+    QCOMPARE(VelquorUtility::getDateColorCode(due), next);
 }
 
 QTEST_GUILESS_MAIN(DatesTest)
