@@ -43,7 +43,9 @@ std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::begin
     SignIn attempt;
     const QString userName = fields.trimmed(QStringLiteral("userID")).value_or(QString());
     attempt.password = fields.text(QStringLiteral("password")).value_or(QString());
-    if (userName.isEmpty() || attempt.password.isEmpty())
+    // A name longer than any account's is no account's: neither looked up nor counted against
+    // the throttle, whose records would otherwise keep whatever size was sent.
+    if (userName.isEmpty() || userName.size() > maxUserNameLength || attempt.password.isEmpty())
         return OperationReply::text(invalidSignIn);
     attempt.key = userName.toLower();
     if (m_throttle.isHeldBack(attempt.key)) {

@@ -52,6 +52,12 @@ public:
     OperationReply countries();
     OperationReply groupMaster(const RequestFields &fields, const GroupAccess &access);
 
+    // The longest user name: a super user's is their e-mail address, which has at most 254
+    // characters. A sign-in with a longer name matches nobody, and keeps nothing of it.
+    static constexpr qsizetype maxUserNameLength = 254;
+    static inline const QString userNameTooLong
+        = QStringLiteral("A user name has at most %1 characters.").arg(maxUserNameLength);
+
     // How long a temporary password from account recovery works.
     static constexpr qint64 temporaryPasswordSeconds = 3600;
     // Within an hour: registrations and recoveries from one client address, and mails of each

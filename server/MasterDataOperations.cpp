@@ -143,6 +143,8 @@ HashedWrite MasterDataOperations::saveUser()
         return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
         return OperationReply::text(QStringLiteral("Please enter a user name."));
+    if (userName->size() > AccountOperations::maxUserNameLength)
+        return OperationReply::text(AccountOperations::userNameTooLong);
     if (!Roles::isRole(role))
         return OperationReply::text(QStringLiteral("Please choose the user's role."));
     if (role == Roles::admin && !m_access.isAdmin())
@@ -210,6 +212,8 @@ OperationReply MasterDataOperations::editUser()
         return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
         return OperationReply::text(QStringLiteral("Please enter a user name."));
+    if (userName->size() > AccountOperations::maxUserNameLength)
+        return OperationReply::text(AccountOperations::userNameTooLong);
     if (!Roles::isRole(role))
         return OperationReply::text(QStringLiteral("Please choose the user's role."));
     // A manager keeps the accounts below the administrators: no administrator's account, and
