@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <variant>
 
 class Database;
@@ -40,6 +41,10 @@ public:
     // Whether another user than `exceptUserId` signs in with `userName`: user names are unique
     // across every group, compared without regard to case.
     static bool userNameTaken(Database &database, const QString &userName, qint64 exceptUserId = 0);
+    // Runs `write`, which stores a user name that userNameTaken() found free. On PostgreSQL
+    // another request may be taking the same name at once: `write` then waits for it and,
+    // once it has committed, ends the request with the refusal `taken`, nothing stored.
+    static void storeUserName(const std::function<void()> &write, const QString &taken);
     std::variant<OperationReply, SignIn> beginLogin(const RequestFields &fields);
     static Match verify(const SignIn &attempt);
     OperationReply finishLogin(const SignIn &attempt, Match match);
