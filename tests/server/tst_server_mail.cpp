@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -31,7 +33,9 @@ namespace {
 class SmtpListener
 {
 public:
-    SmtpListener()
+    // `greetWhen`: when given, the relay takes the connection at once but greets only once it is
+    // ready, as a relay slow to answer does.
+    explicit SmtpListener(std::shared_future<void> greetWhen = {}) : m_greetWhen(std::move(greetWhen))
     {
         std::promise<quint16> bound;
         m_port = bound.get_future();
@@ -57,6 +61,8 @@ private:
         if (!server.waitForNewConnection(20000))
             return;
         QTcpSocket *socket = server.nextPendingConnection();
+        if (m_greetWhen.valid())
+            m_greetWhen.wait_for(std::chrono::seconds(30));
         auto say = [&](const QByteArray &line) {
             socket->write(line + "\r\n");
             socket->waitForBytesWritten(5000);
@@ -91,6 +97,7 @@ private:
         }
     }
 
+    std::shared_future<void> m_greetWhen;
     std::future<quint16> m_port;
     std::thread m_thread;
     QByteArray m_transcript;
@@ -134,6 +141,49 @@ private Q_SLOTS:
         QCOMPARE(password.size(), 12);
         QVERIFY(f.mails().isEmpty());
         QVERIFY(!f.signIn("ulla@smtp.example", password).isEmpty());
+    }
+
+    // The answer to a registration leaves before its mail: a relay slow to answer must not hold
+    // up the answer to a change that has committed, or the client would take it for a failure
+    // and its next try would find the account already there.
+    void theAnswerDoesNotWaitForTheRelay()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        std::promise<void> answered;
+        SmtpListener listener(answered.get_future().share());
+        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(listener.port()));
+        if (outcome == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+
+        // The client on a thread of its own, since the server runs on this one.
+        const QByteArray body = "GROUP_NAME=G&COMPANY=C&GROUP_OWNER=O&PRIMARY_EMAIL=slow%40relay.example";
+        const QByteArray request
+            = "POST /velquor/CreateCompanyGroup HTTP/1.1\r\nHost: x\r\n"
+              "X-Velquor-Client: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Connection: close\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        std::atomic<bool> done = false;
+        QByteArray answer;
+        std::thread client([&, port = f.server().port()] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            if (socket.waitForConnected(5000)) {
+                socket.write(request);
+                while (socket.waitForReadyRead(30000))
+                    answer += socket.readAll();
+            }
+            answered.set_value();
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        client.join();
+        QVERIFY2(answer.endsWith("\r\n\r\nSaved sucessfully"), answer.constData());
+        // Answered, the registration's mail went out as soon as the relay greeted.
+        QVERIFY(QString::fromUtf8(listener.transcript()).contains("RCPT TO:<slow@relay.example>"));
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
     }
 
     void mailThatCannotLeaveKeepsItsChange()
