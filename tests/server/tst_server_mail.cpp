@@ -113,6 +113,16 @@ class ServerMail : public QObject
 
     qint64 count(const QString &sql) { return f.count(sql); }
 
+    // Starts the server with a relay address where nothing listens: every delivery is refused.
+    ServerFixture::Outcome startWithoutRelay(QString *why)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return f.start(why, QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+    }
+
 private Q_SLOTS:
     void cleanup() { f.stop(); }
 
@@ -188,14 +198,10 @@ private Q_SLOTS:
 
     void mailThatCannotLeaveKeepsItsChange()
     {
-        // Nothing listens on this port: the relay refuses. The registration has committed by
-        // then, so it stays, and its mail waits in the outbox table for the next try, sealed.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        // The relay refuses. The registration has committed by then, so it stays, and its mail
+        // waits in the outbox table for the next try, sealed.
         QString why;
-        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+        const auto outcome = startWithoutRelay(&why);
         if (outcome == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
         QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
@@ -226,6 +232,35 @@ private Q_SLOTS:
         QCOMPARE(mails.size(), 1);
         QVERIFY(mails.first().contains("Olga"));
         QVERIFY(!f.signIn("o@c.example", ServerFixture::mailLine(mails.first(), "Password")).isEmpty());
+    }
+
+    // A relay that cannot be reached ends the round at the first message: each of the others
+    // would wait as long for the same answer (a relay that takes the connection and never
+    // greets costs ten seconds a message), holding up every request behind them.
+    void aRelayThatCannotBeReachedEndsTheRound()
+    {
+        QString why;
+        const auto outcome = startWithoutRelay(&why);
+        if (outcome == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        for (const char *to : {"a@b.example", "c@d.example", "e@f.example"})
+            f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at) "
+                             "VALUES (?, 's', 'b', ?, ?)",
+                {QString::fromLatin1(to), now, now});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mail to a@b.example failed \\(attempt 1\\)"));
+        QCOMPARE(f.server().service()->deliverMail(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 2);
+
+        // Once mail can leave again, the next round sends what waited, the first after its pause.
+        QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
+        f.server().service()->deliverMail();
+        QCOMPARE(f.mails().size(), 2);
+        Clock::advance(MailOutbox::retryDelay(1) * 1000);
+        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.mails().size(), 3);
     }
 
     void mailSealedUnderAnotherKeyIsKeptAndTheRestGoesOn()
@@ -334,9 +369,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         OutboxMailer mailer(dir.path() + "/out", "Velquor <velquor@localhost>");
         QString error;
-        QVERIFY(mailer.send(
-            {"a@b.example", QString::fromUtf8("Grüße\r\nBcc: evil@x.example"), "line one\nline two"},
-            &error));
+        QCOMPARE(mailer.send(
+                     {"a@b.example", QString::fromUtf8("Grüße\r\nBcc: evil@x.example"), "line one\nline two"},
+                     &error),
+            Mailer::Outcome::Sent);
         const QStringList files = QDir(dir.path() + "/out").entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().endsWith(".eml"));
@@ -372,7 +408,8 @@ private Q_SLOTS:
         const mode_t before = ::umask(mode_t(mask));
         OutboxMailer mailer(dir.path(), "Velquor <velquor@localhost>");
         QString error;
-        const bool sent = mailer.send({"a@b.example", "Your account", "password: x"}, &error);
+        const bool sent
+            = mailer.send({"a@b.example", "Your account", "password: x"}, &error) == Mailer::Outcome::Sent;
         ::umask(before);
         QVERIFY2(sent, qPrintable(error));
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
