@@ -77,13 +77,27 @@ int MailOutbox::deliverDue()
             if (outcome == Mailer::Outcome::Sent)
                 ++delivered;
             // A relay that does not answer keeps each message waiting as long as the first.
-            if (outcome == Mailer::Outcome::Unreachable)
+            if (outcome == Mailer::Outcome::Unreachable) {
+                m_unreachableSince = now;
                 break;
+            }
+            if (outcome == Mailer::Outcome::Sent)
+                m_unreachableSince = 0;
         }
     } catch (const OperationError &) {
         // The storage said why; the messages stay where they are for the next round.
     }
     return delivered;
+}
+
+int MailOutbox::deliverQueued()
+{
+    if (m_unreachableSince != 0
+        && Clock::now().toSecsSinceEpoch() - m_unreachableSince < unreachablePauseSeconds) {
+        m_queued = false;
+        return 0;
+    }
+    return deliverDue();
 }
 
 std::optional<Mailer::Outcome> MailOutbox::deliver(const Pending &pending, qint64 now)

@@ -29,9 +29,14 @@ public:
     // Hands every message that is due to the mailer; returns how many were delivered. When the
     // mailer cannot be reached the round ends there, and the rest wait for the next one.
     int deliverDue();
+    // deliverDue() for the mail a request has just queued, unless the mailer was found
+    // unreachable within the last unreachablePauseSeconds: the request's thread then does not
+    // wait for it again, and the retry rounds send the mail once it can go.
+    int deliverQueued();
 
     // How long one instance holds a message it is sending before another may take it.
     static constexpr qint64 claimSeconds = 300;
+    static constexpr qint64 unreachablePauseSeconds = 30;
     // The pause after the n-th failed delivery: a minute, doubling up to an hour.
     static qint64 retryDelay(int failures);
 
@@ -53,4 +58,5 @@ private:
     Mailer &m_mailer;
     QByteArray m_key;
     bool m_queued = false;
+    qint64 m_unreachableSince = 0; // 0: reached at its last try
 };

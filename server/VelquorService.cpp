@@ -303,7 +303,7 @@ void VelquorService::deliverQueuedMail()
 {
     // The change it belongs to has committed (or was undone with its mail): it may leave now.
     if (m_outbox.hasQueued())
-        m_outbox.deliverDue();
+        m_outbox.deliverQueued();
 }
 
 OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)

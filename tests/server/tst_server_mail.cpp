@@ -234,9 +234,10 @@ private Q_SLOTS:
         QVERIFY(!f.signIn("o@c.example", ServerFixture::mailLine(mails.first(), "Password")).isEmpty());
     }
 
-    // A relay that cannot be reached ends the round at the first message: each of the others
-    // would wait as long for the same answer (a relay that takes the connection and never
-    // greets costs ten seconds a message), holding up every request behind them.
+    // A relay that cannot be reached ends the round at the first message, and requests just
+    // after leave their mail to the retry rounds: each would wait as long for the same answer
+    // (a relay that takes the connection and never greets costs ten seconds a message),
+    // holding up every request behind them.
     void aRelayThatCannotBeReachedEndsTheRound()
     {
         QString why;
@@ -244,6 +245,8 @@ private Q_SLOTS:
         if (outcome == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
         QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        // The round at start-up is over before the messages are there.
+        QCoreApplication::processEvents();
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         const qint64 now = Clock::now().toSecsSinceEpoch();
         for (const char *to : {"a@b.example", "c@d.example", "e@f.example"})
@@ -253,14 +256,21 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mail to a@b.example failed \\(attempt 1\\)"));
         QCOMPARE(f.server().service()->deliverMail(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 2);
+        // Nor does a request wait for it again just after: its mail is left to the retry round.
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                          {"PRIMARY_EMAIL", "g@h.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 3);
 
         // Once mail can leave again, the next round sends what waited, the first after its pause.
         QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
         f.server().service()->deliverMail();
-        QCOMPARE(f.mails().size(), 2);
+        QCOMPARE(f.mails().size(), 3);
         Clock::advance(MailOutbox::retryDelay(1) * 1000);
         QCOMPARE(f.server().service()->deliverMail(), 1);
-        QCOMPARE(f.mails().size(), 3);
+        QCOMPARE(f.mails().size(), 4);
     }
 
     void mailSealedUnderAnotherKeyIsKeptAndTheRestGoesOn()
