@@ -210,12 +210,14 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
     if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
         return OperationReply::text(tooManyFromClient);
 
+    // Both sides lowered by the storage: its lower() and Qt's differ beyond ASCII (SQLite's
+    // leaves every other letter as it is), and an address must at least find itself.
     QSqlQuery query = m_database.run(
         QStringLiteral(
             "SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires, u.group_id FROM users u "
             "JOIN company_groups g ON g.id = u.group_id "
-            "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
-        {email->toLower()});
+            "WHERE lower(u.email) = lower(?) AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
+        {*email});
     struct Account
     {
         qint64 id;

@@ -195,6 +195,30 @@ private Q_SLOTS:
         QVERIFY(f.mails().isEmpty());
     }
 
+    // The address asked for finds its account however its letters are cased, and one written
+    // with letters beyond ASCII at least as it was stored.
+    void accountRecoveryFindsTheAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("other case") << "Nina.North@Example.com"
+                                    << "nina.north@EXAMPLE.COM";
+        QTest::newRow("beyond ASCII, as stored")
+            << QString::fromUtf8("Ülla.Öberg@exämple.com") << QString::fromUtf8("Ülla.Öberg@exämple.com");
+        QTest::newRow("beyond ASCII, ASCII letters in other case")
+            << QString::fromUtf8("Ülla.Öberg@exämple.com") << QString::fromUtf8("Ülla.Öberg@EXäMPLE.COM");
+    }
+    void accountRecoveryFindsTheAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        f.database().run("UPDATE users SET email = ? WHERE id = ?", {stored, s.memberA});
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", asked}}).text(),
+            QString("Account information sent sucessfully !"));
+        QCOMPARE(f.mails().size(), 1);
+        QVERIFY(f.mails().first().contains("To: " + stored + "\r\n"));
+    }
+
     void accountRecoveryMailsATemporaryPassword()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
