@@ -43,7 +43,9 @@ std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::begin
     SignIn attempt;
     const QString userName = fields.trimmed(QStringLiteral("userID")).value_or(QString());
     attempt.password = fields.text(QStringLiteral("password")).value_or(QString());
-    if (userName.isEmpty() || attempt.password.isEmpty())
+    // A name longer than any account's is no account's: neither looked up nor counted against
+    // the throttle, whose records would otherwise keep whatever size was sent.
+    if (userName.isEmpty() || userName.size() > maxUserNameLength || attempt.password.isEmpty())
         return OperationReply::text(invalidSignIn);
     attempt.key = userName.toLower();
     if (m_throttle.isHeldBack(attempt.key)) {
@@ -145,10 +147,10 @@ HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QS
     // The super user signs in with the primary e-mail address.
     const QString userName = *email;
     const auto taken = [&database = m_database, userName] { return userNameTaken(database, userName); };
-    const OperationReply exists
-        = OperationReply::text(QStringLiteral("An account for %1 already exists. Please use another "
+    const QString existsText = QStringLiteral("An account for %1 already exists. Please use another "
                                               "primary e-mail address, or recover the account's password.")
-                                   .arg(userName));
+                                   .arg(userName);
+    const OperationReply exists = OperationReply::text(existsText);
     if (taken())
         return exists;
     if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
@@ -159,7 +161,7 @@ HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QS
     HashedWrite write;
     const QString password = Crypto::generatePassword();
     write.passwords = {password};
-    write.finish = [&database = m_database, &outbox = m_outbox, taken, exists, userName, password,
+    write.finish = [&database = m_database, &outbox = m_outbox, taken, exists, existsText, userName, password,
                        groupName = *groupName, company = *company, owner = *owner, email = *email,
                        contact = contact.value_or(QString()), website = website.value_or(QString()),
                        createdOn](const QStringList &hashes) {
@@ -173,13 +175,18 @@ HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QS
                 "website, is_active, created_by, created_on, modified_by, modified_on) "
                 "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
             {groupName, company, contact, owner, email, website, createdOn, createdOn});
-        const qint64 userId = database.insert(
-            QStringLiteral(
-                "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
-                "phone_no, is_active, created_by, created_on, modified_by, modified_on) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
-            {groupId, owner, userName, userName.toLower(), hashes.first(), email, Roles::admin, contact,
-                createdOn, createdOn});
+        qint64 userId = 0;
+        storeUserName(
+            [&] {
+                userId = database.insert(
+                    QStringLiteral(
+                        "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, "
+                        "role, phone_no, is_active, created_by, created_on, modified_by, modified_on) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?) RETURNING id"),
+                    {groupId, owner, userName, userName.toLower(), hashes.first(), email, Roles::admin,
+                        contact, createdOn, createdOn});
+            },
+            existsText);
         database.run(QStringLiteral("UPDATE company_groups SET created_by = ?, modified_by = ? WHERE id = ?"),
             {userId, userId, groupId});
         outbox.queue(groupId,
@@ -203,12 +210,14 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
     if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
         return OperationReply::text(tooManyFromClient);
 
+    // Both sides lowered by the storage: its lower() and Qt's differ beyond ASCII (SQLite's
+    // leaves every other letter as it is), and an address must at least find itself.
     QSqlQuery query = m_database.run(
         QStringLiteral(
             "SELECT u.id, u.user_name, u.name, u.email, u.temp_password_expires, u.group_id FROM users u "
             "JOIN company_groups g ON g.id = u.group_id "
-            "WHERE lower(u.email) = ? AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
-        {email->toLower()});
+            "WHERE lower(u.email) = lower(?) AND u.is_active = 1 AND g.is_active = 1 ORDER BY u.id"),
+        {*email});
     struct Account
     {
         qint64 id;
@@ -270,6 +279,18 @@ bool AccountOperations::userNameTaken(Database &database, const QString &userNam
         .run(QStringLiteral("SELECT 1 FROM users WHERE user_name_key = ? AND id <> ?"),
             {userName.toLower(), exceptUserId})
         .next();
+}
+
+void AccountOperations::storeUserName(const std::function<void()> &write, const QString &taken)
+{
+    try {
+        write();
+    } catch (const OperationError &error) {
+        if (!error.isDuplicate())
+            throw;
+        // Thrown: the whole transaction is undone, whatever it wrote before.
+        throw OperationError::refusal(taken);
+    }
 }
 
 OperationReply AccountOperations::countries()

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <variant>
 
 class Database;
@@ -40,6 +41,10 @@ public:
     // Whether another user than `exceptUserId` signs in with `userName`: user names are unique
     // across every group, compared without regard to case.
     static bool userNameTaken(Database &database, const QString &userName, qint64 exceptUserId = 0);
+    // Runs `write`, which stores a user name that userNameTaken() found free. On PostgreSQL
+    // another request may be taking the same name at once: `write` then waits for it and,
+    // once it has committed, ends the request with the refusal `taken`, nothing stored.
+    static void storeUserName(const std::function<void()> &write, const QString &taken);
     std::variant<OperationReply, SignIn> beginLogin(const RequestFields &fields);
     static Match verify(const SignIn &attempt);
     OperationReply finishLogin(const SignIn &attempt, Match match);
@@ -51,6 +56,12 @@ public:
     HashedWrite sendAccountInfo(const RequestFields &fields, const QString &client);
     OperationReply countries();
     OperationReply groupMaster(const RequestFields &fields, const GroupAccess &access);
+
+    // The longest user name: a super user's is their e-mail address, which has at most 254
+    // characters. A sign-in with a longer name matches nobody, and keeps nothing of it.
+    static constexpr qsizetype maxUserNameLength = 254;
+    static inline const QString userNameTooLong
+        = QStringLiteral("A user name has at most %1 characters.").arg(maxUserNameLength);
 
     // How long a temporary password from account recovery works.
     static constexpr qint64 temporaryPasswordSeconds = 3600;

@@ -257,8 +257,14 @@ qint64 Database::insert(const QString &sql, const QVariantList &values)
 void Database::fail(const QSqlQuery &query, const QString &sql)
 {
     logFailure(query, sql);
+    // PostgreSQL's unique_violation; SQLite's SQLITE_CONSTRAINT_UNIQUE, which its one writer at
+    // a time only meets when a check before the write was left out.
+    const QString code = query.lastError().nativeErrorCode();
+    const bool duplicate
+        = code == (m_kind == Kind::Postgres ? QLatin1String("23505") : QLatin1String("2067"));
     abandonTransaction();
-    throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+    const QString message = QStringLiteral("The server could not complete the request.");
+    throw duplicate ? OperationError::duplicate(message) : OperationError::internal(message);
 }
 
 void Database::abandonTransaction()

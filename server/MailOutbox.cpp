@@ -73,8 +73,16 @@ int MailOutbox::deliverDue()
                 query.value(4).toInt(), query.value(5).toLongLong()});
         query.finish();
         for (const Pending &pending : due) {
-            if (deliver(pending, now))
+            const auto outcome = deliver(pending, now);
+            if (outcome == Mailer::Outcome::Sent)
                 ++delivered;
+            // A relay that does not answer keeps each message waiting as long as the first.
+            if (outcome == Mailer::Outcome::Unreachable) {
+                m_unreachableSince = now;
+                break;
+            }
+            if (outcome == Mailer::Outcome::Sent)
+                m_unreachableSince = 0;
         }
     } catch (const OperationError &) {
         // The storage said why; the messages stay where they are for the next round.
@@ -82,7 +90,17 @@ int MailOutbox::deliverDue()
     return delivered;
 }
 
-bool MailOutbox::deliver(const Pending &pending, qint64 now)
+int MailOutbox::deliverQueued()
+{
+    if (m_unreachableSince != 0
+        && Clock::now().toSecsSinceEpoch() - m_unreachableSince < unreachablePauseSeconds) {
+        m_queued = false;
+        return 0;
+    }
+    return deliverDue();
+}
+
+std::optional<Mailer::Outcome> MailOutbox::deliver(const Pending &pending, qint64 now)
 {
     // Taken only while nobody else holds it: another instance may be at the same message.
     const int claimed = m_database
@@ -91,18 +109,20 @@ bool MailOutbox::deliver(const Pending &pending, qint64 now)
                                 {now + claimSeconds, pending.id, pending.groupId, now})
                             .numRowsAffected();
     if (claimed != 1)
-        return false;
+        return std::nullopt;
     QString error;
     MailMessage message = pending.message;
     // A body sealed under another key counts as a failed delivery: it is kept and tried again
     // later (by an instance that has the key), and the messages behind it go on.
-    const bool opened = openedBody(pending.message.body, &message.body);
-    if (!opened)
+    Mailer::Outcome outcome = Mailer::Outcome::Failed;
+    if (openedBody(pending.message.body, &message.body))
+        outcome = m_mailer.send(message, &error);
+    else
         error = QStringLiteral("the message was sealed under another mail key (see mail_key_file)");
-    if (opened && m_mailer.send(message, &error)) {
+    if (outcome == Mailer::Outcome::Sent) {
         m_database.run(QStringLiteral("DELETE FROM mail_outbox WHERE id = ? AND group_id = ?"),
             {pending.id, pending.groupId});
-        return true;
+        return outcome;
     }
     const int attempts = pending.attempts + 1;
     const qint64 delay = retryDelay(attempts);
@@ -115,5 +135,5 @@ bool MailOutbox::deliver(const Pending &pending, qint64 now)
     m_database.run(QStringLiteral("UPDATE mail_outbox SET attempts = ?, next_attempt_at = ?, "
                                   "claimed_until = 0, last_error = ? WHERE id = ? AND group_id = ?"),
         {attempts, now + delay, error, pending.id, pending.groupId});
-    return false;
+    return outcome;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "MailMessage.h"
+#include "Mailer.h"
+
+#include <optional>
 
 class Database;
-class Mailer;
 
 // Mail that belongs to a change is stored with that change, in its transaction, and handed to
 // the mailer only after the commit: a change that does not commit sends nothing, and a
@@ -24,11 +26,17 @@ public:
     void queue(qint64 groupId, const MailMessage &message);
     // Whether queue() ran since the last delivery: the request that queued should deliver.
     bool hasQueued() const { return m_queued; }
-    // Hands every message that is due to the mailer; returns how many were delivered.
+    // Hands every message that is due to the mailer; returns how many were delivered. When the
+    // mailer cannot be reached the round ends there, and the rest wait for the next one.
     int deliverDue();
+    // deliverDue() for the mail a request has just queued, unless the mailer was found
+    // unreachable within the last unreachablePauseSeconds: the request's thread then does not
+    // wait for it again, and the retry rounds send the mail once it can go.
+    int deliverQueued();
 
     // How long one instance holds a message it is sending before another may take it.
     static constexpr qint64 claimSeconds = 300;
+    static constexpr qint64 unreachablePauseSeconds = 30;
     // The pause after the n-th failed delivery: a minute, doubling up to an hour.
     static qint64 retryDelay(int failures);
 
@@ -40,7 +48,8 @@ private:
         int attempts;
         qint64 groupId;
     };
-    bool deliver(const Pending &pending, qint64 now);
+    // Not delivered when another instance holds the message.
+    std::optional<Mailer::Outcome> deliver(const Pending &pending, qint64 now);
     // The body as stored, and back; false when it is sealed under another key or damaged.
     QString sealedBody(const QString &body) const;
     bool openedBody(const QString &stored, QString *body) const;
@@ -49,4 +58,5 @@ private:
     Mailer &m_mailer;
     QByteArray m_key;
     bool m_queued = false;
+    qint64 m_unreachableSince = 0; // 0: reached at its last try
 };

@@ -9,8 +9,12 @@ class Mailer
 {
 public:
     virtual ~Mailer() = default;
-    // True once the message is handed over for good (written, or accepted by the relay).
-    virtual bool send(const MailMessage &message, QString *error) = 0;
+    enum class Outcome {
+        Sent, // handed over for good (written, or accepted by the relay)
+        Failed, // this message could not go; the next one may
+        Unreachable, // no message can go now (the relay does not answer): the others wait too
+    };
+    virtual Outcome send(const MailMessage &message, QString *error) = 0;
     // A line for the start-up banner.
     virtual QString description() const = 0;
 };

@@ -39,6 +39,11 @@ QVariant idOrNull(qint64 id)
     return id > 0 ? QVariant(id) : Database::nullInteger();
 }
 
+QString userNameTakenText(const QString &userName)
+{
+    return QStringLiteral("The user name %1 is already taken.").arg(userName);
+}
+
 int flag(std::optional<bool> value, bool fallback)
 {
     return value.value_or(fallback) ? 1 : 0;
@@ -143,6 +148,8 @@ HashedWrite MasterDataOperations::saveUser()
         return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
         return OperationReply::text(QStringLiteral("Please enter a user name."));
+    if (userName->size() > AccountOperations::maxUserNameLength)
+        return OperationReply::text(AccountOperations::userNameTooLong);
     if (!Roles::isRole(role))
         return OperationReply::text(QStringLiteral("Please choose the user's role."));
     if (role == Roles::admin && !m_access.isAdmin())
@@ -155,8 +162,8 @@ HashedWrite MasterDataOperations::saveUser()
     const auto taken = [&database = m_database, userName = *userName] {
         return AccountOperations::userNameTaken(database, userName);
     };
-    const OperationReply takenReply
-        = OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
+    const QString takenText = userNameTakenText(*userName);
+    const OperationReply takenReply = OperationReply::text(takenText);
     if (taken())
         return takenReply;
 
@@ -164,7 +171,7 @@ HashedWrite MasterDataOperations::saveUser()
     HashedWrite write;
     const QString effective = password.isEmpty() ? Crypto::generatePassword() : password;
     write.passwords = {effective};
-    write.finish = [&database = m_database, &outbox = m_outbox, taken, takenReply,
+    write.finish = [&database = m_database, &outbox = m_outbox, taken, takenReply, takenText,
                        session = m_access.session(), name = *name, userName = *userName, email, role, phone,
                        manager, active, createdOn, modifiedOn, mailIt = password.isEmpty(),
                        effective](const QStringList &hashes) {
@@ -172,14 +179,19 @@ HashedWrite MasterDataOperations::saveUser()
         // Asked again: another request may have taken the name meanwhile.
         if (taken())
             return takenReply;
-        database.insert(
-            QStringLiteral(
-                "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, role, "
-                "phone_no, reporting_manager_id, is_active, created_by, created_on, modified_by, "
-                "modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            {session.groupId, name, userName, userName.toLower(), hashes.first(), textOrNull(email), role,
-                textOrNull(phone), idOrNull(manager), active ? 1 : 0, session.userId, createdOn,
-                session.userId, modifiedOn});
+        AccountOperations::storeUserName(
+            [&] {
+                database.insert(
+                    QStringLiteral(
+                        "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, "
+                        "role, phone_no, reporting_manager_id, is_active, created_by, created_on, "
+                        "modified_by, modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                        "RETURNING id"),
+                    {session.groupId, name, userName, userName.toLower(), hashes.first(), textOrNull(email),
+                        role, textOrNull(phone), idOrNull(manager), active ? 1 : 0, session.userId, createdOn,
+                        session.userId, modifiedOn});
+            },
+            takenText);
         if (mailIt) {
             outbox.queue(session.groupId,
                 {*email, QStringLiteral("Your Velquor account"),
@@ -210,6 +222,8 @@ OperationReply MasterDataOperations::editUser()
         return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
         return OperationReply::text(QStringLiteral("Please enter a user name."));
+    if (userName->size() > AccountOperations::maxUserNameLength)
+        return OperationReply::text(AccountOperations::userNameTooLong);
     if (!Roles::isRole(role))
         return OperationReply::text(QStringLiteral("Please choose the user's role."));
     // A manager keeps the accounts below the administrators: no administrator's account, and
@@ -226,7 +240,7 @@ OperationReply MasterDataOperations::editUser()
     if (email && !MailMessage::isPlausibleAddress(*email))
         return OperationReply::text(QStringLiteral("Please enter a valid e-mail address."));
     if (AccountOperations::userNameTaken(m_database, *userName, id))
-        return OperationReply::text(QStringLiteral("The user name %1 is already taken.").arg(*userName));
+        return OperationReply::text(userNameTakenText(*userName));
 
     const bool losesAdmin = before.role == Roles::admin && before.active && (role != Roles::admin || !active);
     Transaction transaction(m_database);
@@ -237,11 +251,17 @@ OperationReply MasterDataOperations::editUser()
     if (losesAdmin && m_database.kind() == Database::Kind::Postgres)
         m_database.run(QStringLiteral("SELECT id FROM company_groups WHERE id = ? FOR NO KEY UPDATE"),
             {m_access.session().groupId});
-    m_database.run(QStringLiteral("UPDATE users SET name = ?, user_name = ?, user_name_key = ?, email = ?, "
-                                  "role = ?, phone_no = ?, reporting_manager_id = ?, is_active = ?, "
-                                  "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
-        {*name, *userName, userName->toLower(), textOrNull(email), role, textOrNull(phone), idOrNull(manager),
-            active ? 1 : 0, m_access.session().userId, modifiedOn, id, m_access.session().groupId});
+    AccountOperations::storeUserName(
+        [&] {
+            m_database.run(
+                QStringLiteral("UPDATE users SET name = ?, user_name = ?, user_name_key = ?, email = ?, "
+                               "role = ?, phone_no = ?, reporting_manager_id = ?, is_active = ?, "
+                               "modified_by = ?, modified_on = ? WHERE id = ? AND group_id = ?"),
+                {*name, *userName, userName->toLower(), textOrNull(email), role, textOrNull(phone),
+                    idOrNull(manager), active ? 1 : 0, m_access.session().userId, modifiedOn, id,
+                    m_access.session().groupId});
+        },
+        userNameTakenText(*userName));
     // A group keeps at least one active admin, or nobody could manage its users any more.
     // Counted after the change, inside its transaction, so the count is the one that commits.
     if (losesAdmin) {

@@ -16,11 +16,11 @@ OutboxMailer::OutboxMailer(QString folder, QString from)
     : m_folder(std::move(folder)), m_from(std::move(from))
 { }
 
-bool OutboxMailer::send(const MailMessage &message, QString *error)
+Mailer::Outcome OutboxMailer::send(const MailMessage &message, QString *error)
 {
     if (!QDir().mkpath(m_folder)) {
         *error = QStringLiteral("Cannot create the outbox folder %1.").arg(m_folder);
-        return false;
+        return Outcome::Unreachable;
     }
     QByteArray random(6, Qt::Uninitialized);
     randombytes_buf(random.data(), size_t(random.size()));
@@ -30,21 +30,21 @@ bool OutboxMailer::send(const MailMessage &message, QString *error)
     QSaveFile file(QDir(m_folder).filePath(name + QStringLiteral(".eml")));
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
-        return false;
+        return Outcome::Failed;
     }
     // A message may carry a new account's password: never readable by other users of the
     // machine, whatever the umask. The owner and group keep what the umask gives them, so an
     // operator's pickup running in the service's group still reads the outbox.
     if (!file.setPermissions(file.permissions() & ~otherUsers)) {
         *error = QStringLiteral("Cannot restrict who may read %1.").arg(file.fileName());
-        return false;
+        return Outcome::Failed;
     }
     file.write(message.toRfc5322(m_from, now, name.toLatin1() + "@velquor"));
     if (!file.commit()) {
         *error = file.errorString();
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Sent;
 }
 
 QString OutboxMailer::description() const

@@ -9,7 +9,7 @@ class OutboxMailer : public Mailer
 public:
     OutboxMailer(QString folder, QString from);
 
-    bool send(const MailMessage &message, QString *error) override;
+    Outcome send(const MailMessage &message, QString *error) override;
     QString description() const override;
     const QString &folder() const { return m_folder; }
 

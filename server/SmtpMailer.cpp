@@ -41,12 +41,12 @@ QByteArray envelopeAddress(const QString &from)
 
 SmtpMailer::SmtpMailer(QString url, QString from) : m_url(std::move(url)), m_from(std::move(from)) { }
 
-bool SmtpMailer::send(const MailMessage &message, QString *error)
+Mailer::Outcome SmtpMailer::send(const MailMessage &message, QString *error)
 {
     CURL *curl = curl_easy_init();
     if (!curl) {
         *error = QStringLiteral("Cannot start the mail transfer.");
-        return false;
+        return Outcome::Unreachable;
     }
     QByteArray random(6, Qt::Uninitialized);
     randombytes_buf(random.data(), size_t(random.size()));
@@ -71,11 +71,20 @@ bool SmtpMailer::send(const MailMessage &message, QString *error)
     const CURLcode result = curl_easy_perform(curl);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
-    if (result != CURLE_OK) {
-        *error = QString::fromUtf8(curl_easy_strerror(result));
-        return false;
+    if (result == CURLE_OK)
+        return Outcome::Sent;
+    *error = QString::fromUtf8(curl_easy_strerror(result));
+    // No relay to talk to, or one that does not answer in time: every message would wait as
+    // long for the same, holding up the requests behind it.
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        return Outcome::Unreachable;
+    default:
+        return Outcome::Failed;
     }
-    return true;
 }
 
 QString SmtpMailer::description() const

@@ -9,7 +9,7 @@ class SmtpMailer : public Mailer
 public:
     SmtpMailer(QString url, QString from);
 
-    bool send(const MailMessage &message, QString *error) override;
+    Outcome send(const MailMessage &message, QString *error) override;
     QString description() const override;
 
 private:

@@ -195,7 +195,9 @@ bool VelquorService::isOperation(const QString &name)
 OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
     const QByteArray &sessionToken, const QString &client)
 {
-    return handleAs(operation, fields, sessionToken, client, nullptr, nullptr);
+    OperationReply reply = handleAs(operation, fields, sessionToken, client, nullptr, nullptr);
+    deliverQueuedMail();
+    return reply;
 }
 
 OperationReply VelquorService::handleAs(const QString &operation, const QHash<QString, QString> &fields,
@@ -203,7 +205,7 @@ OperationReply VelquorService::handleAs(const QString &operation, const QHash<QS
     std::optional<HashedWrite> *pending)
 {
     qint64 userId = 0;
-    OperationReply reply = guardedWithMail(operation,
+    OperationReply reply = guarded(operation,
         [&] { return dispatch(operation, fields, sessionToken, client, session, pending, userId); });
     if (userId != 0)
         reply.userId = userId;
@@ -267,8 +269,11 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
 {
     auto pending = std::make_shared<std::optional<HashedWrite>>();
     const OperationReply first = handleAs(operation, fields, sessionToken, client, session, pending.get());
+    // Answered before the mail leaves: a relay that is slow to answer must not hold up the
+    // answer to a change that has committed (the client would take it for a failure).
     if (!*pending) {
         done(first);
+        deliverQueuedMail();
         return;
     }
     // The hashes are made on a password worker; the write's second step runs here once they are
@@ -276,9 +281,10 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
     auto hashes = std::make_shared<QStringList>();
     const auto finish = [this, pending, hashes, operation, userId = first.userId, done] {
         OperationReply reply
-            = guardedWithMail(operation, [&] { return PasswordHashing::finish(**pending, *hashes); });
+            = guarded(operation, [&] { return PasswordHashing::finish(**pending, *hashes); });
         reply.userId = userId;
         done(reply);
+        deliverQueuedMail();
     };
     const bool queued = m_passwords->run(
         [passwords = (*pending)->passwords, hashes] {
@@ -293,16 +299,11 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
     }
 }
 
-OperationReply VelquorService::guardedWithMail(
-    const QString &operation, const std::function<OperationReply()> &work)
+void VelquorService::deliverQueuedMail()
 {
-    return guarded(operation, [&] {
-        OperationReply result = work();
-        // The change it belongs to has committed: its mail may leave now.
-        if (m_outbox.hasQueued())
-            m_outbox.deliverDue();
-        return result;
-    });
+    // The change it belongs to has committed (or was undone with its mail): it may leave now.
+    if (m_outbox.hasQueued())
+        m_outbox.deliverQueued();
 }
 
 OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)

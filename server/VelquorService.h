@@ -63,8 +63,8 @@ public:
 private:
     // Runs one step of an operation: its refusals and failures become replies.
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
-    // guarded(), and then the mail queued by the change `work` committed leaves.
-    OperationReply guardedWithMail(const QString &operation, const std::function<OperationReply()> &work);
+    // Sends the mail a request queued, once the request has been answered.
+    void deliverQueuedMail();
     // `session`: the asker, when already looked up; null: look it up now. `pending`: where a
     // write that hashes passwords leaves its second step for the caller (see HashedWrite); null:
     // both steps run here.

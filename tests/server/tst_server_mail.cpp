@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -31,7 +33,9 @@ namespace {
 class SmtpListener
 {
 public:
-    SmtpListener()
+    // `greetWhen`: when given, the relay takes the connection at once but greets only once it is
+    // ready, as a relay slow to answer does.
+    explicit SmtpListener(std::shared_future<void> greetWhen = {}) : m_greetWhen(std::move(greetWhen))
     {
         std::promise<quint16> bound;
         m_port = bound.get_future();
@@ -57,6 +61,8 @@ private:
         if (!server.waitForNewConnection(20000))
             return;
         QTcpSocket *socket = server.nextPendingConnection();
+        if (m_greetWhen.valid())
+            m_greetWhen.wait_for(std::chrono::seconds(30));
         auto say = [&](const QByteArray &line) {
             socket->write(line + "\r\n");
             socket->waitForBytesWritten(5000);
@@ -91,6 +97,7 @@ private:
         }
     }
 
+    std::shared_future<void> m_greetWhen;
     std::future<quint16> m_port;
     std::thread m_thread;
     QByteArray m_transcript;
@@ -105,6 +112,16 @@ class ServerMail : public QObject
     ServerFixture f;
 
     qint64 count(const QString &sql) { return f.count(sql); }
+
+    // Starts the server with a relay address where nothing listens: every delivery is refused.
+    ServerFixture::Outcome startWithoutRelay(QString *why)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return f.start(why, QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+    }
 
 private Q_SLOTS:
     void cleanup() { f.stop(); }
@@ -136,16 +153,55 @@ private Q_SLOTS:
         QVERIFY(!f.signIn("ulla@smtp.example", password).isEmpty());
     }
 
+    // The answer to a registration leaves before its mail: a relay slow to answer must not hold
+    // up the answer to a change that has committed, or the client would take it for a failure
+    // and its next try would find the account already there.
+    void theAnswerDoesNotWaitForTheRelay()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        std::promise<void> answered;
+        SmtpListener listener(answered.get_future().share());
+        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(listener.port()));
+        if (outcome == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+
+        // The client on a thread of its own, since the server runs on this one.
+        const QByteArray body = "GROUP_NAME=G&COMPANY=C&GROUP_OWNER=O&PRIMARY_EMAIL=slow%40relay.example";
+        const QByteArray request
+            = "POST /velquor/CreateCompanyGroup HTTP/1.1\r\nHost: x\r\n"
+              "X-Velquor-Client: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Connection: close\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        std::atomic<bool> done = false;
+        QByteArray answer;
+        std::thread client([&, port = f.server().port()] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            if (socket.waitForConnected(5000)) {
+                socket.write(request);
+                while (socket.waitForReadyRead(30000))
+                    answer += socket.readAll();
+            }
+            answered.set_value();
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        client.join();
+        QVERIFY2(answer.endsWith("\r\n\r\nSaved sucessfully"), answer.constData());
+        // Answered, the registration's mail went out as soon as the relay greeted.
+        QVERIFY(QString::fromUtf8(listener.transcript()).contains("RCPT TO:<slow@relay.example>"));
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
+    }
+
     void mailThatCannotLeaveKeepsItsChange()
     {
-        // Nothing listens on this port: the relay refuses. The registration has committed by
-        // then, so it stays, and its mail waits in the outbox table for the next try, sealed.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        // The relay refuses. The registration has committed by then, so it stays, and its mail
+        // waits in the outbox table for the next try, sealed.
         QString why;
-        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+        const auto outcome = startWithoutRelay(&why);
         if (outcome == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
         QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
@@ -176,6 +232,45 @@ private Q_SLOTS:
         QCOMPARE(mails.size(), 1);
         QVERIFY(mails.first().contains("Olga"));
         QVERIFY(!f.signIn("o@c.example", ServerFixture::mailLine(mails.first(), "Password")).isEmpty());
+    }
+
+    // A relay that cannot be reached ends the round at the first message, and requests just
+    // after leave their mail to the retry rounds: each would wait as long for the same answer
+    // (a relay that takes the connection and never greets costs ten seconds a message),
+    // holding up every request behind them.
+    void aRelayThatCannotBeReachedEndsTheRound()
+    {
+        QString why;
+        const auto outcome = startWithoutRelay(&why);
+        if (outcome == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        // The round at start-up is over before the messages are there.
+        QCoreApplication::processEvents();
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        for (const char *to : {"a@b.example", "c@d.example", "e@f.example"})
+            f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at) "
+                             "VALUES (?, 's', 'b', ?, ?)",
+                {QString::fromLatin1(to), now, now});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mail to a@b.example failed \\(attempt 1\\)"));
+        QCOMPARE(f.server().service()->deliverMail(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 2);
+        // Nor does a request wait for it again just after: its mail is left to the retry round.
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                          {"PRIMARY_EMAIL", "g@h.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 3);
+
+        // Once mail can leave again, the next round sends what waited, the first after its pause.
+        QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
+        f.server().service()->deliverMail();
+        QCOMPARE(f.mails().size(), 3);
+        Clock::advance(MailOutbox::retryDelay(1) * 1000);
+        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.mails().size(), 4);
     }
 
     void mailSealedUnderAnotherKeyIsKeptAndTheRestGoesOn()
@@ -284,9 +379,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         OutboxMailer mailer(dir.path() + "/out", "Velquor <velquor@localhost>");
         QString error;
-        QVERIFY(mailer.send(
-            {"a@b.example", QString::fromUtf8("Grüße\r\nBcc: evil@x.example"), "line one\nline two"},
-            &error));
+        QCOMPARE(mailer.send(
+                     {"a@b.example", QString::fromUtf8("Grüße\r\nBcc: evil@x.example"), "line one\nline two"},
+                     &error),
+            Mailer::Outcome::Sent);
         const QStringList files = QDir(dir.path() + "/out").entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().endsWith(".eml"));
@@ -322,7 +418,8 @@ private Q_SLOTS:
         const mode_t before = ::umask(mode_t(mask));
         OutboxMailer mailer(dir.path(), "Velquor <velquor@localhost>");
         QString error;
-        const bool sent = mailer.send({"a@b.example", "Your account", "password: x"}, &error);
+        const bool sent
+            = mailer.send({"a@b.example", "Your account", "password: x"}, &error) == Mailer::Outcome::Sent;
         ::umask(before);
         QVERIFY2(sent, qPrintable(error));
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);

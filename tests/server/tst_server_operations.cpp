@@ -1,6 +1,7 @@
 // Every operation over real HTTP, replies checked to the element and the letter.
 #include "ServerFixture.h"
 
+#include "AccountOperations.h"
 #include "Database.h"
 #include "VelquorServer.h"
 
@@ -192,6 +193,30 @@ private Q_SLOTS:
         QCOMPARE(reply.text(), expected);
         QCOMPARE(count("SELECT COUNT(*) FROM company_groups"), 2);
         QVERIFY(f.mails().isEmpty());
+    }
+
+    // The address asked for finds its account however its letters are cased, and one written
+    // with letters beyond ASCII at least as it was stored.
+    void accountRecoveryFindsTheAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("other case") << "Nina.North@Example.com"
+                                    << "nina.north@EXAMPLE.COM";
+        QTest::newRow("beyond ASCII, as stored")
+            << QString::fromUtf8("Ülla.Öberg@exämple.com") << QString::fromUtf8("Ülla.Öberg@exämple.com");
+        QTest::newRow("beyond ASCII, ASCII letters in other case")
+            << QString::fromUtf8("Ülla.Öberg@exämple.com") << QString::fromUtf8("Ülla.Öberg@EXäMPLE.COM");
+    }
+    void accountRecoveryFindsTheAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        f.database().run("UPDATE users SET email = ? WHERE id = ?", {stored, s.memberA});
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", asked}}).text(),
+            QString("Account information sent sucessfully !"));
+        QCOMPARE(f.mails().size(), 1);
+        QVERIFY(f.mails().first().contains("To: " + stored + "\r\n"));
     }
 
     void accountRecoveryMailsATemporaryPassword()
@@ -567,6 +592,41 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM users WHERE role = 'ADMIN' AND is_active = 1 AND group_id = "
                      + id(s.groupA)),
             1);
+    }
+
+    // No account has a name longer than the longest e-mail address: a longer one is refused
+    // where it would be stored, and a sign-in with it is an ordinary wrong sign-in that leaves
+    // none of it in the failure records (on PostgreSQL it would not even fit their index).
+    void userNamesLongerThanAnAddressAreRefused()
+    {
+        const QString longest(AccountOperations::maxUserNameLength, QLatin1Char('n'));
+        const QString tooLong = longest + QLatin1Char('n');
+        for (const QString &name : {tooLong, QString(100000, QLatin1Char('x'))}) {
+            const auto reply = f.post("loginService", {{"userID", name}, {"password", "guess"}});
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(reply.text(), QString("Invalid User ID and Password !"));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM sign_in_failures"), 0);
+
+        const ServerFixture::Fields user{
+            {"NAME", "Nina"}, {"ROLE", "TEAM MEMBER"}, {"PASSWORD", ServerFixture::password()}};
+        const qint64 users = count("SELECT COUNT(*) FROM users");
+        QCOMPARE(f.post("UserSaveService", user + ServerFixture::Fields{{"USER_NAME", tooLong}}, as(s.adminA))
+                     .text(),
+            AccountOperations::userNameTooLong);
+        QCOMPARE(count("SELECT COUNT(*) FROM users"), users);
+        QCOMPARE(
+            f.post("UserEditService",
+                 user + ServerFixture::Fields{{"ID", id(s.memberA)}, {"USER_NAME", QString(100000, 'm')}},
+                 as(s.adminA))
+                .text(),
+            AccountOperations::userNameTooLong);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE user_name = 'memberA'"), 1);
+
+        QCOMPARE(f.post("UserSaveService", user + ServerFixture::Fields{{"USER_NAME", longest}}, as(s.adminA))
+                     .text(),
+            QString("Saved sucessfully"));
+        QVERIFY(!f.signIn(longest.toUpper(), ServerFixture::password()).isEmpty());
     }
 
     void countryList()

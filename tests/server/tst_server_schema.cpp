@@ -33,7 +33,7 @@ const QHash<QString, QString> globalUniqueKeys{
 const QList<std::pair<QString, QString>> globalLookups{
     {QStringLiteral("user_name_key = ?"),
         QStringLiteral("sign-in and the user name's uniqueness: the name alone names the account")},
-    {QStringLiteral("lower(u.email) = ?"),
+    {QStringLiteral("lower(u.email) = lower(?)"),
         QStringLiteral("account recovery names an e-mail address, not a group")},
     {QStringLiteral("token_hash = ?"), QStringLiteral("a session is found by its secret")},
     {QStringLiteral("last_seen_at < ? OR created_at < ?"),

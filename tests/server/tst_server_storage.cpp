@@ -47,6 +47,18 @@ private:
     std::promise<quint16> m_port;
 };
 
+// Returns once another PostgreSQL connection waits for one of `db`'s locks (or after 20 s).
+void waitTillAnotherWaitsFor(Database &db)
+{
+    for (int tries = 0; tries < 2000; ++tries) {
+        QSqlQuery waiting = db.run(
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))");
+        if (waiting.next() && waiting.value(0).toInt() > 0)
+            return;
+        QThread::msleep(10);
+    }
+}
+
 } // namespace
 
 class ServerStorage : public QObject
@@ -288,13 +300,7 @@ private Q_SLOTS:
                 db.run("UPDATE callbacks SET action = 'Call Rescheduled', caller_id = ? WHERE id = ?",
                     {seed.memberA, seed.callbackA});
                 outcomeRecorded.set_value();
-                for (int tries = 0; tries < 2000; ++tries) {
-                    QSqlQuery waiting = db.run("SELECT COUNT(*) FROM pg_stat_activity WHERE pg_backend_pid() "
-                                               "= ANY(pg_blocking_pids(pid))");
-                    if (waiting.next() && waiting.value(0).toInt() > 0)
-                        break;
-                    QThread::msleep(10);
-                }
+                waitTillAnotherWaitsFor(db);
                 db.insert("INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) "
                           "VALUES (?, ?, '2024-03-09 09:00:00', ?) RETURNING id",
                     {seed.groupA, seed.employeeA, seed.managerA});
@@ -315,6 +321,86 @@ private Q_SLOTS:
         QCOMPARE(followUpOutcome, QString("committed"));
         QCOMPARE(retired.text(), QString("Saved sucessfully"));
         QCOMPARE(count("SELECT COUNT(*) FROM callbacks WHERE callback_date = '2024-03-09 09:00:00'"), 1);
+    }
+
+    // A user name that another request is just taking: this one waits for it and, once the other
+    // has committed, is refused as taken, with nothing of it stored, rather than failing.
+    void aUserNameTakenMeanwhileIsRefusedAsTaken_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<ServerFixture::Fields>("fields");
+        QTest::addColumn<QString>("refusal");
+        const QString held = QStringLiteral("held@example.com");
+        QTest::newRow("registration")
+            << "CreateCompanyGroup"
+            << ServerFixture::Fields{{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                   {"PRIMARY_EMAIL", held}}
+            << QStringLiteral("An account for %1 already exists. Please use another primary e-mail "
+                              "address, or recover the account's password.")
+                   .arg(held);
+        QTest::newRow("new user") << "UserSaveService"
+                                  << ServerFixture::Fields{{"NAME", "N"}, {"USER_NAME", held},
+                                         {"ROLE", "TEAM MEMBER"}, {"PASSWORD", ServerFixture::password()}}
+                                  << QStringLiteral("The user name %1 is already taken.").arg(held);
+        QTest::newRow("renamed user")
+            << "UserEditService"
+            << ServerFixture::Fields{{"NAME", "N"}, {"USER_NAME", held}, {"ROLE", "TEAM MEMBER"}}
+            << QStringLiteral("The user name %1 is already taken.").arg(held);
+    }
+    void aUserNameTakenMeanwhileIsRefusedAsTaken()
+    {
+        QFETCH(QString, service);
+        QFETCH(ServerFixture::Fields, fields);
+        QFETCH(QString, refusal);
+        VELQUOR_START(f);
+        if (f.database().kind() != Database::Kind::Postgres)
+            QSKIP(
+                "SQLite lets one writer in at a time: no write can find a name free that another is taking.");
+        const auto seed = f.seed();
+        if (service == "UserEditService")
+            fields.append({"ID", QString::number(seed.memberA)});
+        const qint64 groups = count("SELECT COUNT(*) FROM company_groups");
+
+        // The other request, on a connection of its own: it takes the name and commits once the
+        // request under test waits for it.
+        std::promise<void> taken;
+        std::promise<QString> committed;
+        std::thread other([&, url = f.databaseUrl()] {
+            Database db;
+            QString error;
+            if (!db.open(url, &error)) {
+                taken.set_value();
+                committed.set_value(error);
+                return;
+            }
+            try {
+                db.transaction();
+                db.insert("INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role) "
+                          "VALUES (?, 'Held', 'held@example.com', 'held@example.com', 'x', 'TEAM MEMBER') "
+                          "RETURNING id",
+                    {seed.groupB});
+                taken.set_value();
+                waitTillAnotherWaitsFor(db);
+                committed.set_value(
+                    db.commit() ? QStringLiteral("committed") : QStringLiteral("not committed"));
+            } catch (const OperationError &failure) {
+                db.rollback();
+                committed.set_value(failure.message());
+            }
+        });
+        taken.get_future().wait();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("SQL failed.*duplicate key"));
+        const auto reply = f.post(service, fields, f.sessionFor(seed.adminA));
+        const QString otherOutcome = committed.get_future().get();
+        other.join();
+        QCOMPARE(otherOutcome, QString("committed"));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.text(), refusal);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE user_name_key = 'held@example.com'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM company_groups"), groups);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE user_name = 'memberA'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
+        QVERIFY(f.mails().isEmpty());
     }
 
     void dateTexts_data()
