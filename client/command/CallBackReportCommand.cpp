@@ -147,6 +147,12 @@ QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
 
 void CallBackReportCommand::result(const ServiceReply &reply)
 {
+    // Asked for in a sign-in that has ended: the calls of a user who has left, which the next
+    // user to open the screen would otherwise see.
+    if (signInEnded()) {
+        ScreenState::busy(u"Reporting") = false;
+        return;
+    }
     if (ReportVoList *list = VelquorModel::getInstance()->reportCallBacks()) {
         list->clear();
         list->appendRecords(countRows(reply.result, Clock::now()));
@@ -157,5 +163,7 @@ void CallBackReportCommand::result(const ServiceReply &reply)
 void CallBackReportCommand::fault(const ServiceFault &)
 {
     ScreenState::busy(u"Reporting") = false;
-    showAlert(CONNECTION_FAILED);
+    // Refused by the server because a sign-out ended the session: no connection failed.
+    if (!signInEnded())
+        showAlert(CONNECTION_FAILED);
 }

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void faultKeepsThePreviousRows_data();
     void faultKeepsThePreviousRows();
     void overlappingReportsLastHandledWins();
+    void reportAnsweredAfterItsSignInEndedIsDropped_data();
+    void reportAnsweredAfterItsSignInEndedIsDropped();
     void dueTimesNearAChangeOfTheClock();
     void dueTimesInZonesAwayFromUtc_data();
     void dueTimesInZonesAwayFromUtc();
@@ -247,6 +249,40 @@ void TestReportCommand::overlappingReportsLastHandledWins()
     SETTLE();
     QCOMPARE(modelCounts(), counts({{10, 1}}));
     QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->size(), 14);
+}
+
+void TestReportCommand::reportAnsweredAfterItsSignInEndedIsDropped_data()
+{
+    QTest::addColumn<int>("nextUser");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("signed out, answered") << 0 << false;
+    QTest::newRow("another user signed in, answered") << 9 << false;
+    // The sign-out ended the server's session, which then refuses the report.
+    QTest::newRow("signed out, refused") << 0 << true;
+}
+
+// Sign-out empties the rows; a report still on its way must not fill them again, or the
+// next user to open the screen would see the previous one's calls.
+void TestReportCommand::reportAnsweredAfterItsSignInEndedIsDropped()
+{
+    QFETCH(int, nextUser);
+    QFETCH(bool, fails);
+    bench.peer->enqueue(QStringLiteral("CallBacksReportService"), ScriptedHttpPeer::Reply::hold());
+    ask();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    VelquorModel::getInstance()->reportCallBacks()->clear();
+    if (nextUser)
+        CommandBench::signedIn(nextUser, 2);
+    else
+        VelquorModel::getInstance()->setLogedInUserInfo(nullptr);
+    bench.peer->answerHeld(bench.peer->heldRequests()[0],
+        fails ? ScriptedHttpPeer::Reply::text(
+            QStringLiteral("Please sign in: there is no session or it has expired."), 401)
+              : ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Sent SMS"))})));
+    SETTLE();
+    QVERIFY(VelquorModel::getInstance()->reportCallBacks()->isEmpty());
+    QVERIFY(!Reporting::isBusyVisible());
+    QCOMPARE(CommandBench::alertText(), QString());
 }
 
 void TestReportCommand::dueTimesNearAChangeOfTheClock()
