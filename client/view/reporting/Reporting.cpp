@@ -92,6 +92,10 @@ void Reporting::createChildren()
     isAvailable = true;
     form->addRow(tr("From"), fromDate);
     form->addRow(tr("To"), toDate);
+    // The label column is kept narrow to leave the chart its room: a longer label goes on
+    // two lines rather than lose its start.
+    for (QLabel *label : form->findChildren<QLabel *>(QStringLiteral("rowLabel")))
+        label->setWordWrap(true);
 
     busyIndicator = new BusyDisplay(isBusyVisible());
     busyIndicator->setObjectName(QStringLiteral("busyIndicator"));

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void busySpinnerFollowsTheFlag();
     void bothPartsFitAtTabletSizes_data();
     void bothPartsFitAtTabletSizes();
+    void everyTextShowsWholeWhileAMemberReportIsAwaited_data();
+    void everyTextShowsWholeWhileAMemberReportIsAwaited();
 
 private:
     void open(bool manager = true);
@@ -387,6 +389,42 @@ void ReportingTest::bothPartsFitAtTabletSizes()
     QVERIFY(window.contains(form) && window.contains(chartArea));
     QVERIFY(!form.intersects(chartArea));
     QVERIFY(f->find(QStringLiteral("reportButton"))->isVisible());
+}
+
+void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited_data()
+{
+    bothPartsFitAtTabletSizes_data();
+}
+
+// The fullest the screen gets: the member row in the form, the busy display beside the
+// button, a chart with its legend.
+void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
+{
+    QFETCH(QSize, size);
+    open();
+    report({4, 3, 1, 2, 0, 1, 0, 4, 3, 3, 0, 1, 5, 14});
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    pickMember(0);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QVERIFY(Reporting::isBusyVisible());
+    f->app->window()->resize(size);
+    QTRY_COMPARE(f->app->window()->size(), size);
+    QTRY_VERIFY(f->find(QStringLiteral("busyIndicator"))->isVisible());
+
+    // The texts cut short.
+    const auto clipped = [this] {
+        QStringList out;
+        for (QLabel *label : screen()->findChildren<QLabel *>(QStringLiteral("rowLabel"))) {
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+            if (label->isVisible()
+                && (needed.width() > label->contentsRect().width()
+                    || needed.height() > label->contentsRect().height()))
+                out << label->text();
+        }
+        return out;
+    };
+    QTRY_COMPARE(clipped().join(QStringLiteral(" | ")), QString());
 }
 
 QTEST_MAIN(ReportingTest)
