@@ -97,15 +97,11 @@ void Reporting::createChildren()
     for (QLabel *label : form->findChildren<QLabel *>(QStringLiteral("rowLabel")))
         label->setWordWrap(true);
 
-    busyIndicator = new BusyDisplay(isBusyVisible());
-    busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
     reportButton = new QPushButton(tr("Show report"));
     reportButton->setObjectName(QStringLiteral("reportButton"));
     reportButton->setProperty("primary", true);
     connect(reportButton, &QPushButton::clicked, this, &Reporting::generateReport);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addWidget(busyIndicator);
     buttons->addStretch(1);
     buttons->addWidget(reportButton);
 
@@ -124,6 +120,9 @@ void Reporting::createChildren()
     auto *chartCard = new QFrame;
     chartCard->setObjectName(QStringLiteral("chartCard"));
     chartCard->setProperty("role", QStringLiteral("card"));
+    // Over the chart it waits for, where it leaves the form's button its whole width.
+    busyIndicator = new BusyDisplay(isBusyVisible(), chartCard);
+    busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
     auto *chartHeading = new QLabel(tr("How the calls ended"));
     chartHeading->setProperty("role", QStringLiteral("heading"));
     subject = new TextLabel; // names the member whose calls are counted

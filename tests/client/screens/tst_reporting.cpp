@@ -15,14 +15,18 @@
 #include "view/reporting/Reporting.h"
 
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QListView>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 const QStringList rowTypes = {QStringLiteral("Agreement In Process"), QStringLiteral("Call Rescheduled"),
@@ -411,7 +415,7 @@ void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
     QTRY_COMPARE(f->app->window()->size(), size);
     QTRY_VERIFY(f->find(QStringLiteral("busyIndicator"))->isVisible());
 
-    // The texts cut short.
+    // The texts cut short: a row label, the button, a legend entry shortened or outside the legend.
     const auto clipped = [this] {
         QStringList out;
         for (QLabel *label : screen()->findChildren<QLabel *>(QStringLiteral("rowLabel"))) {
@@ -422,7 +426,24 @@ void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
                     || needed.height() > label->contentsRect().height()))
                 out << label->text();
         }
-        return out;
+        auto *button = f->find<QPushButton>(QStringLiteral("reportButton"));
+        if (button->width() < button->sizeHint().width())
+            out << button->text();
+        QLegend *legend = chart()->chartView()->chart()->legend();
+        const QRectF box = legend->sceneBoundingRect();
+        QStringList whole;
+        for (QPieSlice *slice : series()->slices())
+            whole << QStringLiteral("%1  %2").arg(int(slice->value())).arg(slice->label());
+        const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item)) {
+                if (box.contains(text->sceneBoundingRect()))
+                    whole.removeOne(text->toPlainText());
+            }
+            for (QGraphicsItem *child : item->childItems())
+                walk(child);
+        };
+        walk(legend);
+        return out << whole;
     };
     QTRY_COMPARE(clipped().join(QStringLiteral(" | ")), QString());
 }
