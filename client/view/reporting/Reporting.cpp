@@ -24,6 +24,32 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
+#include <utility>
+
+namespace {
+// What the report awaited was asked for, and what the rows shown were asked for: kept for the
+// class, like the rows, which outlive the screen and may arrive while it is gone.
+struct Subjects
+{
+    QString pending;
+    QString shown;
+};
+
+Subjects &subjects()
+{
+    static Subjects kept = [] {
+        // The wait ends after the rows came, or without rows (a fault, a sign-out): either
+        // way nothing more will be answered to the request.
+        QObject::connect(&Reporting::isBusyVisible(), &ObservableFlag::valueChanged, [](bool busy) {
+            if (!busy)
+                subjects().pending.clear();
+        });
+        return Subjects{};
+    }();
+    return kept;
+}
+} // namespace
+
 Reporting::Reporting()
 {
     setTitle(tr("Reporting"));
@@ -146,6 +172,9 @@ void Reporting::createChildren()
         if (checked)
             showTeamMemberRow();
     });
+    // The caption of rows that a screen before this one asked for.
+    if (callChart->state() != ReportChart::State::NoReport)
+        showSubject();
     // A manager opens on the team; someone to whom nobody reports, on their own calls.
     const bool hasTeam = me && reporties->choices()->size() > 1;
     findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
@@ -194,7 +223,7 @@ void Reporting::generateReport()
     const DateFormatter day(QStringLiteral("d MMM yyyy"));
     const QString start = day.format(event.reportStartDate);
     const QString end = day.format(event.reportEndDate);
-    pendingSubject = choiceLabel() + QStringLiteral(" \u00b7 ")
+    subjects().pending = choiceLabel() + QStringLiteral(" \u00b7 ")
         + (start == end ? start : start + QStringLiteral(" \u2013 ") + end);
     isBusyVisible() = true;
     event.dispatch();
@@ -213,11 +242,16 @@ QString Reporting::choiceLabel() const
 
 void Reporting::showSubject()
 {
-    // What the rows now shown were asked for; a fault leaves the rows and their subject.
-    if (pendingSubject.isEmpty())
-        return;
-    subject->setText(pendingSubject);
-    subject->setVisible(callChart->state() != ReportChart::State::NoReport);
+    // Rows that change while a request is awaited are its answer (a fault changes none, and
+    // an answer overtaken by a newer request is dropped); a screen built anew shows what its
+    // rows were asked for.
+    Subjects &kept = subjects();
+    if (!kept.pending.isEmpty())
+        kept.shown = std::exchange(kept.pending, QString());
+    else if (callChart->state() == ReportChart::State::NoReport)
+        kept.shown.clear(); // emptied by a sign-out
+    subject->setText(kept.shown);
+    subject->setVisible(!kept.shown.isEmpty() && callChart->state() != ReportChart::State::NoReport);
 }
 
 void Reporting::resizeEvent(QResizeEvent *event)

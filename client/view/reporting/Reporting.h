@@ -72,5 +72,4 @@ private:
     QFrame *formCard = nullptr;
     QBoxLayout *columns = nullptr;
     QLabel *subject = nullptr;
-    QString pendingSubject; // of the report asked for last from this screen
 };

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void memberPickerFollowsTheUsersList();
     void chartFollowsTheReportRows();
     void periodWithoutCallsSaysSo();
+    void theCaptionStaysWithTheReportWhenTheScreenComesBack();
     void anOutcomeKeepsItsLookAcrossReports();
     void tapOnAWedgeNamesItsOutcome();
     void busySpinnerFollowsTheFlag();
@@ -312,6 +313,40 @@ void ReportingTest::periodWithoutCallsSaysSo()
     report({0, 1});
     QVERIFY(!title->isVisible());
     QVERIFY(chart()->chartView()->isVisible());
+}
+
+// The rows outlive the screen, and so must what they were asked for: the form opens again on
+// its first choices, which need not be the report the chart shows.
+void ReportingTest::theCaptionStaysWithTheReportWhenTheScreenComesBack()
+{
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    pickMember(1);
+    f->find<DateSpinner>(QStringLiteral("fromDate"))
+        ->setSelectedDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    f->find<DateSpinner>(QStringLiteral("toDate"))
+        ->setSelectedDate(QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    const QString asked = QStringLiteral("Tom \u00b7 1 Jan 2024 \u2013 31 Jan 2024");
+    auto caption = [this] { return f->find<QLabel>(QStringLiteral("reportSubject")); };
+
+    // Answered while the user is away from the screen.
+    f->navigator()->popView();
+    report({0, 0, 5});
+    f->navigator()->pushView<Reporting>();
+    f->settle();
+    QCOMPARE(screen()->reportChoice(), Reporting::TEAM_CALL_REPORT);
+    QVERIFY(caption()->isVisible());
+    QCOMPARE(caption()->text(), asked);
+
+    // Away and back once more, with nothing asked for meanwhile.
+    f->navigator()->popView();
+    f->navigator()->pushView<Reporting>();
+    f->settle();
+    QVERIFY(caption()->isVisible());
+    QCOMPARE(caption()->text(), asked);
+    VelquorModel::getInstance()->reportCallBacks()->clear();
+    QVERIFY(!caption()->isVisible());
 }
 
 void ReportingTest::anOutcomeKeepsItsLookAcrossReports()
