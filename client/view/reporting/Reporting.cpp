@@ -72,12 +72,12 @@ void Reporting::createChildren()
     viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
     const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
-    // Whose calls: three choices, one column of large targets.
+    // Whose calls: three choices as large targets, in a column beside the chart and in a line
+    // above it (followOrientation).
     auto *choices = new QWidget;
     choices->setObjectName(QStringLiteral("reportChoices"));
-    auto *choiceColumn = new QVBoxLayout(choices);
-    choiceColumn->setContentsMargins(0, 0, 0, 0);
-    choiceColumn->setSpacing(4);
+    choiceLine = new QBoxLayout(QBoxLayout::TopToBottom, choices);
+    choiceLine->setContentsMargins(0, 0, 0, 0);
     reportGroup = new QButtonGroup(this);
     reportGroup->setObjectName(QStringLiteral("reportGroup"));
     for (const auto &[value, label] :
@@ -87,7 +87,7 @@ void Reporting::createChildren()
         choice->setObjectName(value);
         choice->setProperty("value", value);
         reportGroup->addButton(choice);
-        choiceColumn->addWidget(choice);
+        choiceLine->addWidget(choice);
     }
 
     teamMember = new MobileComboBox;
@@ -268,5 +268,8 @@ void Reporting::followOrientation()
     // Either way the chart is as wide as a landscape one, so its legend stays at its right.
     const bool portrait = height() > width();
     columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // In portrait the form takes height from the chart, whose legend needs all of it.
+    choiceLine->setDirection(portrait ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    choiceLine->setSpacing(portrait ? 24 : 4);
     formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
 }

@@ -71,5 +71,6 @@ private:
     static constexpr int formCardWidth = 440;
     QFrame *formCard = nullptr;
     QBoxLayout *columns = nullptr;
+    QBoxLayout *choiceLine = nullptr;
     QLabel *subject = nullptr;
 };

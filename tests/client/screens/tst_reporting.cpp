@@ -435,22 +435,24 @@ void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited_data()
     bothPartsFitAtTabletSizes_data();
 }
 
-// The fullest the screen gets: the member row in the form, the busy display beside the
-// button, a chart with its legend.
+// The fullest the screen gets: the member row in the form, a chart with its caption and
+// legend, and the wait for the next report.
 void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
 {
     QFETCH(QSize, size);
     open();
-    report({4, 3, 1, 2, 0, 1, 0, 4, 3, 3, 0, 1, 5, 14});
     choose(Reporting::MY_TEAM_MEMBER_REPORT);
     pickMember(0);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    report({4, 3, 1, 2, 0, 1, 0, 4, 3, 3, 0, 1, 5, 14});
+    QVERIFY(f->find(QStringLiteral("reportSubject"))->isVisible());
     QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QVERIFY(Reporting::isBusyVisible());
     f->app->window()->resize(size);
     QTRY_COMPARE(f->app->window()->size(), size);
     QTRY_VERIFY(f->find(QStringLiteral("busyIndicator"))->isVisible());
 
-    // The texts cut short: a row label, the button, a legend entry shortened or outside the legend.
+    // The texts cut short: a row label, a button, a legend entry shortened or outside the legend.
     const auto clipped = [this] {
         QStringList out;
         for (QLabel *label : screen()->findChildren<QLabel *>(QStringLiteral("rowLabel"))) {
@@ -461,9 +463,13 @@ void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
                     || needed.height() > label->contentsRect().height()))
                 out << label->text();
         }
-        auto *button = f->find<QPushButton>(QStringLiteral("reportButton"));
-        if (button->width() < button->sizeHint().width())
-            out << button->text();
+        QList<QAbstractButton *> buttons
+            = f->find<QWidget>(QStringLiteral("reportChoices"))->findChildren<QAbstractButton *>();
+        buttons << f->find<QPushButton>(QStringLiteral("reportButton"));
+        for (QAbstractButton *button : buttons) {
+            if (button->width() < button->sizeHint().width())
+                out << button->text();
+        }
         QLegend *legend = chart()->chartView()->chart()->legend();
         const QRectF box = legend->sceneBoundingRect();
         QStringList whole;
