@@ -12,9 +12,11 @@
 #include "toolkit/FormRow.h"
 #include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/ObservableText.h"
 #include "view/BusyDisplay.h"
 #include "view/ReporteeChoices.h"
 #include "view/reporting/ReportChart.h"
+#include "view/reporting/ReportSubject.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -23,32 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-
-#include <utility>
-
-namespace {
-// What the report awaited was asked for, and what the rows shown were asked for: kept for the
-// class, like the rows, which outlive the screen and may arrive while it is gone.
-struct Subjects
-{
-    QString pending;
-    QString shown;
-};
-
-Subjects &subjects()
-{
-    static Subjects kept = [] {
-        // The wait ends after the rows came, or without rows (a fault, a sign-out): either
-        // way nothing more will be answered to the request.
-        QObject::connect(&Reporting::isBusyVisible(), &ObservableFlag::valueChanged, [](bool busy) {
-            if (!busy)
-                subjects().pending.clear();
-        });
-        return Subjects{};
-    }();
-    return kept;
-}
-} // namespace
 
 Reporting::Reporting()
 {
@@ -142,7 +118,10 @@ void Reporting::createChildren()
 
     callChart = new ReportChart;
     callChart->setRows(VelquorModel::getInstance()->reportCallBacks());
+    // The caption follows the rows' state (a caption for no rows is hidden) and its own text,
+    // which changes after the rows.
     connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
+    connect(&ReportSubject::shown(), &ObservableText::valueChanged, this, &Reporting::showSubject);
     auto *chartCard = new QFrame;
     chartCard->setObjectName(QStringLiteral("chartCard"));
     chartCard->setProperty("role", QStringLiteral("card"));
@@ -173,8 +152,7 @@ void Reporting::createChildren()
             showTeamMemberRow();
     });
     // The caption of rows that a screen before this one asked for.
-    if (callChart->state() != ReportChart::State::NoReport)
-        showSubject();
+    showSubject();
     // A manager opens on the team; someone to whom nobody reports, on their own calls.
     const bool hasTeam = me && reporties->choices()->size() > 1;
     findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
@@ -223,8 +201,9 @@ void Reporting::generateReport()
     const DateFormatter day(QStringLiteral("d MMM yyyy"));
     const QString start = day.format(event.reportStartDate);
     const QString end = day.format(event.reportEndDate);
-    subjects().pending = choiceLabel() + QStringLiteral(" \u00b7 ")
-        + (start == end ? start : start + QStringLiteral(" \u2013 ") + end);
+    ReportSubject::await(choiceLabel() + QStringLiteral(" \u00b7 ")
+            + (start == end ? start : start + QStringLiteral(" \u2013 ") + end),
+        VelquorModel::getInstance()->reportCallBacks());
     isBusyVisible() = true;
     event.dispatch();
 }
@@ -242,16 +221,9 @@ QString Reporting::choiceLabel() const
 
 void Reporting::showSubject()
 {
-    // Rows that change while a request is awaited are its answer (a fault changes none, and
-    // an answer overtaken by a newer request is dropped); a screen built anew shows what its
-    // rows were asked for.
-    Subjects &kept = subjects();
-    if (!kept.pending.isEmpty())
-        kept.shown = std::exchange(kept.pending, QString());
-    else if (callChart->state() == ReportChart::State::NoReport)
-        kept.shown.clear(); // emptied by a sign-out
-    subject->setText(kept.shown);
-    subject->setVisible(!kept.shown.isEmpty() && callChart->state() != ReportChart::State::NoReport);
+    const QString shown = ReportSubject::shown().value();
+    subject->setText(shown);
+    subject->setVisible(!shown.isEmpty() && callChart->state() != ReportChart::State::NoReport);
 }
 
 void Reporting::resizeEvent(QResizeEvent *event)

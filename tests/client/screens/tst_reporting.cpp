@@ -330,9 +330,13 @@ void ReportingTest::theCaptionStaysWithTheReportWhenTheScreenComesBack()
     const QString asked = QStringLiteral("Tom \u00b7 1 Jan 2024 \u2013 31 Jan 2024");
     auto caption = [this] { return f->find<QLabel>(QStringLiteral("reportSubject")); };
 
-    // Answered while the user is away from the screen.
+    // Answered while the user is away from the screen: rows, then the wait's end.
+    const QPointer<Reporting> left = screen();
     f->navigator()->popView();
+    f->settle();
+    QTRY_VERIFY(!left);
     report({0, 0, 5});
+    Reporting::isBusyVisible() = false;
     f->navigator()->pushView<Reporting>();
     f->settle();
     QCOMPARE(screen()->reportChoice(), Reporting::TEAM_CALL_REPORT);
