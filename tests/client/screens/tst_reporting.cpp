@@ -15,6 +15,7 @@
 #include "view/reporting/Reporting.h"
 
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void theCaptionStaysWithTheReportWhenTheScreenComesBack();
     void anOutcomeKeepsItsLookAcrossReports();
     void tapOnAWedgeNamesItsOutcome();
+    void aPickedOutcomesShareNeverReadsAsNoneOrAll_data();
+    void aPickedOutcomesShareNeverReadsAsNoneOrAll();
     void busySpinnerFollowsTheFlag();
     void bothPartsFitAtTabletSizes_data();
     void bothPartsFitAtTabletSizes();
@@ -389,6 +392,34 @@ void ReportingTest::tapOnAWedgeNamesItsOutcome()
     QCOMPARE(chart()->selectedSlice(), series()->slices()[3]);
     Q_EMIT markers[0]->clicked();
     QCOMPARE(chart()->selectedSlice(), nullptr);
+}
+
+void ReportingTest::aPickedOutcomesShareNeverReadsAsNoneOrAll_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("others");
+    QTest::addColumn<QString>("share");
+    QTest::newRow("a third") << 1 << 2 << QStringLiteral("33% of 3");
+    QTest::newRow("all") << 5 << 0 << QStringLiteral("100% of 5");
+    QTest::newRow("a half percent rounds up") << 1 << 199 << QStringLiteral("1% of 200");
+    QTest::newRow("one in a thousand is some") << 1 << 999 << QStringLiteral("<1% of 1000");
+    QTest::newRow("all but one in a thousand is not all") << 999 << 1 << QStringLiteral(">99% of 1000");
+}
+
+void ReportingTest::aPickedOutcomesShareNeverReadsAsNoneOrAll()
+{
+    QFETCH(int, count);
+    QFETCH(int, others);
+    QFETCH(QString, share);
+    open();
+    report({0, 0, count, others});
+    Q_EMIT series()->slices()[2]->clicked();
+    QStringList centre;
+    for (QGraphicsItem *item : chart()->chartView()->chart()->childItems()) {
+        if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            centre << text->text();
+    }
+    QVERIFY2(centre.contains(share), qPrintable(centre.join(u'|')));
 }
 
 void ReportingTest::busySpinnerFollowsTheFlag()
