@@ -12,6 +12,7 @@
 #include "toolkit/FormRow.h"
 #include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/LocalTime.h"
 #include "toolkit/core/ObservableText.h"
 #include "view/BusyDisplay.h"
 #include "view/ReporteeChoices.h"
@@ -198,6 +199,11 @@ void Reporting::generateReport()
     // As chosen: an end before the start goes as it is.
     event.reportStartDate = fromDate->selectedDate();
     event.reportEndDate = toDate->selectedDate();
+    // The end day's midnight asks for that whole day. Where a clock change skips the midnight
+    // the spinner holds the day's first moment after the gap, which would end the period
+    // there: that day ends at its last second instead.
+    if (event.reportEndDate.time() != QTime(0, 0))
+        event.reportEndDate = LocalTime::at(event.reportEndDate.date(), QTime(23, 59, 59));
     const DateFormatter day(QStringLiteral("d MMM yyyy"));
     const QString start = day.format(event.reportStartDate);
     const QString end = day.format(event.reportEndDate);

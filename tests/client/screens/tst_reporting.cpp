@@ -1,9 +1,11 @@
 #include "ScreenFixture.h"
 
+#include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/MobileComboPopUp.h"
 #include "components/mobile/skins/ComoboxSkin.h"
 #include "security/vo/UserVO.h"
+#include "support/LocalZone.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void opensOnTheTeamForAManagerAndOnOwnCallsOtherwise();
     void reportButtonSendsWhoseCallsAndThePeriod_data();
     void reportButtonSendsWhoseCallsAndThePeriod();
+    void aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight_data();
+    void aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight();
     void memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick();
     void memberReportWithoutAPickSendsNothing();
     void memberPickerFollowsTheUsersList();
@@ -194,6 +198,43 @@ void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod()
     QCOMPARE(event.reportStartDate, start);
     QCOMPARE(event.reportEndDate, end);
     QVERIFY(Reporting::isBusyVisible());
+}
+
+void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    // Clocks go from 2:00 to 3:00: the day has its midnight, which asks for the whole day.
+    QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDate(2024, 3, 31)
+                                    << QStringLiteral("2024-3-31 0:0:0") << QStringLiteral("2024-3-31 0:0:0");
+    // Clocks go from 0:00 to 1:00: the day begins at 1:00, and its end must still be the
+    // day's end, not 1:00.
+    QTest::newRow("Cairo, spring") << QByteArray("Africa/Cairo") << QDate(2024, 4, 26)
+                                   << QStringLiteral("2024-4-26 1:0:0")
+                                   << QStringLiteral("2024-4-26 23:59:59");
+}
+
+void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const LocalZone local(zone);
+    open();
+    // The spinners step onto the day from the one before, as a user taps.
+    for (const QString &name : {QStringLiteral("fromDate"), QStringLiteral("toDate")}) {
+        auto *spinner = f->find<DateSpinner>(name);
+        spinner->setSelectedDate(QDateTime(day.addDays(-1), QTime(0, 0)));
+        QTest::mouseClick(spinner->findChild<QWidget *>(QStringLiteral("dayUp")), Qt::LeftButton);
+        QCOMPARE(spinner->selectedDate().date(), day);
+    }
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QCOMPARE(sent().size(), 1);
+    QCOMPARE(VelquorUtility::getDateString(sent().first().reportStartDate), start);
+    QCOMPARE(VelquorUtility::getDateString(sent().first().reportEndDate), end);
 }
 
 void ReportingTest::memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick()
