@@ -11,6 +11,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/TextLabel.h"
+#include "toolkit/Validator.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/LocalTime.h"
 #include "toolkit/core/ObservableText.h"
@@ -72,6 +73,10 @@ void Reporting::createChildren()
     teamMember->setLabelField(QStringLiteral("name"));
     teamMember->setPrompt(tr("Choose a team member"));
     reporties = new ReporteeChoices(*teamMember, ReporteeChoices::Offer::Everyone, this);
+    // A member's report without a member sends nothing; the row says why.
+    memberValid = new Validator(this);
+    memberValid->setRequiredFieldError(tr("Please choose the team member."));
+    memberValid->setSource(teamMember);
 
     fromDate = new DateSpinner;
     fromDate->setObjectName(QStringLiteral("fromDate"));
@@ -190,8 +195,10 @@ void Reporting::generateReport()
         event.roID = me->userID();
     } else if (choice == MY_TEAM_MEMBER_REPORT) {
         const auto *member = teamMember->selectedRecord<UserVO>();
-        if (!member)
+        if (!member) {
+            memberValid->validate();
             return;
+        }
         event.user_ID = member->userID();
     } else {
         event.user_ID = me->userID();

@@ -272,6 +272,14 @@ void ReportingTest::memberReportWithoutAPickSendsNothing()
     QCOMPARE(sent().size(), 0);
     QVERIFY(!Reporting::isBusyVisible());
     QVERIFY(!f->find<BusyDisplay>(QStringLiteral("busyIndicator"))->isVisible());
+    // The tap says why nothing happens; the pick takes the reason away.
+    auto *row = f->find<FormRow>(QStringLiteral("teamMemberCombo"));
+    QCOMPARE(row->errorText(), QStringLiteral("Please choose the team member."));
+    QVERIFY(row->findChild<QLabel *>(QStringLiteral("errorLabel"))->isVisible());
+    pickMember(0);
+    QCOMPARE(row->errorText(), QString());
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QCOMPARE(sent().size(), 1);
 }
 
 void ReportingTest::memberPickerFollowsTheUsersList()
