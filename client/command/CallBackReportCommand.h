@@ -27,4 +27,12 @@ public:
     // twelve counted ones, in any letter case, counts in no row; so does a callback without
     // an action whose due time cannot be read, which is neither escaped nor scheduled.
     static QList<std::shared_ptr<ReportVo>> countRows(const ReplyValue &result, const QDateTime &now);
+
+private:
+    // Whether a report has been asked for since this one: the screen names the one asked
+    // for last, so this one's rows, its fault and the end of its wait are no longer wanted.
+    bool overtaken() const;
+
+    quint64 m_request = 0;
+    static inline quint64 s_lastRequest = 0;
 };

@@ -19,6 +19,8 @@
 #include "view/callbacks/CallBackFeedback.h"
 #include "view/callbacks/CallBackView.h"
 #include "view/callbacks/EmployeeCallBackHistory.h"
+#include "view/reporting/ReportChart.h"
+#include "view/reporting/Reporting.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void backKeyAndATurnOfTheDeviceChangeNothing();
     void leavingAFormBeforeItsReplyKeepsTheScreenGoneTo();
     void signingOutWhileALoadIsUnderWay();
+    void signingOutWhileAReportIsUnderWay();
     void aPickListTurnsWithItsBox();
 
 private:
@@ -55,6 +58,11 @@ private:
     void pressBackKey();
     QList<PopUp *> openPopUps() const;
     qint64 userID(const QString &userName);
+    // The client's requests still waiting for their answer.
+    static int requestsUnderWay();
+    // Signs out while a request is under way; its answer, or the refusal of the session the
+    // sign-out ended, must reach nobody.
+    void signOutBeforeTheAnswer();
 };
 
 void JourneysEndToEndTest::initTestCase()
@@ -288,27 +296,60 @@ void JourneysEndToEndTest::leavingAFormBeforeItsReplyKeepsTheScreenGoneTo()
 void JourneysEndToEndTest::signingOutWhileALoadIsUnderWay()
 {
     signIn(QStringLiteral("maria"));
-    auto underWay = [] {
-        int open = 0;
-        for (const QNetworkReply *reply :
-            VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
-            open += reply->isFinished() ? 0 : 1;
-        return open;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(underWay(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
     if (AlertPopUp *alert = MobileAlert::alertPopUp())
         alert->closePopUp();
     // The list asks for the callbacks as it opens; the user signs out before the answer.
     for (int round = 0; round < 5; ++round) {
         tapHomeAction(QStringLiteral("My Callbacks"));
-        QVERIFY(underWay() > 0);
-        QTest::mouseClick(find(QStringLiteral("logoutButton")), Qt::LeftButton);
-        QVERIFY(qobject_cast<Login *>(active()));
-        QTRY_COMPARE_WITH_TIMEOUT(underWay(), 0, 15000);
-        QCoreApplication::processEvents();
-        QCOMPARE(alertText(), QString());
+        signOutBeforeTheAnswer();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!CallBackView::isBusyVisible());
         signIn(QStringLiteral("maria"));
+    }
+}
+
+int JourneysEndToEndTest::requestsUnderWay()
+{
+    int open = 0;
+    for (const QNetworkReply *reply :
+        VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
+        open += reply->isFinished() ? 0 : 1;
+    return open;
+}
+
+void JourneysEndToEndTest::signOutBeforeTheAnswer()
+{
+    QVERIFY(requestsUnderWay() > 0);
+    QTest::mouseClick(find(QStringLiteral("logoutButton")), Qt::LeftButton);
+    QVERIFY(qobject_cast<Login *>(active()));
+    QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
+    QCoreApplication::processEvents();
+    QCOMPARE(alertText(), QString());
+}
+
+// The report asked for by one user, answered or refused after the sign-out, must neither show
+// that user's team to the next one to sign in nor alert on the login screen.
+void JourneysEndToEndTest::signingOutWhileAReportIsUnderWay()
+{
+    for (int round = 0; round < 5; ++round) {
+        signIn(QStringLiteral("maria"));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
+        tapHomeAction(QStringLiteral("Reports"));
+        QVERIFY(qobject_cast<Reporting *>(active()));
+        QTest::mouseClick(find(QStringLiteral("reportButton")), Qt::LeftButton);
+        signOutBeforeTheAnswer();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!Reporting::isBusyVisible());
+        QVERIFY(VelquorModel::getInstance()->reportCallBacks()->isEmpty());
+
+        signIn(QStringLiteral("lena"));
+        tapHomeAction(QStringLiteral("Reports"));
+        QCOMPARE(find<ReportChart>(QStringLiteral("reportChart"))->state(), ReportChart::State::NoReport);
+        QTest::mouseClick(find(QStringLiteral("logoutButton")), Qt::LeftButton);
+        QVERIFY(qobject_cast<Login *>(active()));
     }
 }
 

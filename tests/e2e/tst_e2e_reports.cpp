@@ -42,6 +42,7 @@ private Q_SLOTS:
     void reportsCountTheSeededCalls_data();
     void reportsCountTheSeededCalls();
     void aPeriodWithoutCallsShowsFourteenZeroRows();
+    void aReportAnsweredWhileAwayKeepsItsCaption();
 
 private:
     qint64 insert(const QString &sql, const QVariantList &values);
@@ -244,6 +245,35 @@ void EndToEndReports::aPeriodWithoutCallsShowsFourteenZeroRows()
     QVERIFY(!chart->chartView()->isVisible());
     QCOMPARE(find<QLabel>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No calls in this period"));
     QVERIFY(find<QLabel>(QStringLiteral("emptyTitle"))->isVisible());
+}
+
+// The user leaves the screen as soon as the report is asked for; the answer comes meanwhile,
+// and the screen built again names what its rows count, not the choices it opens on.
+void EndToEndReports::aReportAnsweredWhileAwayKeepsItsCaption()
+{
+    openReportsAsManager();
+    if (QTest::currentTestFailed())
+        return;
+    askFor(Reporting::MY_TEAM_MEMBER_REPORT, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    if (QTest::currentTestFailed())
+        return;
+    const Counts lena = chartCounts();
+    find<DateSpinner>(QStringLiteral("fromDate"))->setSelectedDate(QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+    QTest::mouseClick(find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QVERIFY(Reporting::isBusyVisible());
+    VelquorUtility::goBack();
+    QTRY_VERIFY_WITH_TIMEOUT(!Reporting::isBusyVisible(), 15000);
+
+    tapHomeAction(QStringLiteral("Reports"));
+    QVERIFY(qobject_cast<Reporting *>(active()));
+    QCOMPARE(Reporting::isBusyVisible(), false);
+    auto *caption = find<QLabel>(QStringLiteral("reportSubject"));
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), QStringLiteral("Lena \u00b7 6 Mar 2024 \u2013 31 Mar 2024"));
+    QCOMPARE(chartCounts(),
+        (Counts{{QStringLiteral("No Answer"), 1}, {QStringLiteral("Sent SMS"), 1},
+            {QStringLiteral("Deadline Escaped"), 1}}));
+    QVERIFY(chartCounts() != lena);
 }
 
 QTEST_MAIN(EndToEndReports)

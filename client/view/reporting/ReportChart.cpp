@@ -211,7 +211,12 @@ void ReportChart::showCentre()
         const int count = int(m_selected->value());
         m_centreNumber->setText(QString::number(count));
         m_centreCaption->setText(m_selected->label());
-        m_centreShare->setText(tr("%1% of %2").arg(qRound(100.0 * count / qMax(1, m_total))).arg(m_total));
+        // Rounded, a share of a few calls in many would read 0% and nearly all of them 100%.
+        const int percent = qRound(100.0 * count / qMax(1, m_total));
+        const QString share = percent == 0 && count > 0 ? QStringLiteral("<1")
+            : percent == 100 && count < m_total         ? QStringLiteral(">99")
+                                                        : QString::number(percent);
+        m_centreShare->setText(tr("%1% of %2").arg(share).arg(m_total));
     } else {
         m_centreNumber->setText(QString::number(m_total));
         m_centreCaption->setText(m_total == 1 ? tr("call") : tr("calls"));

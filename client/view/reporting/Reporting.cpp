@@ -11,10 +11,14 @@
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/TextLabel.h"
+#include "toolkit/Validator.h"
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/LocalTime.h"
+#include "toolkit/core/ObservableText.h"
 #include "view/BusyDisplay.h"
 #include "view/ReporteeChoices.h"
 #include "view/reporting/ReportChart.h"
+#include "view/reporting/ReportSubject.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -46,12 +50,12 @@ void Reporting::createChildren()
     viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
 
     const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
-    // Whose calls: three choices, one column of large targets.
+    // Whose calls: three choices as large targets, in a column beside the chart and in a line
+    // above it (followOrientation).
     auto *choices = new QWidget;
     choices->setObjectName(QStringLiteral("reportChoices"));
-    auto *choiceColumn = new QVBoxLayout(choices);
-    choiceColumn->setContentsMargins(0, 0, 0, 0);
-    choiceColumn->setSpacing(4);
+    choiceLine = new QBoxLayout(QBoxLayout::TopToBottom, choices);
+    choiceLine->setContentsMargins(0, 0, 0, 0);
     reportGroup = new QButtonGroup(this);
     reportGroup->setObjectName(QStringLiteral("reportGroup"));
     for (const auto &[value, label] :
@@ -61,7 +65,7 @@ void Reporting::createChildren()
         choice->setObjectName(value);
         choice->setProperty("value", value);
         reportGroup->addButton(choice);
-        choiceColumn->addWidget(choice);
+        choiceLine->addWidget(choice);
     }
 
     teamMember = new MobileComboBox;
@@ -69,6 +73,10 @@ void Reporting::createChildren()
     teamMember->setLabelField(QStringLiteral("name"));
     teamMember->setPrompt(tr("Choose a team member"));
     reporties = new ReporteeChoices(*teamMember, ReporteeChoices::Offer::Everyone, this);
+    // A member's report without a member sends nothing; the row says why.
+    memberValid = new Validator(this);
+    memberValid->setRequiredFieldError(tr("Please choose the team member."));
+    memberValid->setSource(teamMember);
 
     fromDate = new DateSpinner;
     fromDate->setObjectName(QStringLiteral("fromDate"));
@@ -92,16 +100,16 @@ void Reporting::createChildren()
     isAvailable = true;
     form->addRow(tr("From"), fromDate);
     form->addRow(tr("To"), toDate);
+    // The label column is kept narrow to leave the chart its room: a longer label goes on
+    // two lines rather than lose its start.
+    for (QLabel *label : form->findChildren<QLabel *>(QStringLiteral("rowLabel")))
+        label->setWordWrap(true);
 
-    busyIndicator = new BusyDisplay(isBusyVisible());
-    busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
     reportButton = new QPushButton(tr("Show report"));
     reportButton->setObjectName(QStringLiteral("reportButton"));
     reportButton->setProperty("primary", true);
     connect(reportButton, &QPushButton::clicked, this, &Reporting::generateReport);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    buttons->addWidget(busyIndicator);
     buttons->addStretch(1);
     buttons->addWidget(reportButton);
 
@@ -116,10 +124,16 @@ void Reporting::createChildren()
 
     callChart = new ReportChart;
     callChart->setRows(VelquorModel::getInstance()->reportCallBacks());
+    // The caption follows the rows' state (a caption for no rows is hidden) and its own text,
+    // which changes after the rows.
     connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
+    connect(&ReportSubject::shown(), &ObservableText::valueChanged, this, &Reporting::showSubject);
     auto *chartCard = new QFrame;
     chartCard->setObjectName(QStringLiteral("chartCard"));
     chartCard->setProperty("role", QStringLiteral("card"));
+    // Over the chart it waits for, where it leaves the form's button its whole width.
+    busyIndicator = new BusyDisplay(isBusyVisible(), chartCard);
+    busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
     auto *chartHeading = new QLabel(tr("How the calls ended"));
     chartHeading->setProperty("role", QStringLiteral("heading"));
     subject = new TextLabel; // names the member whose calls are counted
@@ -143,6 +157,8 @@ void Reporting::createChildren()
         if (checked)
             showTeamMemberRow();
     });
+    // The caption of rows that a screen before this one asked for.
+    showSubject();
     // A manager opens on the team; someone to whom nobody reports, on their own calls.
     const bool hasTeam = me && reporties->choices()->size() > 1;
     findChild<QRadioButton *>(hasTeam ? TEAM_CALL_REPORT : MY_CALL_REPORT)->setChecked(true);
@@ -179,8 +195,10 @@ void Reporting::generateReport()
         event.roID = me->userID();
     } else if (choice == MY_TEAM_MEMBER_REPORT) {
         const auto *member = teamMember->selectedRecord<UserVO>();
-        if (!member)
+        if (!member) {
+            memberValid->validate();
             return;
+        }
         event.user_ID = member->userID();
     } else {
         event.user_ID = me->userID();
@@ -188,11 +206,17 @@ void Reporting::generateReport()
     // As chosen: an end before the start goes as it is.
     event.reportStartDate = fromDate->selectedDate();
     event.reportEndDate = toDate->selectedDate();
+    // The end day's midnight asks for that whole day. Where a clock change skips the midnight
+    // the spinner holds the day's first moment after the gap, which would end the period
+    // there: that day ends at its last second instead.
+    if (event.reportEndDate.time() != QTime(0, 0))
+        event.reportEndDate = LocalTime::at(event.reportEndDate.date(), QTime(23, 59, 59));
     const DateFormatter day(QStringLiteral("d MMM yyyy"));
     const QString start = day.format(event.reportStartDate);
     const QString end = day.format(event.reportEndDate);
-    pendingSubject = choiceLabel() + QStringLiteral(" \u00b7 ")
-        + (start == end ? start : start + QStringLiteral(" \u2013 ") + end);
+    ReportSubject::await(choiceLabel() + QStringLiteral(" \u00b7 ")
+            + (start == end ? start : start + QStringLiteral(" \u2013 ") + end),
+        VelquorModel::getInstance()->reportCallBacks());
     isBusyVisible() = true;
     event.dispatch();
 }
@@ -210,11 +234,9 @@ QString Reporting::choiceLabel() const
 
 void Reporting::showSubject()
 {
-    // What the rows now shown were asked for; a fault leaves the rows and their subject.
-    if (pendingSubject.isEmpty())
-        return;
-    subject->setText(pendingSubject);
-    subject->setVisible(callChart->state() != ReportChart::State::NoReport);
+    const QString shown = ReportSubject::shown().value();
+    subject->setText(shown);
+    subject->setVisible(!shown.isEmpty() && callChart->state() != ReportChart::State::NoReport);
 }
 
 void Reporting::resizeEvent(QResizeEvent *event)
@@ -231,5 +253,8 @@ void Reporting::followOrientation()
     // Either way the chart is as wide as a landscape one, so its legend stays at its right.
     const bool portrait = height() > width();
     columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // In portrait the form takes height from the chart, whose legend needs all of it.
+    choiceLine->setDirection(portrait ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    choiceLine->setSpacing(portrait ? 24 : 4);
     formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
 }

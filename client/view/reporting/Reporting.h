@@ -17,6 +17,7 @@ class QPushButton;
 class ReportChart;
 class ReporteeChoices;
 class UserVO;
+class Validator;
 
 // How the calls of a period ended, as a chart: for the signed-in user's team, one team
 // member, or the signed-in user alone. The chart shows the model's report rows, which
@@ -61,6 +62,7 @@ private:
     FormRow *teamMemberCombo = nullptr;
     bool isAvailable = false;
     MobileComboBox *teamMember = nullptr;
+    Validator *memberValid = nullptr;
     ReporteeChoices *reporties = nullptr;
     DateSpinner *fromDate = nullptr;
     DateSpinner *toDate = nullptr;
@@ -71,6 +73,6 @@ private:
     static constexpr int formCardWidth = 440;
     QFrame *formCard = nullptr;
     QBoxLayout *columns = nullptr;
+    QBoxLayout *choiceLine = nullptr;
     QLabel *subject = nullptr;
-    QString pendingSubject; // of the report asked for last from this screen
 };

@@ -75,7 +75,10 @@ private Q_SLOTS:
     void requestCarriesWhoseCallsAndThePeriod();
     void faultKeepsThePreviousRows_data();
     void faultKeepsThePreviousRows();
-    void overlappingReportsLastHandledWins();
+    void overlappingReportsShowTheNewestAskedFor_data();
+    void overlappingReportsShowTheNewestAskedFor();
+    void reportAnsweredAfterItsSignInEndedIsDropped_data();
+    void reportAnsweredAfterItsSignInEndedIsDropped();
     void dueTimesNearAChangeOfTheClock();
     void dueTimesInZonesAwayFromUtc_data();
     void dueTimesInZonesAwayFromUtc();
@@ -232,21 +235,81 @@ void TestReportCommand::faultKeepsThePreviousRows()
     QCOMPARE(modelCounts(), counts({{9, 2}}));
 }
 
-void TestReportCommand::overlappingReportsLastHandledWins()
+void TestReportCommand::overlappingReportsShowTheNewestAskedFor_data()
 {
+    QTest::addColumn<bool>("newestFirst");
+    QTest::addColumn<bool>("olderFails");
+    QTest::newRow("older answered first") << false << false;
+    QTest::newRow("older answered last") << true << false;
+    QTest::newRow("older fails first") << false << true;
+    QTest::newRow("older fails last") << true << true;
+}
+
+// The screen names what it asked for last: a reply to an earlier request must neither
+// replace those rows nor end the wait for them, and its failure is nobody's concern.
+void TestReportCommand::overlappingReportsShowTheNewestAskedFor()
+{
+    QFETCH(bool, newestFirst);
+    QFETCH(bool, olderFails);
     bench.peer->setFallback(ScriptedHttpPeer::Reply::hold());
     ask();
     ask();
     QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
     const QList<int> held = bench.peer->heldRequests();
-    bench.peer->answerHeld(
-        held[1], ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Target Busy"))})));
-    QTRY_COMPARE(modelCounts(), counts({{12, 1}}));
-    bench.peer->answerHeld(
-        held[0], ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Sent SMS"))})));
+    const auto older = olderFails
+        ? ScriptedHttpPeer::Reply::text(QStringLiteral("internal error"), 500)
+        : ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Sent SMS"))}));
+    const auto newest = ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Target Busy"))}));
+    if (newestFirst) {
+        bench.peer->answerHeld(held[1], newest);
+        QTRY_COMPARE(modelCounts(), counts({{12, 1}}));
+        QVERIFY(!Reporting::isBusyVisible());
+        bench.peer->answerHeld(held[0], older);
+    } else {
+        bench.peer->answerHeld(held[0], older);
+        QTRY_COMPARE(CommandBench::pendingCalls(), 1);
+        QVERIFY(Reporting::isBusyVisible()); // still waiting for the rows asked for last
+        QVERIFY(VelquorModel::getInstance()->reportCallBacks()->isEmpty());
+        bench.peer->answerHeld(held[1], newest);
+    }
     SETTLE();
-    QCOMPARE(modelCounts(), counts({{10, 1}}));
-    QCOMPARE(VelquorModel::getInstance()->reportCallBacks()->size(), 14);
+    QCOMPARE(modelCounts(), counts({{12, 1}}));
+    QVERIFY(!Reporting::isBusyVisible());
+    QCOMPARE(CommandBench::alertText(), QString());
+}
+
+void TestReportCommand::reportAnsweredAfterItsSignInEndedIsDropped_data()
+{
+    QTest::addColumn<int>("nextUser");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("signed out, answered") << 0 << false;
+    QTest::newRow("another user signed in, answered") << 9 << false;
+    // The sign-out ended the server's session, which then refuses the report.
+    QTest::newRow("signed out, refused") << 0 << true;
+}
+
+// Sign-out empties the rows; a report still on its way must not fill them again, or the
+// next user to open the screen would see the previous one's calls.
+void TestReportCommand::reportAnsweredAfterItsSignInEndedIsDropped()
+{
+    QFETCH(int, nextUser);
+    QFETCH(bool, fails);
+    bench.peer->enqueue(QStringLiteral("CallBacksReportService"), ScriptedHttpPeer::Reply::hold());
+    ask();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    VelquorModel::getInstance()->reportCallBacks()->clear();
+    if (nextUser)
+        CommandBench::signedIn(nextUser, 2);
+    else
+        VelquorModel::getInstance()->setLogedInUserInfo(nullptr);
+    bench.peer->answerHeld(bench.peer->heldRequests()[0],
+        fails ? ScriptedHttpPeer::Reply::text(
+            QStringLiteral("Please sign in: there is no session or it has expired."), 401)
+              : ScriptedHttpPeer::Reply::xml(callBacks({callback(QStringLiteral("Sent SMS"))})));
+    SETTLE();
+    QVERIFY(VelquorModel::getInstance()->reportCallBacks()->isEmpty());
+    QVERIFY(!Reporting::isBusyVisible());
+    QCOMPARE(CommandBench::alertText(), QString());
 }
 
 void TestReportCommand::dueTimesNearAChangeOfTheClock()

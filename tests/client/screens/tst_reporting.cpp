@@ -1,9 +1,11 @@
 #include "ScreenFixture.h"
 
+#include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/MobileComboPopUp.h"
 #include "components/mobile/skins/ComoboxSkin.h"
 #include "security/vo/UserVO.h"
+#include "support/LocalZone.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
@@ -15,14 +17,19 @@
 #include "view/reporting/Reporting.h"
 
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QListView>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 const QStringList rowTypes = {QStringLiteral("Agreement In Process"), QStringLiteral("Call Rescheduled"),
@@ -63,16 +70,23 @@ private Q_SLOTS:
     void opensOnTheTeamForAManagerAndOnOwnCallsOtherwise();
     void reportButtonSendsWhoseCallsAndThePeriod_data();
     void reportButtonSendsWhoseCallsAndThePeriod();
+    void aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight_data();
+    void aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight();
     void memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick();
     void memberReportWithoutAPickSendsNothing();
     void memberPickerFollowsTheUsersList();
     void chartFollowsTheReportRows();
     void periodWithoutCallsSaysSo();
+    void theCaptionStaysWithTheReportWhenTheScreenComesBack();
     void anOutcomeKeepsItsLookAcrossReports();
     void tapOnAWedgeNamesItsOutcome();
+    void aPickedOutcomesShareNeverReadsAsNoneOrAll_data();
+    void aPickedOutcomesShareNeverReadsAsNoneOrAll();
     void busySpinnerFollowsTheFlag();
     void bothPartsFitAtTabletSizes_data();
     void bothPartsFitAtTabletSizes();
+    void everyTextShowsWholeWhileAMemberReportIsAwaited_data();
+    void everyTextShowsWholeWhileAMemberReportIsAwaited();
 
 private:
     void open(bool manager = true);
@@ -186,6 +200,43 @@ void ReportingTest::reportButtonSendsWhoseCallsAndThePeriod()
     QVERIFY(Reporting::isBusyVisible());
 }
 
+void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    // Clocks go from 2:00 to 3:00: the day has its midnight, which asks for the whole day.
+    QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDate(2024, 3, 31)
+                                    << QStringLiteral("2024-3-31 0:0:0") << QStringLiteral("2024-3-31 0:0:0");
+    // Clocks go from 0:00 to 1:00: the day begins at 1:00, and its end must still be the
+    // day's end, not 1:00.
+    QTest::newRow("Cairo, spring") << QByteArray("Africa/Cairo") << QDate(2024, 4, 26)
+                                   << QStringLiteral("2024-4-26 1:0:0")
+                                   << QStringLiteral("2024-4-26 23:59:59");
+}
+
+void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const LocalZone local(zone);
+    open();
+    // The spinners step onto the day from the one before, as a user taps.
+    for (const QString &name : {QStringLiteral("fromDate"), QStringLiteral("toDate")}) {
+        auto *spinner = f->find<DateSpinner>(name);
+        spinner->setSelectedDate(QDateTime(day.addDays(-1), QTime(0, 0)));
+        QTest::mouseClick(spinner->findChild<QWidget *>(QStringLiteral("dayUp")), Qt::LeftButton);
+        QCOMPARE(spinner->selectedDate().date(), day);
+    }
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QCOMPARE(sent().size(), 1);
+    QCOMPARE(VelquorUtility::getDateString(sent().first().reportStartDate), start);
+    QCOMPARE(VelquorUtility::getDateString(sent().first().reportEndDate), end);
+}
+
 void ReportingTest::memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick()
 {
     open();
@@ -221,6 +272,14 @@ void ReportingTest::memberReportWithoutAPickSendsNothing()
     QCOMPARE(sent().size(), 0);
     QVERIFY(!Reporting::isBusyVisible());
     QVERIFY(!f->find<BusyDisplay>(QStringLiteral("busyIndicator"))->isVisible());
+    // The tap says why nothing happens; the pick takes the reason away.
+    auto *row = f->find<FormRow>(QStringLiteral("teamMemberCombo"));
+    QCOMPARE(row->errorText(), QStringLiteral("Please choose the team member."));
+    QVERIFY(row->findChild<QLabel *>(QStringLiteral("errorLabel"))->isVisible());
+    pickMember(0);
+    QCOMPARE(row->errorText(), QString());
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QCOMPARE(sent().size(), 1);
 }
 
 void ReportingTest::memberPickerFollowsTheUsersList()
@@ -308,6 +367,44 @@ void ReportingTest::periodWithoutCallsSaysSo()
     QVERIFY(chart()->chartView()->isVisible());
 }
 
+// The rows outlive the screen, and so must what they were asked for: the form opens again on
+// its first choices, which need not be the report the chart shows.
+void ReportingTest::theCaptionStaysWithTheReportWhenTheScreenComesBack()
+{
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    pickMember(1);
+    f->find<DateSpinner>(QStringLiteral("fromDate"))
+        ->setSelectedDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    f->find<DateSpinner>(QStringLiteral("toDate"))
+        ->setSelectedDate(QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    const QString asked = QStringLiteral("Tom \u00b7 1 Jan 2024 \u2013 31 Jan 2024");
+    auto caption = [this] { return f->find<QLabel>(QStringLiteral("reportSubject")); };
+
+    // Answered while the user is away from the screen: rows, then the wait's end.
+    const QPointer<Reporting> left = screen();
+    f->navigator()->popView();
+    f->settle();
+    QTRY_VERIFY(!left);
+    report({0, 0, 5});
+    Reporting::isBusyVisible() = false;
+    f->navigator()->pushView<Reporting>();
+    f->settle();
+    QCOMPARE(screen()->reportChoice(), Reporting::TEAM_CALL_REPORT);
+    QVERIFY(caption()->isVisible());
+    QCOMPARE(caption()->text(), asked);
+
+    // Away and back once more, with nothing asked for meanwhile.
+    f->navigator()->popView();
+    f->navigator()->pushView<Reporting>();
+    f->settle();
+    QVERIFY(caption()->isVisible());
+    QCOMPARE(caption()->text(), asked);
+    VelquorModel::getInstance()->reportCallBacks()->clear();
+    QVERIFY(!caption()->isVisible());
+}
+
 void ReportingTest::anOutcomeKeepsItsLookAcrossReports()
 {
     open();
@@ -344,6 +441,34 @@ void ReportingTest::tapOnAWedgeNamesItsOutcome()
     QCOMPARE(chart()->selectedSlice(), series()->slices()[3]);
     Q_EMIT markers[0]->clicked();
     QCOMPARE(chart()->selectedSlice(), nullptr);
+}
+
+void ReportingTest::aPickedOutcomesShareNeverReadsAsNoneOrAll_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("others");
+    QTest::addColumn<QString>("share");
+    QTest::newRow("a third") << 1 << 2 << QStringLiteral("33% of 3");
+    QTest::newRow("all") << 5 << 0 << QStringLiteral("100% of 5");
+    QTest::newRow("a half percent rounds up") << 1 << 199 << QStringLiteral("1% of 200");
+    QTest::newRow("one in a thousand is some") << 1 << 999 << QStringLiteral("<1% of 1000");
+    QTest::newRow("all but one in a thousand is not all") << 999 << 1 << QStringLiteral(">99% of 1000");
+}
+
+void ReportingTest::aPickedOutcomesShareNeverReadsAsNoneOrAll()
+{
+    QFETCH(int, count);
+    QFETCH(int, others);
+    QFETCH(QString, share);
+    open();
+    report({0, 0, count, others});
+    Q_EMIT series()->slices()[2]->clicked();
+    QStringList centre;
+    for (QGraphicsItem *item : chart()->chartView()->chart()->childItems()) {
+        if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            centre << text->text();
+    }
+    QVERIFY2(centre.contains(share), qPrintable(centre.join(u'|')));
 }
 
 void ReportingTest::busySpinnerFollowsTheFlag()
@@ -387,6 +512,65 @@ void ReportingTest::bothPartsFitAtTabletSizes()
     QVERIFY(window.contains(form) && window.contains(chartArea));
     QVERIFY(!form.intersects(chartArea));
     QVERIFY(f->find(QStringLiteral("reportButton"))->isVisible());
+}
+
+void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited_data()
+{
+    bothPartsFitAtTabletSizes_data();
+}
+
+// The fullest the screen gets: the member row in the form, a chart with its caption and
+// legend, and the wait for the next report.
+void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
+{
+    QFETCH(QSize, size);
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    pickMember(0);
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    report({4, 3, 1, 2, 0, 1, 0, 4, 3, 3, 0, 1, 5, 14});
+    QVERIFY(f->find(QStringLiteral("reportSubject"))->isVisible());
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QVERIFY(Reporting::isBusyVisible());
+    f->app->window()->resize(size);
+    QTRY_COMPARE(f->app->window()->size(), size);
+    QTRY_VERIFY(f->find(QStringLiteral("busyIndicator"))->isVisible());
+
+    // The texts cut short: a row label, a button, a legend entry shortened or outside the legend.
+    const auto clipped = [this] {
+        QStringList out;
+        for (QLabel *label : screen()->findChildren<QLabel *>(QStringLiteral("rowLabel"))) {
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+            if (label->isVisible()
+                && (needed.width() > label->contentsRect().width()
+                    || needed.height() > label->contentsRect().height()))
+                out << label->text();
+        }
+        QList<QAbstractButton *> buttons
+            = f->find<QWidget>(QStringLiteral("reportChoices"))->findChildren<QAbstractButton *>();
+        buttons << f->find<QPushButton>(QStringLiteral("reportButton"));
+        for (QAbstractButton *button : buttons) {
+            if (button->width() < button->sizeHint().width())
+                out << button->text();
+        }
+        QLegend *legend = chart()->chartView()->chart()->legend();
+        const QRectF box = legend->sceneBoundingRect();
+        QStringList whole;
+        for (QPieSlice *slice : series()->slices())
+            whole << QStringLiteral("%1  %2").arg(int(slice->value())).arg(slice->label());
+        const std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item)) {
+                if (box.contains(text->sceneBoundingRect()))
+                    whole.removeOne(text->toPlainText());
+            }
+            for (QGraphicsItem *child : item->childItems())
+                walk(child);
+        };
+        walk(legend);
+        return out << whole;
+    };
+    QTRY_COMPARE(clipped().join(QStringLiteral(" | ")), QString());
 }
 
 QTEST_MAIN(ReportingTest)
