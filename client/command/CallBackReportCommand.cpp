@@ -108,7 +108,7 @@ const QStringList &CallBackReportCommand::rowTypes()
 
 void CallBackReportCommand::execute(const VelquorEvent &event)
 {
-    m_request = ++s_lastRequest;
+    m_request.take();
     VelquorDeligate(self()).callBackReport(
         event.user_ID, event.roID, event.reportStartDate, event.reportEndDate);
 }
@@ -146,16 +146,11 @@ QList<std::shared_ptr<ReportVo>> CallBackReportCommand::countRows(
     return out;
 }
 
-bool CallBackReportCommand::overtaken() const
-{
-    return m_request != s_lastRequest;
-}
-
 void CallBackReportCommand::result(const ServiceReply &reply)
 {
     // Replies come in any order; an earlier request's must not replace, under the name of
     // the later one, the rows asked for last. The later one lowers the busy flag.
-    if (overtaken())
+    if (m_request.overtaken())
         return;
     // Asked for in a sign-in that has ended: the calls of a user who has left, which the next
     // user to open the screen would otherwise see.
@@ -172,7 +167,7 @@ void CallBackReportCommand::result(const ServiceReply &reply)
 
 void CallBackReportCommand::fault(const ServiceFault &)
 {
-    if (overtaken())
+    if (m_request.overtaken())
         return;
     ScreenState::busy(u"Reporting") = false;
     // Refused by the server because a sign-out ended the session: no connection failed.

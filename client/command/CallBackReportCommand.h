@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command/LatestRequest.h"
 #include "command/VelquorCommand.h"
 
 #include <QDateTime>
@@ -29,10 +30,5 @@ public:
     static QList<std::shared_ptr<ReportVo>> countRows(const ReplyValue &result, const QDateTime &now);
 
 private:
-    // Whether a report has been asked for since this one: the screen names the one asked
-    // for last, so this one's rows, its fault and the end of its wait are no longer wanted.
-    bool overtaken() const;
-
-    quint64 m_request = 0;
-    static inline quint64 s_lastRequest = 0;
+    LatestRequest<CallBackReportCommand> m_request;
 };

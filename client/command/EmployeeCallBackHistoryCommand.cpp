@@ -8,7 +8,7 @@
 
 void EmployeeCallBackHistoryCommand::execute(const VelquorEvent &event)
 {
-    m_request = ++s_sent;
+    m_request.take();
     VelquorDeligate(self()).loadEmployeeCallBackHistory(event.employeeHistoryID);
 }
 
@@ -16,7 +16,7 @@ void EmployeeCallBackHistoryCommand::result(const ServiceReply &reply)
 {
     // An earlier contact's history would show under the later one's, or a second pop-up open
     // over the first.
-    if (superseded())
+    if (m_request.overtaken())
         return;
     // Asked for before a sign-out: another user's customer.
     if (signInEnded()) {
@@ -42,7 +42,7 @@ void EmployeeCallBackHistoryCommand::result(const ServiceReply &reply)
 
 void EmployeeCallBackHistoryCommand::fault(const ServiceFault &)
 {
-    if (superseded())
+    if (m_request.overtaken())
         return;
     CallBackScreens::lowerHistoryBusy();
     // Refused because its sign-in has ended: no connection failed, and nobody is left to tell.

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "command/CallBackListReading.h"
-
-#include <QtGlobal>
+#include "command/LatestRequest.h"
 
 // Loads one contact's callbacks into employeeHistoryCallBacks (emptied and refilled in
 // place) and opens a new history pop-up over the application for each reply that has any.
@@ -16,10 +15,5 @@ public:
     void fault(const ServiceFault &info) override;
 
 private:
-    // Whether a request has been sent after this one: its command answers in its place.
-    bool superseded() const { return m_request != s_sent; }
-
-    // Counts the requests sent; each command keeps the number of its own.
-    static inline quint64 s_sent = 0;
-    quint64 m_request = 0;
+    LatestRequest<EmployeeCallBackHistoryCommand> m_request;
 };
