@@ -7,10 +7,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -26,6 +28,28 @@ int fail(const QString &message)
     std::fputs(
         qPrintable(QStringLiteral("velquor-server: ") + message.simplified() + QLatin1Char('\n')), stderr);
     return 1;
+}
+
+// Every key the settings file may hold. Anything else is a typing error that would otherwise
+// leave its setting at the default unseen: "databse=" starting the server on a fresh SQLite file.
+const QStringList settingKeys{QStringLiteral("listen"), QStringLiteral("database"), QStringLiteral("outbox"),
+    QStringLiteral("smtp"), QStringLiteral("mail_from"), QStringLiteral("mail_key_file"),
+    QStringLiteral("session_idle_minutes"), QStringLiteral("session_absolute_hours"),
+    QStringLiteral("secure_cookie"), QStringLiteral("trusted_proxy"), QStringLiteral("request_log"),
+    QStringLiteral("demo"), QStringLiteral("workers")};
+
+// A switch read from the settings file. Only the usual spellings count: QVariant takes any other
+// text for true, so "demo=off" would seed the demo group and its published passwords.
+std::optional<bool> switchValue(const QString &text)
+{
+    const QString value = text.trimmed().toLower();
+    for (const char *yes : {"true", "on", "yes", "1"})
+        if (value == QLatin1String(yes))
+            return true;
+    for (const char *no : {"false", "off", "no", "0", ""})
+        if (value == QLatin1String(no))
+            return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -45,9 +69,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
-        QStringLiteral("INI file with the settings below (keys: listen, database, "
-                       "outbox, smtp, mail_from, mail_key_file, session_idle_minutes, "
-                       "session_absolute_hours, secure_cookie, trusted_proxy, request_log, demo)."),
+        QStringLiteral("INI file with the settings below (keys: %1).")
+            .arg(settingKeys.join(QStringLiteral(", "))),
         QStringLiteral("FILE"));
     const QCommandLineOption listen(QStringLiteral("listen"),
         QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; "
@@ -100,9 +123,23 @@ int main(int argc, char *argv[])
     // The command line wins over the INI file, which wins over the defaults.
     std::unique_ptr<QSettings> ini;
     if (parser.isSet(config)) {
-        if (!QFile::exists(parser.value(config)))
-            return fail(QStringLiteral("no such config file: %1").arg(parser.value(config)));
-        ini = std::make_unique<QSettings>(parser.value(config), QSettings::IniFormat);
+        const QString path = parser.value(config);
+        if (!QFile::exists(path))
+            return fail(QStringLiteral("no such config file: %1").arg(path));
+        // QSettings reads a file it may not open as an empty one: the server would start on the
+        // defaults, with a database of its own, instead of saying why.
+        QFile readable(path);
+        if (!readable.open(QIODevice::ReadOnly))
+            return fail(
+                QStringLiteral("cannot read the config file %1: %2").arg(path, readable.errorString()));
+        ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        if (ini->status() != QSettings::NoError)
+            return fail(QStringLiteral("the config file %1 is not an INI file").arg(path));
+        for (const QString &key : ini->allKeys()) {
+            if (!settingKeys.contains(key))
+                return fail(QStringLiteral("unknown setting %1 in the config file %2 (known: %3)")
+                                .arg(key, path, settingKeys.join(QStringLiteral(", "))));
+        }
     }
     auto setting = [&](const QCommandLineOption &option, const QString &key, const QString &fallback) {
         if (parser.isSet(option))
@@ -149,9 +186,20 @@ int main(int argc, char *argv[])
         * 3600;
     if (!ok || settings.limits.sessionAbsoluteSeconds <= 0)
         return fail(QStringLiteral("--session-absolute-hours wants a positive whole number"));
-    const bool seedDemo = parser.isSet(demo) || (ini && ini->value(QStringLiteral("demo")).toBool());
-    settings.transport.secureCookie
-        = parser.isSet(secureCookie) || (ini && ini->value(QStringLiteral("secure_cookie")).toBool());
+    // A switch given on the command line is on; in the file it says which.
+    auto switchSetting = [&](const QCommandLineOption &option, const QString &key, bool *on) {
+        *on = parser.isSet(option);
+        if (*on || !ini || !ini->contains(key))
+            return true;
+        const std::optional<bool> value = switchValue(ini->value(key).toString());
+        *on = value.value_or(false);
+        return value.has_value();
+    };
+    bool seedDemo = false;
+    if (!switchSetting(demo, QStringLiteral("demo"), &seedDemo))
+        return fail(QStringLiteral("demo wants true or false (on or off)"));
+    if (!switchSetting(secureCookie, QStringLiteral("secure_cookie"), &settings.transport.secureCookie))
+        return fail(QStringLiteral("secure_cookie wants true or false (on or off)"));
     for (const QString &text : setting(trustedProxy, QStringLiteral("trusted_proxy"), QString())
                                    .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QHostAddress proxy(text.trimmed());

@@ -38,6 +38,14 @@ Exit runServer(const QStringList &arguments)
     return exit;
 }
 
+QString writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
 } // namespace
 
 // What the server shows the front and the operator: the Secure cookie setting, whose forwarded
@@ -58,6 +66,8 @@ private Q_SLOTS:
     void helpListsTheOptions();
     void misconfigurationStopsTheStartWithOneLine_data();
     void misconfigurationStopsTheStartWithOneLine();
+    void switchesInTheConfigFileSayWhich_data();
+    void switchesInTheConfigFileSayWhich();
 
 private:
     QTemporaryDir m_dir;
@@ -207,6 +217,26 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
     QTest::newRow("missing config file")
         << QStringList{QStringLiteral("--config"), QStringLiteral("/nonexistent/velquor.ini")}
         << QStringLiteral("config");
+    // A file the server cannot take as it stands would otherwise leave settings at their defaults,
+    // a database of the server's own among them.
+    QTest::newRow("config file that cannot be read")
+        << QStringList{QStringLiteral("--config"), m_dir.path()} << QStringLiteral("config file");
+    QTest::newRow("config file that is no INI file") << QStringList{QStringLiteral("--config"),
+        writeFile(m_dir.filePath(QStringLiteral("broken.ini")), "[[[\n"), QStringLiteral("--database"),
+        sqlite, QStringLiteral("--outbox"), outbox} << QStringLiteral("INI");
+    QTest::newRow("misspelt setting") << QStringList{QStringLiteral("--config"),
+        writeFile(m_dir.filePath(QStringLiteral("misspelt.ini")),
+            "databse=postgresql://velquor@127.0.0.1:5432/velquor\n"),
+        QStringLiteral("--outbox"), outbox}
+                                      << QStringLiteral("databse");
+    QTest::newRow("setting in a section") << QStringList{QStringLiteral("--config"),
+        writeFile(m_dir.filePath(QStringLiteral("section.ini")), "[server]\ndatabase=sqlite:/tmp/x.sqlite\n"),
+        QStringLiteral("--outbox"), outbox}
+                                          << QStringLiteral("server/database");
+    QTest::newRow("switch neither on nor off") << QStringList{QStringLiteral("--config"),
+        writeFile(m_dir.filePath(QStringLiteral("switch.ini")), "secure_cookie=maybe\n"),
+        QStringLiteral("--database"), sqlite, QStringLiteral("--outbox"), outbox}
+                                               << QStringLiteral("secure_cookie");
     QTest::newRow("proxy that is no address") << QStringList{QStringLiteral("--trusted-proxy"),
         QStringLiteral("nginx.local")} << QStringLiteral("--trusted-proxy");
     QTest::newRow("request log neither on nor off") << QStringList{QStringLiteral("--request-log"),
@@ -228,6 +258,51 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine()
     QVERIFY2(lines.size() == 1, qPrintable(exit.err));
     QVERIFY2(lines.first().startsWith(QStringLiteral("velquor-server: ")), qPrintable(exit.err));
     QVERIFY2(lines.first().contains(says, Qt::CaseInsensitive), qPrintable(exit.err));
+}
+
+void ServerFrontTest::switchesInTheConfigFileSayWhich_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("off") << QByteArray("off") << false;
+    QTest::newRow("no") << QByteArray("no") << false;
+    QTest::newRow("false") << QByteArray("False") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("on") << QByteArray("on") << true;
+    QTest::newRow("true") << QByteArray("true") << true;
+}
+
+// "demo=off" in the file of a company's server must not seed the demo group, whose passwords
+// anyone can read in the guide.
+void ServerFrontTest::switchesInTheConfigFileSayWhich()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, on);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QString ini
+        = writeFile(m_dir.filePath(name + QStringLiteral("-switch.ini")), "demo=" + value + "\n");
+    QProcess server;
+    server.start(qEnvironmentVariable("VELQUOR_BUILD_DIR") + QStringLiteral("/server/velquor-server"),
+        {QStringLiteral("--config"), ini, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+            QStringLiteral("--database"),
+            QStringLiteral("sqlite:") + m_dir.filePath(name + QStringLiteral("-switch.sqlite")),
+            QStringLiteral("--outbox"), m_dir.filePath(QStringLiteral("outbox"))});
+    QVERIFY(server.waitForStarted());
+    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
+    QString output;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (output += QString::fromUtf8(server.readAllStandardOutput()), listening.match(output).hasMatch()),
+        20000);
+    // Health is answered once the server serves, after anything it seeds.
+    QNetworkAccessManager network;
+    QNetworkReply *health
+        = network.get(QNetworkRequest(QUrl(listening.match(output).captured(1) + QStringLiteral("/health"))));
+    QTRY_VERIFY_WITH_TIMEOUT(health->isFinished(), 20000);
+    delete health;
+    output += QString::fromUtf8(server.readAllStandardOutput());
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
+    QVERIFY2(output.contains(QStringLiteral("demo group seeded")) == on, qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(ServerFrontTest)
