@@ -20,6 +20,9 @@ namespace {
 
 QAtomicInteger<int> connectionCounter;
 
+// How long a PostgreSQL connection may take to open before it counts as failed.
+constexpr int connectTimeoutSeconds = 5;
+
 void logFailure(const QSqlQuery &query, const QString &sql)
 {
     // The statement text is logged, never the bound values: they may be personal data.
@@ -74,10 +77,13 @@ bool Database::open(const QString &url, QString *error)
         db.setDatabaseName(parsed.path().mid(1));
         db.setUserName(parsed.userName());
         db.setPassword(parsed.password());
+        // Without it a database host that takes the connection and never answers (or drops the
+        // packets) holds the start, and each reconnection, for as long as TCP keeps trying.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds));
         m_postgresParameters = {{"host", parsed.host().toUtf8()},
             {"port", QByteArray::number(parsed.port(5432))}, {"dbname", parsed.path().mid(1).toUtf8()},
             {"user", parsed.userName().toUtf8()}, {"password", parsed.password().toUtf8()},
-            {"connect_timeout", "5"},
+            {"connect_timeout", QByteArray::number(connectTimeoutSeconds)},
             // Which process a connection belongs to, in the database's own views.
             {"application_name", "velquor-server/" + QByteArray::number(QCoreApplication::applicationPid())}};
         if (!m_schema.isEmpty())

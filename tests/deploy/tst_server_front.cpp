@@ -195,6 +195,9 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
     QTest::newRow("unreachable database") << QStringList{QStringLiteral("--database"),
         QStringLiteral("postgresql://velquor@127.0.0.1:1/velquor"), QStringLiteral("--outbox"), outbox}
                                           << QStringLiteral("PostgreSQL");
+    QTest::newRow("database that never answers") << QStringList{QStringLiteral("--database"),
+        QStringLiteral("postgresql://velquor@127.0.0.1:%PORT%/velquor"), QStringLiteral("--outbox"), outbox}
+                                                 << QStringLiteral("timeout");
     QTest::newRow("database in a folder that cannot exist") << QStringList{QStringLiteral("--database"),
         QStringLiteral("sqlite:/proc/velquor/velquor.sqlite"), QStringLiteral("--outbox"), outbox}
                                                             << QStringLiteral("velquor.sqlite");
