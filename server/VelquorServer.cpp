@@ -68,12 +68,10 @@ quint16 VelquorServer::start(QString *error)
         if (m_service)
             m_service->deliverMail();
     });
-    m_port = m_transport->listen(m_config.address, m_config.port);
+    m_port = m_transport->listen(m_config.address, m_config.port, &reason);
     if (m_port == 0) {
         if (error)
-            *error = QStringLiteral("Cannot listen on %1:%2.")
-                         .arg(m_config.address.toString())
-                         .arg(m_config.port);
+            *error = listenFailure(m_config, reason);
         stop();
     }
     return m_port;
@@ -98,6 +96,14 @@ QUrl VelquorServer::baseUrl() const
     url.setHost(m_config.address.toString());
     url.setPort(m_port);
     return url;
+}
+
+QString VelquorServer::listenFailure(const ServerConfig &config, const QString &reason)
+{
+    return QStringLiteral("Cannot listen on %1:%2: %3.")
+        .arg(config.address.toString())
+        .arg(config.port)
+        .arg(reason.isEmpty() ? QStringLiteral("unknown reason") : reason);
 }
 
 QString VelquorServer::mailDescription() const

@@ -2,6 +2,7 @@
 #include "EventLoopChoice.h"
 #include "MailKeyFile.h"
 #include "ServerWorkers.h"
+#include "SharedPort.h"
 #include "VelquorServer.h"
 
 #include <QCommandLineParser>
@@ -219,8 +220,12 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--workers wants a whole number from 1 to 256"));
     settings.transport.sharePort = workerCount > 1;
 
-    VelquorServer server(settings);
     QString error;
+    // Workers share their port with whoever else binds it so: only a free one is theirs.
+    if (settings.transport.sharePort && settings.port != 0
+        && !SharedPort::isFree(settings.address, settings.port, &error))
+        return fail(VelquorServer::listenFailure(settings, error));
+    VelquorServer server(settings);
     if (server.start(&error) == 0)
         return fail(error);
     // The first worker made the schema; the others find it ready.

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DemoSeed.h"
 #include "HttpTransport.h"
+#include "SharedPort.h"
 #include "VelquorServer.h"
 
 #include <QNetworkAccessManager>
@@ -206,7 +207,11 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
                                        << QStringLiteral("outbox");
     QTest::newRow("port in use") << QStringList{QStringLiteral("--database"), sqlite,
         QStringLiteral("--outbox"), outbox, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%PORT%")}
-                                 << QStringLiteral("listen");
+                                 << QStringLiteral("in use");
+    QTest::newRow("shared port in use") << QStringList{QStringLiteral("--database"), sqlite,
+        QStringLiteral("--outbox"), outbox, QStringLiteral("--workers"), QStringLiteral("2"),
+        QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%SHARED%")}
+                                        << QStringLiteral("in use");
     const QString badKey = m_dir.filePath(QStringLiteral("bad-mail.key"));
     QFile keyFile(badKey);
     keyFile.open(QIODevice::WriteOnly);
@@ -253,6 +258,12 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine()
     QTcpServer occupied;
     QVERIFY(occupied.listen(QHostAddress::LocalHost, 0));
     arguments.replaceInStrings(QStringLiteral("%PORT%"), QString::number(occupied.serverPort()));
+    // A port other workers listen on, the way a running velquor-server --workers N holds it.
+    QTcpServer shared;
+    QString why;
+    QVERIFY2(
+        shared.setSocketDescriptor(SharedPort::open(QHostAddress::LocalHost, 0, 8, &why)), qPrintable(why));
+    arguments.replaceInStrings(QStringLiteral("%SHARED%"), QString::number(shared.serverPort()));
 
     const Exit exit = runServer(arguments);
     QVERIFY2(exit.code > 0, qPrintable(exit.out + exit.err));
