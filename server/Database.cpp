@@ -103,15 +103,21 @@ bool Database::open(const QString &url, QString *error)
         *error = QStringLiteral("Cannot open the database %1: %2").arg(m_description, db.lastError().text());
         return false;
     }
-    if (!configure(error))
-        return false;
-    try {
-        Schema::upgrade(*this);
-    } catch (const OperationError &) {
-        *error = QStringLiteral("Cannot create or upgrade the schema of %1.").arg(m_description);
-        return false;
+    // A failure here ends the start: its reason goes into the one line that says so, rather
+    // than into a warning line of its own before it.
+    m_opening = true;
+    bool ready = configure(error);
+    if (ready) {
+        try {
+            Schema::upgrade(*this);
+        } catch (const OperationError &failure) {
+            *error = QStringLiteral("Cannot create or upgrade the schema of %1: %2")
+                         .arg(m_description, failure.message());
+            ready = false;
+        }
     }
-    return true;
+    m_opening = false;
+    return ready;
 }
 
 bool Database::configure(QString *error)
@@ -131,8 +137,8 @@ bool Database::configure(QString *error)
             run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_schema));
             run(QStringLiteral("SET search_path TO %1").arg(m_schema));
         }
-    } catch (const OperationError &) {
-        *error = QStringLiteral("Cannot configure the database %1.").arg(m_description);
+    } catch (const OperationError &failure) {
+        *error = QStringLiteral("Cannot configure the database %1: %2").arg(m_description, failure.message());
         return false;
     }
     return true;
@@ -262,6 +268,11 @@ qint64 Database::insert(const QString &sql, const QVariantList &values)
 
 void Database::fail(const QSqlQuery &query, const QString &sql)
 {
+    if (m_opening) {
+        abandonTransaction();
+        throw OperationError::internal(
+            QStringLiteral("%1 in %2").arg(query.lastError().text().simplified(), sql.simplified()));
+    }
     logFailure(query, sql);
     abandonTransaction();
     throw OperationError::internal(QStringLiteral("The server could not complete the request."));

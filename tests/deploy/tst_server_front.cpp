@@ -202,6 +202,21 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
     QTest::newRow("database in a folder that cannot exist") << QStringList{QStringLiteral("--database"),
         QStringLiteral("sqlite:/proc/velquor/velquor.sqlite"), QStringLiteral("--outbox"), outbox}
                                                             << QStringLiteral("velquor.sqlite");
+    const QString newer = m_dir.filePath(QStringLiteral("newer.sqlite"));
+    {
+        Database database;
+        QString why;
+        QVERIFY2(database.open(QStringLiteral("sqlite:") + newer, &why), qPrintable(why));
+        database.run(QStringLiteral("UPDATE schema_version SET version = 99"));
+    }
+    QTest::newRow("database newer than the server") << QStringList{QStringLiteral("--database"),
+        QStringLiteral("sqlite:") + newer, QStringLiteral("--outbox"), outbox}
+                                                    << QStringLiteral("newer");
+    QTest::newRow("file that is no database") << QStringList{QStringLiteral("--database"),
+        QStringLiteral("sqlite:")
+            + writeFile(m_dir.filePath(QStringLiteral("notes.sqlite")),
+                QByteArray("these are notes, not a database; ").repeated(8)),
+        QStringLiteral("--outbox"), outbox} << QStringLiteral("not a database");
     QTest::newRow("unwritable outbox") << QStringList{QStringLiteral("--database"), sqlite,
         QStringLiteral("--outbox"), QStringLiteral("/proc/velquor-outbox")}
                                        << QStringLiteral("outbox");
