@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "OperationError.h"
+#include "OtherUsers.h"
 #include "Schema.h"
 #include "SqliteProcessSettings.h"
 
@@ -52,6 +53,14 @@ bool Database::open(const QString &url, QString *error)
             return false;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
+        // A new database is made here, before SQLite makes it as the umask says: it holds the
+        // password hashes and every group's contacts. SQLite gives its -wal and -shm files the
+        // permissions of the database file.
+        if (path != QLatin1String(":memory:") && !QFileInfo::exists(path)) {
+            QFile made(path);
+            if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                OtherUsers::shutOut(made);
+        }
         SqliteProcessSettings::apply();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);

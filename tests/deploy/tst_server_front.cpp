@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Exit
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void forwardedAddressIsBelievedOnlyFromTheProxy();
     void logLineIsOneParsableLine();
     void healthNeedsNoSession();
+    void aNewDatabaseIsClosedToOtherUsers();
     void helpListsTheOptions();
     void misconfigurationStopsTheStartWithOneLine_data();
     void misconfigurationStopsTheStartWithOneLine();
@@ -175,6 +178,31 @@ void ServerFrontTest::healthNeedsNoSession()
     QCOMPARE(post->rawHeader("Allow"), QByteArray("GET"));
     delete get;
     delete post;
+}
+
+// Run by hand, with the usual umask of 022, the server must not leave the password hashes and
+// the groups' contacts readable by every user of the machine.
+void ServerFrontTest::aNewDatabaseIsClosedToOtherUsers()
+{
+    const QString path = m_dir.filePath(QStringLiteral("private/velquor.sqlite"));
+    ServerConfig config;
+    config.databaseUrl = QStringLiteral("sqlite:") + path;
+    config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
+    const mode_t umask = ::umask(022);
+    VelquorServer server(config);
+    QString error;
+    const quint16 port = server.start(&error);
+    ::umask(umask);
+    QVERIFY2(port != 0, qPrintable(error));
+    bool seeded = false;
+    QVERIFY(DemoSeed::seedIfEmpty(*server.database(), &seeded, &error));
+    for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        const QFileInfo info(file);
+        QVERIFY2(info.exists(), qPrintable(file));
+        QVERIFY2(
+            !(info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther)), qPrintable(file));
+        QVERIFY(info.permissions() & QFileDevice::WriteOwner);
+    }
 }
 
 void ServerFrontTest::helpListsTheOptions()
