@@ -2,6 +2,7 @@
 #include "EventLoopChoice.h"
 #include "MailKeyFile.h"
 #include "ServerWorkers.h"
+#include "SettingsFile.h"
 #include "SharedPort.h"
 #include "VelquorServer.h"
 
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -122,21 +122,16 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     // The command line wins over the INI file, which wins over the defaults.
-    std::unique_ptr<QSettings> ini;
+    std::optional<SettingsFile> ini;
     if (parser.isSet(config)) {
         const QString path = parser.value(config);
         if (!QFile::exists(path))
             return fail(QStringLiteral("no such config file: %1").arg(path));
-        // QSettings reads a file it may not open as an empty one: the server would start on the
-        // defaults, with a database of its own, instead of saying why.
-        QFile readable(path);
-        if (!readable.open(QIODevice::ReadOnly))
-            return fail(
-                QStringLiteral("cannot read the config file %1: %2").arg(path, readable.errorString()));
-        ini = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        if (ini->status() != QSettings::NoError)
-            return fail(QStringLiteral("the config file %1 is not an INI file").arg(path));
-        for (const QString &key : ini->allKeys()) {
+        QString why;
+        ini = SettingsFile::read(path, &why);
+        if (!ini)
+            return fail(why);
+        for (const QString &key : ini->keys()) {
             if (!settingKeys.contains(key))
                 return fail(QStringLiteral("unknown setting %1 in the config file %2 (known: %3)")
                                 .arg(key, path, settingKeys.join(QStringLiteral(", "))));
@@ -145,13 +140,7 @@ int main(int argc, char *argv[])
     auto setting = [&](const QCommandLineOption &option, const QString &key, const QString &fallback) {
         if (parser.isSet(option))
             return parser.value(option);
-        if (ini && ini->contains(key)) {
-            // An INI value with commas reads as a list.
-            const QVariant value = ini->value(key);
-            return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
-                                                            : value.toString();
-        }
-        return fallback;
+        return ini && ini->contains(key) ? ini->value(key) : fallback;
     };
 
     ServerConfig settings;
@@ -192,7 +181,7 @@ int main(int argc, char *argv[])
         *on = parser.isSet(option);
         if (*on || !ini || !ini->contains(key))
             return true;
-        const std::optional<bool> value = switchValue(ini->value(key).toString());
+        const std::optional<bool> value = switchValue(ini->value(key));
         *on = value.value_or(false);
         return value.has_value();
     };

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DemoSeed.h"
 #include "HttpTransport.h"
+#include "SettingsFile.h"
 #include "SharedPort.h"
 #include "VelquorServer.h"
 
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void helpListsTheOptions();
     void misconfigurationStopsTheStartWithOneLine_data();
     void misconfigurationStopsTheStartWithOneLine();
+    void settingsFileValuesAreTakenAsWritten_data();
+    void settingsFileValuesAreTakenAsWritten();
     void switchesInTheConfigFileSayWhich_data();
     void switchesInTheConfigFileSayWhich();
 
@@ -317,6 +320,43 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine()
     QVERIFY2(lines.first().contains(says, Qt::CaseInsensitive), qPrintable(exit.err));
 }
 
+void ServerFrontTest::settingsFileValuesAreTakenAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    // A generated password may hold any of these.
+    QTest::newRow("password with ; \\ and quotes")
+        << QByteArray("database=postgresql://velquor:k;7\\q\"x\"#@127.0.0.1:5432/velquor\n")
+        << QStringLiteral("database")
+        << QStringLiteral("postgresql://velquor:k;7\\q\"x\"#@127.0.0.1:5432/velquor");
+    QTest::newRow("path with ;") << QByteArray("database=sqlite:/srv/sales;2026/velquor.sqlite\n")
+                                 << QStringLiteral("database")
+                                 << QStringLiteral("sqlite:/srv/sales;2026/velquor.sqlite");
+    QTest::newRow("list with commas") << QByteArray("trusted_proxy = 127.0.0.1, ::1 \r\n")
+                                      << QStringLiteral("trusted_proxy") << QStringLiteral("127.0.0.1, ::1");
+    QTest::newRow("after comment lines")
+        << QByteArray("; listen=127.0.0.1:1\n# listen=127.0.0.1:2\nlisten=127.0.0.1:3\n")
+        << QStringLiteral("listen") << QStringLiteral("127.0.0.1:3");
+    QTest::newRow("the last of two") << QByteArray("workers=2\nworkers=4\n") << QStringLiteral("workers")
+                                     << QStringLiteral("4");
+    QTest::newRow("in a section") << QByteArray("[server]\nlisten=127.0.0.1:3\n")
+                                  << QStringLiteral("server/listen") << QStringLiteral("127.0.0.1:3");
+}
+
+void ServerFrontTest::settingsFileValuesAreTakenAsWritten()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QString error;
+    const std::optional<SettingsFile> file
+        = SettingsFile::read(writeFile(m_dir.filePath(QStringLiteral("literal.ini")), text), &error);
+    QVERIFY2(file, qPrintable(error));
+    QCOMPARE(file->keys(), QStringList{key});
+    QCOMPARE(file->value(key), value);
+}
+
 void ServerFrontTest::switchesInTheConfigFileSayWhich_data()
 {
     QTest::addColumn<QByteArray>("value");
@@ -330,19 +370,19 @@ void ServerFrontTest::switchesInTheConfigFileSayWhich_data()
 }
 
 // "demo=off" in the file of a company's server must not seed the demo group, whose passwords
-// anyone can read in the guide.
+// anyone can read in the guide; and the file's values reach the server as written.
 void ServerFrontTest::switchesInTheConfigFileSayWhich()
 {
     QFETCH(QByteArray, value);
     QFETCH(bool, on);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    const QString ini
-        = writeFile(m_dir.filePath(name + QStringLiteral("-switch.ini")), "demo=" + value + "\n");
+    // A ";" in a value is part of it, not the start of a comment.
+    const QString database = m_dir.filePath(name + QStringLiteral(";switch.sqlite"));
+    const QString ini = writeFile(m_dir.filePath(name + QStringLiteral("-switch.ini")),
+        "demo=" + value + "\ndatabase=sqlite:" + database.toUtf8() + "\n");
     QProcess server;
     server.start(qEnvironmentVariable("VELQUOR_BUILD_DIR") + QStringLiteral("/server/velquor-server"),
         {QStringLiteral("--config"), ini, QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-            QStringLiteral("--database"),
-            QStringLiteral("sqlite:") + m_dir.filePath(name + QStringLiteral("-switch.sqlite")),
             QStringLiteral("--outbox"), m_dir.filePath(QStringLiteral("outbox"))});
     QVERIFY(server.waitForStarted());
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
@@ -360,6 +400,8 @@ void ServerFrontTest::switchesInTheConfigFileSayWhich()
     server.terminate();
     QVERIFY(server.waitForFinished(10000));
     QVERIFY2(output.contains(QStringLiteral("demo group seeded")) == on, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("\ndatabase: sqlite:") + database + QLatin1Char('\n')),
+        qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(ServerFrontTest)
