@@ -166,6 +166,8 @@ void PackagesTest::theServiceRunsAsItsOwnUserAndRestarts()
         const QString text = readFile(root + prefix + QStringLiteral("/lib/systemd/system/") + unit);
         QVERIFY(text.contains(QStringLiteral("\nUser=velquor\n")));
         QVERIFY(text.contains(QStringLiteral("\nRestart=on-failure\n")));
+        // A database that answers only a minute after boot must not leave the server down for good.
+        QVERIFY(text.contains(QStringLiteral("\nStartLimitIntervalSec=0\n")));
         QVERIFY(text.contains(
             QStringLiteral("\nExecStart=%1/velquor-server --config %2/velquor-server.ini").arg(bin, config)));
 
