@@ -43,6 +43,16 @@ quint16 VelquorServer::start(QString *error)
         return 0;
     }
     if (!m_config.smtpUrl.isEmpty()) {
+        // Anything else would be handed to the transfer library as it stands, which guesses a
+        // protocol for it: "mail.example.com" would send each message, passwords and all, as an
+        // HTTP upload.
+        if (!SmtpMailer::isRelayUrl(m_config.smtpUrl)) {
+            if (error)
+                *error = QStringLiteral("The smtp setting wants smtp://host:port or "
+                                        "smtps://user:password@host:port, not %1.")
+                             .arg(SmtpMailer::withoutCredentials(m_config.smtpUrl));
+            return 0;
+        }
         m_mailer = std::make_unique<SmtpMailer>(m_config.smtpUrl, m_config.mailFrom);
     } else {
         // Found now rather than at the first mail, which would be a sign-up answered with 500.

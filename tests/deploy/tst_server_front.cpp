@@ -266,6 +266,12 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine_data()
     QTest::newRow("mail key file without a key") << QStringList{QStringLiteral("--database"), sqlite,
         QStringLiteral("--outbox"), outbox, QStringLiteral("--mail-key-file"), badKey}
                                                  << QStringLiteral("mail key");
+    QTest::newRow("smtp without its scheme") << QStringList{QStringLiteral("--database"), sqlite,
+        QStringLiteral("--smtp"), QStringLiteral("mail.example.com:25")}
+                                             << QStringLiteral("smtp://");
+    QTest::newRow("smtp by another protocol") << QStringList{QStringLiteral("--database"), sqlite,
+        QStringLiteral("--smtp"), QStringLiteral("http://velquor:s3cret@mail.example.com")}
+                                              << QStringLiteral("smtp://");
     QTest::newRow("listen without port")
         << QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1")} << QStringLiteral("--listen");
     QTest::newRow("missing config file")
@@ -318,6 +324,7 @@ void ServerFrontTest::misconfigurationStopsTheStartWithOneLine()
     QVERIFY2(lines.size() == 1, qPrintable(exit.err));
     QVERIFY2(lines.first().startsWith(QStringLiteral("velquor-server: ")), qPrintable(exit.err));
     QVERIFY2(lines.first().contains(says, Qt::CaseInsensitive), qPrintable(exit.err));
+    QVERIFY2(!exit.err.contains(QStringLiteral("s3cret")), qPrintable(exit.err));
 }
 
 void ServerFrontTest::settingsFileValuesAreTakenAsWritten_data()
