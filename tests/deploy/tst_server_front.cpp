@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DemoSeed.h"
 #include "HttpTransport.h"
+#include "MailKeyFile.h"
 #include "SettingsFile.h"
 #include "SharedPort.h"
 #include "VelquorServer.h"
@@ -13,6 +14,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -68,6 +73,7 @@ private Q_SLOTS:
     void logLineIsOneParsableLine();
     void healthNeedsNoSession();
     void aNewDatabaseIsClosedToOtherUsers();
+    void instancesStartingTogetherShareOneMailKey();
     void helpListsTheOptions();
     void misconfigurationStopsTheStartWithOneLine_data();
     void misconfigurationStopsTheStartWithOneLine();
@@ -206,6 +212,35 @@ void ServerFrontTest::aNewDatabaseIsClosedToOtherUsers()
             !(info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther)), qPrintable(file));
         QVERIFY(info.permissions() & QFileDevice::WriteOwner);
     }
+}
+
+// Several instances on one database, first started together (systemctl enable --now of three
+// at once), must end up with the one key that mail waiting in the database is sealed under.
+void ServerFrontTest::instancesStartingTogetherShareOneMailKey()
+{
+    const QString path = m_dir.filePath(QStringLiteral("together/mail.key"));
+    constexpr int instances = 8;
+    std::latch gate(instances);
+    std::vector<QByteArray> keys(instances);
+    std::vector<QString> errors(instances);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < instances; ++i) {
+        threads.emplace_back([&, i] {
+            gate.arrive_and_wait();
+            MailKeyFile::read(path, &keys[size_t(i)], &errors[size_t(i)]);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QByteArray stored;
+    QString why;
+    QVERIFY2(MailKeyFile::read(path, &stored, &why), qPrintable(why));
+    for (int i = 0; i < instances; ++i) {
+        QVERIFY2(errors[size_t(i)].isEmpty(), qPrintable(errors[size_t(i)]));
+        QCOMPARE(keys[size_t(i)], stored);
+    }
+    QCOMPARE(QDir(m_dir.filePath(QStringLiteral("together"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("mail.key")});
 }
 
 void ServerFrontTest::helpListsTheOptions()
