@@ -39,8 +39,9 @@ const QStringList settingKeys{QStringLiteral("listen"), QStringLiteral("database
     QStringLiteral("secure_cookie"), QStringLiteral("trusted_proxy"), QStringLiteral("request_log"),
     QStringLiteral("demo"), QStringLiteral("workers")};
 
-// A switch read from the settings file. Only the usual spellings count: QVariant takes any other
-// text for true, so "demo=off" would seed the demo group and its published passwords.
+// A switch read from the settings file. Only the usual spellings count, and any other text is
+// refused rather than guessed: taken for true, "demo=off" seeded the demo group and its
+// published passwords.
 std::optional<bool> switchValue(const QString &text)
 {
     const QString value = text.trimmed().toLower();
