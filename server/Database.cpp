@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "OperationError.h"
+#include "OtherUsers.h"
 #include "Schema.h"
 #include "SqliteProcessSettings.h"
 
@@ -19,6 +20,9 @@
 namespace {
 
 QAtomicInteger<int> connectionCounter;
+
+// How long a PostgreSQL connection may take to open before it counts as failed.
+constexpr int connectTimeoutSeconds = 5;
 
 void logFailure(const QSqlQuery &query, const QString &sql)
 {
@@ -49,6 +53,14 @@ bool Database::open(const QString &url, QString *error)
             return false;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
+        // A new database is made here, before SQLite makes it as the umask says: it holds the
+        // password hashes and every group's contacts. SQLite gives its -wal and -shm files the
+        // permissions of the database file.
+        if (path != QLatin1String(":memory:") && !QFileInfo::exists(path)) {
+            QFile made(path);
+            if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                OtherUsers::shutOut(made);
+        }
         SqliteProcessSettings::apply();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
@@ -74,10 +86,13 @@ bool Database::open(const QString &url, QString *error)
         db.setDatabaseName(parsed.path().mid(1));
         db.setUserName(parsed.userName());
         db.setPassword(parsed.password());
+        // Without it a database host that takes the connection and never answers (or drops the
+        // packets) holds the start, and each reconnection, for as long as TCP keeps trying.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds));
         m_postgresParameters = {{"host", parsed.host().toUtf8()},
             {"port", QByteArray::number(parsed.port(5432))}, {"dbname", parsed.path().mid(1).toUtf8()},
             {"user", parsed.userName().toUtf8()}, {"password", parsed.password().toUtf8()},
-            {"connect_timeout", "5"},
+            {"connect_timeout", QByteArray::number(connectTimeoutSeconds)},
             // Which process a connection belongs to, in the database's own views.
             {"application_name", "velquor-server/" + QByteArray::number(QCoreApplication::applicationPid())}};
         if (!m_schema.isEmpty())
@@ -97,15 +112,21 @@ bool Database::open(const QString &url, QString *error)
         *error = QStringLiteral("Cannot open the database %1: %2").arg(m_description, db.lastError().text());
         return false;
     }
-    if (!configure(error))
-        return false;
-    try {
-        Schema::upgrade(*this);
-    } catch (const OperationError &) {
-        *error = QStringLiteral("Cannot create or upgrade the schema of %1.").arg(m_description);
-        return false;
+    // A failure here ends the start: its reason goes into the one line that says so, rather
+    // than into a warning line of its own before it.
+    m_opening = true;
+    bool ready = configure(error);
+    if (ready) {
+        try {
+            Schema::upgrade(*this);
+        } catch (const OperationError &failure) {
+            *error = QStringLiteral("Cannot create or upgrade the schema of %1: %2")
+                         .arg(m_description, failure.message());
+            ready = false;
+        }
     }
-    return true;
+    m_opening = false;
+    return ready;
 }
 
 bool Database::configure(QString *error)
@@ -125,8 +146,8 @@ bool Database::configure(QString *error)
             run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_schema));
             run(QStringLiteral("SET search_path TO %1").arg(m_schema));
         }
-    } catch (const OperationError &) {
-        *error = QStringLiteral("Cannot configure the database %1.").arg(m_description);
+    } catch (const OperationError &failure) {
+        *error = QStringLiteral("Cannot configure the database %1: %2").arg(m_description, failure.message());
         return false;
     }
     return true;
@@ -256,6 +277,11 @@ qint64 Database::insert(const QString &sql, const QVariantList &values)
 
 void Database::fail(const QSqlQuery &query, const QString &sql)
 {
+    if (m_opening) {
+        abandonTransaction();
+        throw OperationError::internal(
+            QStringLiteral("%1 in %2").arg(query.lastError().text().simplified(), sql.simplified()));
+    }
     logFailure(query, sql);
     // PostgreSQL's unique_violation; SQLite's SQLITE_CONSTRAINT_UNIQUE, which its one writer at
     // a time only meets when a check before the write was left out.

@@ -88,4 +88,6 @@ private:
     // An inner transaction could not be undone alone: the outer one may not commit.
     bool m_rollbackOnly = false;
     bool m_rolledBack = false;
+    // While open() runs: a failed statement's reason is thrown with it instead of logged.
+    bool m_opening = false;
 };

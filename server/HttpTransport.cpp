@@ -81,7 +81,7 @@ HttpTransport::~HttpTransport()
     close();
 }
 
-quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
+quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString *error)
 {
     close();
     auto *tcp = new GuardedTcpServer(m_options.connections, this);
@@ -90,6 +90,8 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port)
         ? tcp->setSocketDescriptor(SharedPort::open(address, port, tcp->listenBacklogSize(), &why))
         : tcp->listen(address, port);
     if (!listening) {
+        if (error)
+            *error = m_options.sharePort ? why : tcp->errorString();
         delete tcp;
         return 0;
     }

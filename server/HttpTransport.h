@@ -48,8 +48,8 @@ public:
     HttpTransport(VelquorService &service, Options options, QObject *parent = nullptr);
     ~HttpTransport() override;
 
-    // The bound port, or 0 when the address cannot be bound.
-    quint16 listen(const QHostAddress &address, quint16 port);
+    // The bound port, or 0 when the address cannot be bound (and why, in *error).
+    quint16 listen(const QHostAddress &address, quint16 port, QString *error = nullptr);
     void close();
 
     // The reply to one request, with the transport's own refusals (path, method, header, size).

@@ -1,16 +1,13 @@
 #include "OutboxMailer.h"
 
+#include "OtherUsers.h"
+
 #include "toolkit/core/Clock.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 #include <sodium.h>
-
-namespace {
-constexpr QFileDevice::Permissions otherUsers{
-    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther};
-} // namespace
 
 OutboxMailer::OutboxMailer(QString folder, QString from)
     : m_folder(std::move(folder)), m_from(std::move(from))
@@ -32,10 +29,8 @@ Mailer::Outcome OutboxMailer::send(const MailMessage &message, QString *error)
         *error = file.errorString();
         return Outcome::Failed;
     }
-    // A message may carry a new account's password: never readable by other users of the
-    // machine, whatever the umask. The owner and group keep what the umask gives them, so an
-    // operator's pickup running in the service's group still reads the outbox.
-    if (!file.setPermissions(file.permissions() & ~otherUsers)) {
+    // A message may carry a new account's password.
+    if (!OtherUsers::shutOut(file)) {
         *error = QStringLiteral("Cannot restrict who may read %1.").arg(file.fileName());
         return Outcome::Failed;
     }

@@ -196,9 +196,11 @@ void Schema::upgrade(Database &database)
         versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
     const int from = version(database);
     if (from > currentVersion) {
-        qWarning() << "velquor-server: the database has schema version" << from << "newer than this server's"
-                   << currentVersion;
-        throw OperationError::internal(QStringLiteral("The database is newer than this server."));
+        throw OperationError::internal(
+            QStringLiteral("it is at version %1, newer than this server's %2: run the newer server on it, or "
+                           "restore a backup taken for this one")
+                .arg(from)
+                .arg(currentVersion));
     }
     for (int v = from + 1; v <= currentVersion; ++v) {
         Transaction transaction(database);

@@ -57,6 +57,8 @@ Mailer::Outcome SmtpMailer::send(const MailMessage &message, QString *error)
     curl_slist *recipients = curl_slist_append(nullptr, to.constData());
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    // Mail goes by SMTP and nothing else, whatever the URL says, redirects included.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readChunk);
@@ -89,7 +91,17 @@ Mailer::Outcome SmtpMailer::send(const MailMessage &message, QString *error)
 
 QString SmtpMailer::description() const
 {
-    QUrl url(m_url);
-    url.setPassword(QString());
-    return QStringLiteral("SMTP %1").arg(url.toString(QUrl::RemoveUserInfo));
+    return QStringLiteral("SMTP %1").arg(withoutCredentials(m_url));
+}
+
+bool SmtpMailer::isRelayUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    return parsed.isValid() && !parsed.host().isEmpty()
+        && (parsed.scheme() == QLatin1String("smtp") || parsed.scheme() == QLatin1String("smtps"));
+}
+
+QString SmtpMailer::withoutCredentials(const QString &url)
+{
+    return QUrl(url).toString(QUrl::RemoveUserInfo);
 }

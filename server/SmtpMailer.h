@@ -12,6 +12,11 @@ public:
     Outcome send(const MailMessage &message, QString *error) override;
     QString description() const override;
 
+    // Whether the URL names an SMTP relay: smtp:// or smtps:// with a host.
+    static bool isRelayUrl(const QString &url);
+    // The URL without its user and password, for the log.
+    static QString withoutCredentials(const QString &url);
+
 private:
     QString m_url;
     QString m_from;

@@ -43,6 +43,16 @@ quint16 VelquorServer::start(QString *error)
         return 0;
     }
     if (!m_config.smtpUrl.isEmpty()) {
+        // Anything else would be handed to the transfer library as it stands, which guesses a
+        // protocol for it: "mail.example.com" would send each message, passwords and all, as an
+        // HTTP upload.
+        if (!SmtpMailer::isRelayUrl(m_config.smtpUrl)) {
+            if (error)
+                *error = QStringLiteral("The smtp setting wants smtp://host:port or "
+                                        "smtps://user:password@host:port, not %1.")
+                             .arg(SmtpMailer::withoutCredentials(m_config.smtpUrl));
+            return 0;
+        }
         m_mailer = std::make_unique<SmtpMailer>(m_config.smtpUrl, m_config.mailFrom);
     } else {
         // Found now rather than at the first mail, which would be a sign-up answered with 500.
@@ -68,12 +78,10 @@ quint16 VelquorServer::start(QString *error)
         if (m_service)
             m_service->deliverMail();
     });
-    m_port = m_transport->listen(m_config.address, m_config.port);
+    m_port = m_transport->listen(m_config.address, m_config.port, &reason);
     if (m_port == 0) {
         if (error)
-            *error = QStringLiteral("Cannot listen on %1:%2.")
-                         .arg(m_config.address.toString())
-                         .arg(m_config.port);
+            *error = listenFailure(m_config, reason);
         stop();
     }
     return m_port;
@@ -98,6 +106,14 @@ QUrl VelquorServer::baseUrl() const
     url.setHost(m_config.address.toString());
     url.setPort(m_port);
     return url;
+}
+
+QString VelquorServer::listenFailure(const ServerConfig &config, const QString &reason)
+{
+    return QStringLiteral("Cannot listen on %1:%2: %3.")
+        .arg(config.address.toString())
+        .arg(config.port)
+        .arg(reason.isEmpty() ? QStringLiteral("unknown reason") : reason);
 }
 
 QString VelquorServer::mailDescription() const

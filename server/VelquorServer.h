@@ -37,6 +37,9 @@ public:
     QString mailDescription() const;
     QString databaseDescription() const;
 
+    // The start-up line for an address that cannot be listened on.
+    static QString listenFailure(const ServerConfig &config, const QString &reason);
+
     // How often mail that could not be delivered is looked at again.
     static constexpr int mailRetrySeconds = 30;
 

@@ -2,15 +2,18 @@
 #include "EventLoopChoice.h"
 #include "MailKeyFile.h"
 #include "ServerWorkers.h"
+#include "SettingsFile.h"
+#include "SharedPort.h"
 #include "VelquorServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -26,6 +29,29 @@ int fail(const QString &message)
     std::fputs(
         qPrintable(QStringLiteral("velquor-server: ") + message.simplified() + QLatin1Char('\n')), stderr);
     return 1;
+}
+
+// Every key the settings file may hold. Anything else is a typing error that would otherwise
+// leave its setting at the default unseen: "databse=" starting the server on a fresh SQLite file.
+const QStringList settingKeys{QStringLiteral("listen"), QStringLiteral("database"), QStringLiteral("outbox"),
+    QStringLiteral("smtp"), QStringLiteral("mail_from"), QStringLiteral("mail_key_file"),
+    QStringLiteral("session_idle_minutes"), QStringLiteral("session_absolute_hours"),
+    QStringLiteral("secure_cookie"), QStringLiteral("trusted_proxy"), QStringLiteral("request_log"),
+    QStringLiteral("demo"), QStringLiteral("workers")};
+
+// A switch read from the settings file. Only the usual spellings count, and any other text is
+// refused rather than guessed: taken for true, "demo=off" seeded the demo group and its
+// published passwords.
+std::optional<bool> switchValue(const QString &text)
+{
+    const QString value = text.trimmed().toLower();
+    for (const char *yes : {"true", "on", "yes", "1"})
+        if (value == QLatin1String(yes))
+            return true;
+    for (const char *no : {"false", "off", "no", "0", ""})
+        if (value == QLatin1String(no))
+            return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -45,9 +71,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption config(QStringLiteral("config"),
-        QStringLiteral("INI file with the settings below (keys: listen, database, "
-                       "outbox, smtp, mail_from, mail_key_file, session_idle_minutes, "
-                       "session_absolute_hours, secure_cookie, trusted_proxy, request_log, demo)."),
+        QStringLiteral("INI file with the settings below (keys: %1).")
+            .arg(settingKeys.join(QStringLiteral(", "))),
         QStringLiteral("FILE"));
     const QCommandLineOption listen(QStringLiteral("listen"),
         QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; "
@@ -98,22 +123,25 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     // The command line wins over the INI file, which wins over the defaults.
-    std::unique_ptr<QSettings> ini;
+    std::optional<SettingsFile> ini;
     if (parser.isSet(config)) {
-        if (!QFile::exists(parser.value(config)))
-            return fail(QStringLiteral("no such config file: %1").arg(parser.value(config)));
-        ini = std::make_unique<QSettings>(parser.value(config), QSettings::IniFormat);
+        const QString path = parser.value(config);
+        if (!QFile::exists(path))
+            return fail(QStringLiteral("no such config file: %1").arg(path));
+        QString why;
+        ini = SettingsFile::read(path, &why);
+        if (!ini)
+            return fail(why);
+        for (const QString &key : ini->keys()) {
+            if (!settingKeys.contains(key))
+                return fail(QStringLiteral("unknown setting %1 in the config file %2 (known: %3)")
+                                .arg(key, path, settingKeys.join(QStringLiteral(", "))));
+        }
     }
     auto setting = [&](const QCommandLineOption &option, const QString &key, const QString &fallback) {
         if (parser.isSet(option))
             return parser.value(option);
-        if (ini && ini->contains(key)) {
-            // An INI value with commas reads as a list.
-            const QVariant value = ini->value(key);
-            return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
-                                                            : value.toString();
-        }
-        return fallback;
+        return ini && ini->contains(key) ? ini->value(key) : fallback;
     };
 
     ServerConfig settings;
@@ -149,9 +177,20 @@ int main(int argc, char *argv[])
         * 3600;
     if (!ok || settings.limits.sessionAbsoluteSeconds <= 0)
         return fail(QStringLiteral("--session-absolute-hours wants a positive whole number"));
-    const bool seedDemo = parser.isSet(demo) || (ini && ini->value(QStringLiteral("demo")).toBool());
-    settings.transport.secureCookie
-        = parser.isSet(secureCookie) || (ini && ini->value(QStringLiteral("secure_cookie")).toBool());
+    // A switch given on the command line is on; in the file it says which.
+    auto switchSetting = [&](const QCommandLineOption &option, const QString &key, bool *on) {
+        *on = parser.isSet(option);
+        if (*on || !ini || !ini->contains(key))
+            return true;
+        const std::optional<bool> value = switchValue(ini->value(key));
+        *on = value.value_or(false);
+        return value.has_value();
+    };
+    bool seedDemo = false;
+    if (!switchSetting(demo, QStringLiteral("demo"), &seedDemo))
+        return fail(QStringLiteral("demo wants true or false (on or off)"));
+    if (!switchSetting(secureCookie, QStringLiteral("secure_cookie"), &settings.transport.secureCookie))
+        return fail(QStringLiteral("secure_cookie wants true or false (on or off)"));
     for (const QString &text : setting(trustedProxy, QStringLiteral("trusted_proxy"), QString())
                                    .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QHostAddress proxy(text.trimmed());
@@ -171,8 +210,12 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--workers wants a whole number from 1 to 256"));
     settings.transport.sharePort = workerCount > 1;
 
-    VelquorServer server(settings);
     QString error;
+    // Workers share their port with whoever else binds it so: only a free one is theirs.
+    if (settings.transport.sharePort && settings.port != 0
+        && !SharedPort::isFree(settings.address, settings.port, &error))
+        return fail(VelquorServer::listenFailure(settings, error));
+    VelquorServer server(settings);
     if (server.start(&error) == 0)
         return fail(error);
     // The first worker made the schema; the others find it ready.

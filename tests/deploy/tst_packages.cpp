@@ -57,6 +57,8 @@ private Q_SLOTS:
     void filesAreInPlace();
     void theServiceRunsAsItsOwnUserAndRestarts();
     void theSettingsAreAConffile();
+    void upgradesAndRemovalKeepWhatTheOperatorTurnedOff_data();
+    void upgradesAndRemovalKeepWhatTheOperatorTurnedOff();
     void theInstalledServerStarts();
 
 private:
@@ -87,6 +89,11 @@ void PackagesTest::initTestCase()
     QCOMPARE(m_debs.size(), 2);
     QVERIFY(m_debs.contains(QStringLiteral("velquor")));
     QVERIFY(m_debs.contains(QStringLiteral("velquor-server")));
+    QCOMPARE(run(QStringLiteral("dpkg-deb"),
+                 {QStringLiteral("-e"), deb(QStringLiteral("velquor-server")),
+                     m_dir.filePath(QStringLiteral("control"))})
+                 .exitCode,
+        0);
 }
 
 void PackagesTest::packagesDeclareTheirDependencies_data()
@@ -159,6 +166,8 @@ void PackagesTest::theServiceRunsAsItsOwnUserAndRestarts()
         const QString text = readFile(root + prefix + QStringLiteral("/lib/systemd/system/") + unit);
         QVERIFY(text.contains(QStringLiteral("\nUser=velquor\n")));
         QVERIFY(text.contains(QStringLiteral("\nRestart=on-failure\n")));
+        // A database that answers only a minute after boot must not leave the server down for good.
+        QVERIFY(text.contains(QStringLiteral("\nStartLimitIntervalSec=0\n")));
         QVERIFY(text.contains(
             QStringLiteral("\nExecStart=%1/velquor-server --config %2/velquor-server.ini").arg(bin, config)));
 
@@ -186,10 +195,6 @@ void PackagesTest::theServiceRunsAsItsOwnUserAndRestarts()
 void PackagesTest::theSettingsAreAConffile()
 {
     const QString control = m_dir.filePath(QStringLiteral("control"));
-    QCOMPARE(run(QStringLiteral("dpkg-deb"),
-                 {QStringLiteral("-e"), deb(QStringLiteral("velquor-server")), control})
-                 .exitCode,
-        0);
     QCOMPARE(readFile(control + QStringLiteral("/conffiles")).trimmed(),
         config + QStringLiteral("/velquor-server.ini"));
     for (const char *script : {"postinst", "prerm", "postrm"}) {
@@ -197,6 +202,91 @@ void PackagesTest::theSettingsAreAConffile()
         QVERIFY(QFileInfo(path).isExecutable());
         QCOMPARE(run(QStringLiteral("sh"), {QStringLiteral("-n"), path}).exitCode, 0);
     }
+}
+
+void PackagesTest::upgradesAndRemovalKeepWhatTheOperatorTurnedOff_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("singleEnabled");
+    QTest::addColumn<QStringList>("called");
+    QTest::addColumn<QStringList>("notCalled");
+    const QString single = QStringLiteral("velquor-server.service");
+    const QString instances = QStringLiteral("velquor-server@*.service");
+    QTest::newRow("first installation")
+        << QStringLiteral("postinst") << QStringList{QStringLiteral("configure"), QString()} << false
+        << QStringList{QStringLiteral("enable ") + single} << QStringList{};
+    QTest::newRow("upgrade of the single instance")
+        << QStringLiteral("postinst") << QStringList{QStringLiteral("configure"), QStringLiteral("0.1")}
+        << true
+        << QStringList{QStringLiteral("restart ") + single, QStringLiteral("try-restart ") + instances}
+        << QStringList{QStringLiteral("enable ") + single};
+    // The guide turns the single instance off once several velquor-server@PORT serve.
+    QTest::newRow("upgrade of several instances")
+        << QStringLiteral("postinst") << QStringList{QStringLiteral("configure"), QStringLiteral("0.1")}
+        << false << QStringList{QStringLiteral("try-restart ") + instances}
+        << QStringList{QStringLiteral("enable ") + single, QStringLiteral("start ") + single,
+               QStringLiteral("restart ") + single};
+    QTest::newRow("removal") << QStringLiteral("prerm") << QStringList{QStringLiteral("remove")} << true
+                             << QStringList{QStringLiteral("stop %1 %2").arg(single, instances)}
+                             << QStringList{};
+    QTest::newRow("upgrade's removal of the old package")
+        << QStringLiteral("prerm") << QStringList{QStringLiteral("upgrade"), QStringLiteral("0.2")} << true
+        << QStringList{} << QStringList{QStringLiteral("stop %1 %2").arg(single, instances)};
+}
+
+// The package's maintainer scripts run against stand-ins for systemctl and the tools that need
+// root, on a machine that looks as if systemd ran it.
+void PackagesTest::upgradesAndRemovalKeepWhatTheOperatorTurnedOff()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, singleEnabled);
+    QFETCH(QStringList, called);
+    QFETCH(QStringList, notCalled);
+    QTemporaryDir scratch;
+    const QString log = scratch.filePath(QStringLiteral("calls"));
+    const QString stubs = scratch.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(stubs));
+    QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("run-systemd"))));
+    const QString systemctl = QStringLiteral("#!/bin/sh\necho \"$*\" >>'%1'\n"
+                                             "[ \"$1\" != is-enabled ] || exit %2\n")
+                                  .arg(log)
+                                  .arg(singleEnabled ? 0 : 1);
+    for (const QString &tool : {QStringLiteral("systemctl"), QStringLiteral("systemd-sysusers"),
+             QStringLiteral("chown"), QStringLiteral("chmod")}) {
+        QFile stub(stubs + QLatin1Char('/') + tool);
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write(tool == QLatin1String("systemctl") ? systemctl.toUtf8() : QByteArray("#!/bin/sh\n"));
+        stub.close();
+        QVERIFY(
+            stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    QString text = readFile(m_dir.filePath(QStringLiteral("control/") + script));
+    QVERIFY(text.contains(QStringLiteral("/run/systemd/system")));
+    text.replace(QStringLiteral("/run/systemd/system"), scratch.filePath(QStringLiteral("run-systemd")));
+    text.replace(QStringLiteral("/etc/systemd/system"), scratch.filePath(QStringLiteral("etc-systemd")));
+    const QString copy = scratch.filePath(script);
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QStringLiteral("PATH"), stubs + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("sh"), QStringList{copy} + arguments);
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QStringList calls = readFile(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &call : called)
+        QVERIFY2(calls.contains(call),
+            qPrintable(call + QStringLiteral(" missing from: ") + calls.join(QStringLiteral("; "))));
+    for (const QString &call : notCalled)
+        QVERIFY2(!calls.contains(call),
+            qPrintable(call + QStringLiteral(" among: ") + calls.join(QStringLiteral("; "))));
 }
 
 void PackagesTest::theInstalledServerStarts()
