@@ -70,6 +70,13 @@ void View::setActionBarVisible(bool visible)
 
 void View::createChildren() { }
 
+QVariantMap View::saveState() const
+{
+    return {};
+}
+
+void View::restoreState(const QVariantMap &) { }
+
 void View::create(ViewNavigator *navigator)
 {
     m_navigator = navigator;

@@ -11,7 +11,9 @@ class ViewNavigator;
 // One screen of the view stack. A screen is a default-constructible subclass that
 // builds its widgets in createChildren(), which the navigator calls after construction
 // and setData(). A screen that another covers is destroyed; when it comes back to the
-// top it is built anew from its class and data, so createChildren() runs again.
+// top it is built anew from its class and data, so createChildren() runs again. What the
+// user had done on it that its data does not hold (a form's entries) it hands over in
+// saveState() as it is covered, and gets back in restoreState() once rebuilt.
 //
 // Layout: the action bar across the top (title, navigationContent() on its left,
 // actionContent() on its right, the view menu button), and content() below it, an
@@ -52,6 +54,14 @@ public:
 
     // Whether createChildren() has run for this instance.
     bool isCreated() const { return m_created; }
+
+    // What the screen wants back when a push covers it and it is built again: the navigator
+    // asks as the push discards it, keeps the map with the screen's class and data, and hands
+    // it to restoreState() of the new instance right after its createChildren(). Nothing is
+    // kept for a screen that is popped, nor over popToFirstView(): a screen opened again
+    // starts from its data alone. Empty by default: most screens are their data.
+    virtual QVariantMap saveState() const;
+    virtual void restoreState(const QVariantMap &state);
 
 Q_SIGNALS:
     void titleChanged(const QString &title);

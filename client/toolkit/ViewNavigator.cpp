@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QHash>
 
+#include <utility>
+
 ViewNavigator::ViewNavigator(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("viewNavigator"));
@@ -73,9 +75,12 @@ void ViewNavigator::pushFactory(std::function<View *()> create, const QString &c
     if (deferWhileBuilding([=, this] { pushFactory(create, className, data, t); }))
         return;
     finishTransition();
-    if (m_active && !m_entries.isEmpty())
-        m_entries.last().data = m_active->data(); // the view may have changed its data
-    m_entries.append({std::move(create), className, data});
+    if (m_active && !m_entries.isEmpty()) {
+        Entry &covered = m_entries.last();
+        covered.data = m_active->data(); // the view may have changed its data
+        covered.state = m_active->saveState();
+    }
+    m_entries.append({std::move(create), className, data, {}});
     change(build(m_entries.last()), transition, ViewTransition::Push);
 }
 
@@ -100,6 +105,7 @@ void ViewNavigator::popToFirstView(ViewTransition *transition)
         return;
     finishTransition();
     m_entries.resize(1);
+    m_entries.first().state.clear();
     change(build(m_entries.first()), transition, ViewTransition::Pop);
 }
 
@@ -111,14 +117,18 @@ QStringList ViewNavigator::viewClassNames() const
     return names;
 }
 
-View *ViewNavigator::build(const Entry &entry)
+View *ViewNavigator::build(Entry &entry)
 {
     View *view = entry.create();
     view->setParent(this);
     view->setGeometry(rect());
     view->setData(entry.data);
+    // Handed over once: from now on the live view holds it, and gives it again if covered.
+    const QVariantMap state = std::exchange(entry.state, {});
     m_building = true;
     view->create(this);
+    if (!state.isEmpty())
+        view->restoreState(state);
     m_building = false;
     return view;
 }

@@ -12,8 +12,10 @@
 #include <type_traits>
 
 // The stack of views. Only the top view exists as a widget: the stack keeps, for every
-// view below it, only its class and data, and builds it anew (createChildren() runs
-// again) when it comes back to the top.
+// view below it, its class and data, and builds it anew (createChildren() runs again)
+// when it comes back to the top. With them it keeps what the view gave as it was covered
+// (View::saveState), and hands that to the rebuilt view once; popping a view drops what
+// was kept for it, and popToFirstView() drops everything kept, the first view's too.
 //
 // The stack changes at once: right after pushView/popView returns, activeView() is the
 // new top. A transition only animates that change; while one that suspends background
@@ -55,7 +57,8 @@ public:
     // Removes the top view and rebuilds the one below. Does nothing on the first view:
     // the stack never empties itself.
     void popView(ViewTransition *transition = nullptr);
-    // Removes every view above the first and rebuilds the first, in one step.
+    // Removes every view above the first and rebuilds the first, in one step, from its class
+    // and data alone: a start over (a sign-out) keeps nothing any screen held.
     void popToFirstView(ViewTransition *transition = nullptr);
 
     View *activeView() const { return m_active; }
@@ -86,12 +89,14 @@ private:
         std::function<View *()> create;
         QString className;
         QVariant data;
+        // What the view gave as a push covered it; handed back at its next build only.
+        QVariantMap state;
     };
 
     static void registerFactory(const QString &className, std::function<View *()> create);
     void pushFactory(std::function<View *()> create, const QString &className, const QVariant &data,
         ViewTransition *transition);
-    View *build(const Entry &entry);
+    View *build(Entry &entry);
     void change(View *incoming, ViewTransition *transition, ViewTransition::Navigation navigation);
     void transitionFinished();
     void discard(View *view);

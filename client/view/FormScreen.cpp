@@ -8,13 +8,20 @@
 #include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
 
+#include <QAbstractButton>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -38,6 +45,83 @@ QVariant converted(QVariant value, QMetaType type)
     if (!value.convert(type))
         return QVariant(type);
     return value;
+}
+
+// A widget the user enters a value into: one with a writable user property. A compound one
+// (a pick list, a date spinner) keeps its parts to itself.
+bool takesEntry(const QWidget *widget)
+{
+    // A frame of fields whose title has no box to tick is no entry of its own.
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget); group && !group->isCheckable())
+        return false;
+    const QMetaProperty value = userProperty(widget);
+    return value.isValid() && value.isReadable() && value.isWritable();
+}
+
+// Which entries are kept: not a push button's state, not what a read-only field shows, and
+// never a password, which stays no longer than its field.
+bool isKept(const QWidget *widget)
+{
+    if (widget->objectName().isEmpty())
+        return false;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->isCheckable();
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly() && line->echoMode() == QLineEdit::Normal;
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    return true;
+}
+
+// The kept entries under `root` in the order they were built, each under its object name; a
+// second widget of the same name is "name#2", and so on, which a rebuilt form gives the same
+// widget again.
+void collectEntries(QWidget *root, QHash<QString, int> &seen, QList<std::pair<QString, QWidget *>> &out)
+{
+    for (QObject *child : root->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget)
+            continue;
+        if (!takesEntry(widget)) {
+            collectEntries(widget, seen, out);
+            continue;
+        }
+        if (!isKept(widget))
+            continue;
+        const int occurrence = ++seen[widget->objectName()];
+        out.append({occurrence == 1 ? widget->objectName()
+                                    : widget->objectName() + u'#' + QString::number(occurrence),
+            widget});
+    }
+}
+
+QList<std::pair<QString, QWidget *>> entriesUnder(QWidget *root)
+{
+    QHash<QString, int> seen;
+    QList<std::pair<QString, QWidget *>> entries;
+    collectEntries(root, seen, entries);
+    return entries;
+}
+
+// A record picked in a list (a pick list holds the model's own object) is kept by a guarded
+// pointer: the model may load its list again while the form is covered, and a record that
+// has gone is no pick any more, as in a live pick list.
+QVariant keptValue(const QVariant &value)
+{
+    if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
+        return QVariant::fromValue(QPointer<QObject>(value.value<QObject *>()));
+    return value;
+}
+
+QVariant restoredValue(const QVariant &kept)
+{
+    if (kept.metaType() == QMetaType::fromType<QPointer<QObject>>()) {
+        QObject *record = kept.value<QPointer<QObject>>().data();
+        return record ? QVariant::fromValue(record) : QVariant();
+    }
+    return kept;
 }
 } // namespace
 
@@ -100,6 +184,8 @@ void FormScreen::createChildren()
     }
     createForm();
     assemble();
+    for (const auto &[name, widget] : entriesUnder(content()))
+        m_built.insert(name, userProperty(widget).read(widget));
 }
 
 void FormScreen::assemble()
@@ -306,6 +392,34 @@ void FormScreen::take(const QMetaObject &meta, void *record, bool isObject) cons
             target.writeOnGadget(record, entry);
     }
 }
+
+QVariantMap FormScreen::saveState() const
+{
+    QVariantMap kept;
+    for (const auto &[name, widget] : entriesUnder(content())) {
+        const QVariant value = userProperty(widget).read(widget);
+        const auto built = m_built.constFind(name);
+        if (built == m_built.cend() || *built != value)
+            kept.insert(name, keptValue(value));
+    }
+    return kept;
+}
+
+void FormScreen::restoreState(const QVariantMap &state)
+{
+    QStringList restored;
+    for (const auto &[name, widget] : entriesUnder(content())) {
+        const auto kept = state.constFind(name);
+        if (kept == state.cend())
+            continue;
+        userProperty(widget).write(widget, restoredValue(*kept));
+        restored.append(widget->objectName());
+    }
+    if (!restored.isEmpty())
+        entriesRestored(restored);
+}
+
+void FormScreen::entriesRestored(const QStringList &) { }
 
 void FormScreen::copyProperties(const QObject &from, QObject &to)
 {

@@ -33,6 +33,12 @@ class VelquorEvent;
 //
 // A subclass adds its rows and buttons in createForm(), and implements save(): validate(),
 // then dispatch its event. docs/toolkit.md shows a whole form.
+//
+// A form that a push covers (a reminder opened over it) keeps what the user entered with
+// its place on the view stack, not in its record: every named input widget whose value
+// differs from the one the form was built with. Rebuilt, the form puts those values back
+// into the same widgets, so the user finds it as they left it; the record changes only
+// at a save, as before.
 class FormScreen : public View
 {
     Q_OBJECT
@@ -86,6 +92,12 @@ public:
     }
     static void copyProperties(const QObject &from, QObject &to);
 
+    // The entries that differ from the built form, by field name (see above), and their
+    // return into a form built again. The busy and awaiting flags are left as they are: put
+    // back entries are no save.
+    QVariantMap saveState() const override;
+    void restoreState(const QVariantMap &state) override;
+
 public Q_SLOTS:
     // The save button and Enter in a field: save(), unless a save awaits its reply (the busy
     // flag or the awaiting flag is raised).
@@ -134,6 +146,11 @@ protected:
     // The width inside the card's margins, for texts that wrap to it.
     int cardContentWidth() const;
 
+    // Runs once restoreState() has put kept entries back (`names`: the object names of their
+    // widgets). Values are written as a form fills its fields, not as picks: what a form does
+    // on a pick (a list that follows it, a row it shows) it does again here.
+    virtual void entriesRestored(const QStringList &names);
+
 private:
     struct Row
     {
@@ -167,4 +184,6 @@ private:
     // The values the last record gave the rows, which reset brings back; none while no
     // record was shown.
     std::optional<QVariantList> m_shown;
+    // Every named entry's value once the form was built, what the kept entries differ from.
+    QVariantMap m_built;
 };

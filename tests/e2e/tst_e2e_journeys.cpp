@@ -1,6 +1,6 @@
 // Journeys across screens over the real server: one user signs out from deep in the stack and
 // another signs in; the device's back key and a turn of the device along the way; a form left,
-// or a sign-out, while the server is still answering.
+// or a sign-out, while the server is still answering; a reminder opened over a half-typed form.
 #include "Database.h"
 #include "DemoSeed.h"
 #include "EndToEndFixture.h"
@@ -12,6 +12,7 @@
 #include "toolkit/ViewNavigator.h"
 #include "util/AlertPopUp.h"
 #include "util/MobileAlert.h"
+#include "utility/CallBackReminders.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/AddCallBack.h"
 #include "view/callbacks/AssignCallBack.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void signingOutWhileALoadIsUnderWay();
     void signingOutWhileAReportIsUnderWay();
     void aPickListTurnsWithItsBox();
+    void aReminderOverAHalfTypedFormLosesNothing();
 
 private:
     void signIn(const QString &userName);
@@ -377,6 +379,62 @@ void JourneysEndToEndTest::aPickListTurnsWithItsBox()
     }
     // And it still picks.
     QVERIFY(ComboPicking::tap(combo, ComboPicking::labelsOf(combo).value(1)));
+}
+
+void JourneysEndToEndTest::aReminderOverAHalfTypedFormLosesNothing()
+{
+    VelquorModel *model = VelquorModel::getInstance();
+    signIn(QStringLiteral("maria"));
+    const auto contact = model->allGroupEmployees()->at(0);
+    const auto company = VelquorUtility::getCompanyByID(contact->company_id());
+    QVERIFY(company);
+    const QString product = model->allGroupProducts()->at(0)->product_name();
+    tapHomeAction(QStringLiteral("Add New Callbacks"));
+    pick(QStringLiteral("companyName"), company->companyName());
+    pick(QStringLiteral("empName"), contact->name());
+    closePopUps(); // a do-not-disturb warning
+    pick(QStringLiteral("productName"), product);
+    for (int i = 0; i < 2; ++i) // the present moment, then a year on
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("yearUp")), Qt::LeftButton);
+    QTest::keyClicks(
+        find<QPlainTextEdit>(QStringLiteral("details")), QStringLiteral("typed before the reminder"));
+
+    // Half way through, the user opens a reminder of another call: My Callbacks shows it, and
+    // back is the form, as it was left.
+    auto reminded = std::make_shared<CallBackVo>();
+    reminded->setEmployee_id(contact->employeeID());
+    reminded->setAssignedTo(int(userID(QStringLiteral("maria"))));
+    CallBackReminders::onNotificationActionEvent(
+        CallBackReminders::NOTIFICATION_CODE, QVariant::fromValue(reminded));
+    settle();
+    QVERIFY(qobject_cast<CallBackView *>(active()));
+    VelquorUtility::goBack();
+    settle();
+    QVERIFY(qobject_cast<AddCallBack *>(active()));
+    auto picked = [this](const QString &name) {
+        auto *box = find<MobileComboBox>(name);
+        return box->itemLabel(box->selectedItem());
+    };
+    QCOMPARE(picked(QStringLiteral("companyName")), company->companyName());
+    QCOMPARE(picked(QStringLiteral("empName")), contact->name());
+    QCOMPARE(picked(QStringLiteral("productName")), product);
+    QCOMPARE(find<QPlainTextEdit>(QStringLiteral("details"))->toPlainText(),
+        QStringLiteral("typed before the reminder"));
+
+    // Nothing was stored on the way; the save stores the callback as typed.
+    auto stored = [this](const QString &column) {
+        QSqlQuery query = m_server->database()->run(
+            QStringLiteral("SELECT %1 FROM callbacks WHERE details = 'typed before the reminder'")
+                .arg(column));
+        QStringList values;
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    };
+    QVERIFY(stored(QStringLiteral("employee_id")).isEmpty());
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
+    QCOMPARE(stored(QStringLiteral("employee_id")), QStringList{QString::number(contact->employeeID())});
 }
 
 QTEST_MAIN(JourneysEndToEndTest)

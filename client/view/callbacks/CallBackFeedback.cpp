@@ -192,6 +192,12 @@ void CallBackFeedback::outcomePicked(const QString &outcome)
     m_isAvailable = wanted;
 }
 
+void CallBackFeedback::entriesRestored(const QStringList &names)
+{
+    if (names.contains(actionComb->objectName()))
+        outcomePicked(actionComb->selectedItem().toString());
+}
+
 void CallBackFeedback::saveCallFeedback()
 {
     svBtn->setEnabled(false);

@@ -63,6 +63,8 @@ public Q_SLOTS:
 
 protected:
     void createForm() override;
+    // An outcome picked before the form was covered brings its date row back.
+    void entriesRestored(const QStringList &names) override;
 
 private:
     void handleCallBackChange();

@@ -95,16 +95,29 @@ void CallBackForm::createForm()
 
 void CallBackForm::companyPicked(MobileComboEvent *event)
 {
-    const auto *company = qobject_cast<const CompanyVo *>(event->selectedItem.value<QObject *>());
-    if (!company)
-        return;
+    if (const auto *company = qobject_cast<const CompanyVo *>(event->selectedItem.value<QObject *>()))
+        offerContactsOf(*company);
+}
+
+void CallBackForm::offerContactsOf(const CompanyVo &company)
+{
     // A new list each time; the contact already chosen stays chosen, even one of another
     // company, and is what the save sends.
     EmployeeVoList *previous = employeCollection;
     employeCollection = new EmployeeVoList(this);
-    employeCollection->appendRecords(VelquorUtility::getEmployeesForCompany(company->companyID()));
+    employeCollection->appendRecords(VelquorUtility::getEmployeesForCompany(company.companyID()));
     empName->setDataProvider(employeCollection);
     previous->deleteLater();
+}
+
+void CallBackForm::entriesRestored(const QStringList &names)
+{
+    // A company or a contact differs from the built form only by picks in it, and a contact is
+    // picked from the list of a company picked here (perhaps the one the form was filled with).
+    if (!names.contains(companyName->objectName()) && !names.contains(empName->objectName()))
+        return;
+    if (const auto *company = companyName->selectedRecord<CompanyVo>())
+        offerContactsOf(*company);
 }
 
 void CallBackForm::contactPicked(MobileComboEvent *event)

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class CompanyVo;
 class DateSpinner;
 class DateValidator;
 class EmployeeVo;
@@ -46,6 +47,8 @@ protected:
     // reason on the message line: the future-date text, or `unreadable` when there is no
     // date to compare.
     std::optional<QDateTime> futureDate(const QString &unreadable) const;
+    // The contacts of the company picked before the form was covered are offered again.
+    void entriesRestored(const QStringList &names) override;
     // The signed-in user's identifier, 0 while nobody is signed in.
     static int signedInUserID();
 
@@ -68,6 +71,7 @@ protected:
 
 private:
     void companyPicked(MobileComboEvent *event);
+    void offerContactsOf(const CompanyVo &company);
     void contactPicked(MobileComboEvent *event);
 
     ReporteeChoices *m_assignees = nullptr;

@@ -1,4 +1,5 @@
 #include "CallBackScreenFixture.h"
+#include "ReminderService.h"
 
 #include "VelquorUtility.h"
 #include "support/NotificationService.h"
@@ -44,10 +45,8 @@ private Q_SLOTS:
     void init()
     {
         f = std::make_unique<CallBackScreenFixture>();
-        service = std::make_unique<NotificationService>();
-        QVERIFY(service->start());
-        // Every test starts with no reminder shown, so the first one alerts.
-        Velquor::notificationManager()->cancel(CallBackReminders::NOTIFICATION_CODE);
+        service = startReminderService();
+        QVERIFY(service);
     }
     void cleanup()
     {

@@ -50,6 +50,25 @@ protected:
     }
 };
 
+// Keeps a mark of what was done on it while covered, as a form keeps its entries.
+class KeepingView : public CountingView
+{
+    Q_OBJECT
+public:
+    QString mark;
+    bool createdBeforeRestore = false;
+
+    QVariantMap saveState() const override
+    {
+        return mark.isEmpty() ? QVariantMap() : QVariantMap{{QStringLiteral("mark"), mark}};
+    }
+    void restoreState(const QVariantMap &state) override
+    {
+        createdBeforeRestore = isCreated();
+        mark = state.value(QStringLiteral("mark")).toString();
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -167,6 +186,38 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<OtherView *>(navigator->activeView()));
         QCOMPARE(navigator->viewClassNames(), QStringList({"CountingView", "RedirectingView", "OtherView"}));
         QCOMPARE(navigator->activeView()->data(), QVariant(QStringLiteral("next")));
+    }
+
+    void keptStateComesBackOnlyToAViewThatWasCovered()
+    {
+        auto keeping = [this] { return qobject_cast<KeepingView *>(navigator->activeView()); };
+        navigator->pushView<KeepingView>(QStringLiteral("first"));
+        keeping()->mark = QStringLiteral("at sign-in");
+        navigator->pushView<KeepingView>(QStringLiteral("form"));
+        keeping()->mark = QStringLiteral("typed");
+        navigator->pushView<OtherView>(QStringLiteral("over"));
+
+        navigator->popView();
+        QCOMPARE(keeping()->mark, QStringLiteral("typed"));
+        QVERIFY(keeping()->createdBeforeRestore);
+        navigator->pushView<OtherView>(QStringLiteral("over again"));
+        navigator->popView();
+        QCOMPARE(keeping()->mark, QStringLiteral("typed")); // the rebuilt view gave it again
+
+        // Popped, the view's entry and what it kept are gone; a new one starts from its data.
+        navigator->popView();
+        QCOMPARE(keeping()->mark, QStringLiteral("at sign-in"));
+        navigator->pushView<KeepingView>(QStringLiteral("form"));
+        QCOMPARE(keeping()->mark, QString());
+
+        // Back to the first view in one step keeps nothing of anyone, the first's own included.
+        keeping()->mark = QStringLiteral("typed");
+        navigator->pushView<OtherView>(QStringLiteral("over"));
+        navigator->popToFirstView();
+        QCOMPARE(navigator->length(), 1);
+        QCOMPARE(keeping()->mark, QString());
+        navigator->finishTransition();
+        flushDeletes();
     }
 
     void popOnTheFirstViewKeepsIt()
