@@ -9,8 +9,10 @@
 
 VelquorCommand::VelquorCommand() : m_signIn(VelquorModel::getInstance()->logedInUserInfo())
 {
-    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView()) {
         m_sender = navigator->activeView();
+        m_senderEntry = navigator->activeEntry();
+    }
 }
 
 bool VelquorCommand::signInEnded() const
@@ -38,8 +40,8 @@ bool VelquorCommand::senderLeft() const
 
 void VelquorCommand::popTopView() const
 {
-    if (!senderLeft())
-        VelquorModel::getInstance()->currentView()->popView();
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
+        navigator->closeEntry(m_senderEntry);
 }
 
 void VelquorCommand::reloadGroupList(const QString &eventType)

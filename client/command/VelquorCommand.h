@@ -39,9 +39,11 @@ protected:
     // nothing): what an alert that shows "the reply's text" shows.
     static QString replyText(const ReplyValue &result);
     static void showAlert(const QString &message);
-    // Pops the top view of the stack with the default transition, when it is still the screen
-    // that sent the request: a user who has left it meanwhile (back, a sign-out) keeps the
-    // screen they went to.
+    // Closes the screen that sent the request, with the default transition when it is on top:
+    // a user who has left it meanwhile (back, a sign-out) keeps the screen they went to, and
+    // one that a reminder covered finds it gone on the way back, as after any save it closes,
+    // instead of a form that still holds the entries it has saved (a second Save would store
+    // them twice).
     void popTopView() const;
     // Whether the user has left the screen that sent the request (back, on to another screen,
     // a sign-out): what its reply would open or say belongs to a screen no longer shown.
@@ -57,6 +59,8 @@ private:
     // The active view when the command was made: the screen whose save or delete sent it. A
     // covered or popped view is destroyed, so this turns null once the user has left it.
     QPointer<View> m_sender;
+    // The sender's entry in the view stack, which outlives the view while a push covers it.
+    quint64 m_senderEntry = 0;
     // The signed-in user's record when the command was made; each sign-in makes a new one.
     std::weak_ptr<UserVO> m_signIn;
 };

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 
 ViewNavigator::ViewNavigator(QWidget *parent) : QWidget(parent)
@@ -80,7 +81,7 @@ void ViewNavigator::pushFactory(std::function<View *()> create, const QString &c
         covered.data = m_active->data(); // the view may have changed its data
         covered.state = m_active->saveState();
     }
-    m_entries.append({std::move(create), className, data, {}});
+    m_entries.append({std::move(create), className, data, {}, ++m_lastEntry});
     change(build(m_entries.last()), transition, ViewTransition::Push);
 }
 
@@ -94,6 +95,19 @@ void ViewNavigator::popView(ViewTransition *transition)
     finishTransition();
     m_entries.removeLast();
     change(build(m_entries.last()), transition, ViewTransition::Pop);
+}
+
+bool ViewNavigator::closeEntry(quint64 entry, ViewTransition *transition)
+{
+    const auto found = std::find_if(
+        m_entries.cbegin(), m_entries.cend(), [entry](const Entry &e) { return e.id == entry; });
+    if (entry == 0 || found == m_entries.cend() || found == m_entries.cbegin())
+        return false;
+    if (found + 1 == m_entries.cend())
+        popView(transition);
+    else
+        m_entries.erase(found);
+    return true;
 }
 
 void ViewNavigator::popToFirstView(ViewTransition *transition)

@@ -62,6 +62,13 @@ public:
     void popToFirstView(ViewTransition *transition = nullptr);
 
     View *activeView() const { return m_active; }
+    // Names the top entry of the stack: the same for as long as that entry stays in the stack,
+    // covered and rebuilt or not, and never again for another (0 for none).
+    quint64 activeEntry() const { return m_entries.isEmpty() ? 0 : m_entries.last().id; }
+    // Closes the entry `entry` names: pops it when it is the top one, and removes it, with
+    // what it kept, when it is covered, so that popping the views above it leads past it.
+    // False, and the stack unchanged, for an entry no longer in it and for the first view.
+    bool closeEntry(quint64 entry, ViewTransition *transition = nullptr);
     int length() const { return int(m_entries.size()); }
     // Class names of the stacked views, bottom first (for diagnostics and tests).
     QStringList viewClassNames() const;
@@ -91,6 +98,7 @@ private:
         QVariant data;
         // What the view gave as a push covered it; handed back at its next build only.
         QVariantMap state;
+        quint64 id = 0;
     };
 
     static void registerFactory(const QString &className, std::function<View *()> create);
@@ -111,4 +119,5 @@ private:
     ViewTransition *m_defaultTransition;
     bool m_inputSuspended = false;
     bool m_building = false;
+    quint64 m_lastEntry = 0;
 };

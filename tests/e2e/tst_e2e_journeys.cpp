@@ -435,6 +435,35 @@ void JourneysEndToEndTest::aReminderOverAHalfTypedFormLosesNothing()
     QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), 15000);
     QCOMPARE(stored(QStringLiteral("employee_id")), QStringList{QString::number(contact->employeeID())});
+
+    // Saved, and a reminder opened before the answer: the answer closes the covered form, so
+    // back leads home rather than to a form still holding what it has saved.
+    closePopUps();
+    tapHomeAction(QStringLiteral("Add New Callbacks"));
+    pick(QStringLiteral("companyName"), company->companyName());
+    pick(QStringLiteral("empName"), contact->name());
+    closePopUps();
+    pick(QStringLiteral("productName"), product);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(find<QToolButton>(QStringLiteral("yearUp")), Qt::LeftButton);
+    QTest::keyClicks(
+        find<QPlainTextEdit>(QStringLiteral("details")), QStringLiteral("saved under a reminder"));
+    QTest::mouseClick(find(QStringLiteral("saveBtn")), Qt::LeftButton);
+    CallBackReminders::onNotificationActionEvent(
+        CallBackReminders::NOTIFICATION_CODE, QVariant::fromValue(reminded));
+    settle();
+    QVERIFY(qobject_cast<CallBackView *>(active()));
+    QTRY_VERIFY_WITH_TIMEOUT(!AddCallBack::isBusyVisible(), 15000);
+    QCOMPARE(m_app->navigator()->viewClassNames(), QStringList({"Login", "VelquorHome", "CallBackView"}));
+    closePopUps();
+    VelquorUtility::goBack();
+    settle();
+    QVERIFY(qobject_cast<VelquorHome *>(active()));
+    QCOMPARE(m_app->navigator()->length(), 2);
+    QSqlQuery count = m_server->database()->run(
+        QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE details = 'saved under a reminder'"));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), 1);
 }
 
 QTEST_MAIN(JourneysEndToEndTest)

@@ -220,6 +220,47 @@ private Q_SLOTS:
         flushDeletes();
     }
 
+    // A screen closed by what it sent (a save's reply) is found by its entry, which outlives
+    // the view while a push covers it and dies with a pop.
+    void anEntryIsClosedWhereverItStands()
+    {
+        auto keeping = [this] { return qobject_cast<KeepingView *>(navigator->activeView()); };
+        navigator->pushView<CountingView>(QStringLiteral("first"));
+        const quint64 first = navigator->activeEntry();
+        navigator->pushView<KeepingView>(QStringLiteral("form"));
+        const quint64 form = navigator->activeEntry();
+        keeping()->mark = QStringLiteral("typed");
+        navigator->pushView<OtherView>(QStringLiteral("over"));
+        QVERIFY(navigator->activeEntry() != form);
+
+        // Covered: removed under the top view, which stays as it is.
+        View *over = navigator->activeView();
+        QVERIFY(navigator->closeEntry(form));
+        QCOMPARE(navigator->activeView(), over);
+        QCOMPARE(navigator->viewClassNames(), QStringList({"CountingView", "OtherView"}));
+        QVERIFY(!navigator->closeEntry(form));
+        navigator->popView();
+        QCOMPARE(navigator->activeView()->data(), QVariant(QStringLiteral("first")));
+
+        // Covered and rebuilt, the entry is still the same one; on top, closing it pops it.
+        navigator->pushView<KeepingView>(QStringLiteral("form"));
+        const quint64 again = navigator->activeEntry();
+        QVERIFY(again != form);
+        navigator->pushView<OtherView>(QStringLiteral("over"));
+        navigator->popView();
+        QCOMPARE(navigator->activeEntry(), again);
+        QVERIFY(navigator->closeEntry(again));
+        QCOMPARE(navigator->length(), 1);
+
+        // The first view is never closed, and an entry popped earlier names nothing.
+        QVERIFY(!navigator->closeEntry(first));
+        QVERIFY(!navigator->closeEntry(again));
+        QVERIFY(!navigator->closeEntry(0));
+        QCOMPARE(navigator->length(), 1);
+        navigator->finishTransition();
+        flushDeletes();
+    }
+
     void popOnTheFirstViewKeepsIt()
     {
         navigator->pushView<CountingView>();
