@@ -148,18 +148,20 @@ void CallBackReminders::createCallBackNotifications()
     // A callback answered, handed to someone else or deleted has left the list: its reminder
     // would bring the user to a call that is no longer theirs. Withdrawn before the new ones
     // are raised, so a first new one alerts when nothing else is left shown.
-    QSet<QString> listedTags;
+    // The shown ones are few, the list may be long: one pass over it, no text per callback.
+    QSet<int> gone;
+    for (const QString &tag : manager->shownTags(NOTIFICATION_CODE))
+        gone.insert(tag.toInt());
     if (const CallBackVoList *callbacks = model->allmyCallBacks()) {
-        listedTags.reserve(callbacks->size());
         for (const auto &callback : *callbacks) {
+            if (gone.isEmpty())
+                break;
             if (callback)
-                listedTags.insert(tagOf(*callback));
+                gone.remove(callback->callBackID());
         }
     }
-    for (const QString &tag : manager->shownTags(NOTIFICATION_CODE)) {
-        if (!listedTags.contains(tag))
-            manager->cancel(NOTIFICATION_CODE, tag);
-    }
+    for (int callBackID : std::as_const(gone))
+        manager->cancel(NOTIFICATION_CODE, QString::number(callBackID));
     for (const Reminder &reminder :
         remindersDue(model->allmyCallBacks(), model->allGroupEmployees(), Clock::now()))
         manager->notify(NOTIFICATION_CODE,
