@@ -350,7 +350,10 @@ private Q_SLOTS:
             shown << service->calls[id - 1].id;
         if (another)
             shown << service->calls.last().id;
-        QTRY_COMPARE(service->shown, shown);
+        // Compared by size first: Qt 6.4 compares two empty id lists through a null pointer.
+        QTRY_COMPARE(service->shown.size(), shown.size());
+        if (!shown.isEmpty())
+            QCOMPARE(service->shown, shown);
         QCOMPARE(Velquor::notificationManager()->shownCount(CallBackReminders::NOTIFICATION_CODE),
             int(shown.size()));
         for (int id : {1, 2})
