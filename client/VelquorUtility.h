@@ -66,7 +66,8 @@ public:
     static void stopCallBackTimer();
     static QTimer *timer();
     // Raises a reminder for each callback of allmyCallBacks due less than 15 minutes
-    // before or after now (CallBackReminders).
+    // before or after now, each in the place of the one before for that callback, and
+    // withdraws those of callbacks no longer in the list (CallBackReminders).
     static void createCallBackNotifications();
 
     // ---- Customer message texts and the documentation page (CustomerMessages) -----------

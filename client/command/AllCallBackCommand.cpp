@@ -26,12 +26,13 @@ void AllCallBackCommand::result(const ServiceReply &reply)
     const QList<ReplyValue> elements = callbacksOf(reply.result);
     if (!elements.isEmpty()) {
         appendAll(list, elements);
-        VelquorUtility::createCallBackNotifications();
     } else {
         // Said quietly: a user without callbacks is no fault.
         ScreenState::loginMessage()
             = QCoreApplication::translate("AllCallBackCommand", "No callback data found !");
     }
+    // Also after an empty list: the reminders of callbacks that have left it are withdrawn.
+    VelquorUtility::createCallBackNotifications();
     ScreenState::busy(u"CallBackView", true) = false;
 }
 

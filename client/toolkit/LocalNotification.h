@@ -29,5 +29,8 @@ struct LocalNotification
     bool repeatAlertUntilAcknowledged = false; // shown as critical: stays until the user acts
     bool cancelOnSelect = true; // leaves the list once opened
     int numberAnnotation = 0; // a count to show on the notification; 0: none
+    // Under one code, a notification with the tag of one still shown takes that one's place
+    // in the list instead of standing beside it; without a tag each one is new.
+    QString tag;
     QVariant data;
 };

@@ -9,10 +9,8 @@
 namespace {
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 const QString defaultAction = QStringLiteral("default");
-// Kept on the watcher of a Notify call that the service has not answered yet.
-const char *const codeProperty = "notificationCode";
-const char *const cancelledProperty = "notificationCancelled";
-// Where the body stands among the arguments of Notify.
+// Where the id to replace and the body stand among the arguments of Notify.
+constexpr int replacesArgument = 1;
 constexpr int bodyArgument = 4;
 } // namespace
 
@@ -55,12 +53,40 @@ bool LocalNotificationManager::isSupported() const
 
 int LocalNotificationManager::shownCount(const QString &code) const
 {
-    int count = m_pending.value(code);
-    for (const Shown &shown : m_shown) {
-        if (shown.code == code)
+    int count = 0;
+    for (const Place &place : m_shown) {
+        if (place->code == code && !place->withdrawn)
             ++count;
     }
     return count;
+}
+
+QStringList LocalNotificationManager::shownTags(const QString &code) const
+{
+    QStringList tags;
+    for (const Place &place : m_shown) {
+        if (place->code == code && !place->withdrawn && !place->tag.isEmpty())
+            tags << place->tag;
+    }
+    return tags;
+}
+
+LocalNotificationManager::Place LocalNotificationManager::find(const QString &code, const QString &tag) const
+{
+    for (const Place &place : m_shown) {
+        if (place->code == code && place->tag == tag && !place->withdrawn)
+            return place;
+    }
+    return nullptr;
+}
+
+LocalNotificationManager::Place LocalNotificationManager::find(uint id) const
+{
+    for (const Place &place : m_shown) {
+        if (id != 0 && place->id == id && !place->withdrawn)
+            return place;
+    }
+    return nullptr;
 }
 
 bool LocalNotificationManager::notify(const QString &code, const LocalNotification &n)
@@ -68,7 +94,8 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
     if (!isSupported())
         return false;
 
-    // Later notifications under a code that alerts once come in quietly.
+    // Later notifications under a code that alerts once come in quietly; so does one that
+    // takes the place of an earlier one, which counts as still shown.
     const bool alert = n.alertPolicy == LocalNotification::AlertEachTime || shownCount(code) == 0;
 
     QVariantMap hints;
@@ -97,9 +124,29 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
          << hints << int(n.ongoing || n.repeatAlertUntilAcknowledged ? 0 : -1);
 
     subscribe();
+    Place place = n.tag.isEmpty() ? nullptr : find(code, n.tag);
+    if (!place) {
+        place = std::make_shared<Shown>();
+        place->code = code;
+        place->tag = n.tag;
+        m_shown.append(place);
+    }
+    // The newest data, also for the earlier notification opened before its replacement shows.
+    place->data = n.data;
+    place->cancelOnSelect = n.cancelOnSelect;
+    // One call at a time per place: a second one sent before the service has named the
+    // first would not know what to replace and would stand beside it.
+    if (place->sending)
+        place->next = call;
+    else
+        send(place, call);
+    return true;
+}
+
+void LocalNotificationManager::send(const Place &place, const QDBusMessage &call)
+{
+    place->sending = true;
     // Asynchronous: the service may live on this very thread (it does in tests).
-    ++m_pending[code];
-    const Shown shown{code, n.data, n.cancelOnSelect};
     // The body is plain text. A service that reads bodies as markup would take a "&" or a "<"
     // in a name for markup and show something else, so it gets the text escaped; whether it
     // does is asked each time, as the service may have been replaced since the last one.
@@ -107,44 +154,60 @@ bool LocalNotificationManager::notify(const QString &code, const LocalNotificati
         = new QDBusPendingCallWatcher(m_bus.asyncCall(QDBusMessage::createMethodCall(serviceName, objectPath,
                                           interfaceName, QStringLiteral("GetCapabilities"))),
             this);
-    asking->setProperty(codeProperty, code);
-    connect(asking, &QDBusPendingCallWatcher::finished, this, [this, asking, shown, call, body = n.body] {
+    connect(asking, &QDBusPendingCallWatcher::finished, this, [this, asking, place, call] {
         asking->deleteLater();
         const QDBusPendingReply<QStringList> capabilities = *asking;
-        QDBusMessage escaped = call;
-        if (!capabilities.isError() && capabilities.value().contains(QStringLiteral("body-markup"))) {
-            QList<QVariant> arguments = call.arguments();
-            arguments[bodyArgument] = body.toHtmlEscaped();
-            escaped.setArguments(arguments);
-        }
-        // Cancelled while asking: raised all the same and closed as soon as the service names
-        // it, like one cancelled before the service has answered.
-        send(shown, escaped, asking->property(cancelledProperty).toBool());
+        QList<QVariant> arguments = call.arguments();
+        arguments[replacesArgument] = QVariant::fromValue(place->id);
+        if (!capabilities.isError() && capabilities.value().contains(QStringLiteral("body-markup")))
+            arguments[bodyArgument] = arguments.at(bodyArgument).toString().toHtmlEscaped();
+        QDBusMessage message = call;
+        message.setArguments(arguments);
+        // Withdrawn while asking: raised all the same and closed as soon as the service names
+        // it, like one withdrawn before the service has answered.
+        auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, place] {
+            watcher->deleteLater();
+            const QDBusPendingReply<uint> reply = *watcher;
+            if (reply.isError())
+                qWarning("Notification not shown: %s", qPrintable(reply.error().message()));
+            sent(place, reply.isError() ? 0 : reply.value(), !reply.isError());
+        });
     });
-    return true;
 }
 
-void LocalNotificationManager::send(const Shown &shown, const QDBusMessage &call, bool cancelled)
+void LocalNotificationManager::sent(const Place &place, uint id, bool shown)
 {
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    watcher->setProperty(codeProperty, shown.code);
-    watcher->setProperty(cancelledProperty, cancelled);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, shown] {
-        watcher->deleteLater();
-        const bool cancelled = watcher->property(cancelledProperty).toBool();
-        if (!cancelled && --m_pending[shown.code] <= 0)
-            m_pending.remove(shown.code);
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError()) {
-            qWarning("Notification not shown: %s", qPrintable(reply.error().message()));
-            return;
-        }
-        if (cancelled) {
-            close(reply.value());
-            return;
-        }
-        m_shown.insert(reply.value(), shown);
-    });
+    place->sending = false;
+    if (shown) {
+        // A service that does not replace in place names a new one: the earlier one goes, so
+        // that one place never shows two.
+        if (place->id != 0 && place->id != id)
+            close(place->id);
+        place->id = id;
+    }
+    if (place->withdrawn) {
+        if (place->id != 0)
+            close(place->id);
+        m_shown.removeOne(place);
+    } else if (place->next) {
+        const QDBusMessage next = *place->next;
+        place->next.reset();
+        send(place, next);
+    } else if (place->id == 0) {
+        m_shown.removeOne(place); // never shown
+    }
+}
+
+void LocalNotificationManager::withdraw(const Place &place)
+{
+    place->next.reset();
+    if (place->sending) {
+        place->withdrawn = true;
+        return;
+    }
+    close(place->id);
+    m_shown.removeOne(place);
 }
 
 void LocalNotificationManager::close(uint id)
@@ -156,44 +219,42 @@ void LocalNotificationManager::close(uint id)
 
 void LocalNotificationManager::cancel(const QString &code)
 {
-    // Raised but not yet answered: closed as soon as the service names them.
-    const auto pending = findChildren<QDBusPendingCallWatcher *>(Qt::FindDirectChildrenOnly);
-    for (QDBusPendingCallWatcher *watcher : pending) {
-        if (watcher->property(codeProperty).toString() == code)
-            watcher->setProperty(cancelledProperty, true);
+    const QList<Place> places = m_shown;
+    for (const Place &place : places) {
+        if (place->code == code && !place->withdrawn)
+            withdraw(place);
     }
-    m_pending.remove(code);
-    for (auto it = m_shown.begin(); it != m_shown.end();) {
-        if (it->code == code) {
-            close(it.key());
-            it = m_shown.erase(it);
-        } else {
-            ++it;
-        }
-    }
+}
+
+void LocalNotificationManager::cancel(const QString &code, const QString &tag)
+{
+    if (const Place place = find(code, tag))
+        withdraw(place);
 }
 
 void LocalNotificationManager::onActionInvoked(uint id, const QString &actionKey)
 {
-    const auto it = m_shown.constFind(id);
-    if (it == m_shown.cend() || actionKey != defaultAction)
+    const Place place = find(id);
+    if (!place || actionKey != defaultAction)
         return;
-    const Shown shown = *it;
-    if (shown.cancelOnSelect) {
-        m_shown.remove(id);
-        close(id);
-    }
-    Q_EMIT notificationAction(shown.code, shown.data);
+    const QString code = place->code;
+    const QVariant data = place->data;
+    if (place->cancelOnSelect)
+        withdraw(place);
+    Q_EMIT notificationAction(code, data);
 }
 
 void LocalNotificationManager::onNotificationClosed(uint id, uint reason)
 {
-    const auto it = m_shown.constFind(id);
-    if (it == m_shown.cend())
+    const Place place = find(id);
+    if (!place)
         return;
-    const QString code = it->code;
-    m_shown.erase(it);
+    // Gone from the list: a replacement still under way comes in as a new notification.
+    place->id = 0;
+    if (!place->sending)
+        m_shown.removeOne(place);
     static const QStringList reasons{QStringLiteral("undefined"), QStringLiteral("expired"),
         QStringLiteral("dismissed"), QStringLiteral("closed")};
-    Q_EMIT notificationStatus(code, reason < uint(reasons.size()) ? reasons.at(reason) : reasons.first());
+    Q_EMIT notificationStatus(
+        place->code, reason < uint(reasons.size()) ? reasons.at(reason) : reasons.first());
 }

@@ -12,7 +12,11 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace {
 QPointer<QTimer> &refreshTimer()
@@ -20,11 +24,48 @@ QPointer<QTimer> &refreshTimer()
     static QPointer<QTimer> timer;
     return timer;
 }
+
+// Whose calls the reminders in the notification list are about: they stay there after a
+// sign-out, and the same user signing in again finds them still in place.
+std::optional<std::pair<int, int>> &remindedUser()
+{
+    static std::optional<std::pair<int, int>> user;
+    return user;
+}
+
+// The reminders of another user's calls are withdrawn before this user's are raised.
+void remindOnly(LocalNotificationManager &manager, const UserVO &user)
+{
+    const std::pair<int, int> who{user.groupID(), user.userID()};
+    if (remindedUser() && *remindedUser() != who)
+        manager.cancel(CallBackReminders::NOTIFICATION_CODE);
+    remindedUser() = who;
+}
+
+QString tagOf(const CallBackVo &callback)
+{
+    return QString::number(callback.callBackID());
+}
+
+std::shared_ptr<CallBackVo> listed(const CallBackVoList *callbacks, int callBackID)
+{
+    if (callbacks) {
+        for (const auto &callback : *callbacks) {
+            if (callback && callback->callBackID() == callBackID)
+                return callback;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 void CallBackReminders::start()
 {
     stop();
+    LocalNotificationManager *manager = Velquor::notificationManager();
+    const auto &user = VelquorModel::getInstance()->logedInUserInfo();
+    if (manager && user && manager->shownCount(NOTIFICATION_CODE) > 0)
+        remindOnly(*manager, *user);
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(REFRESH_MS);
     timer->setSingleShot(false);
@@ -99,9 +140,28 @@ QList<CallBackReminders::Reminder> CallBackReminders::remindersDue(
 void CallBackReminders::createCallBackNotifications()
 {
     LocalNotificationManager *manager = Velquor::notificationManager();
-    if (!manager || !manager->isSupported())
-        return;
     const VelquorModel *model = VelquorModel::getInstance();
+    const auto &user = model->logedInUserInfo();
+    if (!manager || !user || !manager->isSupported())
+        return;
+    remindOnly(*manager, *user);
+    // A callback answered, handed to someone else or deleted has left the list: its reminder
+    // would bring the user to a call that is no longer theirs. Withdrawn before the new ones
+    // are raised, so a first new one alerts when nothing else is left shown.
+    // The shown ones are few, the list may be long: one pass over it, no text per callback.
+    QSet<int> gone;
+    for (const QString &tag : manager->shownTags(NOTIFICATION_CODE))
+        gone.insert(tag.toInt());
+    if (const CallBackVoList *callbacks = model->allmyCallBacks()) {
+        for (const auto &callback : *callbacks) {
+            if (gone.isEmpty())
+                break;
+            if (callback)
+                gone.remove(callback->callBackID());
+        }
+    }
+    for (int callBackID : std::as_const(gone))
+        manager->cancel(NOTIFICATION_CODE, QString::number(callBackID));
     for (const Reminder &reminder :
         remindersDue(model->allmyCallBacks(), model->allGroupEmployees(), Clock::now()))
         manager->notify(NOTIFICATION_CODE,
@@ -136,6 +196,9 @@ LocalNotification CallBackReminders::createNotification(const QString &title, co
     n.cancelOnSelect = true;
     n.hasAction = true;
     n.data = QVariant::fromValue(callback);
+    // One reminder per callback in the list: each load's takes the place of the last one's.
+    if (callback)
+        n.tag = tagOf(*callback);
     n.iconKind = LocalNotification::ALERT_ICON;
     n.numberAnnotation = 0;
     n.ongoing = false;
@@ -148,15 +211,25 @@ LocalNotification CallBackReminders::createNotification(const QString &title, co
 void CallBackReminders::onNotificationActionEvent(const QString &, const QVariant &data)
 {
     const auto attached = data.value<std::shared_ptr<CallBackVo>>();
-    ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
-    if (!attached || !navigator)
+    const VelquorModel *model = VelquorModel::getInstance();
+    ViewNavigator *navigator = model->currentView();
+    const auto &user = model->logedInUserInfo();
+    if (!attached || !navigator || !user)
         return;
-    // A reminder outlives the sign-in that raised it: it opens only for the user whose call it is.
-    const auto &user = VelquorModel::getInstance()->logedInUserInfo();
-    if (!user || (attached->assignedTo() != 0 && attached->assignedTo() != user->userID()))
+    // The list is the signed-in user's, as last loaded: what it holds of the callback now is
+    // what is shown, not what the reminder was raised with.
+    if (const auto current = listed(model->allmyCallBacks(), attached->callBackID())) {
+        navigator->pushRegisteredView(QStringLiteral("CallBackView"),
+            QVariant::fromValue(CallBackVo::copyOf(*current)), VelquorUtility::getSlideViewTransition());
         return;
-    navigator->pushRegisteredView(QStringLiteral("CallBackView"),
-        QVariant::fromValue(CallBackVo::copyOf(*attached)), VelquorUtility::getSlideViewTransition());
+    }
+    // A reminder outlives the sign-in that raised it: another user's call shows nothing of it.
+    if (attached->assignedTo() != user->userID())
+        return;
+    // The user's own call, gone from the list (answered, handed on, deleted) or not loaded in
+    // this sign-in yet: the list as it stands, loaded anew, rather than a call no longer theirs.
+    navigator->pushRegisteredView(
+        QStringLiteral("CallBackView"), QVariant(), VelquorUtility::getSlideViewTransition());
 }
 
 void CallBackReminders::onNotificationStatusEvent(const QString &, const QString &) { }

@@ -4,7 +4,8 @@ class Callout;
 class SlideViewTransition;
 
 // The client's moves on the view stack: the slide every push uses, going back, and signing
-// out (which also ends the reminders, the user's lists and the server session).
+// out (which also ends the reminders' refresh, the user's lists and the server session; the
+// reminders already shown stay).
 class VelquorNavigation
 {
 public:

@@ -41,20 +41,36 @@ void NotificationService::invoke(uint id, const QString &actionKey)
 
 void NotificationService::close(uint id, uint reason)
 {
+    shown.removeAll(id);
     Q_EMIT NotificationClosed(id, reason);
 }
 
-uint NotificationService::Notify(const QString &appName, uint, const QString &icon, const QString &summary,
-    const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
+QString NotificationService::bodyOf(uint id) const
 {
-    const uint id = nextId++;
-    calls.append({id, appName, icon, summary, body, actions, hints, timeout});
+    for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
+        if (call->id == id)
+            return call->body;
+    }
+    return {};
+}
+
+uint NotificationService::Notify(const QString &appName, uint replacesId, const QString &icon,
+    const QString &summary, const QString &body, const QStringList &actions, const QVariantMap &hints,
+    int timeout)
+{
+    // One no longer shown is not replaced: the new one comes as a new notification.
+    const bool replaces = replacesId != 0 && shown.contains(replacesId);
+    const uint id = replaces ? replacesId : nextId++;
+    if (!replaces)
+        shown << id;
+    calls.append({id, replacesId, appName, icon, summary, body, actions, hints, timeout});
     return id;
 }
 
 void NotificationService::CloseNotification(uint id)
 {
     closed << id;
+    shown.removeAll(id);
 }
 
 QStringList NotificationService::GetCapabilities()

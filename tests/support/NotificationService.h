@@ -7,7 +7,9 @@
 
 // A desktop notification service of the tests' own: it takes the bus name
 // org.freedesktop.Notifications on a connection of its own to the session bus, records
-// every notification it is sent and can play the user opening or dismissing one.
+// every notification it is sent and can play the user opening or dismissing one. Like a
+// desktop's, it shows a replacement in the place (and under the id) of the notification it
+// replaces while that one is shown.
 class NotificationService : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
     struct Call
     {
         uint id = 0;
+        uint replacesId = 0;
         QString appName, icon, summary, body;
         QStringList actions;
         QVariantMap hints;
@@ -24,6 +27,8 @@ public:
     };
     QList<Call> calls;
     QList<uint> closed;
+    // What the notification list holds: the ids not closed, in the order they came.
+    QList<uint> shown;
     uint nextId = 7;
     // What GetCapabilities answers.
     QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
@@ -34,11 +39,14 @@ public:
     // Takes the bus name; false when the bus is missing or the name is taken.
     bool start();
     void stop();
+    bool isStarted() const { return m_started; }
 
     // The user opens the notification `id` (its "default" action).
     void invoke(uint id, const QString &actionKey = QStringLiteral("default"));
     // The notification goes away: 1 expired, 2 dismissed, 3 closed.
     void close(uint id, uint reason);
+    // The last text shown under `id`.
+    QString bodyOf(uint id) const;
 
 public Q_SLOTS:
     uint Notify(const QString &appName, uint replacesId, const QString &icon, const QString &summary,

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 class CallBackRemindersTest : public QObject
@@ -24,6 +25,37 @@ class CallBackRemindersTest : public QObject
     {
         auto c = records::callback(id, contact, 11, CallBackScreenFixture::now().addMSecs(msecs));
         return c;
+    }
+    // One load, as a reply fills the list: fresh records of the user's callbacks `ids`, each
+    // due that many minutes from now; then the reminders.
+    void load(const QList<int> &ids)
+    {
+        model()->allmyCallBacks()->clear();
+        ++loads;
+        for (int id : ids) {
+            auto callback = dueIn(id, id * 60000);
+            callback->setAssignedTo(f->user->userID());
+            callback->setDetails(QStringLiteral("load %1").arg(loads));
+            model()->allmyCallBacks()->append(callback);
+        }
+        VelquorUtility::createCallBackNotifications();
+    }
+    int loads = 0;
+    // The ids of the notifications the service shows for the calls sent so far, in order.
+    QList<uint> idsOfCalls() const
+    {
+        QList<uint> ids;
+        for (const NotificationService::Call &call : service->calls)
+            ids << call.id;
+        return ids;
+    }
+    // A user signs in as the sign-in does it: the user, the home screen, the refresh timer.
+    void signIn(const std::shared_ptr<UserVO> &user)
+    {
+        model()->setLogedInUserInfo(user);
+        f->navigator()->pushView<VelquorHome>(QVariant::fromValue(user));
+        f->settle();
+        VelquorUtility::createCallBackTimer();
     }
     // Raises the reminders for the list and waits until the service has every one.
     int raised()
@@ -47,9 +79,16 @@ private Q_SLOTS:
         f = std::make_unique<CallBackScreenFixture>();
         service = startReminderService();
         QVERIFY(service);
+        loads = 0;
     }
     void cleanup()
     {
+        CallBackReminders::stop();
+        // Taken away while this test's service still answers: the next test's service gives
+        // the same ids, and must not see these closed.
+        Velquor::notificationManager()->cancel(CallBackReminders::NOTIFICATION_CODE);
+        if (service->isStarted())
+            QTRY_VERIFY(service->shown.isEmpty());
         service.reset();
         f.reset();
     }
@@ -229,6 +268,194 @@ private Q_SLOTS:
         f->settle();
         QCOMPARE(f->active(), before);
         QVERIFY(!qobject_cast<CallBackView *>(f->active()));
+    }
+
+    // Every load raises the reminders again; each callback keeps one place in the list, whose
+    // text is the last load's, and only the very first reminder sounds.
+    void eachLoadReplacesTheReminderOfItsCallback_data()
+    {
+        QTest::addColumn<bool>("answeredBetweenLoads");
+        QTest::newRow("the service answers between loads") << true;
+        QTest::newRow("loads come faster than the service answers") << false;
+    }
+    void eachLoadReplacesTheReminderOfItsCallback()
+    {
+        QFETCH(bool, answeredBetweenLoads);
+        for (int round = 1; round <= 3; ++round) {
+            f->contact->setName(QStringLiteral("Åse %1").arg(round));
+            load({1, 2});
+            if (answeredBetweenLoads)
+                QTRY_COMPARE(int(service->calls.size()), 2 * round);
+        }
+        // Asked for before the service had named the first two, the second load's give way
+        // to the third's.
+        QTRY_COMPARE(int(service->calls.size()), answeredBetweenLoads ? 6 : 4);
+        const QList<uint> first{service->calls[0].id, service->calls[1].id};
+        QCOMPARE(service->shown, first);
+        for (qsizetype i = 2; i < service->calls.size(); ++i) {
+            QCOMPARE(service->calls[i].replacesId, first[i % 2]);
+            QCOMPARE(service->calls[i].id, first[i % 2]);
+        }
+        QCOMPARE(service->bodyOf(first[0]), QStringLiteral("your call to Åse 3 is due at 9:6 today."));
+        QCOMPARE(service->bodyOf(first[1]), QStringLiteral("your call to Åse 3 is due at 9:7 today."));
+        QCOMPARE(Velquor::notificationManager()->shownCount(CallBackReminders::NOTIFICATION_CODE), 2);
+        QVERIFY(service->calls[0].hints.contains(QStringLiteral("sound-name")));
+        for (qsizetype i = 1; i < service->calls.size(); ++i) {
+            QCOMPARE(service->calls[i].hints.value(QStringLiteral("suppress-sound")).toBool(), true);
+            QCOMPARE(service->calls[i].hints.value(QStringLiteral("x-vibrate")).toBool(), false);
+        }
+        QVERIFY(service->closed.isEmpty());
+
+        // Opened, it brings the last load's record; a later load raises the callback anew.
+        service->invoke(first[0]);
+        QTRY_VERIFY(qobject_cast<CallBackView *>(f->active()));
+        f->settle();
+        QCOMPARE(qobject_cast<CallBackView *>(f->active())->callBackVo()->details(),
+            QStringLiteral("load %1").arg(loads));
+        QTRY_COMPARE(service->shown, QList<uint>{first[1]});
+        const qsizetype sent = service->calls.size();
+        load({1, 2});
+        QTRY_COMPARE(service->calls.size(), sent + 2);
+        QCOMPARE(service->calls[sent].replacesId, 0u);
+        QCOMPARE(service->shown, (QList<uint>{first[1], service->calls[sent].id}));
+    }
+
+    // A callback answered, handed to someone else or deleted leaves the list at the next load,
+    // and its reminder the notification list.
+    void aCallbackThatLeftTheListTakesItsReminderAlong_data()
+    {
+        QTest::addColumn<QList<int>>("next"); // the second load; 1 and 2 were in the first
+        QTest::addColumn<bool>("answeredFirst"); // the service named the first load's before
+        QTest::addColumn<QList<int>>("stay"); // of the first load's reminders
+        QTest::newRow("one answered") << QList<int>{1} << true << QList<int>{1};
+        QTest::newRow("one answered before the service named it") << QList<int>{1} << false << QList<int>{1};
+        QTest::newRow("an empty list") << QList<int>{} << true << QList<int>{};
+        QTest::newRow("one answered, another one due") << QList<int>{1, 3} << true << QList<int>{1};
+        QTest::newRow("all answered, another one due") << QList<int>{3} << true << QList<int>{};
+    }
+    void aCallbackThatLeftTheListTakesItsReminderAlong()
+    {
+        QFETCH(QList<int>, next);
+        QFETCH(bool, answeredFirst);
+        QFETCH(QList<int>, stay);
+        load({1, 2});
+        if (answeredFirst)
+            QTRY_COMPARE(service->calls.size(), 2);
+        load(next);
+        const bool another = next.contains(3);
+        QTRY_COMPARE(int(service->calls.size()), 2 + int(stay.size()) + int(another));
+        QList<uint> shown;
+        for (int id : stay)
+            shown << service->calls[id - 1].id;
+        if (another)
+            shown << service->calls.last().id;
+        // Compared by size first: Qt 6.4 compares two empty id lists through a null pointer.
+        QTRY_COMPARE(service->shown.size(), shown.size());
+        if (!shown.isEmpty())
+            QCOMPARE(service->shown, shown);
+        QCOMPARE(Velquor::notificationManager()->shownCount(CallBackReminders::NOTIFICATION_CODE),
+            int(shown.size()));
+        for (int id : {1, 2})
+            QCOMPARE(service->closed.contains(service->calls[id - 1].id), !stay.contains(id));
+        // A new reminder sounds only when nothing else is left shown.
+        if (another)
+            QCOMPARE(service->calls.last().hints.contains(QStringLiteral("sound-name")), stay.isEmpty());
+
+        // Opened after it was withdrawn (the service had not closed it yet): nothing opens.
+        View *before = f->active();
+        service->invoke(service->calls[1].id);
+        if (!stay.isEmpty())
+            service->invoke(service->calls[0].id);
+        QTRY_COMPARE(f->active() != before, !stay.isEmpty());
+        f->settle();
+        if (!stay.isEmpty())
+            QCOMPARE(qobject_cast<CallBackView *>(f->active())->callBackVo()->callBackID(), 1);
+    }
+
+    // An opened reminder shows the call as the signed-in user's list holds it now; one whose
+    // call has gone from it brings the list, loaded anew, with no call chosen.
+    void anOpenedReminderShowsTheListAsItIsNow_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("still in the list, changed since") << true;
+        QTest::newRow("gone from the list") << false;
+    }
+    void anOpenedReminderShowsTheListAsItIsNow()
+    {
+        QFETCH(bool, listed);
+        load({1});
+        const auto announced = model()->allmyCallBacks()->at(0);
+        QTRY_COMPARE(service->calls.size(), 1);
+        // Loaded again while no service was there to be told.
+        service->stop();
+        load(listed ? QList<int>{1, 2} : QList<int>{2});
+        RecordingCommand::events().clear();
+        CallBackReminders::onNotificationActionEvent(
+            CallBackReminders::NOTIFICATION_CODE, QVariant::fromValue(announced));
+        QTRY_VERIFY(qobject_cast<CallBackView *>(f->active()));
+        f->settle();
+        auto *view = qobject_cast<CallBackView *>(f->active());
+        if (listed) {
+            QCOMPARE(view->callBackVo()->details(), QStringLiteral("load 2"));
+            QCOMPARE(view->callbackDetail()->details->toPlainText(), QStringLiteral("load 2"));
+            QVERIFY(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).isEmpty());
+        } else {
+            QVERIFY(!view->callBackVo());
+            QVERIFY(!view->callbackDetail() || !view->callbackDetail()->isVisible());
+            QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
+        }
+    }
+
+    // Reminders stay in the list after a sign-out. The same user signing in again finds them
+    // in place; another user's sign-in withdraws them, for they name the first user's customers.
+    void remindersLeftFromASignOut_data()
+    {
+        QTest::addColumn<bool>("sameUser");
+        QTest::newRow("the same user signs in again") << true;
+        QTest::newRow("another user signs in") << false;
+    }
+    void remindersLeftFromASignOut()
+    {
+        QFETCH(bool, sameUser);
+        load({1, 2});
+        QTRY_COMPARE(service->calls.size(), 2);
+        const QList<uint> ids = idsOfCalls();
+        VelquorUtility::logout();
+        f->settle();
+        QVERIFY(service->closed.isEmpty());
+        QCOMPARE(service->shown, ids);
+
+        auto next = sameUser ? records::user(8, QStringLiteral("Bo Li"), 6)
+                             : records::user(9, QStringLiteral("Other"));
+        signIn(next);
+        if (!sameUser) {
+            QTRY_COMPARE(service->closed, ids);
+            QVERIFY(service->shown.isEmpty());
+            // Opened anyway before the service took it away: nothing of that call shows.
+            service->invoke(ids[0]);
+            f->settle();
+            QVERIFY(qobject_cast<VelquorHome *>(f->active()));
+            // This user's own reminders sound as the first ones do.
+            f->user = next;
+            load({3});
+            QTRY_COMPARE(service->calls.size(), 3);
+            QCOMPARE(service->calls[2].replacesId, 0u);
+            QVERIFY(service->calls[2].hints.contains(QStringLiteral("sound-name")));
+            return;
+        }
+        // The list of this sign-in is not loaded yet: the reminder opens it, to be loaded.
+        RecordingCommand::events().clear();
+        service->invoke(ids[1]);
+        QTRY_VERIFY(qobject_cast<CallBackView *>(f->active()));
+        f->settle();
+        QVERIFY(!qobject_cast<CallBackView *>(f->active())->callBackVo());
+        QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
+        QTRY_COMPARE(service->shown, QList<uint>{ids[0]});
+        // The first load of this sign-in puts its reminder in the place of the one left.
+        load({1});
+        QTRY_COMPARE(service->calls.size(), 3);
+        QCOMPARE(service->calls[2].replacesId, ids[0]);
+        QCOMPARE(service->shown, QList<uint>{ids[0]});
     }
 
     void noServiceNoReminderAndNothingElseChanges()

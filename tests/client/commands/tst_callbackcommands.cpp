@@ -488,15 +488,20 @@ void TestCallBackCommands::myCallbacksRaiseRemindersForEachLoad()
     SETTLE();
     QTRY_COMPARE(notifications->calls.size(), 1);
     QCOMPARE(notifications->calls[0].body, QStringLiteral("your call to Customer is due at 9:5 today."));
-    // Nothing remembers what was announced: the next load announces it again; a load
-    // without callbacks raises nothing.
+    const uint shown = notifications->calls[0].id;
+    // The next load announces it again, in the place of the first reminder; a load without
+    // callbacks takes it away.
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
     SETTLE();
     QTRY_COMPARE(notifications->calls.size(), 2);
+    QCOMPARE(notifications->calls[1].replacesId, shown);
+    QCOMPARE(notifications->shown, QList<uint>{shown});
+    QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 1);
     dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
     SETTLE();
-    // Counted as it is sent, before the service answers.
-    QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 2);
+    QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 0);
+    QTRY_COMPARE(notifications->closed, QList<uint>{shown});
+    QCOMPARE(notifications->calls.size(), 2);
 }
 
 void TestCallBackCommands::myCallbacksAnsweredAfterTheSignInEndedAreDropped_data()

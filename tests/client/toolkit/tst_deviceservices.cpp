@@ -22,6 +22,7 @@ class FakeNotifications : public QObject
 public:
     struct Call
     {
+        uint replacesId;
         QString icon, summary, body;
         QStringList actions;
         QVariantMap hints;
@@ -32,10 +33,11 @@ public:
     uint nextId = 7;
 
 public Q_SLOTS:
-    uint Notify(const QString &, uint, const QString &icon, const QString &summary, const QString &body,
-        const QStringList &actions, const QVariantMap &hints, int timeout)
+    // Like a service that cannot replace in place: every notification gets a new id.
+    uint Notify(const QString &, uint replacesId, const QString &icon, const QString &summary,
+        const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
     {
-        calls.append({icon, summary, body, actions, hints, timeout});
+        calls.append({replacesId, icon, summary, body, actions, hints, timeout});
         return nextId++;
     }
     void CloseNotification(uint id) { closed << id; }
@@ -227,6 +229,46 @@ private Q_SLOTS:
         QCOMPARE(status.first().at(1).toString(), QStringLiteral("dismissed"));
         QCOMPARE(opened.count(), 2);
         QCOMPARE(manager->shownCount(QStringLiteral("CODE")), 0);
+    }
+
+    // A tag keeps one place per code: the next notification names the one it replaces, and
+    // from a service that gives it a new id all the same, the earlier one is taken away.
+    void aTaggedNotificationTakesThePlaceOfItsPredecessor()
+    {
+        registerNotifications();
+        QSignalSpy opened(manager.get(), &LocalNotificationManager::notificationAction);
+        const QString code = QStringLiteral("CODE");
+        LocalNotification n;
+        n.tag = QStringLiteral("11");
+        n.data = 1;
+        manager->notify(code, n);
+        manager->notify(QStringLiteral("OTHER"), n); // another code: a place of its own
+        QTRY_COMPARE(notifications->calls.size(), 2);
+        n.data = 2;
+        manager->notify(code, n);
+        QTRY_COMPARE(notifications->calls.size(), 3);
+        QCOMPARE(notifications->calls[2].replacesId, 7u);
+        QTRY_COMPARE(notifications->closed, QList<uint>{7});
+        QCOMPARE(manager->shownCount(code), 1);
+        QCOMPARE(manager->shownTags(code), QStringList{QStringLiteral("11")});
+
+        // The replaced one is no longer ours; its successor brings the newer data.
+        Q_EMIT notifications->ActionInvoked(7, QStringLiteral("default"));
+        Q_EMIT notifications->ActionInvoked(9, QStringLiteral("default"));
+        QVERIFY(opened.wait(5000));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().at(1).toInt(), 2);
+        QTRY_COMPARE(notifications->closed, (QList<uint>{7, 9}));
+
+        // Opened, it left the list: the next one comes in anew; withdrawn by its tag, only it goes.
+        manager->notify(code, n);
+        QTRY_COMPARE(notifications->calls.size(), 4);
+        QCOMPARE(notifications->calls[3].replacesId, 0u);
+        manager->cancel(code, QStringLiteral("12"));
+        manager->cancel(code, QStringLiteral("11"));
+        QCOMPARE(manager->shownCount(code), 0);
+        QTRY_COMPARE(notifications->closed, (QList<uint>{7, 9, 10}));
+        QCOMPARE(manager->shownCount(QStringLiteral("OTHER")), 1);
     }
 
     void cancelRemovesTheNotificationsOfACode_data()
