@@ -39,6 +39,7 @@
 #include <QListView>
 #include <QTextStream>
 #include <QTimer>
+#include <QWidget>
 
 QList<ScreenshotTour::SignIn> ScreenshotTour::readSignIns(const QString &path, QString *error)
 {
@@ -69,6 +70,20 @@ int ScreenshotTour::runFromArguments(Velquor &app, const QStringList &arguments)
     if (folder.isEmpty()) {
         err << "velquor: --screenshots needs a folder\n";
         return 2;
+    }
+    // "--window-size 360x640": the walk at a phone's or a tablet's size instead of the
+    // landscape default, to see what each screen looks like there.
+    if (const QString size = option(QStringLiteral("--window-size")); !size.isEmpty()) {
+        const QStringList sides = size.split(u'x');
+        bool wide = false;
+        bool high = false;
+        const int width = sides.size() == 2 ? sides.at(0).toInt(&wide) : 0;
+        const int height = sides.size() == 2 ? sides.at(1).toInt(&high) : 0;
+        if (!wide || !high || width <= 0 || height <= 0) {
+            err << "velquor: --window-size needs WIDTHxHEIGHT, not " << size << '\n';
+            return 2;
+        }
+        app.window()->resize(width, height);
     }
     ScreenshotTour tour(&app, folder);
     if (const QString file = option(QStringLiteral("--sign-ins")); !file.isEmpty()) {
