@@ -15,8 +15,10 @@ class Form;
 class FormRow;
 class ObservableFlag;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class Validator;
 class VelquorEvent;
@@ -131,8 +133,13 @@ protected:
     // A widget of the card under the button row (a message line...).
     void addBelowButtons(QWidget *widget);
 
-    // The width inside the card's margins, for texts that wrap to it.
-    int cardContentWidth() const;
+    // Below this width of the page (a phone held upright) the labels go above their fields,
+    // the margins shrink and the buttons may be narrower than their usual size, so that every
+    // field and button stays on the screen.
+    static constexpr int narrowWidth = 620;
+    bool isNarrow() const { return m_narrow; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Row
@@ -149,14 +156,19 @@ private:
     void show(const QMetaObject &meta, const void *record, bool isObject);
     void take(const QMetaObject &meta, void *record, bool isObject) const;
     void assemble();
+    void setNarrow(bool narrow);
 
     ObservableFlag &m_busyFlag;
     ObservableFlag *m_awaiting;
     Look m_look;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_pageLayout = nullptr;
     QFrame *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     Form *m_form = nullptr;
     BusyDisplay *m_busy = nullptr;
+    QWidget *m_busyHolder = nullptr;
     QString m_heading;
     QString m_intro;
     QList<Row> m_rows;
@@ -167,4 +179,5 @@ private:
     // The values the last record gave the rows, which reset brings back; none while no
     // record was shown.
     std::optional<QVariantList> m_shown;
+    bool m_narrow = false;
 };

@@ -32,8 +32,8 @@ private Q_SLOTS:
     void refusedEntriesStopTheRegistration();
     void cancelReturnsWithoutARequest();
     void busyDisplayFollowsTheClassLevelFlag();
-    void formStaysWholeAtTabletSizes_data();
-    void formStaysWholeAtTabletSizes();
+    void formStaysWholeAtDeviceSizes_data();
+    void formStaysWholeAtDeviceSizes();
 
 private:
     void openForm();
@@ -156,15 +156,19 @@ void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
     QVERIFY(!busy->isVisible());
 }
 
-void CompanySuperAccountTest::formStaysWholeAtTabletSizes_data()
+void CompanySuperAccountTest::formStaysWholeAtDeviceSizes_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::newRow("1280 by 800") << QSize(1280, 800);
     QTest::newRow("portrait") << QSize(800, 1280);
     QTest::newRow("short landscape") << QSize(960, 600);
+    // Labels above their fields, buttons sharing the row.
+    QTest::newRow("phone upright") << QSize(360, 640);
+    QTest::newRow("tall phone upright") << QSize(412, 915);
+    QTest::newRow("phone on its side") << QSize(640, 360);
 }
 
-void CompanySuperAccountTest::formStaysWholeAtTabletSizes()
+void CompanySuperAccountTest::formStaysWholeAtDeviceSizes()
 {
     QFETCH(QSize, window);
     f->app->window()->resize(window);

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void signInStopsAtTheValidators();
     void busyDisplayFollowsTheClassLevelFlag();
     void messageOutlivesTheScreen();
+    void signInStaysOnTheScreenAtDeviceSizes_data();
+    void signInStaysOnTheScreenAtDeviceSizes();
     void resetEmptiesBothFields();
     void registrationSlidesIn();
     void accountInfoPopUp();
@@ -202,6 +204,37 @@ void LoginTest::messageOutlivesTheScreen()
     Login::message() = QStringLiteral("Invalid User ID and Password !");
     QCOMPARE(
         f.find<QLabel>(QStringLiteral("message"))->text(), QStringLiteral("Invalid User ID and Password !"));
+}
+
+void LoginTest::signInStaysOnTheScreenAtDeviceSizes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("tablet") << QSize(1280, 800);
+    QTest::newRow("tablet upright") << QSize(800, 1280);
+    QTest::newRow("phone upright") << QSize(360, 640);
+    QTest::newRow("tall phone upright") << QSize(412, 915);
+    QTest::newRow("phone on its side") << QSize(640, 360);
+}
+
+void LoginTest::signInStaysOnTheScreenAtDeviceSizes()
+{
+    QFETCH(QSize, window);
+    ScreenFixture f;
+    f.app->window()->resize(window);
+    QTRY_COMPARE(f.active()->size(), f.navigator()->size());
+    Login::message() = QStringLiteral("Invalid User ID and Password !");
+    // Each field and button whole and across from the user, its text not cut: a screen too
+    // short for the card scrolls it up and down, never sideways.
+    auto *scroll = f.find<QWidget>(QStringLiteral("formScroll"));
+    const QRect shown(QPoint(0, 0), scroll->size());
+    for (const char *name : {"userName", "password", "resetLogin", "login", "message"}) {
+        QWidget *widget = f.find(QString::fromLatin1(name));
+        const QRect at(widget->mapTo(scroll, QPoint(0, 0)), widget->size());
+        QTRY_VERIFY2(at.left() >= 0 && at.right() < shown.width(), name);
+        QVERIFY2(widget->width() >= widget->minimumSizeHint().width(), name);
+    }
+    auto *message = f.find<QLabel>(QStringLiteral("message"));
+    QVERIFY(message->height() >= message->heightForWidth(message->width()));
 }
 
 void LoginTest::resetEmptiesBothFields()
