@@ -8,6 +8,7 @@
 #include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,9 +110,29 @@ void FormScreen::createChildren()
 
 bool FormScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
-        setNarrow(static_cast<QResizeEvent *>(event)->size().width() < narrowWidth);
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        setNarrow(resize->size().width() < narrowWidth);
+        // The soft keyboard coming up makes the page shorter while the user types: the field
+        // with the focus stays in sight. Queued: the page's layout moves it there first.
+        if (resize->size().height() < resize->oldSize().height())
+            QMetaObject::invokeMethod(this, &FormScreen::keepFocusInSight, Qt::QueuedConnection);
+    }
     return View::eventFilter(watched, event);
+}
+
+void FormScreen::keepFocusInSight()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!m_scroll || !focus || !m_scroll->widget() || !m_scroll->widget()->isAncestorOf(focus))
+        return;
+    // The field and the reason under it, when it was refused.
+    QWidget *shown = focus;
+    for (QWidget *w = focus; w && w != m_scroll->widget(); w = w->parentWidget()) {
+        if (qobject_cast<FormRow *>(w))
+            shown = w;
+    }
+    m_scroll->ensureWidgetVisible(shown, 0, 8);
 }
 
 void FormScreen::setNarrow(bool narrow)

@@ -157,6 +157,7 @@ private:
     void take(const QMetaObject &meta, void *record, bool isObject) const;
     void assemble();
     void setNarrow(bool narrow);
+    void keepFocusInSight();
 
     ObservableFlag &m_busyFlag;
     ObservableFlag *m_awaiting;
