@@ -3,6 +3,7 @@
 #include "toolkit/ViewMenu.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -53,12 +54,13 @@ ActionBar::ActionBar(QWidget *parent)
 
 QString ActionBar::title() const
 {
-    return m_titleLabel->text();
+    return m_title;
 }
 
 void ActionBar::setTitle(const QString &title)
 {
-    m_titleLabel->setText(title);
+    m_title = title;
+    m_titleLabel->setAccessibleName(title);
     balanceTitle();
 }
 
@@ -76,7 +78,15 @@ void ActionBar::balanceTitle()
     const QRect room = m_titleLabel->geometry();
     // How far the middle of the title's room lies left of the bar's middle (negative: right of it).
     const int shift = width() - room.left() - room.right() - 1;
-    const int textWidth = m_titleLabel->fontMetrics().horizontalAdvance(m_titleLabel->text());
+    const QFontMetrics metrics = m_titleLabel->fontMetrics();
+    const int textWidth = metrics.horizontalAdvance(m_title);
+    // A title wider than its room (a phone's narrow bar) ends in an ellipsis rather than losing
+    // its first and last letters to the bar's controls.
+    const QString shown
+        = textWidth <= room.width() ? m_title : metrics.elidedText(m_title, Qt::ElideRight, room.width());
+    if (m_titleLabel->text() != shown)
+        m_titleLabel->setText(shown);
+    m_titleLabel->setToolTip(shown == m_title ? QString() : m_title);
     int left = 0;
     int right = 0;
     if (room.width() - std::abs(shift) >= textWidth) {

@@ -34,6 +34,7 @@ private:
     // as the text still fits.
     void balanceTitle();
 
+    QString m_title;
     QWidget *m_navigationContent;
     QLabel *m_titleLabel;
     QWidget *m_actionContent;

@@ -380,6 +380,37 @@ private Q_SLOTS:
         QCOMPARE(title->contentsMargins(), QMargins());
     }
 
+    void aTitleTooLongForTheBarEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("words") << QStringLiteral("Employee Management of the Northern Region Sales Office");
+        QTest::newRow("no spaces") << QStringLiteral("W").repeated(70);
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05E0\u05D9\u05D4\u05D5\u05DC \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD ")
+                   .repeated(6);
+    }
+
+    void aTitleTooLongForTheBarEndsInAnEllipsis()
+    {
+        QFETCH(QString, title);
+        navigator->resize(412, 480);
+        navigator->pushView<CountingView>(title);
+        View *view = navigator->activeView();
+        view->addActionControl(new QPushButton(QStringLiteral("Logout")));
+        auto *label = view->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QTRY_VERIFY(label->isVisible());
+        // What shows fits the room and begins as the title does; the whole title is still the
+        // view's, and what a screen reader says.
+        QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QVERIFY(title.startsWith(label->text().chopped(1).trimmed()));
+        QCOMPARE(view->title(), title);
+        QCOMPARE(label->accessibleName(), title);
+        // Room enough again: the whole title.
+        navigator->resize(1600, 480);
+        QTRY_COMPARE(label->text(), title);
+    }
+
     void actionBarShowsTitleControlsAndMenu()
     {
         navigator->pushView<CountingView>(QStringLiteral("Home"));
