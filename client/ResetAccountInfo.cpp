@@ -15,22 +15,21 @@ ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
     setObjectName(QStringLiteral("resetAccountInfo"));
     setProperty("role", QStringLiteral("card"));
 
-    auto *heading = new QLabel(QStringLiteral("Forgot your account?"));
+    auto *heading = new QLabel(tr("Forgot your account?"));
     heading->setProperty("role", QStringLiteral("heading"));
-    auto *hint
-        = new QLabel(QStringLiteral("Your user ID and a temporary password will be mailed to this address."));
+    auto *hint = new QLabel(tr("Your user ID and a temporary password will be mailed to this address."));
     hint->setWordWrap(true);
     hint->setProperty("role", QStringLiteral("fieldLabel"));
 
     emailID = new QLineEdit;
     emailID->setObjectName(QStringLiteral("emailID"));
-    emailID->setPlaceholderText(QStringLiteral("E-mail address"));
+    emailID->setPlaceholderText(tr("E-mail address"));
     connect(emailID, &QLineEdit::returnPressed, this, &ResetAccountInfo::sendInfo);
 
-    cancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    cancelBtn = new QPushButton(tr("Cancel"));
     cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     connect(cancelBtn, &QPushButton::clicked, this, [this] { closePopUp(); });
-    sendInfoBtn = new QPushButton(QStringLiteral("Send"));
+    sendInfoBtn = new QPushButton(tr("Send"));
     sendInfoBtn->setObjectName(QStringLiteral("sendInfoBtn"));
     sendInfoBtn->setProperty("primary", true);
     connect(sendInfoBtn, &QPushButton::clicked, this, &ResetAccountInfo::sendInfo);

@@ -330,11 +330,11 @@ bool ScreenshotTour::shootMasterData()
     if (!list->managementCallout()->isOpen() || !shoot(QStringLiteral("employees-callout")))
         return false;
     list->managementCallout()->closePopUp();
-    list->viewMenu()->trigger(QStringLiteral("Delete"));
+    list->viewMenu()->trigger(ManagementList::tr("Delete"));
     if (!list->callOut()->isOpen() || !shoot(QStringLiteral("employees-delete-question")))
         return false;
     list->callOut()->closePopUp();
-    list->viewMenu()->trigger(QStringLiteral("Edit"));
+    list->viewMenu()->trigger(ManagementList::tr("Edit"));
     if (!waitFor([navigator] {
             return navigator->activeView() && navigator->activeView()->inherits("EditEmployee");
         })
@@ -404,8 +404,8 @@ bool ScreenshotTour::shootMyCallbacks()
             || !shoot(QStringLiteral("product-callout")))
             return false;
         product->closePopUp();
-        if (!list->viewMenu()->trigger(CallBackView::FEEDBACK) || !waitFor(shown("CallBackFeedback"))
-            || !shoot(QStringLiteral("call-feedback")))
+        if (!list->viewMenu()->trigger(CallBackView::tr(CallBackView::FEEDBACK))
+            || !waitFor(shown("CallBackFeedback")) || !shoot(QStringLiteral("call-feedback")))
             return false;
         VelquorUtility::goBack();
         if (!waitFor(shown("CallBackView")) || !waitFor([] { return !CallBackView::isBusyVisible(); }))
@@ -414,7 +414,7 @@ bool ScreenshotTour::shootMyCallbacks()
     } else if (!shoot(QStringLiteral("my-callbacks"))) {
         return false;
     }
-    list->viewMenu()->trigger(CallBackView::BACK);
+    list->viewMenu()->trigger(CallBackView::tr(CallBackView::BACK));
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }
 
@@ -491,10 +491,10 @@ bool ScreenshotTour::shootCallbackAssignment()
         auto *history = m_app->window()->findChild<EmployeeCallBackHistory *>();
         return history && history->isOpen() && !EmployeeCallBackHistory::isBusyVisible();
     };
-    if (!list->viewMenu()->trigger(CallBackView::HISTORY) || !waitFor(historyOpen)
+    if (!list->viewMenu()->trigger(CallBackView::tr(CallBackView::HISTORY)) || !waitFor(historyOpen)
         || !shoot(QStringLiteral("callback-history")))
         return false;
     closePopUps();
-    list->viewMenu()->trigger(CallBackView::BACK);
+    list->viewMenu()->trigger(CallBackView::tr(CallBackView::BACK));
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }

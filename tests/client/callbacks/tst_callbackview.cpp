@@ -258,8 +258,8 @@ void CallBackViewTest::unknownContactAndProduct()
     QCOMPARE(d->empname->text(), QStringLiteral("Åse Ødegård"));
     QCOMPARE(d->productName->text(), QStringLiteral("None"));
     QVERIFY(!view()->empVo());
-    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
-        QVERIFY(view()->viewMenu()->trigger(entry));
+    for (const char *entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(view()->viewMenu()->trigger(CallBackView::tr(entry)));
     QVERIFY(caught->urls.isEmpty());
     // Nor do the callout's buttons hand over the number and address still shown, which are
     // another contact's; the product button shows no product rather than the one before.
@@ -337,8 +337,8 @@ void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
 {
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
     open();
-    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
-        QVERIFY(view()->viewMenu()->trigger(entry));
+    for (const char *entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(view()->viewMenu()->trigger(CallBackView::tr(entry)));
     QVERIFY(caught->urls.isEmpty());
 }
 
