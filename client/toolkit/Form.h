@@ -33,6 +33,10 @@ public:
     // Puts a taken-out row back at the place it had among the others.
     void putBack(FormRow *row);
 
+    // Narrower than this, a form has no room for a column of labels beside its fields (a
+    // phone held upright): its rows are stacked.
+    static constexpr int narrowWidth = 620;
+
     // Every row, in the form or taken out, with its label above its field (see FormRow).
     bool isStacked() const { return m_stacked; }
     void setStacked(bool stacked);

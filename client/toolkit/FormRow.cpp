@@ -74,6 +74,8 @@ void FormRow::arrange()
     grid->addWidget(m_error, fieldRow + 1, fieldColumn);
     grid->setColumnStretch(0, m_stacked ? 1 : 0);
     grid->setColumnStretch(1, m_stacked ? 0 : 1);
+    // The form's layout keeps the row's old size until told: a stacked row needs less width.
+    updateGeometry();
 }
 
 void FormRow::setRequired(bool required)

@@ -4,6 +4,7 @@
 #include "events/VelquorEvent.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
+#include "toolkit/ScrollPage.h"
 #include "toolkit/Validator.h"
 #include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
@@ -15,8 +16,6 @@
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QScroller>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -59,17 +58,11 @@ void FormScreen::createChildren()
     layout->setContentsMargins(0, 0, 0, 0);
     // The form scrolls when the screen is too short for it, or the soft keyboard covers
     // part of it, rather than squeezing its fields.
-    m_scroll = new QScrollArea(content());
-    m_scroll->setObjectName(QStringLiteral("formScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The screen's own background shows through (theme.qss: ScrollPage); a sheet of its own
+    // would have every widget of the form matched against a second style sheet.
+    m_scroll = new ScrollPage(QStringLiteral("formScroll"), content());
     layout->addWidget(m_scroll);
-    // The screen's own background shows through (theme.qss: QScrollArea#formScroll); a sheet of
-    // its own would have every widget of the form matched against a second style sheet.
-    auto *page = new QWidget;
-    m_scroll->setWidget(page);
-    QScroller::grabGesture(m_scroll->viewport(), QScroller::TouchGesture);
+    QWidget *page = m_scroll->page();
     // Nothing scrolls sideways: the page's width decides how the form is laid out.
     m_scroll->viewport()->installEventFilter(this);
     m_pageLayout = new QVBoxLayout(page);
@@ -112,7 +105,7 @@ bool FormScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         const auto *resize = static_cast<QResizeEvent *>(event);
-        setNarrow(resize->size().width() < narrowWidth);
+        setNarrow(resize->size().width() < Form::narrowWidth);
         // The soft keyboard coming up makes the page shorter while the user types: the field
         // with the focus stays in sight. Queued: the page's layout moves it there first.
         if (resize->size().height() < resize->oldSize().height())

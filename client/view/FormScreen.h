@@ -18,8 +18,8 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
+class ScrollPage;
 class Validator;
 class VelquorEvent;
 
@@ -133,10 +133,9 @@ protected:
     // A widget of the card under the button row (a message line...).
     void addBelowButtons(QWidget *widget);
 
-    // Below this width of the page (a phone held upright) the labels go above their fields,
+    // Below Form::narrowWidth of page (a phone held upright) the labels go above their fields,
     // the margins shrink and the buttons may be narrower than their usual size, so that every
     // field and button stays on the screen.
-    static constexpr int narrowWidth = 620;
     bool isNarrow() const { return m_narrow; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -162,7 +161,7 @@ private:
     ObservableFlag &m_busyFlag;
     ObservableFlag *m_awaiting;
     Look m_look;
-    QScrollArea *m_scroll = nullptr;
+    ScrollPage *m_scroll = nullptr;
     QVBoxLayout *m_pageLayout = nullptr;
     QFrame *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;

@@ -10,6 +10,7 @@
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
+#include "toolkit/ScrollPage.h"
 #include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
 #include "view/BusyDisplay.h"
@@ -117,7 +118,7 @@ void Reporting::createChildren()
     callChart = new ReportChart;
     callChart->setRows(VelquorModel::getInstance()->reportCallBacks());
     connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
-    auto *chartCard = new QFrame;
+    chartCard = new QFrame;
     chartCard->setObjectName(QStringLiteral("chartCard"));
     chartCard->setProperty("role", QStringLiteral("card"));
     auto *chartHeading = new QLabel(tr("How the calls ended"));
@@ -133,7 +134,13 @@ void Reporting::createChildren()
     chartColumn->addWidget(subject);
     chartColumn->addWidget(callChart, 1);
 
-    columns = new QBoxLayout(QBoxLayout::LeftToRight, content());
+    // A screen too short for the cards (a phone on its side) scrolls them, rather than
+    // squeezing the choices and date spinners over one another.
+    auto *scroll = new ScrollPage(QStringLiteral("reportScroll"), content());
+    auto *contentLayout = new QVBoxLayout(content());
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(scroll);
+    columns = new QBoxLayout(QBoxLayout::LeftToRight, scroll->page());
     columns->setContentsMargins(24, 20, 24, 20);
     columns->setSpacing(20);
     columns->addWidget(formCard, 0);
@@ -227,9 +234,14 @@ void Reporting::followOrientation()
 {
     if (!columns)
         return;
-    // Side by side in landscape; in portrait the chart goes under the form, across the screen.
-    // Either way the chart is as wide as a landscape one, so its legend stays at its right.
-    const bool portrait = height() > width();
-    columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
+    // Side by side in landscape; in portrait, or on a screen too narrow for both, the chart goes
+    // under the form, across the screen, and keeps the height a ring and its legend need.
+    const bool stacked = height() > width() || width() < sideBySideWidth;
+    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    formCard->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : formCardWidth);
+    chartCard->setMinimumHeight(stacked ? stackedChartHeight : 0);
+    const bool narrow = width() < Form::narrowWidth;
+    form->setStacked(narrow);
+    const int side = narrow ? 8 : 24;
+    columns->setContentsMargins(side, 20, side, 20);
 }

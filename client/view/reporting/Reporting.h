@@ -69,7 +69,12 @@ private:
     ReportChart *callChart = nullptr;
     // Narrow enough in landscape to leave the chart's legend room for its longest names.
     static constexpr int formCardWidth = 440;
+    // Narrower than this, the chart beside the form would have no room for its legend.
+    static constexpr int sideBySideWidth = 960;
+    // A ring and its longest legend, under the form.
+    static constexpr int stackedChartHeight = 460;
     QFrame *formCard = nullptr;
+    QFrame *chartCard = nullptr;
     QBoxLayout *columns = nullptr;
     QLabel *subject = nullptr;
     QString pendingSubject; // of the report asked for last from this screen
