@@ -5,6 +5,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/ScrollPage.h"
+#include "toolkit/Theme.h"
 #include "toolkit/Validator.h"
 #include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
@@ -16,7 +17,6 @@
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -164,10 +164,8 @@ void FormScreen::setNarrow(bool narrow)
         auto *button = qobject_cast<QPushButton *>(item->widget());
         if (!button)
             continue;
-        button->setProperty("narrow", narrow);
+        Theme::setStyleProperty(button, "narrow", narrow);
         m_buttons->setStretch(i, narrow || compact ? 1 : 0);
-        button->style()->unpolish(button);
-        button->style()->polish(button);
     }
 }
 

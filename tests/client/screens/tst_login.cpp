@@ -30,6 +30,7 @@ private Q_SLOTS:
     void resetEmptiesBothFields();
     void registrationSlidesIn();
     void accountInfoPopUp();
+    void accountInfoPopUpFitsAPhoneHeldUpright();
     void accountInfoSend_data();
     void accountInfoSend();
 
@@ -320,6 +321,25 @@ void LoginTest::accountInfoPopUp()
     QVERIFY(popUp->isOpen());
     QVERIFY(email->property("invalid").toBool());
     QVERIFY(RecordingCommand::events().isEmpty());
+}
+
+void LoginTest::accountInfoPopUpFitsAPhoneHeldUpright()
+{
+    ScreenFixture f;
+    f.app->window()->resize(360, 640);
+    QTRY_COMPARE(f.active()->width(), 360);
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
+    auto *popUp = f.app->window()->findChild<ResetAccountInfo *>();
+    QVERIFY(popUp && popUp->isOpen());
+    // Its send button on the screen, within reach, whole.
+    const QRect window = f.app->window()->rect();
+    QWidget *send = popUp->findChild<QWidget *>(QStringLiteral("sendInfoBtn"));
+    QTRY_VERIFY(window.contains(QRect(send->mapTo(f.app->window(), QPoint(0, 0)), send->size())));
+    QVERIFY(send->width() >= send->minimumSizeHint().width());
+    QVERIFY(window.contains(popUp->geometry()));
+    // Turned to a tablet's width, it has its own size again.
+    f.app->window()->resize(1280, 800);
+    QTRY_COMPARE(popUp->size(), QSize(ResetAccountInfo::popUpWidth, ResetAccountInfo::popUpHeight));
 }
 
 void LoginTest::accountInfoSend_data()
