@@ -68,6 +68,15 @@ void ActionBar::resizeEvent(QResizeEvent *event)
     arrangeRows();
 }
 
+bool ActionBar::event(QEvent *event)
+{
+    // A control that took its final size (its style polished, its text changed) asks the bar
+    // to lay out again: the room it needs may no longer fit beside the title.
+    if (event->type() == QEvent::LayoutRequest)
+        arrangeRows();
+    return QFrame::event(event);
+}
+
 void ActionBar::arrangeRows()
 {
     auto *grid = static_cast<QGridLayout *>(layout());

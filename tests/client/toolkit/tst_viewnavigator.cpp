@@ -461,7 +461,7 @@ private Q_SLOTS:
             places << at;
         }
         // The title keeps room for a few letters at least.
-        QVERIFY(view->findChild<QLabel *>(QStringLiteral("titleLabel"))->width() >= 80);
+        QTRY_VERIFY(view->findChild<QLabel *>(QStringLiteral("titleLabel"))->width() >= 80);
     }
 
     void actionBarShowsTitleControlsAndMenu()
