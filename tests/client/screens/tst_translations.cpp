@@ -1,5 +1,6 @@
 // Every text a screen shows of its own goes through the translator: titles, menu entries,
-// buttons and placeholders, so a translation of the program reaches all of them.
+// buttons and placeholders, so a translation of the program reaches all of them; and every
+// button that shows no words has a name a screen reader can say.
 #include "ScreenFixture.h"
 
 #include "ResetAccountInfo.h"
@@ -7,6 +8,7 @@
 #include "toolkit/PopUp.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTranslator>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void screensShowOnlyTranslatedTexts_data();
     void screensShowOnlyTranslatedTexts();
     void accountInfoPopUpShowsOnlyTranslatedTexts();
+    void buttonsWithoutWordsHaveSpokenNames_data() { screensShowOnlyTranslatedTexts_data(); }
+    void buttonsWithoutWordsHaveSpokenNames();
 
 private:
     MarkingTranslator m_translator;
@@ -126,6 +130,22 @@ void TranslationsTest::accountInfoPopUpShowsOnlyTranslatedTexts()
     QVERIFY(texts.size() >= 4);
     for (const QString &text : texts)
         QVERIFY2(text.startsWith(MarkingTranslator::mark), qPrintable(text));
+}
+
+void TranslationsTest::buttonsWithoutWordsHaveSpokenNames()
+{
+    QFETCH(QString, screen);
+    if (screen != QStringLiteral("Login")) {
+        QVERIFY(f->navigator()->pushRegisteredView(screen, {}));
+        f->settle();
+    }
+    for (auto *button : f->active()->window()->findChildren<QAbstractButton *>()) {
+        if (hasLetter(button->text()))
+            continue;
+        const QString spoken = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        QVERIFY2(hasLetter(spoken), qPrintable(button->objectName()));
+        QVERIFY2(spoken.startsWith(MarkingTranslator::mark), qPrintable(spoken));
+    }
 }
 
 QTEST_MAIN(TranslationsTest)
