@@ -83,6 +83,8 @@ private Q_SLOTS:
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
     void textsThatLookLikeMarkupShowAsWritten();
+    void calloutAndItsHandOversStayOnAPhoneScreen_data();
+    void calloutAndItsHandOversStayOnAPhoneScreen();
     void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
@@ -195,6 +197,32 @@ void CallBackViewTest::textsThatLookLikeMarkupShowAsWritten()
     for (QLabel *label : {d->empname, d->position, d->productName})
         QCOMPARE(CallBackScreenFixture::shownText(label), label->text());
     QCOMPARE(d->empname->text(), QStringLiteral("<b>Åse</b> & <i>Co</i>"));
+}
+
+void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("tablet") << QSize(1280, 800);
+    QTest::newRow("phone upright") << QSize(360, 640);
+    QTest::newRow("tall phone upright") << QSize(412, 915);
+}
+
+void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen()
+{
+    QFETCH(QSize, window);
+    f->app->window()->resize(window);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    const QRect shown = f->app->window()->rect();
+    QTRY_VERIFY(shown.contains(d->geometry()));
+    for (QToolButton *button : {d->productButton, d->smsButton, d->callButton, d->emailButton}) {
+        const QRect at(button->mapTo(f->app->window(), QPoint(0, 0)), button->size());
+        QVERIFY2(shown.contains(at), qPrintable(button->objectName()));
+    }
+    QCOMPARE(d->width(), qMin(500, window.width()));
 }
 
 void CallBackViewTest::aLongListShowsTheNotifiedCallback()
