@@ -13,6 +13,7 @@
 #include "util/PlaceholderLineEdit.h"
 #include "view/CompanySuperAccount.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,17 +79,31 @@ void Login::createForm()
     messageLabel->setProperty("role", QStringLiteral("message"));
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignCenter);
-    // A wrapped text does not make its card taller by itself: size the line to its text.
-    auto fitMessage = [this](const QString &text) {
+    // As wide as the card gives it, whatever the text's longest line.
+    messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    messageLabel->installEventFilter(this);
+    messageLabel->setText(message().value());
+    fitMessage();
+    connect(&message(), &ObservableText::valueChanged, messageLabel, [this](const QString &text) {
         messageLabel->setText(text);
-        const int width = cardContentWidth();
-        messageLabel->setFixedSize(width, text.isEmpty() ? 0 : messageLabel->heightForWidth(width));
-    };
-    fitMessage(message().value());
-    connect(&message(), &ObservableText::valueChanged, messageLabel, fitMessage);
+        fitMessage();
+    });
     addBelowButtons(messageLabel);
 
     accountInfo = new ResetAccountInfo(this);
+}
+
+bool Login::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == messageLabel && event->type() == QEvent::Resize)
+        fitMessage();
+    return FormScreen::eventFilter(watched, event);
+}
+
+void Login::fitMessage()
+{
+    const QString text = messageLabel->text();
+    messageLabel->setFixedHeight(text.isEmpty() ? 0 : messageLabel->heightForWidth(messageLabel->width()));
 }
 
 void Login::login()

@@ -42,8 +42,13 @@ public Q_SLOTS:
 
 protected:
     void createForm() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A wrapped text does not make its card taller by itself: the message line takes the
+    // height its text needs at the width it has.
+    void fitMessage();
+
     PlaceholderLineEdit *userName = nullptr;
     PlaceholderLineEdit *password = nullptr;
     QLabel *loginImage = nullptr;

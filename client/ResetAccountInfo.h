@@ -3,6 +3,7 @@
 #include "toolkit/PopUp.h"
 
 class Login;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -23,9 +24,13 @@ public:
 public Q_SLOTS:
     void sendInfo();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Login *log;
     QLineEdit *emailID;
     QPushButton *sendInfoBtn;
     QPushButton *cancelBtn;
+    QHBoxLayout *buttonRow = nullptr;
 };

@@ -39,6 +39,7 @@
 #include <QListView>
 #include <QTextStream>
 #include <QTimer>
+#include <QWidget>
 
 QList<ScreenshotTour::SignIn> ScreenshotTour::readSignIns(const QString &path, QString *error)
 {
@@ -69,6 +70,20 @@ int ScreenshotTour::runFromArguments(Velquor &app, const QStringList &arguments)
     if (folder.isEmpty()) {
         err << "velquor: --screenshots needs a folder\n";
         return 2;
+    }
+    // "--window-size 360x640": the walk at a phone's or a tablet's size instead of the
+    // landscape default, to see what each screen looks like there.
+    if (const QString size = option(QStringLiteral("--window-size")); !size.isEmpty()) {
+        const QStringList sides = size.split(u'x');
+        bool wide = false;
+        bool high = false;
+        const int width = sides.size() == 2 ? sides.at(0).toInt(&wide) : 0;
+        const int height = sides.size() == 2 ? sides.at(1).toInt(&high) : 0;
+        if (!wide || !high || width <= 0 || height <= 0) {
+            err << "velquor: --window-size needs WIDTHxHEIGHT, not " << size << '\n';
+            return 2;
+        }
+        app.window()->resize(width, height);
     }
     ScreenshotTour tour(&app, folder);
     if (const QString file = option(QStringLiteral("--sign-ins")); !file.isEmpty()) {
@@ -315,11 +330,11 @@ bool ScreenshotTour::shootMasterData()
     if (!list->managementCallout()->isOpen() || !shoot(QStringLiteral("employees-callout")))
         return false;
     list->managementCallout()->closePopUp();
-    list->viewMenu()->trigger(QStringLiteral("Delete"));
+    list->viewMenu()->trigger(ManagementList::tr("Delete"));
     if (!list->callOut()->isOpen() || !shoot(QStringLiteral("employees-delete-question")))
         return false;
     list->callOut()->closePopUp();
-    list->viewMenu()->trigger(QStringLiteral("Edit"));
+    list->viewMenu()->trigger(ManagementList::tr("Edit"));
     if (!waitFor([navigator] {
             return navigator->activeView() && navigator->activeView()->inherits("EditEmployee");
         })
@@ -389,8 +404,8 @@ bool ScreenshotTour::shootMyCallbacks()
             || !shoot(QStringLiteral("product-callout")))
             return false;
         product->closePopUp();
-        if (!list->viewMenu()->trigger(CallBackView::FEEDBACK) || !waitFor(shown("CallBackFeedback"))
-            || !shoot(QStringLiteral("call-feedback")))
+        if (!list->viewMenu()->trigger(CallBackView::tr(CallBackView::FEEDBACK))
+            || !waitFor(shown("CallBackFeedback")) || !shoot(QStringLiteral("call-feedback")))
             return false;
         VelquorUtility::goBack();
         if (!waitFor(shown("CallBackView")) || !waitFor([] { return !CallBackView::isBusyVisible(); }))
@@ -399,7 +414,7 @@ bool ScreenshotTour::shootMyCallbacks()
     } else if (!shoot(QStringLiteral("my-callbacks"))) {
         return false;
     }
-    list->viewMenu()->trigger(CallBackView::BACK);
+    list->viewMenu()->trigger(CallBackView::tr(CallBackView::BACK));
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }
 
@@ -476,10 +491,10 @@ bool ScreenshotTour::shootCallbackAssignment()
         auto *history = m_app->window()->findChild<EmployeeCallBackHistory *>();
         return history && history->isOpen() && !EmployeeCallBackHistory::isBusyVisible();
     };
-    if (!list->viewMenu()->trigger(CallBackView::HISTORY) || !waitFor(historyOpen)
+    if (!list->viewMenu()->trigger(CallBackView::tr(CallBackView::HISTORY)) || !waitFor(historyOpen)
         || !shoot(QStringLiteral("callback-history")))
         return false;
     closePopUps();
-    list->viewMenu()->trigger(CallBackView::BACK);
+    list->viewMenu()->trigger(CallBackView::tr(CallBackView::BACK));
     return waitFor([navigator] { return qobject_cast<VelquorHome *>(navigator->activeView()) != nullptr; });
 }

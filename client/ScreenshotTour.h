@@ -26,8 +26,8 @@ public:
     // Reads sign-ins from a file of lines "user name<TAB>password<TAB>role".
     static QList<SignIn> readSignIns(const QString &path, QString *error = nullptr);
 
-    // "--screenshots DIR [--sign-ins FILE]": runs the tour in the application's event loop
-    // and returns the program's exit status.
+    // "--screenshots DIR [--sign-ins FILE] [--window-size WxH]": runs the tour in the
+    // application's event loop and returns the program's exit status.
     static int runFromArguments(Velquor &app, const QStringList &arguments);
 
     ScreenshotTour(Velquor *app, const QString &folder);

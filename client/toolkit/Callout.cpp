@@ -45,6 +45,7 @@ void Callout::place()
     QWidget *anchor = owner();
     if (!window || !anchor)
         return;
+    fitWithinHost();
     const QRect a(anchor->mapTo(window, QPoint(0, 0)), anchor->size());
     QSize size = this->size();
 

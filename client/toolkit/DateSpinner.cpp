@@ -4,6 +4,7 @@
 #include "toolkit/core/LocalTime.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QMetaEnum>
@@ -30,6 +31,10 @@ DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolBu
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
+    // What a screen reader says for each column's arrows, which show no words.
+    const QHash<Part, std::pair<QString, QString>> arrowNames{{Day, {tr("Next day"), tr("Previous day")}},
+        {Month, {tr("Next month"), tr("Previous month")}}, {Year, {tr("Next year"), tr("Previous year")}},
+        {Hour, {tr("Next hour"), tr("Previous hour")}}, {Minute, {tr("Later minute"), tr("Earlier minute")}}};
     for (Part part : {Day, Month, Year, Hour, Minute}) {
         auto *box = new QWidget(this);
         auto *column = new QVBoxLayout(box);
@@ -40,6 +45,7 @@ DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolBu
         up->setObjectName(name + QStringLiteral("Up"));
         up->setText(QStringLiteral("\u25B2"));
         up->setAutoRepeat(true);
+        up->setAccessibleName(arrowNames.value(part).first);
         auto *value = new QLabel(box);
         value->setObjectName(name + QStringLiteral("Value"));
         value->setAlignment(Qt::AlignCenter);
@@ -48,6 +54,7 @@ DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolBu
         down->setObjectName(name + QStringLiteral("Down"));
         down->setText(QStringLiteral("\u25BC"));
         down->setAutoRepeat(true);
+        down->setAccessibleName(arrowNames.value(part).second);
         for (QToolButton *b : {up, down})
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         column->addWidget(up);

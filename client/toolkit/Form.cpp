@@ -44,6 +44,7 @@ void Form::insertRow(int index, FormRow *row)
     connect(row, &QObject::destroyed, this, [this, row] { m_order.removeAll(row); });
     row->m_form = this;
     row->setParent(this);
+    row->setStacked(m_stacked);
     place(row, index);
     Q_EMIT rowsChanged();
 }
@@ -92,4 +93,11 @@ void Form::place(FormRow *row, int index)
 {
     m_layout->insertWidget(index, row);
     row->show();
+}
+
+void Form::setStacked(bool stacked)
+{
+    m_stacked = stacked;
+    for (FormRow *row : std::as_const(m_order))
+        row->setStacked(stacked);
 }

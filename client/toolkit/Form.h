@@ -33,6 +33,14 @@ public:
     // Puts a taken-out row back at the place it had among the others.
     void putBack(FormRow *row);
 
+    // Narrower than this, a form has no room for a column of labels beside its fields (a
+    // phone held upright): its rows are stacked.
+    static constexpr int narrowWidth = 620;
+
+    // Every row, in the form or taken out, with its label above its field (see FormRow).
+    bool isStacked() const { return m_stacked; }
+    void setStacked(bool stacked);
+
 Q_SIGNALS:
     void rowsChanged();
 
@@ -41,4 +49,5 @@ private:
 
     QVBoxLayout *m_layout;
     QList<FormRow *> m_order; // every row of the form, in form order, in or out
+    bool m_stacked = false;
 };

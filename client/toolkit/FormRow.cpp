@@ -10,8 +10,6 @@ FormRow::FormRow(const QString &label, QWidget *field, QWidget *parent)
 {
     setObjectName(QStringLiteral("formRow"));
     m_label->setObjectName(QStringLiteral("rowLabel"));
-    m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_label->setMinimumWidth(180);
     m_error->setObjectName(QStringLiteral("errorLabel"));
     m_error->setWordWrap(true);
     m_error->hide();
@@ -20,9 +18,7 @@ FormRow::FormRow(const QString &label, QWidget *field, QWidget *parent)
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setHorizontalSpacing(16);
     layout->setVerticalSpacing(2);
-    layout->addWidget(m_label, 0, 0);
-    layout->addWidget(m_error, 1, 1);
-    layout->setColumnStretch(1, 1);
+    arrange();
     updateLabel();
     if (field)
         setField(field);
@@ -46,9 +42,40 @@ void FormRow::setField(QWidget *field)
     delete m_field;
     m_field = field;
     if (m_field) {
-        static_cast<QGridLayout *>(layout())->addWidget(m_field, 0, 1);
         m_label->setBuddy(m_field);
+        arrange();
     }
+}
+
+void FormRow::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    arrange();
+}
+
+void FormRow::arrange()
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    for (QWidget *widget : {static_cast<QWidget *>(m_label), m_field, static_cast<QWidget *>(m_error)}) {
+        if (widget)
+            grid->removeWidget(widget);
+    }
+    // Beside the field a label keeps a column of its own, so the fields of a form line up;
+    // above it, the label needs no more room than its text.
+    m_label->setAlignment(m_stacked ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignRight | Qt::AlignVCenter);
+    m_label->setMinimumWidth(m_stacked ? 0 : 180);
+    const int fieldRow = m_stacked ? 1 : 0;
+    const int fieldColumn = m_stacked ? 0 : 1;
+    grid->addWidget(m_label, 0, 0);
+    if (m_field)
+        grid->addWidget(m_field, fieldRow, fieldColumn);
+    grid->addWidget(m_error, fieldRow + 1, fieldColumn);
+    grid->setColumnStretch(0, m_stacked ? 1 : 0);
+    grid->setColumnStretch(1, m_stacked ? 0 : 1);
+    // The form's layout keeps the row's old size until told: a stacked row needs less width.
+    updateGeometry();
 }
 
 void FormRow::setRequired(bool required)

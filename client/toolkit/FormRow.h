@@ -25,6 +25,11 @@ public:
     bool isRequired() const { return m_required; }
     void setRequired(bool required);
 
+    // Stacked: the label above the field, each as wide as the row (a narrow phone screen);
+    // otherwise the label at the field's left.
+    bool isStacked() const { return m_stacked; }
+    void setStacked(bool stacked);
+
     QString errorText() const;
     void setErrorText(const QString &text);
 
@@ -35,11 +40,13 @@ public:
 private:
     friend class Form;
     void updateLabel();
+    void arrange();
 
     QLabel *m_label;
     QLabel *m_error;
     QWidget *m_field = nullptr;
     QString m_labelText;
     bool m_required = false;
+    bool m_stacked = false;
     Form *m_form = nullptr;
 };

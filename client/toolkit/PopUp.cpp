@@ -120,6 +120,7 @@ void PopUp::place()
     QWidget *window = host();
     if (!window)
         return;
+    fitWithinHost();
     switch (m_placement) {
     case Placement::AsIs:
         moveWithinHost(pos());
@@ -143,13 +144,32 @@ void PopUp::fitToContent()
     adjustSize();
     m_fitting = false;
     m_fittedSize = size();
+    m_wantedSize = size();
+}
+
+void PopUp::fitWithinHost()
+{
+    const QWidget *window = host();
+    if (!window || !m_wantedSize.isValid())
+        return;
+    // A window smaller than the pop-up (a phone held upright) gets a pop-up as large as it is,
+    // not one whose buttons are past its edge; a larger one later gets the whole size back.
+    const QSize fitting = m_wantedSize.boundedTo(window->size());
+    if (fitting == size())
+        return;
+    m_fitting = true;
+    resize(fitting);
+    m_fitting = false;
 }
 
 void PopUp::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    if (m_fitting)
+        return;
+    m_wantedSize = event->size();
     // Sized by hand after all: keep that size from now on.
-    if (m_sizeDecided && !m_fitting && event->size() != m_fittedSize)
+    if (m_sizeDecided && event->size() != m_fittedSize)
         m_autoSized = false;
 }
 

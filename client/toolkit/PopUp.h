@@ -60,6 +60,8 @@ protected:
     void moveWithinHost(QPoint topLeft);
     // Takes the size of the content (for auto-sized pop-ups).
     void fitToContent();
+    // Takes the size it was given or fitted to, as far as the host is that large.
+    void fitWithinHost();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -85,4 +87,5 @@ private:
     bool m_autoSized = false;
     bool m_fitting = false;
     QSize m_fittedSize;
+    QSize m_wantedSize; // set by resize() or fitted; the host may cap it
 };

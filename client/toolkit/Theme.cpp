@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QVariant>
+#include <QWidget>
 
 static void initResources()
 {
@@ -24,4 +27,13 @@ void Theme::apply(QApplication &application, const QString &applicationStyleShee
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         application.setStyle(fusion);
     application.setStyleSheet(styleSheet() + QLatin1Char('\n') + applicationStyleSheet);
+}
+
+void Theme::setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
+{
+    if (!widget || widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }

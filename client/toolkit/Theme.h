@@ -3,6 +3,8 @@
 #include <QString>
 
 class QApplication;
+class QVariant;
+class QWidget;
 
 // The one look of the program: the Fusion style with the toolkit's touch style sheet
 // (resources/touch.qss: large targets, readable type, the toolkit's own parts),
@@ -14,6 +16,10 @@ public:
     static void apply(QApplication &application, const QString &applicationStyleSheet = {});
     // The touch style sheet's text.
     static QString styleSheet();
+    // Sets a dynamic property that style sheets select on (QPushButton[narrow="true"]) and
+    // has the widget's look follow it at once: style sheets read such properties only when
+    // a widget is polished.
+    static void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
 
     Theme() = delete;
 };

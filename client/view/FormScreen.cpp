@@ -4,11 +4,14 @@
 #include "events/VelquorEvent.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
+#include "toolkit/ScrollPage.h"
+#include "toolkit/Theme.h"
 #include "toolkit/Validator.h"
 #include "toolkit/core/ObservableFlag.h"
 #include "view/BusyDisplay.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScroller>
 #include <QTextEdit>
@@ -140,24 +144,19 @@ void FormScreen::createChildren()
     layout->setContentsMargins(0, 0, 0, 0);
     // The form scrolls when the screen is too short for it, or the soft keyboard covers
     // part of it, rather than squeezing its fields.
-    auto *scroll = new QScrollArea(content());
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll);
-    // The screen's own background shows through (theme.qss: QScrollArea#formScroll); a sheet of
-    // its own would have every widget of the form matched against a second style sheet.
-    auto *page = new QWidget;
-    scroll->setWidget(page);
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(24, compact ? 24 : 16, 24, compact ? 24 : 16);
+    // The screen's own background shows through (theme.qss: ScrollPage); a sheet of its own
+    // would have every widget of the form matched against a second style sheet.
+    m_scroll = new ScrollPage(QStringLiteral("formScroll"), content());
+    layout->addWidget(m_scroll);
+    QWidget *page = m_scroll->page();
+    // Nothing scrolls sideways: the page's width decides how the form is laid out.
+    m_scroll->viewport()->installEventFilter(this);
+    m_pageLayout = new QVBoxLayout(page);
     auto *row = new QHBoxLayout;
-    pageLayout->addStretch(1);
-    pageLayout->addLayout(row);
+    m_pageLayout->addStretch(1);
+    m_pageLayout->addLayout(row);
     // The short card sits in the upper third, nearer the eye than the middle.
-    pageLayout->addStretch(compact ? 2 : 1);
+    m_pageLayout->addStretch(compact ? 2 : 1);
 
     m_card = new QFrame(page);
     m_card->setObjectName(QStringLiteral("formCard"));
@@ -169,8 +168,8 @@ void FormScreen::createChildren()
     m_form = new Form(m_card);
     m_column->addWidget(m_form);
     if (compact) {
-        m_card->setFixedWidth(600);
-        m_column->setContentsMargins(40, 32, 40, 28);
+        // As narrow as a phone held upright needs, no wider than a short card.
+        m_card->setMaximumWidth(600);
         m_column->setSpacing(18);
         // The rows are the card's own column: no margins of their own.
         m_form->layout()->setContentsMargins(0, 0, 0, 0);
@@ -179,13 +178,83 @@ void FormScreen::createChildren()
         // As wide as a landscape tablet allows, narrower in portrait; the longest form (a
         // callback's) fits a landscape tablet's height without scrolling.
         m_card->setMaximumWidth(900);
-        m_column->setContentsMargins(40, 22, 48, 22);
         m_column->setSpacing(12);
     }
     createForm();
     assemble();
     for (const auto &[name, widget] : entriesUnder(content()))
         m_built.insert(name, userProperty(widget).read(widget));
+    // Margins for a wide page first; the page's first size decides again.
+    m_narrow = true;
+    setNarrow(false);
+}
+
+bool FormScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        setNarrow(resize->size().width() < Form::narrowWidth);
+        // The soft keyboard coming up makes the page shorter while the user types: the field
+        // with the focus stays in sight. Queued: the page's layout moves it there first.
+        if (resize->size().height() < resize->oldSize().height())
+            QMetaObject::invokeMethod(this, &FormScreen::keepFocusInSight, Qt::QueuedConnection);
+    }
+    return View::eventFilter(watched, event);
+}
+
+void FormScreen::keepFocusInSight()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!m_scroll || !focus || !m_scroll->widget() || !m_scroll->widget()->isAncestorOf(focus))
+        return;
+    // The field and the reason under it, when it was refused.
+    QWidget *shown = focus;
+    for (QWidget *w = focus; w && w != m_scroll->widget(); w = w->parentWidget()) {
+        if (qobject_cast<FormRow *>(w))
+            shown = w;
+    }
+    m_scroll->ensureWidgetVisible(shown, 0, 8);
+}
+
+void FormScreen::setNarrow(bool narrow)
+{
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    const bool compact = m_look == Look::Compact;
+    const int side = narrow ? 8 : 24;
+    m_pageLayout->setContentsMargins(side, compact ? 24 : 16, side, compact ? 24 : 16);
+    if (narrow)
+        m_column->setContentsMargins(16, compact ? 24 : 16, 16, compact ? 24 : 16);
+    else if (compact)
+        m_column->setContentsMargins(40, 32, 40, 28);
+    else
+        m_column->setContentsMargins(40, 22, 48, 22);
+    m_form->setStacked(narrow);
+    // A narrow row has no room for the busy display beside the buttons: it goes under them.
+    if (m_busyHolder) {
+        m_buttons->removeWidget(m_busyHolder);
+        m_column->removeWidget(m_busyHolder);
+        if (narrow) {
+            int under = 0;
+            while (under < m_column->count() && m_column->itemAt(under)->layout() != m_buttons)
+                ++under;
+            m_column->insertWidget(under + 1, m_busyHolder, 0, Qt::AlignHCenter);
+        } else
+            m_buttons->insertWidget(0, m_busyHolder);
+    }
+    // The buttons share the row, each as wide as the row allows (theme.qss:
+    // QPushButton[narrow="true"]).
+    for (int i = 0; i < m_buttons->count(); ++i) {
+        QLayoutItem *item = m_buttons->itemAt(i);
+        if (item->spacerItem())
+            m_buttons->setStretch(i, narrow ? 0 : 1);
+        auto *button = qobject_cast<QPushButton *>(item->widget());
+        if (!button)
+            continue;
+        Theme::setStyleProperty(button, "narrow", narrow);
+        m_buttons->setStretch(i, narrow || compact ? 1 : 0);
+    }
 }
 
 void FormScreen::assemble()
@@ -208,21 +277,21 @@ void FormScreen::assemble()
     }
 
     m_busy = new BusyDisplay(m_busyFlag, m_card);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
-    m_column->addLayout(buttons);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(16);
+    m_column->addLayout(m_buttons);
     if (!compact) {
         // In a holder of its own, so the display keeps its place in the row.
-        auto *busyHolder = new QWidget(m_card);
-        auto *busyLayout = new QHBoxLayout(busyHolder);
+        m_busyHolder = new QWidget(m_card);
+        auto *busyLayout = new QHBoxLayout(m_busyHolder);
         busyLayout->setContentsMargins(0, 0, 0, 0);
         busyLayout->addWidget(m_busy);
-        buttons->addWidget(busyHolder);
-        buttons->addStretch(1);
+        m_buttons->addWidget(m_busyHolder);
+        m_buttons->addStretch(1);
     }
     for (QPushButton *button : {m_reset.data(), m_cancel.data(), m_save.data()}) {
         if (button)
-            buttons->addWidget(button, compact ? 1 : 0);
+            m_buttons->addWidget(button, compact ? 1 : 0);
     }
     for (QWidget *widget : std::as_const(m_below))
         m_column->addWidget(widget);
@@ -306,12 +375,6 @@ QPushButton *FormScreen::addCancelButton(const QString &name, const QString &tex
 void FormScreen::addBelowButtons(QWidget *widget)
 {
     m_below.append(widget);
-}
-
-int FormScreen::cardContentWidth() const
-{
-    const QMargins margins = m_column->contentsMargins();
-    return m_card->maximumWidth() - margins.left() - margins.right();
 }
 
 QWidget *FormScreen::field(const QString &name) const

@@ -15,9 +15,11 @@ class Form;
 class FormRow;
 class ObservableFlag;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ScrollPage;
 class Validator;
 class VelquorEvent;
 
@@ -143,8 +145,12 @@ protected:
     // A widget of the card under the button row (a message line...).
     void addBelowButtons(QWidget *widget);
 
-    // The width inside the card's margins, for texts that wrap to it.
-    int cardContentWidth() const;
+    // Below Form::narrowWidth of page (a phone held upright) the labels go above their fields,
+    // the margins shrink and the buttons may be narrower than their usual size, so that every
+    // field and button stays on the screen.
+    bool isNarrow() const { return m_narrow; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Runs once restoreState() has put kept entries back (`names`: the object names of their
     // widgets). Values are written as a form fills its fields, not as picks: what a form does
@@ -166,14 +172,20 @@ private:
     void show(const QMetaObject &meta, const void *record, bool isObject);
     void take(const QMetaObject &meta, void *record, bool isObject) const;
     void assemble();
+    void setNarrow(bool narrow);
+    void keepFocusInSight();
 
     ObservableFlag &m_busyFlag;
     ObservableFlag *m_awaiting;
     Look m_look;
+    ScrollPage *m_scroll = nullptr;
+    QVBoxLayout *m_pageLayout = nullptr;
     QFrame *m_card = nullptr;
     QVBoxLayout *m_column = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     Form *m_form = nullptr;
     BusyDisplay *m_busy = nullptr;
+    QWidget *m_busyHolder = nullptr;
     QString m_heading;
     QString m_intro;
     QList<Row> m_rows;
@@ -186,4 +198,5 @@ private:
     std::optional<QVariantList> m_shown;
     // Every named entry's value once the form was built, what the kept entries differ from.
     QVariantMap m_built;
+    bool m_narrow = false;
 };

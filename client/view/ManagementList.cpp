@@ -8,6 +8,7 @@
 #include "view/ManagementRowDelegate.h"
 #include "view/ScreenChrome.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,9 @@ void ManagementList::createChildren()
     m_searchCriteria->setObjectName(QStringLiteral("searchCriteria"));
     m_searchCriteria->setPlaceholderText(tr("Search"));
     m_searchCriteria->setClearButtonEnabled(true);
+    // The field's clear button shows only an icon: its action's text is what a screen reader says.
+    if (auto *clear = m_searchCriteria->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(tr("Clear search"));
     m_searchCriteria->setMinimumWidth(220);
     connect(m_searchCriteria, &QLineEdit::returnPressed, this, &ManagementList::searchHandler);
     addActionControl(m_searchCriteria);

@@ -309,8 +309,8 @@ void EndToEndCallbacksTest::theCallbackRoad()
     QCOMPARE(details->details->toPlainText(), QStringLiteral("asked for the price list & a sample?"));
 
     // SMS, call and e-mail: the device gets the whole message back from each address.
-    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
-        QVERIFY(callbackList()->viewMenu()->trigger(entry));
+    for (const char *entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(callbackList()->viewMenu()->trigger(CallBackView::tr(entry)));
     QCOMPARE(m_handed.urls.size(), 3);
     QCOMPARE(m_handed.urls[0].scheme(), QStringLiteral("sms"));
     QCOMPARE(queryValue(m_handed.urls[0], QStringLiteral("body")), VelquorUtility::getSMSMessage(*chosen));

@@ -54,9 +54,9 @@ void AssignCallBack::createChildren()
     addActionControl(refresh);
     ScreenChrome::addLogoutButton(*this);
 
-    viewMenu()->addItem(BACK, [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(REFRESH, [this] { reload(); });
-    viewMenu()->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
+    viewMenu()->addItem(tr(BACK), [] { VelquorUtility::goBack(); });
+    viewMenu()->addItem(tr(REFRESH), [this] { reload(); });
+    viewMenu()->addItem(tr(HELP), [] { VelquorUtility::showVelquorDocumentation(); });
 
     m_callBackList = new QListView;
     m_callBackList->setObjectName(QStringLiteral("callBackList"));

@@ -20,10 +20,10 @@ public:
     // this screen never raises it, so it shows only until the run's first load has answered.
     static ObservableFlag &isBusyVisible();
 
-    // The view-menu entries, in order.
-    static inline const QString BACK = QStringLiteral("Back");
-    static inline const QString REFRESH = QStringLiteral("Refresh");
-    static inline const QString HELP = QStringLiteral("Help");
+    // The view-menu entries, in order; the menu shows them translated (tr()).
+    static constexpr const char *BACK = QT_TR_NOOP("Back");
+    static constexpr const char *REFRESH = QT_TR_NOOP("Refresh");
+    static constexpr const char *HELP = QT_TR_NOOP("Help");
 
     QListView *callBackList() const { return m_callBackList; }
 

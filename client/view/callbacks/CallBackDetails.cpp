@@ -99,7 +99,21 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
     layout->setContentsMargins(20, 16, 20, 16);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setFixedWidth(500);
+    setFixedWidth(preferredWidth);
+}
+
+void CallBackDetails::place()
+{
+    // As wide as the window when that is narrower (a phone held upright), so the hand-over
+    // buttons stay on the screen; its own width again once the window has room.
+    if (const QWidget *window = host()) {
+        const int width = qMin(preferredWidth, window->width());
+        if (width != this->width()) {
+            setFixedWidth(width);
+            fitToContent();
+        }
+    }
+    Callout::place();
 }
 
 QString CallBackDetails::dueText(const QDateTime &due)

@@ -42,6 +42,11 @@ public:
     QToolButton *callButton = nullptr;
     QToolButton *emailButton = nullptr;
 
+protected:
+    void place() override;
+
 private:
     void openProduct();
+
+    static constexpr int preferredWidth = 500;
 };

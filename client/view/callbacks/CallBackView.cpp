@@ -76,17 +76,17 @@ void CallBackView::createChildren()
     });
 
     ViewMenu *menu = viewMenu();
-    menu->addItem(BACK, [this] { leave([] { VelquorUtility::goBack(); }); });
-    menu->addItem(REFRESH, [this] { refresh(); });
-    menu->addItem(HISTORY, [this] {
+    menu->addItem(tr(BACK), [this] { leave([] { VelquorUtility::goBack(); }); });
+    menu->addItem(tr(REFRESH), [this] { refresh(); });
+    menu->addItem(tr(HISTORY), [this] {
         if (!m_callBackVo)
             return;
         VelquorEvent event(VelquorEvent::EMPLOYEE_CALLBACK_HISTORY_EVENT);
         event.employeeHistoryID = m_callBackVo->employee_id();
         event.dispatch();
     });
-    menu->addItem(HELP, [] { VelquorUtility::showVelquorDocumentation(); });
-    menu->addItem(FEEDBACK, [this] {
+    menu->addItem(tr(HELP), [] { VelquorUtility::showVelquorDocumentation(); });
+    menu->addItem(tr(FEEDBACK), [this] {
         if (!m_callBackVo)
             return;
         const std::shared_ptr<CallBackVo> callback = m_callBackVo;
@@ -95,15 +95,15 @@ void CallBackView::createChildren()
                 VelquorUtility::getSlideViewTransition());
         });
     });
-    menu->addItem(SMS, [this] {
+    menu->addItem(tr(SMS), [this] {
         if (m_callBackVo && m_empVo)
             handOver(smsUrl(*m_callBackVo, *m_empVo));
     });
-    menu->addItem(CALL, [this] {
+    menu->addItem(tr(CALL), [this] {
         if (m_callBackVo && m_empVo)
             handOver(callUrl(*m_empVo));
     });
-    menu->addItem(EMAIL, [this] {
+    menu->addItem(tr(EMAIL), [this] {
         if (m_callBackVo && m_empVo)
             handOver(emailUrl(*m_callBackVo, *m_empVo));
     });

@@ -29,15 +29,15 @@ public:
     // Raised at start and by each refresh; lowered by the load's reply or fault.
     static ObservableFlag &isBusyVisible();
 
-    // The view-menu entries, in order.
-    static inline const QString BACK = QStringLiteral("Back");
-    static inline const QString REFRESH = QStringLiteral("Refresh");
-    static inline const QString HISTORY = QStringLiteral("History");
-    static inline const QString HELP = QStringLiteral("Help");
-    static inline const QString FEEDBACK = QStringLiteral("Feedback");
-    static inline const QString SMS = QStringLiteral("SMS");
-    static inline const QString CALL = QStringLiteral("Call");
-    static inline const QString EMAIL = QStringLiteral("E-mail");
+    // The view-menu entries, in order; the menu shows them translated (tr()).
+    static constexpr const char *BACK = QT_TR_NOOP("Back");
+    static constexpr const char *REFRESH = QT_TR_NOOP("Refresh");
+    static constexpr const char *HISTORY = QT_TR_NOOP("History");
+    static constexpr const char *HELP = QT_TR_NOOP("Help");
+    static constexpr const char *FEEDBACK = QT_TR_NOOP("Feedback");
+    static constexpr const char *SMS = QT_TR_NOOP("SMS");
+    static constexpr const char *CALL = QT_TR_NOOP("Call");
+    static constexpr const char *EMAIL = QT_TR_NOOP("E-mail");
 
     const std::shared_ptr<CallBackVo> &callBackVo() const { return m_callBackVo; }
     const std::shared_ptr<EmployeeVo> &empVo() const { return m_empVo; }

@@ -10,6 +10,7 @@
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
+#include "toolkit/ScrollPage.h"
 #include "toolkit/TextLabel.h"
 #include "toolkit/Validator.h"
 #include "toolkit/core/Clock.h"
@@ -128,7 +129,7 @@ void Reporting::createChildren()
     // which changes after the rows.
     connect(callChart, &ReportChart::redrawn, this, &Reporting::showSubject);
     connect(&ReportSubject::shown(), &ObservableText::valueChanged, this, &Reporting::showSubject);
-    auto *chartCard = new QFrame;
+    chartCard = new QFrame;
     chartCard->setObjectName(QStringLiteral("chartCard"));
     chartCard->setProperty("role", QStringLiteral("card"));
     // Over the chart it waits for, where it leaves the form's button its whole width.
@@ -147,7 +148,13 @@ void Reporting::createChildren()
     chartColumn->addWidget(subject);
     chartColumn->addWidget(callChart, 1);
 
-    columns = new QBoxLayout(QBoxLayout::LeftToRight, content());
+    // A screen too short for the cards (a phone on its side) scrolls them, rather than
+    // squeezing the choices and date spinners over one another.
+    auto *scroll = new ScrollPage(QStringLiteral("reportScroll"), content());
+    auto *contentLayout = new QVBoxLayout(content());
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(scroll);
+    columns = new QBoxLayout(QBoxLayout::LeftToRight, scroll->page());
     columns->setContentsMargins(24, 20, 24, 20);
     columns->setSpacing(20);
     columns->addWidget(formCard, 0);
@@ -249,12 +256,19 @@ void Reporting::followOrientation()
 {
     if (!columns)
         return;
-    // Side by side in landscape; in portrait the chart goes under the form, across the screen.
-    // Either way the chart is as wide as a landscape one, so its legend stays at its right.
-    const bool portrait = height() > width();
-    columns->setDirection(portrait ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    // In portrait the form takes height from the chart, whose legend needs all of it.
-    choiceLine->setDirection(portrait ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    choiceLine->setSpacing(portrait ? 24 : 4);
-    formCard->setMaximumWidth(portrait ? QWIDGETSIZE_MAX : formCardWidth);
+    // Side by side in landscape; in portrait, or on a screen too narrow for both, the chart goes
+    // under the form, across the screen, and keeps the height a ring and its legend need.
+    const bool stacked = height() > width() || width() < sideBySideWidth;
+    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const bool narrow = width() < Form::narrowWidth;
+    // Stacked, the form takes height from the chart, whose legend needs all of it: the choices
+    // stand in one line where the width has room for them.
+    const bool oneLine = stacked && width() >= oneLineChoicesWidth;
+    choiceLine->setDirection(oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    choiceLine->setSpacing(oneLine ? 24 : 4);
+    formCard->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : formCardWidth);
+    chartCard->setMinimumHeight(stacked ? stackedChartHeight : 0);
+    form->setStacked(narrow);
+    const int side = narrow ? 8 : 24;
+    columns->setContentsMargins(side, 20, side, 20);
 }

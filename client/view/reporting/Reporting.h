@@ -71,7 +71,15 @@ private:
     ReportChart *callChart = nullptr;
     // Narrow enough in landscape to leave the chart's legend room for its longest names.
     static constexpr int formCardWidth = 440;
+    // Narrower than this, the chart beside the form would have no room for its legend.
+    static constexpr int sideBySideWidth = 960;
+    // A ring and its longest legend, under the form.
+    static constexpr int stackedChartHeight = 460;
+    // Stacked and at least this wide (a tablet held upright), the report choices stand in one
+    // line; narrower, one under another.
+    static constexpr int oneLineChoicesWidth = 760;
     QFrame *formCard = nullptr;
+    QFrame *chartCard = nullptr;
     QBoxLayout *columns = nullptr;
     QBoxLayout *choiceLine = nullptr;
     QLabel *subject = nullptr;

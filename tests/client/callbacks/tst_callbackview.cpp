@@ -106,6 +106,8 @@ private Q_SLOTS:
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
     void textsThatLookLikeMarkupShowAsWritten();
+    void calloutAndItsHandOversStayOnAPhoneScreen_data();
+    void calloutAndItsHandOversStayOnAPhoneScreen();
     void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
@@ -281,6 +283,32 @@ void CallBackViewTest::textsThatLookLikeMarkupShowAsWritten()
     QCOMPARE(d->empname->text(), QStringLiteral("<b>Åse</b> & <i>Co</i>"));
 }
 
+void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("tablet") << QSize(1280, 800);
+    QTest::newRow("phone upright") << QSize(360, 640);
+    QTest::newRow("tall phone upright") << QSize(412, 915);
+}
+
+void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen()
+{
+    QFETCH(QSize, window);
+    f->app->window()->resize(window);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    const QRect shown = f->app->window()->rect();
+    QTRY_VERIFY(shown.contains(d->geometry()));
+    for (QToolButton *button : {d->productButton, d->smsButton, d->callButton, d->emailButton}) {
+        const QRect at(button->mapTo(f->app->window(), QPoint(0, 0)), button->size());
+        QVERIFY2(shown.contains(at), qPrintable(button->objectName()));
+    }
+    QCOMPARE(d->width(), qMin(500, window.width()));
+}
+
 void CallBackViewTest::aLongListShowsTheNotifiedCallback()
 {
     QList<std::shared_ptr<CallBackVo>> many;
@@ -342,8 +370,8 @@ void CallBackViewTest::unknownContactAndProduct()
     QCOMPARE(d->empname->text(), QStringLiteral("Åse Ødegård"));
     QCOMPARE(d->productName->text(), QStringLiteral("None"));
     QVERIFY(!view()->empVo());
-    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
-        QVERIFY(view()->viewMenu()->trigger(entry));
+    for (const char *entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(view()->viewMenu()->trigger(CallBackView::tr(entry)));
     QVERIFY(caught->urls.isEmpty());
     // Nor do the callout's buttons hand over the number and address still shown, which are
     // another contact's; the product button shows no product rather than the one before.
@@ -421,8 +449,8 @@ void CallBackViewTest::handOversNeedASelectedCallbackWithAContact()
 {
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
     open();
-    for (const QString &entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
-        QVERIFY(view()->viewMenu()->trigger(entry));
+    for (const char *entry : {CallBackView::SMS, CallBackView::CALL, CallBackView::EMAIL})
+        QVERIFY(view()->viewMenu()->trigger(CallBackView::tr(entry)));
     QVERIFY(caught->urls.isEmpty());
 }
 

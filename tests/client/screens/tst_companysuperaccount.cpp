@@ -5,6 +5,7 @@
 #include "view/BusyDisplay.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -32,8 +33,10 @@ private Q_SLOTS:
     void refusedEntriesStopTheRegistration();
     void cancelReturnsWithoutARequest();
     void busyDisplayFollowsTheClassLevelFlag();
-    void formStaysWholeAtTabletSizes_data();
-    void formStaysWholeAtTabletSizes();
+    void formStaysWholeAtDeviceSizes_data();
+    void formStaysWholeAtDeviceSizes();
+    void theFieldBeingTypedInStaysInSightOverTheKeyboard_data();
+    void theFieldBeingTypedInStaysInSightOverTheKeyboard();
 
 private:
     void openForm();
@@ -156,15 +159,19 @@ void CompanySuperAccountTest::busyDisplayFollowsTheClassLevelFlag()
     QVERIFY(!busy->isVisible());
 }
 
-void CompanySuperAccountTest::formStaysWholeAtTabletSizes_data()
+void CompanySuperAccountTest::formStaysWholeAtDeviceSizes_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::newRow("1280 by 800") << QSize(1280, 800);
     QTest::newRow("portrait") << QSize(800, 1280);
     QTest::newRow("short landscape") << QSize(960, 600);
+    // Labels above their fields, buttons sharing the row.
+    QTest::newRow("phone upright") << QSize(360, 640);
+    QTest::newRow("tall phone upright") << QSize(412, 915);
+    QTest::newRow("phone on its side") << QSize(640, 360);
 }
 
-void CompanySuperAccountTest::formStaysWholeAtTabletSizes()
+void CompanySuperAccountTest::formStaysWholeAtDeviceSizes()
 {
     QFETCH(QSize, window);
     f->app->window()->resize(window);
@@ -190,6 +197,36 @@ void CompanySuperAccountTest::formStaysWholeAtTabletSizes()
         QWidget *button = f->find(QString::fromLatin1(name));
         QVERIFY2(whole(button) && button->width() >= button->sizeHint().width(), name);
     }
+}
+
+void CompanySuperAccountTest::theFieldBeingTypedInStaysInSightOverTheKeyboard_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("field");
+    // The soft keyboard takes the lower part of the screen: the window gets that much shorter.
+    QTest::newRow("tablet, last field") << QSize(1280, 800) << QStringLiteral("website");
+    QTest::newRow("tablet, a middle field") << QSize(1280, 800) << QStringLiteral("primaryEMail");
+    QTest::newRow("phone upright, last field") << QSize(412, 915) << QStringLiteral("website");
+}
+
+void CompanySuperAccountTest::theFieldBeingTypedInStaysInSightOverTheKeyboard()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, field);
+    f->app->window()->resize(window);
+    QTRY_COMPARE(f->active()->size(), f->navigator()->size());
+    auto *edit = f->find<QLineEdit>(field);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    f->app->window()->resize(window.width(), window.height() / 2);
+    auto *scroll = f->find<QScrollArea>(QStringLiteral("formScroll"));
+    auto inSight = [scroll, edit] {
+        QWidget *viewport = scroll->viewport();
+        return viewport->rect().contains(QRect(edit->mapTo(viewport, QPoint(0, 0)), edit->size()));
+    };
+    QTRY_VERIFY(inSight());
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QVERIFY(edit->text().endsWith(u'x'));
 }
 
 QTEST_MAIN(CompanySuperAccountTest)

@@ -25,9 +25,12 @@ private Q_SLOTS:
     void signInStopsAtTheValidators();
     void busyDisplayFollowsTheClassLevelFlag();
     void messageOutlivesTheScreen();
+    void signInStaysOnTheScreenAtDeviceSizes_data();
+    void signInStaysOnTheScreenAtDeviceSizes();
     void resetEmptiesBothFields();
     void registrationSlidesIn();
     void accountInfoPopUp();
+    void accountInfoPopUpFitsAPhoneHeldUpright();
     void accountInfoSend_data();
     void accountInfoSend();
 
@@ -204,6 +207,37 @@ void LoginTest::messageOutlivesTheScreen()
         f.find<QLabel>(QStringLiteral("message"))->text(), QStringLiteral("Invalid User ID and Password !"));
 }
 
+void LoginTest::signInStaysOnTheScreenAtDeviceSizes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("tablet") << QSize(1280, 800);
+    QTest::newRow("tablet upright") << QSize(800, 1280);
+    QTest::newRow("phone upright") << QSize(360, 640);
+    QTest::newRow("tall phone upright") << QSize(412, 915);
+    QTest::newRow("phone on its side") << QSize(640, 360);
+}
+
+void LoginTest::signInStaysOnTheScreenAtDeviceSizes()
+{
+    QFETCH(QSize, window);
+    ScreenFixture f;
+    f.app->window()->resize(window);
+    QTRY_COMPARE(f.active()->size(), f.navigator()->size());
+    Login::message() = QStringLiteral("Invalid User ID and Password !");
+    // Each field and button whole and across from the user, its text not cut: a screen too
+    // short for the card scrolls it up and down, never sideways.
+    auto *scroll = f.find<QWidget>(QStringLiteral("formScroll"));
+    const QRect shown(QPoint(0, 0), scroll->size());
+    for (const char *name : {"userName", "password", "resetLogin", "login", "message"}) {
+        QWidget *widget = f.find(QString::fromLatin1(name));
+        const QRect at(widget->mapTo(scroll, QPoint(0, 0)), widget->size());
+        QTRY_VERIFY2(at.left() >= 0 && at.right() < shown.width(), name);
+        QVERIFY2(widget->width() >= widget->minimumSizeHint().width(), name);
+    }
+    auto *message = f.find<QLabel>(QStringLiteral("message"));
+    QVERIFY(message->height() >= message->heightForWidth(message->width()));
+}
+
 void LoginTest::resetEmptiesBothFields()
 {
     ScreenFixture f;
@@ -287,6 +321,25 @@ void LoginTest::accountInfoPopUp()
     QVERIFY(popUp->isOpen());
     QVERIFY(email->property("invalid").toBool());
     QVERIFY(RecordingCommand::events().isEmpty());
+}
+
+void LoginTest::accountInfoPopUpFitsAPhoneHeldUpright()
+{
+    ScreenFixture f;
+    f.app->window()->resize(360, 640);
+    QTRY_COMPARE(f.active()->width(), 360);
+    clickOn(f.find(QStringLiteral("resetLoginCredentialsButton")));
+    auto *popUp = f.app->window()->findChild<ResetAccountInfo *>();
+    QVERIFY(popUp && popUp->isOpen());
+    // Its send button on the screen, within reach, whole.
+    const QRect window = f.app->window()->rect();
+    QWidget *send = popUp->findChild<QWidget *>(QStringLiteral("sendInfoBtn"));
+    QTRY_VERIFY(window.contains(QRect(send->mapTo(f.app->window(), QPoint(0, 0)), send->size())));
+    QVERIFY(send->width() >= send->minimumSizeHint().width());
+    QVERIFY(window.contains(popUp->geometry()));
+    // Turned to a tablet's width, it has its own size again.
+    f.app->window()->resize(1280, 800);
+    QTRY_COMPARE(popUp->size(), QSize(ResetAccountInfo::popUpWidth, ResetAccountInfo::popUpHeight));
 }
 
 void LoginTest::accountInfoSend_data()

@@ -27,6 +27,7 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <functional>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void bothPartsFitAtTabletSizes();
     void everyTextShowsWholeWhileAMemberReportIsAwaited_data();
     void everyTextShowsWholeWhileAMemberReportIsAwaited();
+    void shortOrNarrowScreensScrollRatherThanSqueeze_data();
+    void shortOrNarrowScreensScrollRatherThanSqueeze();
 
 private:
     void open(bool manager = true);
@@ -571,6 +574,56 @@ void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
         return out << whole;
     };
     QTRY_COMPARE(clipped().join(QStringLiteral(" | ")), QString());
+}
+
+void ReportingTest::shortOrNarrowScreensScrollRatherThanSqueeze_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("ring");
+    QTest::newRow("phone on its side") << QSize(915, 412) << 200;
+    QTest::newRow("small phone on its side") << QSize(640, 360) << 200;
+    QTest::newRow("phone upright") << QSize(360, 640) << 150; // beside its legend
+}
+
+void ReportingTest::shortOrNarrowScreensScrollRatherThanSqueeze()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, ring);
+    open(true);
+    report({4, 3, 1, 2, 0, 1, 0, 4, 3, 3, 0, 1, 5, 14});
+    f->app->window()->resize(size);
+    QTRY_COMPARE(f->active()->size(), f->navigator()->size());
+    auto *scroll = f->find<QScrollArea>(QStringLiteral("reportScroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+    // Every choice, spinner and the button at its full size, nothing over anything else, nothing
+    // past the screen's sides.
+    QList<QWidget *> controls;
+    for (QRadioButton *choice : f->active()->findChildren<QRadioButton *>())
+        controls << choice;
+    controls << f->find(QStringLiteral("fromDate")) << f->find(QStringLiteral("toDate"))
+             << f->find(QStringLiteral("reportButton"));
+    QList<QRect> places;
+    for (QWidget *control : std::as_const(controls)) {
+        const QRect at(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+        QVERIFY2(
+            at.left() >= 0 && at.right() < scroll->viewport()->width(), qPrintable(control->objectName()));
+        for (const QRect &other : std::as_const(places))
+            QVERIFY2(!at.intersects(other), qPrintable(control->objectName()));
+        places << at;
+    }
+    // The ring keeps a usable size, and the button is reached by scrolling.
+    auto ringSize = [this] {
+        const QRectF plot = chart()->chartView()->chart()->plotArea();
+        return qMin(plot.width(), plot.height());
+    };
+    QTRY_VERIFY2(ringSize() >= ring, qPrintable(QString::number(ringSize())));
+    QWidget *button = f->find(QStringLiteral("reportButton"));
+    scroll->ensureWidgetVisible(button);
+    QVERIFY(scroll->viewport()->rect().contains(
+        QRect(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size())));
 }
 
 QTEST_MAIN(ReportingTest)

@@ -5,6 +5,7 @@
 #include "toolkit/ViewNavigator.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -470,6 +471,89 @@ private Q_SLOTS:
         qobject_cast<ActionBar *>(bar)->setTitle(
             QStringLiteral("A title long enough to need all the room ").repeated(4));
         QCOMPARE(title->contentsMargins(), QMargins());
+    }
+
+    void aTitleTooLongForTheBarEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("words") << QStringLiteral("Employee Management of the Northern Region Sales Office");
+        QTest::newRow("no spaces") << QStringLiteral("W").repeated(70);
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05E0\u05D9\u05D4\u05D5\u05DC \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD ")
+                   .repeated(6);
+    }
+
+    void aTitleTooLongForTheBarEndsInAnEllipsis()
+    {
+        QFETCH(QString, title);
+        navigator->resize(412, 480);
+        navigator->pushView<CountingView>(title);
+        View *view = navigator->activeView();
+        view->addActionControl(new QPushButton(QStringLiteral("Logout")));
+        auto *label = view->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QTRY_VERIFY(label->isVisible());
+        // What shows fits the room and begins as the title does; the whole title is still the
+        // view's, and what a screen reader says.
+        QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QVERIFY(title.startsWith(label->text().chopped(1).trimmed()));
+        QCOMPARE(view->title(), title);
+        QCOMPARE(label->accessibleName(), title);
+        // Room enough again: the whole title.
+        navigator->resize(1600, 480);
+        QTRY_COMPARE(label->text(), title);
+    }
+
+    void barControlsNeverOverlap_data()
+    {
+        // Whether the controls go under the title: 1 yes, 0 no, -1 as they fit.
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("wrapped");
+        QTest::newRow("tablet") << 1280 << 0;
+        QTest::newRow("phone on its side") << 915 << 0;
+        QTest::newRow("small phone on its side") << 640 << -1;
+        QTest::newRow("phone upright") << 360 << 1;
+    }
+
+    void barControlsNeverOverlap()
+    {
+        QFETCH(int, width);
+        QFETCH(int, wrapped);
+        navigator->resize(width, 640);
+        navigator->pushView<CountingView>(QStringLiteral("Employee Management"));
+        View *view = navigator->activeView();
+        // A list screen's bar: its logo, a search field, two icon buttons, logout and the menu.
+        auto *logo = new QLabel(QStringLiteral("V"));
+        logo->setFixedSize(40, 40);
+        view->addNavigationControl(logo);
+        auto *search = new QLineEdit;
+        search->setMinimumWidth(220);
+        QList<QWidget *> controls{logo, search};
+        view->addActionControl(search);
+        for (const char *text : {"Find", "Add", "Logout"}) {
+            auto *button = new QPushButton(QString::fromLatin1(text));
+            view->addActionControl(button);
+            controls << button;
+        }
+        view->viewMenu()->addItem(QStringLiteral("Help"), {});
+        controls << view->findChild<QToolButton *>(QStringLiteral("viewMenuButton"));
+        auto *bar = view->actionBar();
+        if (wrapped >= 0)
+            QTRY_COMPARE(bar->isWrapped(), wrapped == 1);
+        QTRY_VERIFY(view->content()->y() >= bar->geometry().bottom());
+        QList<QRect> places;
+        for (QWidget *control : std::as_const(controls)) {
+            QTRY_VERIFY(control->isVisible());
+            const QRect at(control->mapTo(bar, QPoint(0, 0)), control->size());
+            QVERIFY2(bar->rect().contains(at), control->metaObject()->className());
+            QVERIFY2(
+                control->width() >= control->minimumSizeHint().width(), control->metaObject()->className());
+            for (const QRect &other : std::as_const(places))
+                QVERIFY2(!at.intersects(other), control->metaObject()->className());
+            places << at;
+        }
+        // The title keeps room for a few letters at least.
+        QTRY_VERIFY(view->findChild<QLabel *>(QStringLiteral("titleLabel"))->width() >= 80);
     }
 
     void actionBarShowsTitleControlsAndMenu()
