@@ -27,6 +27,8 @@ public:
     // The file read from now on; an empty path means the default location.
     static void setPath(const QString &iniPath);
     static QString path();
+    // velquor.ini in the user's config folder, read when no other file is set.
+    static QString defaultPath();
 
     static QVariant value(const QString &key, const QVariant &fallback = {});
 
