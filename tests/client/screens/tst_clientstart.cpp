@@ -141,6 +141,9 @@ void ClientStartTest::refusesWhatItCannotUse_data()
                                                   << QStringLiteral("server/timeoutMs holds a comma");
     QTest::newRow("method unknown") << named << QByteArray("[services/countryList]\nmethod=PUT\n")
                                     << QStringLiteral("must be GET or POST");
+    QTest::newRow("authorities file missing")
+        << named << QByteArray("[server]\ncaCertificates=/nonexistent/ca.pem\n")
+        << QStringLiteral("server/caCertificates names no file");
     QTest::newRow("broken default file") << QStringList() << QByteArray("[server]\ntimeout=5000\n")
                                          << QStringLiteral("unknown setting \"server/timeout\"");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--conifg"), QStringLiteral("@client.ini")}
