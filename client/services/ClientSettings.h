@@ -9,7 +9,8 @@
 // The client's configuration: one INI file (given with --config, otherwise velquor.ini in
 // the user's config folder). It holds the server's base address, the request timeout, the
 // optional per-service overrides and the documentation page's address; nothing else of
-// the client is configurable.
+// the client is configurable. The file is checked once at start (ClientSettingsCheck); the
+// fallbacks below only guard a file changed while the program runs.
 //
 // Keys:
 //   server/baseUrl          http://127.0.0.1:8080
