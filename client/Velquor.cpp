@@ -1,10 +1,12 @@
 #include "Velquor.h"
 
 #include "Login.h"
+#include "StartOptions.h"
 #include "controller/VelquorController.h"
 #include "model/VelquorModel.h"
 #include "resources/VelquorResources.h"
 #include "services/ClientSettings.h"
+#include "services/ClientSettingsCheck.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/BackKeyFilter.h"
 #include "toolkit/KeepAwake.h"
@@ -37,28 +39,24 @@ LocalNotificationManager *&notifications()
 
 bool Velquor::applyArguments(const QStringList &arguments, QString *error)
 {
-    auto fail = [error](const QString &why) {
+    StartOptions options;
+    return options.parse(arguments, error) && applyOptions(options, error);
+}
+
+bool Velquor::applyOptions(const StartOptions &options, QString *error)
+{
+    // Without --config the file already in use is checked, the default one unless a caller
+    // set another; it may be missing, which keeps every default.
+    const QString path
+        = options.configGiven ? QFileInfo(options.configPath).absoluteFilePath() : ClientSettings::path();
+    // A mistyped path or key would otherwise run silently against the default server.
+    if (const QString problem = ClientSettingsCheck::problem(path, options.configGiven); !problem.isEmpty()) {
         if (error)
-            *error = why;
+            *error = problem;
         return false;
-    };
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        QString path;
-        if (arg == QStringLiteral("--config")) {
-            if (i + 1 >= arguments.size())
-                return fail(QStringLiteral("--config needs the path of a settings file"));
-            path = arguments.at(++i);
-        } else if (arg.startsWith(QStringLiteral("--config="))) {
-            path = arg.mid(9);
-        } else {
-            continue;
-        }
-        // A mistyped path would otherwise run silently against the default server.
-        if (!QFileInfo(path).isFile())
-            return fail(QStringLiteral("settings file not found: ") + path);
-        ClientSettings::setPath(QFileInfo(path).absoluteFilePath());
     }
+    if (options.configGiven)
+        ClientSettings::setPath(path);
     return true;
 }
 

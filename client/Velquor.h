@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class KeepAwake;
+class StartOptions;
 class LocalNotificationManager;
 class ViewNavigator;
 
@@ -25,8 +26,10 @@ public:
     static constexpr int authoringDensity = 160;
 
     // Reads the program's own options ("--config FILE") into the client settings.
-    // Returns false, with a reason in `error`, for an option it cannot use.
+    // Returns false, with a reason in `error`, for an option it cannot use or a settings file
+    // (the one named, or the default one where it exists) that cannot be used.
     static bool applyArguments(const QStringList &arguments, QString *error = nullptr);
+    static bool applyOptions(const StartOptions &options, QString *error = nullptr);
 
     explicit Velquor(QObject *parent = nullptr);
     ~Velquor() override;

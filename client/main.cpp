@@ -1,11 +1,14 @@
 #include "ScreenshotTour.h"
+#include "StartFailure.h"
+#include "StartOptions.h"
 #include "Velquor.h"
 #include "toolkit/FontConfiguration.h"
 #include "util/CustomRuntimeDPIProvider.h"
 #include "util/FirstPaintProbe.h"
 
 #include <QApplication>
-#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -16,17 +19,22 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velquor"));
 
     const QStringList arguments = QApplication::arguments();
+    StartOptions options;
     QString error;
-    if (!Velquor::applyArguments(arguments, &error)) {
-        QTextStream(stderr) << "velquor: " << error << '\n';
-        return 2;
+    if (!options.parse(arguments, &error))
+        return StartFailure::report(error);
+    if (options.helpRequested) {
+        std::fputs(qPrintable(StartOptions::helpText()), stdout);
+        return 0;
     }
+    if (!Velquor::applyOptions(options, &error))
+        return StartFailure::report(error);
     // Start-up timing (bench/bench_startup): quit once the sign-in screen has painted.
-    if (arguments.contains(QStringLiteral("--quit-after-first-paint")))
+    if (options.quitAfterFirstPaint)
         new FirstPaintProbe("Login", &app);
     Velquor velquor;
     velquor.show();
-    if (arguments.contains(QStringLiteral("--screenshots")))
+    if (options.screenshots)
         return ScreenshotTour::runFromArguments(velquor, arguments);
     return QApplication::exec();
 }

@@ -21,8 +21,11 @@ void ClientSettings::setPath(const QString &iniPath)
 
 QString ClientSettings::path()
 {
-    if (!configuredPath().isEmpty())
-        return configuredPath();
+    return configuredPath().isEmpty() ? defaultPath() : configuredPath();
+}
+
+QString ClientSettings::defaultPath()
+{
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
         .filePath(QStringLiteral("velquor.ini"));
 }

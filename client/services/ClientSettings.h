@@ -9,7 +9,8 @@
 // The client's configuration: one INI file (given with --config, otherwise velquor.ini in
 // the user's config folder). It holds the server's base address, the request timeout, the
 // optional per-service overrides and the documentation page's address; nothing else of
-// the client is configurable.
+// the client is configurable. The file is checked once at start (ClientSettingsCheck); the
+// fallbacks below only guard a file changed while the program runs.
 //
 // Keys:
 //   server/baseUrl          http://127.0.0.1:8080
@@ -27,6 +28,8 @@ public:
     // The file read from now on; an empty path means the default location.
     static void setPath(const QString &iniPath);
     static QString path();
+    // velquor.ini in the user's config folder, read when no other file is set.
+    static QString defaultPath();
 
     static QVariant value(const QString &key, const QVariant &fallback = {});
 
