@@ -57,6 +57,7 @@ private Q_SLOTS:
     void newTeamMemberGetsMailAndSignsIn();
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
     void refusedAddShowsTheServersTextAndKeepsEveryEntry();
+    void refusedRenameLeavesTheListAsLoaded();
 
 private:
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
@@ -489,6 +490,47 @@ void MasterDataEndToEndTest::refusedAddShowsTheServersTextAndKeepsEveryEntry()
         stored(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = ?"), QStringLiteral("Second Self"))
             .toInt(),
         0);
+}
+
+void MasterDataEndToEndTest::refusedRenameLeavesTheListAsLoaded()
+{
+    signInAsAdmin();
+    VelquorModel *model = VelquorModel::getInstance();
+    const QString taken = model->logedInUserInfo()->userName();
+    std::shared_ptr<UserVO> member;
+    for (const std::shared_ptr<UserVO> &user : *model->allGroupUsersCollection()) {
+        if (user->isActive() && user->role() == QStringLiteral("TEAM MEMBER"))
+            member = user;
+    }
+    QVERIFY(member);
+    const QString name = member->name();
+    const QString userName = member->userName();
+    openFromHome(QStringLiteral("User Management"));
+    search(QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$"));
+    selectShown(name);
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
+    settle();
+    // Renamed to the admin's sign-in name: refused, and nothing of it reaches the list.
+    typeInto(QStringLiteral("personName"), QStringLiteral("Renamed Member"));
+    typeInto(QStringLiteral("userName"), taken);
+    click(QStringLiteral("saveBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText().contains(QStringLiteral("The user name %1 is already taken.").arg(taken)), true,
+        serverWait);
+    closeAlert();
+    QCOMPARE(find<QLineEdit>(QStringLiteral("userName"))->text(), taken);
+    QCOMPARE(member->name(), name);
+    QCOMPARE(member->userName(), userName);
+
+    active()->viewMenu()->trigger(QStringLiteral("Back"));
+    settle();
+    QVERIFY(list());
+    QVERIFY(shown().contains(name));
+    QVERIFY(!shown().contains(QStringLiteral("Renamed Member")));
+    search(QStringLiteral("Renamed"));
+    QVERIFY(shown().isEmpty());
+    QCOMPARE(stored(QStringLiteral("SELECT user_name FROM users WHERE id = ?"), member->userID()).toString(),
+        userName);
 }
 
 QTEST_MAIN(MasterDataEndToEndTest)

@@ -9,16 +9,19 @@ EditCompany::~EditCompany() = default;
 
 void EditCompany::viewCompanyDetails()
 {
-    if (const auto record = data().value<std::shared_ptr<CompanyVo>>()) {
-        m_newCompany = record;
-        showCompany(*record);
-    }
+    const auto opened = data().value<std::shared_ptr<CompanyVo>>();
+    if (!opened)
+        return;
+    m_oldCompany = opened;
+    m_newCompany = workingCopy(*opened);
+    showCompany(*m_newCompany);
 }
 
 void EditCompany::saveNewUser()
 {
     if (!m_newCompany || !validate())
         return;
+    // Identifier, creation and active flag travel as loaded.
     takeCompany(*m_newCompany);
     stampChange(*m_newCompany);
     VelquorEvent event(VelquorEvent::EDIT_COMPANY_EVENT);
