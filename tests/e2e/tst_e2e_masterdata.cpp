@@ -68,6 +68,7 @@ private:
     void search(const QString &text);
     QStringList shown() const;
     void selectShown(const QString &label);
+    void editUser(const QString &name);
     void closeAlert();
     QVariant stored(const QString &sql, const QVariant &key) const;
 };
@@ -161,6 +162,16 @@ void MasterDataEndToEndTest::selectShown(const QString &label)
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     QVERIFY(list()->selectedRecord());
+}
+
+// The user management list, narrowed to the user of this exact name, and its edit form.
+void MasterDataEndToEndTest::editUser(const QString &name)
+{
+    openFromHome(QStringLiteral("User Management"));
+    search(QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$"));
+    selectShown(name);
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
+    settle();
 }
 
 void MasterDataEndToEndTest::closeAlert()
@@ -437,11 +448,7 @@ void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()
 {
     signInAsAdmin();
     const QString me = VelquorModel::getInstance()->logedInUserInfo()->name();
-    openFromHome(QStringLiteral("User Management"));
-    search(QStringLiteral("^") + QRegularExpression::escape(me) + QStringLiteral("$"));
-    selectShown(me);
-    list()->viewMenu()->trigger(QStringLiteral("Edit"));
-    settle();
+    editUser(me);
     // The group's only admin steps down: the server refuses, the form stays as typed.
     pick(QStringLiteral("roleList"), QStringLiteral("MANAGER"));
     typeInto(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0333"));
@@ -505,11 +512,7 @@ void MasterDataEndToEndTest::refusedRenameLeavesTheListAsLoaded()
     QVERIFY(member);
     const QString name = member->name();
     const QString userName = member->userName();
-    openFromHome(QStringLiteral("User Management"));
-    search(QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$"));
-    selectShown(name);
-    list()->viewMenu()->trigger(QStringLiteral("Edit"));
-    settle();
+    editUser(name);
     // Renamed to the admin's sign-in name: refused, and nothing of it reaches the list.
     typeInto(QStringLiteral("personName"), QStringLiteral("Renamed Member"));
     typeInto(QStringLiteral("userName"), taken);

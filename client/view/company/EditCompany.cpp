@@ -9,12 +9,10 @@ EditCompany::~EditCompany() = default;
 
 void EditCompany::viewCompanyDetails()
 {
-    const auto opened = data().value<std::shared_ptr<CompanyVo>>();
-    if (!opened)
-        return;
-    m_oldCompany = opened;
-    m_newCompany = workingCopy(*opened);
-    showCompany(*m_newCompany);
+    if (auto copy = copyOfOpened(m_oldCompany)) {
+        m_newCompany = std::move(copy);
+        showCompany(*m_newCompany);
+    }
 }
 
 void EditCompany::saveNewUser()

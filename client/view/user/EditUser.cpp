@@ -8,12 +8,10 @@ EditUser::~EditUser() = default;
 
 void EditUser::loadUserDetailsHandler()
 {
-    const auto opened = data().value<std::shared_ptr<UserVO>>();
-    if (!opened)
-        return;
-    m_oldUser = opened;
-    m_newUser = workingCopy(*opened);
-    showUser(*m_newUser);
+    if (auto copy = copyOfOpened(m_oldUser)) {
+        m_newUser = std::move(copy);
+        showUser(*m_newUser);
+    }
 }
 
 void EditUser::saveNewUser()
