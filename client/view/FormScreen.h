@@ -93,6 +93,16 @@ public:
         return copy;
     }
     static void copyProperties(const QObject &from, QObject &to);
+    // The record an edit form was opened with (its data) into `opened`, and a fresh working
+    // copy of it to show, edit and send; nullptr, `opened` left as it was, without one.
+    template <class Record> std::shared_ptr<Record> copyOfOpened(std::shared_ptr<Record> &opened) const
+    {
+        auto record = data().template value<std::shared_ptr<Record>>();
+        if (!record)
+            return nullptr;
+        opened = std::move(record);
+        return workingCopy(*opened);
+    }
 
     // The entries that differ from the built form, by field name (see above), and their
     // return into a form built again. The busy and awaiting flags are left as they are: put

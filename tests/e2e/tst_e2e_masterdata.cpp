@@ -57,6 +57,7 @@ private Q_SLOTS:
     void newTeamMemberGetsMailAndSignsIn();
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
     void refusedAddShowsTheServersTextAndKeepsEveryEntry();
+    void refusedRenameLeavesTheListAsLoaded();
 
 private:
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
@@ -67,6 +68,7 @@ private:
     void search(const QString &text);
     QStringList shown() const;
     void selectShown(const QString &label);
+    void editUser(const QString &name);
     void closeAlert();
     QVariant stored(const QString &sql, const QVariant &key) const;
 };
@@ -160,6 +162,16 @@ void MasterDataEndToEndTest::selectShown(const QString &label)
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     QVERIFY(list()->selectedRecord());
+}
+
+// The user management list, narrowed to the user of this exact name, and its edit form.
+void MasterDataEndToEndTest::editUser(const QString &name)
+{
+    openFromHome(QStringLiteral("User Management"));
+    search(QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$"));
+    selectShown(name);
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
+    settle();
 }
 
 void MasterDataEndToEndTest::closeAlert()
@@ -436,11 +448,7 @@ void MasterDataEndToEndTest::refusedEditShowsTheServersTextAndKeepsTheEntries()
 {
     signInAsAdmin();
     const QString me = VelquorModel::getInstance()->logedInUserInfo()->name();
-    openFromHome(QStringLiteral("User Management"));
-    search(QStringLiteral("^") + QRegularExpression::escape(me) + QStringLiteral("$"));
-    selectShown(me);
-    list()->viewMenu()->trigger(QStringLiteral("Edit"));
-    settle();
+    editUser(me);
     // The group's only admin steps down: the server refuses, the form stays as typed.
     pick(QStringLiteral("roleList"), QStringLiteral("MANAGER"));
     typeInto(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0333"));
@@ -489,6 +497,43 @@ void MasterDataEndToEndTest::refusedAddShowsTheServersTextAndKeepsEveryEntry()
         stored(QStringLiteral("SELECT COUNT(*) FROM users WHERE name = ?"), QStringLiteral("Second Self"))
             .toInt(),
         0);
+}
+
+void MasterDataEndToEndTest::refusedRenameLeavesTheListAsLoaded()
+{
+    signInAsAdmin();
+    VelquorModel *model = VelquorModel::getInstance();
+    const QString taken = model->logedInUserInfo()->userName();
+    std::shared_ptr<UserVO> member;
+    for (const std::shared_ptr<UserVO> &user : *model->allGroupUsersCollection()) {
+        if (user->isActive() && user->role() == QStringLiteral("TEAM MEMBER"))
+            member = user;
+    }
+    QVERIFY(member);
+    const QString name = member->name();
+    const QString userName = member->userName();
+    editUser(name);
+    // Renamed to the admin's sign-in name: refused, and nothing of it reaches the list.
+    typeInto(QStringLiteral("personName"), QStringLiteral("Renamed Member"));
+    typeInto(QStringLiteral("userName"), taken);
+    click(QStringLiteral("saveBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText().contains(QStringLiteral("The user name %1 is already taken.").arg(taken)), true,
+        serverWait);
+    closeAlert();
+    QCOMPARE(find<QLineEdit>(QStringLiteral("userName"))->text(), taken);
+    QCOMPARE(member->name(), name);
+    QCOMPARE(member->userName(), userName);
+
+    active()->viewMenu()->trigger(QStringLiteral("Back"));
+    settle();
+    QVERIFY(list());
+    QVERIFY(shown().contains(name));
+    QVERIFY(!shown().contains(QStringLiteral("Renamed Member")));
+    search(QStringLiteral("Renamed"));
+    QVERIFY(shown().isEmpty());
+    QCOMPARE(stored(QStringLiteral("SELECT user_name FROM users WHERE id = ?"), member->userID()).toString(),
+        userName);
 }
 
 QTEST_MAIN(MasterDataEndToEndTest)

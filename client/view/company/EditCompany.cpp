@@ -9,9 +9,9 @@ EditCompany::~EditCompany() = default;
 
 void EditCompany::viewCompanyDetails()
 {
-    if (const auto record = data().value<std::shared_ptr<CompanyVo>>()) {
-        m_newCompany = record;
-        showCompany(*record);
+    if (auto copy = copyOfOpened(m_oldCompany)) {
+        m_newCompany = std::move(copy);
+        showCompany(*m_newCompany);
     }
 }
 
@@ -19,6 +19,7 @@ void EditCompany::saveNewUser()
 {
     if (!m_newCompany || !validate())
         return;
+    // Identifier, creation and active flag travel as loaded.
     takeCompany(*m_newCompany);
     stampChange(*m_newCompany);
     VelquorEvent event(VelquorEvent::EDIT_COMPANY_EVENT);

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-// Changes one customer company. The form works on the model's own record: a save that
-// passes the checks writes the entries into it before the server answers, so every list
-// shows them at once; a refusal leaves the form open with every entry.
+// Changes one customer company on a working copy: the model's record, which the lists, pick
+// lists and callback lines show, stays as loaded until the reload after a successful save
+// replaces it. A refusal leaves the form open with every entry, and the lists as they were.
 class EditCompany : public CompanyForm
 {
     Q_OBJECT
@@ -15,10 +15,12 @@ public:
     EditCompany();
     ~EditCompany() override;
 
+    // The record as opened, and the copy that a save sends.
+    const std::shared_ptr<CompanyVo> &oldCompany() const { return m_oldCompany; }
     const std::shared_ptr<CompanyVo> &newCompany() const { return m_newCompany; }
 
 public Q_SLOTS:
-    // The record into the rows (at creation and on reset).
+    // The record as opened into a fresh working copy and the rows (at creation and on reset).
     void viewCompanyDetails();
     void saveNewUser();
     void save() override { saveNewUser(); }
@@ -28,5 +30,6 @@ protected:
     void load() override { viewCompanyDetails(); }
 
 private:
+    std::shared_ptr<CompanyVo> m_oldCompany;
     std::shared_ptr<CompanyVo> m_newCompany;
 };

@@ -9,12 +9,10 @@ EditProduct::~EditProduct() = default;
 
 void EditProduct::loadProductDetailsHandler()
 {
-    const auto opened = data().value<std::shared_ptr<ProductVo>>();
-    if (!opened)
-        return;
-    m_oldProduct = opened;
-    m_newProduct = workingCopy(*opened);
-    showProduct(*m_newProduct);
+    if (auto copy = copyOfOpened(m_oldProduct)) {
+        m_newProduct = std::move(copy);
+        showProduct(*m_newProduct);
+    }
 }
 
 void EditProduct::updateProductDetails()

@@ -8,9 +8,9 @@ EditUser::~EditUser() = default;
 
 void EditUser::loadUserDetailsHandler()
 {
-    if (const auto record = data().value<std::shared_ptr<UserVO>>()) {
-        m_newUser = record;
-        showUser(*record);
+    if (auto copy = copyOfOpened(m_oldUser)) {
+        m_newUser = std::move(copy);
+        showUser(*m_newUser);
     }
 }
 
@@ -20,6 +20,8 @@ void EditUser::saveNewUser()
         return;
     takeUser(*m_newUser);
     stampChange(*m_newUser);
+    // What is sent comes back active: a deleted user is brought back by saving it. The
+    // model's record keeps its flag until the reload shows what the server kept.
     m_newUser->setIsActive(true);
     VelquorEvent event(VelquorEvent::EDIT_USER_EVENT);
     event.newUserVo = m_newUser;

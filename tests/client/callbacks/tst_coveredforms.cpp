@@ -321,6 +321,29 @@ private Q_SLOTS:
         QCOMPARE(company.category(), Constants::INDUSTRY_BANKING);
     }
 
+    void aRefusedEditComesBackAsTypedAfterwards()
+    {
+        // Saved and refused, then typed back to what it was: the form under a reminder keeps
+        // that, not the refused entry, and a save sends it.
+        open(u"EditUser"_qs);
+        enter({u"personName"_qs, Kind::Line, u" Lund"_qs});
+        QTest::mouseClick(f->find<QPushButton>(u"saveBtn"_qs), Qt::LeftButton);
+        QCOMPARE(f->sent(VelquorEvent::EDIT_USER_EVENT).size(), 1);
+        ScreenState::awaitingReply(u"MasterDataForm") = false; // the refusal's reply
+        QCOMPARE(teamMember->name(), u"Ida Berg"_qs);
+        auto *name = f->find<QLineEdit>(u"personName"_qs);
+        name->clear();
+        QTest::keyClicks(name, u"Ida Berg"_qs);
+
+        openAReminder();
+        back();
+        QCOMPARE(f->find<QLineEdit>(u"personName"_qs)->text(), u"Ida Berg"_qs);
+        QTest::mouseClick(f->find<QPushButton>(u"saveBtn"_qs), Qt::LeftButton);
+        const QList<VelquorEvent> sent = f->sent(VelquorEvent::EDIT_USER_EVENT);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().newUserVo->name(), u"Ida Berg"_qs);
+    }
+
     void aPickWhoseRecordWasReloadedAwayIsNoPick()
     {
         open(u"AddCallBack"_qs);

@@ -7,8 +7,12 @@
 #include "model/ScreenState.h"
 #include "toolkit/View.h"
 #include "toolkit/core/ObservableFlag.h"
+#include "view/company/EditCompany.h"
+#include "view/user/EditUser.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <functional>
 
@@ -181,6 +185,8 @@ private Q_SLOTS:
     void deleteFromAListPopsTheList();
     void saveOutcomeOfItsOwn_data();
     void saveOutcomeOfItsOwn();
+    void anEditTheServerDidNotKeepLeavesTheModelsRecord_data();
+    void anEditTheServerDidNotKeepLeavesTheModelsRecord();
 
 private:
     void dispatchLoad(const Loader &loader);
@@ -463,6 +469,107 @@ void TestMasterDataCommands::saveOutcomeOfItsOwn()
         saved                ? QStringLiteral("Updated !")
             : reply.isNull() ? VelquorCommand::CONNECTION_FAILED
                              : QString());
+}
+
+void TestMasterDataCommands::anEditTheServerDidNotKeepLeavesTheModelsRecord_data()
+{
+    QTest::addColumn<bool>("company"); // else a user
+    QTest::addColumn<QString>("refusal"); // none: the call fails
+    QTest::newRow("company, refused") << true << QStringLiteral("That company is no longer active.");
+    QTest::newRow("company, connection fault") << true << QString();
+    QTest::newRow("user, refused") << false << QStringLiteral("The user name ida is already taken.");
+    QTest::newRow("user, connection fault") << false << QString();
+}
+
+void TestMasterDataCommands::anEditTheServerDidNotKeepLeavesTheModelsRecord()
+{
+    QFETCH(bool, company);
+    QFETCH(QString, refusal);
+    VelquorModel *model = VelquorModel::getInstance();
+    // The record of the list the form is opened from, as loaded; a deleted user, so that the
+    // active flag the edit sends is seen not to reach it.
+    auto acme = std::make_shared<CompanyVo>();
+    acme->setCompanyID(10);
+    acme->setCompanyName(QStringLiteral("Acme"));
+    acme->setCompany_address(QStringLiteral("Main Street"));
+    acme->setCountry(QStringLiteral("France"));
+    acme->setCategory(QStringLiteral("BPO/ITES"));
+    acme->setIsActive(true);
+    auto ida = std::make_shared<UserVO>();
+    ida->setUserID(12);
+    ida->setName(QStringLiteral("Ida Berg"));
+    ida->setUserName(QStringLiteral("ida"));
+    ida->setRole(QStringLiteral("TEAM MEMBER"));
+    ida->setGroupID(2);
+    ida->setIsActive(false);
+    model->allCountriesList()->setStrings({QStringLiteral("France")});
+    model->allGroupCompnies()->setRecords({acme});
+    model->allGroupUsersCollection()->setRecords({ida});
+    const QString service
+        = company ? QStringLiteral("companyEditService") : QStringLiteral("UserEditService");
+    const QString field = company ? QStringLiteral("companyName") : QStringLiteral("userName");
+    const QString key = company ? QStringLiteral("COMPANY_NAME") : QStringLiteral("USER_NAME");
+    const QString typed = company ? QStringLiteral("Acme Group") : QStringLiteral("bo");
+    const auto modelValue = [&] { return company ? acme->companyName() : ida->userName(); };
+    const QString loaded = modelValue();
+
+    ScreenState::awaitingReply(u"MasterDataForm") = false;
+    if (company)
+        bench.navigator->pushView<EditCompany>(QVariant::fromValue(acme));
+    else
+        bench.navigator->pushView<EditUser>(QVariant::fromValue(ida));
+    bench.navigator->finishTransition(); // the stack takes input again
+    View *form = bench.navigator->activeView();
+    auto *entry = form->findChild<QLineEdit *>(field);
+    QVERIFY(entry);
+    entry->clear();
+    QTest::keyClicks(entry, typed);
+    auto *save = form->findChild<QPushButton *>(QStringLiteral("saveBtn"));
+
+    if (refusal.isNull())
+        bench.fail(service, CommandBench::Failure::Http500);
+    else
+        bench.peer->enqueue(service, ScriptedHttpPeer::Reply::text(refusal));
+    QTest::mouseClick(save, Qt::LeftButton);
+    SETTLE();
+    QCOMPARE(CommandBench::alertText(),
+        !refusal.isNull() ? refusal
+            : company     ? VelquorCommand::CONNECTION_FAILED
+                          : VelquorCommand::CONNECTION_FAILED_STOP);
+    CommandBench::closeAlert();
+    // Every list, pick list and line showing the record shows it as loaded; the form keeps
+    // what was typed.
+    QCOMPARE(modelValue(), loaded);
+    QVERIFY(!ida->isActive());
+    QCOMPARE(bench.navigator->activeView(), form);
+    QCOMPARE(entry->text(), typed);
+
+    // Tapped again, the same entries go; kept, the reload brings them into the list.
+    const QByteArray reloaded = company
+        ? "<group_data><COMPANY><COMPANY_ID>10</COMPANY_ID><COMPANY_NAME>Acme Group</COMPANY_NAME></COMPANY>"
+          "</group_data>"
+        : "<group_data><User><ID>12</ID><USER_NAME>bo</USER_NAME><IS_ACTIVE>true</IS_ACTIVE></User>"
+          "</group_data>";
+    bench.peer->enqueue(service, ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
+    bench.peer->enqueue(
+        company ? QStringLiteral("loadAllGroupCompaniesService") : QStringLiteral("loadAllGroupUsersService"),
+        ScriptedHttpPeer::Reply::xml(reloaded));
+    QTest::mouseClick(save, Qt::LeftButton);
+    SETTLE();
+    const QList<ScriptedHttpPeer::Request> edits = bench.peer->requestsFor(service);
+    QCOMPARE(edits.size(), 2);
+    for (const ScriptedHttpPeer::Request &edit : edits) {
+        QCOMPARE(edit.value(key), typed);
+        QCOMPARE(edit.value(company ? QStringLiteral("COMPANY_ID") : QStringLiteral("ID")),
+            company ? QStringLiteral("10") : QStringLiteral("12"));
+    }
+    if (!company)
+        QCOMPARE(edits.last().value(QStringLiteral("IS_ACTIVE")), QStringLiteral("true"));
+    QCOMPARE(bench.navigator->activeView()->title(), QStringLiteral("form")); // the stand-in under it
+    QCOMPARE(modelValue(), loaded); // the record the form had open is let go, not rewritten
+    const QString listed = company ? model->allGroupCompnies()->at(0)->companyName()
+                                   : model->allGroupUsersCollection()->at(0)->userName();
+    QCOMPARE(listed, typed);
 }
 
 QTEST_MAIN(TestMasterDataCommands)

@@ -46,7 +46,7 @@ private Q_SLOTS:
     void viewContact_data();
     void viewContact();
     void addCompanyNeedsItsAddressAndSendsTheGroup();
-    void editCompanyWritesTheModelsRecord();
+    void editCompanySendsAWorkingCopyAndResetRestores();
     void companyCountriesFollowTheModelsList();
     void addUserHasNoPasswordAndSendsNoManagerAsZero();
     void editUserReactivatesAndKeepsItsManager();
@@ -370,29 +370,42 @@ void MasterDataFormsTest::addCompanyNeedsItsAddressAndSendsTheGroup()
     QCOMPARE(r.companyID(), 0);
 }
 
-void MasterDataFormsTest::editCompanyWritesTheModelsRecord()
+void MasterDataFormsTest::editCompanySendsAWorkingCopyAndResetRestores()
 {
     acme->setCompany_address(QStringLiteral("Main Street"));
     acme->setCountry(QStringLiteral("France"));
     acme->setCategory(QStringLiteral("BPO/ITES"));
     acme->setGroupID(3);
     acme->setCreatedBy(2);
+    acme->setCreatedOn(created);
     open<EditCompany>(QVariant::fromValue(acme));
     QCOMPARE(f->find<MobileComboBox>(QStringLiteral("country"))->selectedItem().toString(),
         QStringLiteral("France"));
     type(QStringLiteral("companyName"), QStringLiteral("Acme Group"));
-    // Leaving the inputs alone until a save leaves the record alone.
-    QCOMPARE(acme->companyName(), QStringLiteral("Acme"));
     click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
-    QCOMPARE(RecordingCommand::events().first().newCompanyVo, acme);
-    QCOMPARE(acme->companyName(), QStringLiteral("Acme Group"));
-    QCOMPARE(acme->groupID(), 7);
-    QCOMPARE(acme->createdBy(), 2);
-    QCOMPARE(acme->modifiedOn(), now);
-    // A refused save keeps the form and every entry.
+    const std::shared_ptr<CompanyVo> sent = RecordingCommand::events().first().newCompanyVo;
+    QVERIFY(sent != acme);
+    QCOMPARE(sent->companyID(), 10);
+    QCOMPARE(sent->companyName(), QStringLiteral("Acme Group"));
+    QCOMPARE(sent->company_address(), QStringLiteral("Main Street"));
+    QCOMPARE(sent->groupID(), 7);
+    QCOMPARE(sent->createdBy(), 2);
+    QCOMPARE(sent->createdOn(), created);
+    QVERIFY(sent->isActive());
+    QCOMPARE(sent->modifiedBy(), 1);
+    QCOMPARE(sent->modifiedOn(), now);
+    // The model's record, which every list shows, waits for the reload.
+    QCOMPARE(acme->companyName(), QStringLiteral("Acme"));
+    QCOMPARE(acme->groupID(), 3);
+    QVERIFY(!acme->modifiedOn().isValid());
+    // Until the server answers, the form stays with every entry.
     QCOMPARE(f->active()->metaObject()->className(), "EditCompany");
     QCOMPARE(f->find<QLineEdit>(QStringLiteral("companyName"))->text(), QStringLiteral("Acme Group"));
+
+    // Reset shows the record as opened, not the entries a refused save sent.
+    click(QStringLiteral("resetBtn"));
+    QCOMPARE(f->find<QLineEdit>(QStringLiteral("companyName"))->text(), QStringLiteral("Acme"));
 }
 
 void MasterDataFormsTest::companyCountriesFollowTheModelsList()
@@ -444,11 +457,21 @@ void MasterDataFormsTest::editUserReactivatesAndKeepsItsManager()
     type(QStringLiteral("phoneNo"), QStringLiteral("+44 20 7946 0000"));
     click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
-    QCOMPARE(RecordingCommand::events().first().newUserVo, member);
-    QVERIFY(member->isActive());
-    QCOMPARE(member->reportManger(), 2);
-    QCOMPARE(member->groupID(), 7);
-    QCOMPARE(member->phone_no(), QStringLiteral("+44 20 7946 0000"));
+    const std::shared_ptr<UserVO> sent = RecordingCommand::events().first().newUserVo;
+    QVERIFY(sent != member);
+    QCOMPARE(sent->userID(), 3);
+    QVERIFY(sent->isActive());
+    QCOMPARE(sent->reportManger(), 2);
+    QCOMPARE(sent->groupID(), 7);
+    QCOMPARE(sent->phone_no(), QStringLiteral("+44 20 7946 0000"));
+    // The model's record stays deleted, in its old group, until the reload shows the change.
+    QVERIFY(!member->isActive());
+    QCOMPARE(member->groupID(), 4);
+    QVERIFY(member->phone_no().isEmpty());
+
+    click(QStringLiteral("resetBtn"));
+    QVERIFY(f->find<QLineEdit>(QStringLiteral("phoneNo"))->text().isEmpty());
+    QCOMPARE(roName->selectedRecord<UserVO>(), manager.get());
 }
 
 void MasterDataFormsTest::viewUserNamesTheManager()
