@@ -17,7 +17,8 @@ class QListView;
 // it is due. A tapped line opens its details beside the list; the view menu hands the
 // contact's number and address to the device, records the call's outcome and shows the
 // contact's earlier callbacks. Opened with a callback (from a reminder) it shows that
-// callback without loading; opened without one it loads the list.
+// callback without loading; opened without one it loads the list. The open details follow
+// the contacts list, which may come after the callbacks.
 class CallBackView : public View
 {
     Q_OBJECT
@@ -55,6 +56,9 @@ public:
 public Q_SLOTS:
     void refresh();
     void handleCallBackChange(const std::shared_ptr<CallBackVo> &callback);
+    // What a reminder opened while this screen is on top brings: its callback chosen here, as
+    // a tap on its line would; none reloads the list with nothing chosen.
+    void choose(const std::shared_ptr<CallBackVo> &callback);
 
 protected:
     void createChildren() override;
@@ -62,6 +66,7 @@ protected:
 private:
     void showList();
     void selectInList(const std::shared_ptr<CallBackVo> &callback);
+    void showContact();
     void leave(const std::function<void()> &then);
     void handOver(const QUrl &url) const;
 
