@@ -8,7 +8,6 @@
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/Clock.h"
-#include "view/callbacks/CallBackView.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -217,15 +216,18 @@ void CallBackReminders::onNotificationActionEvent(const QString &, const QVarian
     const auto &user = model->logedInUserInfo();
     if (!attached || !navigator || !user)
         return;
-    // My Callbacks already on top shows the call itself: a second one pushed over it would
-    // bring the same list back on the way back.
+    // My Callbacks already on top is handed the call in place (and keeps it, as a pushed one
+    // would, for when it is built again): a second one pushed over it would bring the same
+    // list back on the way back.
     const auto show = [navigator](const std::shared_ptr<CallBackVo> &callback) {
-        if (auto *onTop = qobject_cast<CallBackView *>(navigator->activeView())) {
-            onTop->choose(callback);
+        const QVariant data = callback ? QVariant::fromValue(callback) : QVariant();
+        View *top = navigator->activeView();
+        if (top && top->metaObject()->className() == QLatin1String("CallBackView")) {
+            top->setData(data);
             return;
         }
-        navigator->pushRegisteredView(QStringLiteral("CallBackView"),
-            callback ? QVariant::fromValue(callback) : QVariant(), VelquorUtility::getSlideViewTransition());
+        navigator->pushRegisteredView(
+            QStringLiteral("CallBackView"), data, VelquorUtility::getSlideViewTransition());
     };
     // The list is the signed-in user's, as last loaded: what it holds of the callback now is
     // what is shown, not what the reminder was raised with.

@@ -118,6 +118,8 @@ void CallBackView::createChildren()
     CallBackSelectionChangeEvent::listen(m_callBackList,
         [this](const std::shared_ptr<CallBackVo> &callback) { handleCallBackChange(callback); });
     connect(new ContactListWatch(this), &ContactListWatch::changed, this, &CallBackView::showContact);
+    connect(this, &View::dataChanged, this,
+        [this](const QVariant &data) { choose(data.value<std::shared_ptr<CallBackVo>>()); });
 
     m_busyDisplay = new BusyDisplay(isBusyVisible(), content());
 

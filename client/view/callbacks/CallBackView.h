@@ -18,7 +18,9 @@ class QListView;
 // contact's number and address to the device, records the call's outcome and shows the
 // contact's earlier callbacks. Opened with a callback (from a reminder) it shows that
 // callback without loading; opened without one it loads the list. The open details follow
-// the contacts list, which may come after the callbacks.
+// the contacts list, which may come after the callbacks. Handed new data while it is shown
+// (a reminder opened over it), it chooses that callback as a tap on its line would, or with
+// none reloads the list with nothing chosen.
 class CallBackView : public View
 {
     Q_OBJECT
@@ -56,9 +58,6 @@ public:
 public Q_SLOTS:
     void refresh();
     void handleCallBackChange(const std::shared_ptr<CallBackVo> &callback);
-    // What a reminder opened while this screen is on top brings: its callback chosen here, as
-    // a tap on its line would; none reloads the list with nothing chosen.
-    void choose(const std::shared_ptr<CallBackVo> &callback);
 
 protected:
     void createChildren() override;
@@ -67,6 +66,7 @@ private:
     void showList();
     void selectInList(const std::shared_ptr<CallBackVo> &callback);
     void showContact();
+    void choose(const std::shared_ptr<CallBackVo> &callback);
     void leave(const std::function<void()> &then);
     void handOver(const QUrl &url) const;
 

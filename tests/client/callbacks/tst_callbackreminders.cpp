@@ -451,6 +451,16 @@ private Q_SLOTS:
             QCOMPARE(view->callbackDetail()->callBackTime->text(),
                 CallBackDetails::dueText(announced->callbackdate()));
             QVERIFY(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).isEmpty());
+            // Covered and built again, it comes back on that call, as one pushed with it would.
+            QVERIFY(view->viewMenu()->trigger(CallBackView::FEEDBACK));
+            f->settle();
+            QVERIFY(!qobject_cast<CallBackView *>(f->active()));
+            VelquorUtility::goBack();
+            f->settle();
+            view = qobject_cast<CallBackView *>(f->active());
+            QVERIFY(view);
+            QCOMPARE(view->callBackVo()->callBackID(), 2);
+            QCOMPARE(view->callBackList()->currentIndex().row(), 1);
         } else {
             QVERIFY(!view->callBackVo());
             QVERIFY(!lines->selectionModel()->hasSelection());
@@ -459,6 +469,7 @@ private Q_SLOTS:
             QVERIFY(CallBackView::isBusyVisible());
         }
         // Back leaves My Callbacks.
+        QCOMPARE(f->navigator()->length(), depth);
         QVERIFY(view->viewMenu()->trigger(CallBackView::BACK));
         f->settle();
         QVERIFY(qobject_cast<VelquorHome *>(f->active()));
