@@ -216,11 +216,23 @@ void CallBackReminders::onNotificationActionEvent(const QString &, const QVarian
     const auto &user = model->logedInUserInfo();
     if (!attached || !navigator || !user)
         return;
+    // My Callbacks already on top is handed the call in place (and keeps it, as a pushed one
+    // would, for when it is built again): a second one pushed over it would bring the same
+    // list back on the way back.
+    const auto show = [navigator](const std::shared_ptr<CallBackVo> &callback) {
+        const QVariant data = callback ? QVariant::fromValue(callback) : QVariant();
+        View *top = navigator->activeView();
+        if (top && top->metaObject()->className() == QLatin1String("CallBackView")) {
+            top->setData(data);
+            return;
+        }
+        navigator->pushRegisteredView(
+            QStringLiteral("CallBackView"), data, VelquorUtility::getSlideViewTransition());
+    };
     // The list is the signed-in user's, as last loaded: what it holds of the callback now is
     // what is shown, not what the reminder was raised with.
     if (const auto current = listed(model->allmyCallBacks(), attached->callBackID())) {
-        navigator->pushRegisteredView(QStringLiteral("CallBackView"),
-            QVariant::fromValue(CallBackVo::copyOf(*current)), VelquorUtility::getSlideViewTransition());
+        show(CallBackVo::copyOf(*current));
         return;
     }
     // A reminder outlives the sign-in that raised it: another user's call shows nothing of it.
@@ -228,8 +240,7 @@ void CallBackReminders::onNotificationActionEvent(const QString &, const QVarian
         return;
     // The user's own call, gone from the list (answered, handed on, deleted) or not loaded in
     // this sign-in yet: the list as it stands, loaded anew, rather than a call no longer theirs.
-    navigator->pushRegisteredView(
-        QStringLiteral("CallBackView"), QVariant(), VelquorUtility::getSlideViewTransition());
+    show(nullptr);
 }
 
 void CallBackReminders::onNotificationStatusEvent(const QString &, const QString &) { }

@@ -63,7 +63,8 @@ public:
     // The user opened a reminder: the callback's screen on a full copy of the callback as the
     // signed-in user's list holds it now. One whose callback has left the list opens the
     // screen without a chosen callback, which loads the list anew; one of another user's call
-    // opens nothing.
+    // opens nothing. With that screen already on top, it chooses the callback there (or
+    // reloads it) rather than open a second one over it.
     static void onNotificationActionEvent(const QString &code, const QVariant &data);
     // Status reports change nothing.
     static void onNotificationStatusEvent(const QString &code, const QString &status);

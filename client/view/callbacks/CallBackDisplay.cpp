@@ -13,14 +13,23 @@
 
 CallBackDisplay::CallBackDisplay(QObject *parent) : QStyledItemDelegate(parent) { }
 
-QString CallBackDisplay::message(const CallBackVo &callback)
+QString CallBackDisplay::contactName(const CallBackVo &callback)
+{
+    const auto contact = VelquorUtility::getEmployeeByID(callback.employee_id());
+    return contact ? contact->name() : QString();
+}
+
+QString CallBackDisplay::dueText(const CallBackVo &callback)
 {
     static const DateFormatter formatter(datePattern);
-    const QString due = formatter.format(callback.callbackdate());
-    const auto contact = VelquorUtility::getEmployeeByID(callback.employee_id());
-    if (!contact)
-        return due;
-    return contact->name() + u'\t' + due;
+    return formatter.format(callback.callbackdate());
+}
+
+QString CallBackDisplay::message(const CallBackVo &callback)
+{
+    const QString name = contactName(callback);
+    const QString due = dueText(callback);
+    return name.isNull() ? due : name + u'\t' + due;
 }
 
 QString CallBackDisplay::colorCode(const CallBackVo &callback)
@@ -73,7 +82,8 @@ void CallBackDisplay::paint(
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString text = opt.text;
+    const QVariant name = index.data(CallBackLines::ContactNameRole);
+    const QString due = index.data(CallBackLines::DueTextRole).toString();
     painter->save();
     // A pale mark for the chosen line, so its urgency colour stays readable on it.
     if (opt.state & QStyle::State_Selected) {
@@ -90,16 +100,22 @@ void CallBackDisplay::paint(
     const QRect area = opt.rect.adjusted(20, 0, -20, 0);
     // The name takes the left part of the line; the due time starts at one tab stop, near
     // enough to the name to stay clear of the details beside the list.
-    const qsizetype tab = text.indexOf(u'\t');
     const int tabStop = qMin(area.width() / 2, 380);
     const QRect timeArea = area.adjusted(tabStop, 0, 0, 0);
-    if (tab >= 0) {
+    if (name.isValid()) {
+        // One line, whatever the name holds: its tabs and line breaks show as spaces.
+        QString shown = name.toString();
+        for (QChar &c : shown) {
+            if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator)
+                c = u' ';
+        }
         const QFontMetrics metrics(font);
         painter->drawText(QRect(area.left(), area.top(), tabStop - 16, area.height()),
-            Qt::AlignVCenter | Qt::AlignLeft,
-            metrics.elidedText(text.left(tab), Qt::ElideRight, tabStop - 16));
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            metrics.elidedText(shown, Qt::ElideRight, tabStop - 16));
     }
-    painter->drawText(timeArea, Qt::AlignVCenter | Qt::AlignLeft, tab >= 0 ? text.mid(tab + 1) : text);
+    painter->drawText(timeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, due);
     painter->setPen(opt.palette.color(QPalette::Mid));
     painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
     painter->restore();

@@ -23,6 +23,11 @@ public:
     // The line text: the contact's name, a tab and the due time; the due time alone for
     // a contact not in the model; the name alone without a due time.
     static QString message(const CallBackVo &callback);
+    // The two parts of the line: the contact's name (none for a contact not in the model)
+    // and the due time (empty without one). They are drawn from these, not split out of the
+    // line text again: a name may hold a tab of its own.
+    static QString contactName(const CallBackVo &callback);
+    static QString dueText(const CallBackVo &callback);
     // The urgency colour of the due time; none without one (the line stays in the
     // default colour rather than guess).
     static QString colorCode(const CallBackVo &callback);

@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "toolkit/core/Clock.h"
 #include "view/callbacks/CallBackDisplay.h"
+#include "view/callbacks/ContactListWatch.h"
 
 #include <QBrush>
 #include <QColor>
@@ -42,39 +43,14 @@ CallBackLines::CallBackLines(CallBackVoList *callbacks, QObject *parent)
         beginResetModel();
         endResetModel();
     });
-    connect(VelquorModel::getInstance(), &VelquorModel::allGroupEmployeesChanged, this,
-        &CallBackLines::followContacts);
-    followContacts();
-}
-
-void CallBackLines::followContacts()
-{
-    if (m_contacts)
-        disconnect(m_contacts, nullptr, this, nullptr);
-    m_contacts = VelquorModel::getInstance()->allGroupEmployees();
-    if (m_contacts) {
-        connect(m_contacts, &QAbstractItemModel::modelReset, this, &CallBackLines::contactsChanged);
-        connect(m_contacts, &QAbstractItemModel::rowsInserted, this, &CallBackLines::contactsChanged);
-        connect(m_contacts, &QAbstractItemModel::rowsRemoved, this, &CallBackLines::contactsChanged);
-        connect(m_contacts, &QAbstractItemModel::dataChanged, this, &CallBackLines::contactsChanged);
-    }
-    contactsChanged();
+    connect(new ContactListWatch(this), &ContactListWatch::changed, this, &CallBackLines::contactsChanged);
 }
 
 void CallBackLines::contactsChanged()
 {
-    // A reload adds its contacts one by one: the lines are told once, after it.
-    if (m_retelling)
-        return;
-    m_retelling = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_retelling = false;
-            if (const int rows = rowCount())
-                Q_EMIT dataChanged(index(0), index(rows - 1), {Qt::DisplayRole, Qt::AccessibleTextRole});
-        },
-        Qt::QueuedConnection);
+    if (const int rows = rowCount())
+        Q_EMIT dataChanged(
+            index(0), index(rows - 1), {Qt::DisplayRole, Qt::AccessibleTextRole, ContactNameRole});
 }
 
 void CallBackLines::noteColourChange(const QDateTime &at) const
@@ -135,6 +111,12 @@ QVariant CallBackLines::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return CallBackDisplay::message(*callback);
+    case ContactNameRole: {
+        const QString name = CallBackDisplay::contactName(*callback);
+        return name.isNull() ? QVariant() : QVariant(name);
+    }
+    case DueTextRole:
+        return CallBackDisplay::dueText(*callback);
     case Qt::ForegroundRole: {
         const QString color = CallBackDisplay::colorCode(*callback);
         noteColourChange(VelquorUtility::getDateColorChange(callback->callbackdate()));

@@ -7,8 +7,9 @@
 
 class QTimer;
 
-// A callback list as its lines read: the line text, its colour and the urgency in words
-// for assistive technology, row for row over the model's list, whose changes it passes on.
+// A callback list as its lines read: the line text and its two parts, its colour and the
+// urgency in words for assistive technology, row for row over the model's list, whose changes
+// it passes on.
 // A flat list of its own rather than a general proxy: a list view touches every row's
 // index when it lays out, and a long list should cost no more than the rows it shows.
 class CallBackLines : public QAbstractListModel
@@ -16,6 +17,10 @@ class CallBackLines : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // The line's two parts, as CallBackDisplay names them; no name for a contact not in the
+    // model.
+    enum Role { ContactNameRole = ObservableListModel::RecordRole + 1, DueTextRole };
+
     explicit CallBackLines(CallBackVoList *callbacks, QObject *parent = nullptr);
 
     CallBackVoList *callbacks() const { return m_callbacks; }
@@ -27,10 +32,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    // The line text names each callback's contact: the lines follow the model's contacts
-    // list, which may arrive after the callbacks (right after sign-in) or be reloaded.
-    void followContacts();
-    // Tells the view once, after the contacts have changed, that every line's text may have.
+    // The line text names each callback's contact: every line's text may change with the
+    // model's contacts list, which may arrive after the callbacks or be reloaded.
     void contactsChanged();
     // The colours follow the clock while the lines are shown: each line drawn notes when its
     // colour changes next, and at the earliest of those moments the lines are drawn again.
@@ -39,8 +42,6 @@ private:
     void recolourIfDue();
 
     QPointer<CallBackVoList> m_callbacks;
-    QPointer<EmployeeVoList> m_contacts;
-    bool m_retelling = false;
     mutable QDateTime m_nextColourChange;
     QTimer *m_colourTimer = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackLines.h"
+#include "view/callbacks/ContactListWatch.h"
 #include "view/callbacks/HandOverAddress.h"
 #include "vo/ProductVo.h"
 
@@ -116,6 +117,9 @@ void CallBackView::createChildren()
     connect(VelquorModel::getInstance(), &VelquorModel::allmyCallBacksChanged, this, &CallBackView::showList);
     CallBackSelectionChangeEvent::listen(m_callBackList,
         [this](const std::shared_ptr<CallBackVo> &callback) { handleCallBackChange(callback); });
+    connect(new ContactListWatch(this), &ContactListWatch::changed, this, &CallBackView::showContact);
+    connect(this, &View::dataChanged, this,
+        [this](const QVariant &data) { choose(data.value<std::shared_ptr<CallBackVo>>()); });
 
     m_busyDisplay = new BusyDisplay(isBusyVisible(), content());
 
@@ -185,6 +189,23 @@ void CallBackView::handleCallBackChange(const std::shared_ptr<CallBackVo> &callb
     m_empVo = VelquorUtility::getEmployeeByID(callback->employee_id());
     m_callbackDetail->showCallBack(*callback, m_empVo.get());
     m_showHistoryButton = true;
+}
+
+void CallBackView::choose(const std::shared_ptr<CallBackVo> &callback)
+{
+    handleCallBackChange(callback);
+    if (!callback)
+        refresh();
+}
+
+void CallBackView::showContact()
+{
+    // A line tapped before the contacts came shows its details without the contact (and
+    // without its hand-overs) until they are in.
+    if (!m_callBackVo || !m_callbackDetail)
+        return;
+    m_empVo = VelquorUtility::getEmployeeByID(m_callBackVo->employee_id());
+    m_callbackDetail->showCallBack(*m_callBackVo, m_empVo.get());
 }
 
 void CallBackView::leave(const std::function<void()> &then)

@@ -17,7 +17,10 @@ class QListView;
 // it is due. A tapped line opens its details beside the list; the view menu hands the
 // contact's number and address to the device, records the call's outcome and shows the
 // contact's earlier callbacks. Opened with a callback (from a reminder) it shows that
-// callback without loading; opened without one it loads the list.
+// callback without loading; opened without one it loads the list. The open details follow
+// the contacts list, which may come after the callbacks. Handed new data while it is shown
+// (a reminder opened over it), it chooses that callback as a tap on its line would, or with
+// none reloads the list with nothing chosen.
 class CallBackView : public View
 {
     Q_OBJECT
@@ -62,6 +65,8 @@ protected:
 private:
     void showList();
     void selectInList(const std::shared_ptr<CallBackVo> &callback);
+    void showContact();
+    void choose(const std::shared_ptr<CallBackVo> &callback);
     void leave(const std::function<void()> &then);
     void handOver(const QUrl &url) const;
 

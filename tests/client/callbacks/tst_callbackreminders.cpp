@@ -9,6 +9,7 @@
 #include "view/callbacks/CallBackView.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -404,6 +405,74 @@ private Q_SLOTS:
             QVERIFY(!view->callbackDetail() || !view->callbackDetail()->isVisible());
             QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
         }
+    }
+
+    // A reminder opened while My Callbacks is the top screen chooses its call on that screen,
+    // or reloads it when the call has gone from the list: back must not show the same list again.
+    void aReminderOpenedOverMyCallbacksStaysOnThatScreen_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("still in the list") << true;
+        QTest::newRow("gone from the list") << false;
+    }
+    void aReminderOpenedOverMyCallbacksStaysOnThatScreen()
+    {
+        QFETCH(bool, listed);
+        load({1, 2});
+        const auto announced = model()->allmyCallBacks()->at(1);
+        QTRY_COMPARE(service->calls.size(), 2);
+        f->navigator()->pushView<CallBackView>();
+        f->settle();
+        auto *view = qobject_cast<CallBackView *>(f->active());
+        QVERIFY(view);
+        const int depth = f->navigator()->length();
+        // Another call's details are open when the reminder comes.
+        auto *lines = view->callBackList();
+        QTest::mouseClick(
+            lines->viewport(), Qt::LeftButton, {}, lines->visualRect(lines->model()->index(0, 0)).center());
+        QTRY_VERIFY(view->callbackDetail() && view->callbackDetail()->isVisible());
+        CallBackView::isBusyVisible() = false;
+        if (!listed) {
+            service->stop();
+            load({1});
+        }
+        RecordingCommand::events().clear();
+
+        CallBackReminders::onNotificationActionEvent(
+            CallBackReminders::NOTIFICATION_CODE, QVariant::fromValue(announced));
+        f->settle();
+        QCOMPARE(f->active(), view);
+        QCOMPARE(f->navigator()->length(), depth);
+        if (listed) {
+            QCOMPARE(view->callBackVo()->callBackID(), 2);
+            QCOMPARE(lines->currentIndex().row(), 1);
+            QVERIFY(view->callbackDetail()->isVisible());
+            QCOMPARE(view->callbackDetail()->details->toPlainText(), QStringLiteral("load 1"));
+            QCOMPARE(view->callbackDetail()->callBackTime->text(),
+                CallBackDetails::dueText(announced->callbackdate()));
+            QVERIFY(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).isEmpty());
+            // Covered and built again, it comes back on that call, as one pushed with it would.
+            QVERIFY(view->viewMenu()->trigger(CallBackView::FEEDBACK));
+            f->settle();
+            QVERIFY(!qobject_cast<CallBackView *>(f->active()));
+            VelquorUtility::goBack();
+            f->settle();
+            view = qobject_cast<CallBackView *>(f->active());
+            QVERIFY(view);
+            QCOMPARE(view->callBackVo()->callBackID(), 2);
+            QCOMPARE(view->callBackList()->currentIndex().row(), 1);
+        } else {
+            QVERIFY(!view->callBackVo());
+            QVERIFY(!lines->selectionModel()->hasSelection());
+            QVERIFY(!view->callbackDetail()->isVisible());
+            QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
+            QVERIFY(CallBackView::isBusyVisible());
+        }
+        // Back leaves My Callbacks.
+        QCOMPARE(f->navigator()->length(), depth);
+        QVERIFY(view->viewMenu()->trigger(CallBackView::BACK));
+        f->settle();
+        QVERIFY(qobject_cast<VelquorHome *>(f->active()));
     }
 
     // Reminders stay in the list after a sign-out. The same user signing in again finds them

@@ -100,6 +100,10 @@ private Q_SLOTS:
     void linesShowNameDueTimeAndUrgency();
     void linesKeepTheServersOrder();
     void linesNameContactsThatArriveAfterTheirCallbacks();
+    void aNameWithATabStaysInTheNameColumn_data();
+    void aNameWithATabStaysInTheNameColumn();
+    void anOpenCalloutShowsItsContactOnceTheContactsArrive_data();
+    void anOpenCalloutShowsItsContactOnceTheContactsArrive();
     void linesTakeTheirNewColourAsTimePasses_data();
     void linesTakeTheirNewColourAsTimePasses();
     void openedWithoutDataLoads();
@@ -203,6 +207,75 @@ void CallBackViewTest::linesNameContactsThatArriveAfterTheirCallbacks()
     model()->allGroupEmployees()->append(f->contact);
     QVERIFY(list()->model()->index(0, 0).data().toString().startsWith(QStringLiteral("Åse Ødegård\t")));
     QTRY_VERIFY(firstLineShownAsDrawn());
+}
+
+void CallBackViewTest::aNameWithATabStaysInTheNameColumn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shownAs");
+    QTest::newRow("a tab") << QStringLiteral("Ann\tLee") << QStringLiteral("Ann Lee");
+    QTest::newRow("several tabs") << QStringLiteral("Ann\tB.\tLee") << QStringLiteral("Ann B. Lee");
+    QTest::newRow("a trailing tab") << QStringLiteral("Ann\t") << QStringLiteral("Ann ");
+    QTest::newRow("a line break") << QStringLiteral("Ann\nLee") << QStringLiteral("Ann Lee");
+}
+
+void CallBackViewTest::aNameWithATabStaysInTheNameColumn()
+{
+    // A name pasted, or written by another program, may hold a tab: the line draws it in the
+    // name column, as the name written with a space would be, and the due time beside it.
+    QFETCH(QString, name);
+    QFETCH(QString, shownAs);
+    f->contact->setName(name);
+    auto plain = records::contact(4, shownAs, 2);
+    model()->allGroupEmployees()->append(plain);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, 60, 4));
+    open();
+    CallBackView::isBusyVisible() = false;
+    QVERIFY(list()->model()->index(0, 0).data().toString().startsWith(name + u'\t'));
+    const auto drawn = [this](int row) {
+        return list()->viewport()->grab(list()->visualRect(list()->model()->index(row, 0))).toImage();
+    };
+    QTRY_VERIFY(!drawn(0).isNull());
+    QCOMPARE(drawn(0), drawn(1));
+}
+
+void CallBackViewTest::anOpenCalloutShowsItsContactOnceTheContactsArrive_data()
+{
+    QTest::addColumn<bool>("newList"); // the contacts come as a list of their own
+    QTest::newRow("added to the list") << false;
+    QTest::newRow("a new list") << true;
+}
+
+void CallBackViewTest::anOpenCalloutShowsItsContactOnceTheContactsArrive()
+{
+    // Right after sign-in a line may be tapped before the contacts have come.
+    QFETCH(bool, newList);
+    model()->allGroupEmployees()->clear();
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    QVERIFY(d->empname->text().isEmpty());
+    QVERIFY(!d->callButton->isEnabled());
+    QVERIFY(!view()->empVo());
+
+    if (newList) {
+        auto *contacts = new EmployeeVoList;
+        contacts->append(f->contact);
+        model()->setAllGroupEmployees(contacts);
+    } else {
+        model()->allGroupEmployees()->append(f->contact);
+    }
+    QTRY_COMPARE(d->empname->text(), QStringLiteral("Åse Ødegård"));
+    QCOMPARE(d->phoneNo->text(), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(d->companyName->text(), QStringLiteral("Fjord Fish"));
+    QVERIFY(d->smsButton->isEnabled() && d->callButton->isEnabled() && d->emailButton->isEnabled());
+    QCOMPARE(view()->empVo(), f->contact);
+    QVERIFY(view()->viewMenu()->trigger(CallBackView::CALL));
+    QCOMPARE(caught->urls, QList<QUrl>{CallBackView::callUrl(*f->contact)});
+    QVERIFY(d->isVisible());
 }
 
 void CallBackViewTest::linesTakeTheirNewColourAsTimePasses_data()
