@@ -28,9 +28,6 @@ DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolBu
 {
     setObjectName(QStringLiteral("dateSpinner"));
     setAttribute(Qt::WA_StyledBackground); // so a validator's mark shows as a border
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     // What a screen reader says for each column's arrows, which show no words.
     const QHash<Part, std::pair<QString, QString>> arrowNames{{Day, {tr("Next day"), tr("Previous day")}},
         {Month, {tr("Next month"), tr("Previous month")}}, {Year, {tr("Next year"), tr("Previous year")}},
@@ -62,22 +59,53 @@ DateSpinner::DateSpinner(QWidget *parent) : QWidget(parent), m_clear(new QToolBu
         column->addWidget(down);
         connect(up, &QToolButton::clicked, this, [this, part] { step(part, 1); });
         connect(down, &QToolButton::clicked, this, [this, part] { step(part, -1); });
-        layout->addWidget(box);
-        if (part == Year)
-            layout->addSpacing(12);
         m_columns.insert(part, {box, value});
     }
     m_clear->setObjectName(QStringLiteral("clearButton"));
     m_clear->setText(tr("No date"));
     connect(m_clear, &QToolButton::clicked, this, &DateSpinner::clear);
-    layout->addWidget(m_clear, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    arrange();
     refresh();
+}
+
+void DateSpinner::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    arrange();
+}
+
+void DateSpinner::arrange()
+{
+    // Only the layout goes: the columns and the button stay the spinner's own.
+    delete layout();
+    auto *lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(6);
+    lines->addLayout(line);
+    for (Part part : {Day, Month, Year})
+        line->addWidget(m_columns.value(part).box);
+    // A date alone fits a narrow form on one line; only the time needs a line of its own.
+    if (m_compact && m_mode != Date) {
+        line->addStretch(1);
+        line = new QHBoxLayout;
+        line->setSpacing(6);
+        lines->addLayout(line);
+    } else
+        line->addSpacing(12);
+    for (Part part : {Hour, Minute})
+        line->addWidget(m_columns.value(part).box);
+    line->addWidget(m_clear, 0, Qt::AlignVCenter);
+    line->addStretch(1);
 }
 
 void DateSpinner::setDisplayMode(DisplayMode mode)
 {
     m_mode = mode;
+    arrange();
     refresh();
 }
 

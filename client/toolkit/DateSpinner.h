@@ -48,6 +48,12 @@ public:
     bool allowNoDate() const { return m_allowNoDate; }
     void setAllowNoDate(bool allow);
 
+    // Compact: the hour and minute columns and the "No date" button go on a line of their own
+    // under the date's columns, so the spinner fits a form as narrow as a phone held upright.
+    // Side by side (the default) it is about half as tall, which a tablet's form needs.
+    bool isCompact() const { return m_compact; }
+    void setCompact(bool compact);
+
     // Moves one column by `steps` (negative: down), as its buttons do. Day, month,
     // minute and hour wrap within their range; the day is kept within the month.
     void step(Part part, int steps);
@@ -59,6 +65,7 @@ private:
     QDateTime clamped(QDateTime moment) const;
     QDateTime startingPoint() const;
     void refresh();
+    void arrange();
 
     struct Column
     {
@@ -73,4 +80,5 @@ private:
     QDateTime m_max;
     int m_minuteStep = 1;
     bool m_allowNoDate = true;
+    bool m_compact = false;
 };

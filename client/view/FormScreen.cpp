@@ -2,6 +2,7 @@
 
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
+#include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/ScrollPage.h"
@@ -231,6 +232,9 @@ void FormScreen::setNarrow(bool narrow)
     else
         m_column->setContentsMargins(40, 22, 48, 22);
     m_form->setStacked(narrow);
+    // Five date and time columns side by side are wider than a phone's column.
+    for (DateSpinner *spinner : m_card->findChildren<DateSpinner *>())
+        spinner->setCompact(narrow);
     // A narrow row has no room for the busy display beside the buttons: it goes under them.
     if (m_busyHolder) {
         m_buttons->removeWidget(m_busyHolder);

@@ -269,6 +269,8 @@ void Reporting::followOrientation()
     formCard->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : formCardWidth);
     chartCard->setMinimumHeight(stacked ? stackedChartHeight : 0);
     form->setStacked(narrow);
+    for (DateSpinner *spinner : {fromDate, toDate})
+        spinner->setCompact(narrow);
     const int side = narrow ? 8 : 24;
     columns->setContentsMargins(side, 20, side, 20);
 }
