@@ -74,6 +74,8 @@ void DateSpinner::setCompact(bool compact)
         return;
     m_compact = compact;
     arrange();
+    // Its height changes with the layout: the form around it lays its rows out again.
+    updateGeometry();
 }
 
 void DateSpinner::arrange()

@@ -195,6 +195,11 @@ bool FormScreen::eventFilter(QObject *watched, QEvent *event)
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         const auto *resize = static_cast<QResizeEvent *>(event);
         setNarrow(resize->size().width() < Form::narrowWidth);
+        // Five date and time columns side by side want more than the field column of a phone
+        // or of a tablet held upright: there the time goes under the date.
+        const bool compactDates = resize->size().width() < compactDatesWidth;
+        for (DateSpinner *spinner : m_card->findChildren<DateSpinner *>())
+            spinner->setCompact(compactDates);
         // The soft keyboard coming up makes the page shorter while the user types: the field
         // with the focus stays in sight. Queued: the page's layout moves it there first.
         if (resize->size().height() < resize->oldSize().height())
@@ -232,9 +237,6 @@ void FormScreen::setNarrow(bool narrow)
     else
         m_column->setContentsMargins(40, 22, 48, 22);
     m_form->setStacked(narrow);
-    // Five date and time columns side by side are wider than a phone's column.
-    for (DateSpinner *spinner : m_card->findChildren<DateSpinner *>())
-        spinner->setCompact(narrow);
     // A narrow row has no room for the busy display beside the buttons: it goes under them.
     if (m_busyHolder) {
         m_buttons->removeWidget(m_busyHolder);

@@ -209,4 +209,6 @@ private:
     // Every named entry's value once the form was built, what the kept entries differ from.
     QVariantMap m_built;
     bool m_narrow = false;
+    // Narrower pages than this show their date spinners compact.
+    static constexpr int compactDatesWidth = 860;
 };

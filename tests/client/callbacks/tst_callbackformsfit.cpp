@@ -91,11 +91,12 @@ private Q_SLOTS:
             {"assign", u"EditCallBack"_qs, u"saveBtn"_qs},
             {"feedback", u"CallBackFeedback"_qs, u"svBtn"_qs},
         };
-        // A phone held upright puts the time under the date; a tablet keeps them on one line.
+        // A phone or a tablet held upright puts the time under the date; a tablet on its side
+        // keeps them on one line.
         const QList<std::tuple<const char *, QSize, bool>> sizes{
             {"phone upright", QSize(360, 640), true},
             {"tall phone upright", QSize(412, 915), true},
-            {"tablet upright", QSize(800, 1280), false},
+            {"tablet upright", QSize(800, 1280), true},
             {"tablet", QSize(1280, 800), false},
         };
         for (const auto &[formRow, form, save] : forms) {
@@ -126,16 +127,11 @@ private Q_SLOTS:
         }
         for (QWidget *button : buttons) {
             const QString name = button->objectName();
-            QVERIFY2(across(button), qPrintable(name));
+            QTRY_VERIFY2(across(button), qPrintable(name));
             // Still a finger's width and height; a button with words keeps them whole.
             QVERIFY2(button->width() >= 40 && button->height() >= 40, qPrintable(name));
             if (name.endsWith(u"Up") || name.endsWith(u"Down"))
                 continue;
-            if (name == u"clearButton" && window.width() == 800)
-                QEXPECT_FAIL("",
-                    "a tablet upright leaves the five columns in one line too little room for "
-                    "the whole \"No date\"",
-                    Continue);
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
         }
         if (compact) // the time's columns under the date's
