@@ -39,8 +39,5 @@ void AllCallBackCommand::result(const ServiceReply &reply)
 void AllCallBackCommand::fault(const ServiceFault &)
 {
     ScreenState::busy(u"CallBackView", true) = false;
-    // A load still under way at a sign-out is refused by the server, whose session that
-    // sign-out has ended: no connection failed, and nobody is left to be told of it.
-    if (!signInEnded())
-        showAlert(CONNECTION_FAILED);
+    alertConnectionFailed();
 }

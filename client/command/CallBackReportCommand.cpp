@@ -170,7 +170,5 @@ void CallBackReportCommand::fault(const ServiceFault &)
     if (m_request.overtaken())
         return;
     ScreenState::busy(u"Reporting") = false;
-    // Refused by the server because a sign-out ended the session: no connection failed.
-    if (!signInEnded())
-        showAlert(CONNECTION_FAILED);
+    alertConnectionFailed();
 }

@@ -45,7 +45,5 @@ void EmployeeCallBackHistoryCommand::fault(const ServiceFault &)
     if (m_request.overtaken())
         return;
     CallBackScreens::lowerHistoryBusy();
-    // Refused because its sign-in has ended: no connection failed, and nobody is left to tell.
-    if (!signInEnded())
-        showAlert(CONNECTION_FAILED);
+    alertConnectionFailed();
 }

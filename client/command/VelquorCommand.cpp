@@ -3,16 +3,13 @@
 #include "events/VelquorEvent.h"
 #include "model/VelquorModel.h"
 #include "services/ReplyValue.h"
-#include "toolkit/View.h"
 #include "toolkit/ViewNavigator.h"
 #include "util/MobileAlert.h"
 
 VelquorCommand::VelquorCommand() : m_signIn(VelquorModel::getInstance()->logedInUserInfo())
 {
-    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView()) {
-        m_sender = navigator->activeView();
+    if (ViewNavigator *navigator = VelquorModel::getInstance()->currentView())
         m_senderEntry = navigator->activeEntry();
-    }
 }
 
 bool VelquorCommand::signInEnded() const
@@ -32,10 +29,16 @@ void VelquorCommand::showAlert(const QString &message)
     MobileAlert::openAlertBox(message);
 }
 
+void VelquorCommand::alertConnectionFailed() const
+{
+    if (!signInEnded())
+        showAlert(CONNECTION_FAILED);
+}
+
 bool VelquorCommand::senderLeft() const
 {
     const ViewNavigator *navigator = VelquorModel::getInstance()->currentView();
-    return !navigator || !m_sender || navigator->activeView() != m_sender;
+    return !navigator || m_senderEntry == 0 || navigator->activeEntry() != m_senderEntry;
 }
 
 void VelquorCommand::popTopView() const

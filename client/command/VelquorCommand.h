@@ -2,7 +2,6 @@
 
 #include "services/Responder.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -10,7 +9,6 @@
 class ReplyValue;
 class UserVO;
 class VelquorEvent;
-class View;
 
 // What every command meets: execute sends one request through a VelquorDeligate with
 // the command as its responder; then result or fault runs once. The pending call holds
@@ -46,7 +44,8 @@ protected:
     // them twice).
     void popTopView() const;
     // Whether the user has left the screen that sent the request (back, on to another screen,
-    // a sign-out): what its reply would open or say belongs to a screen no longer shown.
+    // a sign-out): what its reply would open or say belongs to a screen no longer shown. A
+    // screen covered and then shown again is still the one that sent it.
     bool senderLeft() const;
     // Dispatches a load of one master-data kind for the signed-in user's group.
     static void reloadGroupList(const QString &eventType);
@@ -54,12 +53,14 @@ protected:
     // sign-in): its reply is no longer the signed-in user's, and a refusal of it is the server
     // ending that sign-in's session, no failed connection.
     bool signInEnded() const;
+    // The connection alert of a fault, unless the request's sign-in has ended: the server then
+    // refused a session that the sign-out closed, no connection failed, and nobody is left to
+    // be told of it.
+    void alertConnectionFailed() const;
 
 private:
-    // The active view when the command was made: the screen whose save or delete sent it. A
-    // covered or popped view is destroyed, so this turns null once the user has left it.
-    QPointer<View> m_sender;
-    // The sender's entry in the view stack, which outlives the view while a push covers it.
+    // The view stack's entry of the active screen when the command was made: the screen whose
+    // request it is. It outlives the screen's view while a push covers it, and dies with a pop.
     quint64 m_senderEntry = 0;
     // The signed-in user's record when the command was made; each sign-in makes a new one.
     std::weak_ptr<UserVO> m_signIn;
