@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 template <class T> std::shared_ptr<T> record(const QString &name, bool active)
 {
@@ -347,11 +349,26 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion()
         sent.newEmployeeVo.get(), sent.newCompanyVo.get(), sent.newUserVo.get(), sent.newProductVo.get()};
     QCOMPARE(payloads.count(nullptr), 3);
     QObject *payload = *std::find_if(payloads.cbegin(), payloads.cend(), [](QObject *p) { return p; });
-    QCOMPARE(payload, chosen.get());
-    QVERIFY(!chosen->property("isActive").toBool());
-    // Nothing else of the record is touched.
+    QVERIFY(!payload->property("isActive").toBool());
+    // The record sent is the chosen one retired, and nothing else of it is touched.
+    const QMetaObject *meta = chosen->metaObject();
+    QCOMPARE(payload->metaObject(), meta);
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QVariant sentValue = property.read(payload), chosenValue = property.read(chosen.get());
+        // An unknown price is not-a-number, which equals nothing, itself included.
+        const bool bothNaN = sentValue.userType() == QMetaType::Double && std::isnan(sentValue.toDouble())
+            && std::isnan(chosenValue.toDouble());
+        if (QByteArrayView(property.name()) != "isActive" && !bothNaN)
+            QCOMPARE(sentValue, chosenValue);
+    }
     QCOMPARE(chosen->property("modifiedBy").toInt(), 0);
     QVERIFY(!chosen->property("modifiedOn").toDateTime().isValid());
+    // The list's record stays as loaded until the server has kept the delete and the list is
+    // reloaded: a refused or failed delete leaves it active, and a later edit of it does not
+    // send it retired.
+    QVERIFY(payload != chosen.get());
+    QVERIFY(chosen->property("isActive").toBool());
 
     chosen->setProperty("isActive", true);
     ask();
