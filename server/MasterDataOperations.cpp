@@ -262,6 +262,22 @@ OperationReply MasterDataOperations::editUser()
                     m_access.session().groupId});
         },
         userNameTakenText(*userName));
+    // A retired user's team moves up to the retired user's own manager, or to none when that
+    // is no active user: left reporting to an inactive user, its members could no longer hand
+    // a follow-up to their manager, and no active manager would see their calls.
+    if (!active) {
+        const qint64 above = manager != 0 && m_access.requireUser(manager).active ? manager : 0;
+        const qint64 group = m_access.session().groupId;
+        // Nobody comes to report to themselves (the manager above reporting to the retired one).
+        if (above != 0)
+            m_database.run(QStringLiteral("UPDATE users SET reporting_manager_id = NULL, modified_by = ?, "
+                                          "modified_on = ? WHERE id = ? AND reporting_manager_id = ? "
+                                          "AND group_id = ?"),
+                {me, modifiedOn, above, id, group});
+        m_database.run(QStringLiteral("UPDATE users SET reporting_manager_id = ?, modified_by = ?, "
+                                      "modified_on = ? WHERE reporting_manager_id = ? AND group_id = ?"),
+            {idOrNull(above), me, modifiedOn, id, group});
+    }
     // A group keeps at least one active admin, or nobody could manage its users any more.
     // Counted after the change, inside its transaction, so the count is the one that commits.
     if (losesAdmin) {
