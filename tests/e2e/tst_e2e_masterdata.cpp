@@ -397,6 +397,8 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     pick(QStringLiteral("roleList"), QStringLiteral("TEAM MEMBER"));
     click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
+    // Back on the user list, which shows the new user (and the pick lists offer them).
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("Nina North")), serverWait);
 
     // The sign-in details arrive by mail, and they work.
     QString userId, password;
