@@ -636,6 +636,38 @@ private Q_SLOTS:
         }
     }
 
+    // Nobody comes to report to a retired user; one who already does can still be edited.
+    void reportingManagerMustBeActive()
+    {
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.managerA});
+        const QString refusal = "The chosen reporting manager is no longer active.";
+        auto managerOf = [this](qint64 user) {
+            auto q = f.database().run("SELECT reporting_manager_id FROM users WHERE id = ?", {user});
+            return q.next() ? q.value(0).toLongLong() : -1;
+        };
+        QCOMPARE(f.post("UserSaveService",
+                      {{"NAME", "Nina"}, {"USER_NAME", "nina"}, {"ROLE", "TEAM MEMBER"},
+                          {"EMAIL", "nina@example.com"}, {"REPORTING_MANAGER_ID", id(s.managerA)}},
+                      as(s.adminA))
+                     .text(),
+            refusal);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE user_name = 'nina'"), 0);
+        QCOMPARE(f.post("UserEditService",
+                      {{"ID", id(s.loneMemberA)}, {"NAME", "Lone"}, {"USER_NAME", "loneA"},
+                          {"ROLE", "TEAM MEMBER"}, {"REPORTING_MANAGER_ID", id(s.managerA)}},
+                      as(s.adminA))
+                     .text(),
+            refusal);
+        QCOMPARE(managerOf(s.loneMemberA), 0);
+        QCOMPARE(f.post("UserEditService",
+                      {{"ID", id(s.memberA)}, {"NAME", "Member"}, {"USER_NAME", "memberA"},
+                          {"ROLE", "TEAM MEMBER"}, {"REPORTING_MANAGER_ID", id(s.managerA)}},
+                      as(s.adminA))
+                     .text(),
+            QString("Saved sucessfully"));
+        QCOMPARE(managerOf(s.memberA), s.managerA);
+    }
+
     // No account has a name longer than the longest e-mail address: a longer one is refused
     // where it would be stored, and a sign-in with it is an ordinary wrong sign-in that leaves
     // none of it in the failure records (on PostgreSQL it would not even fit their index).
