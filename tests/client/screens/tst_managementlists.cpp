@@ -144,28 +144,45 @@ void ManagementListsTest::opensWithEveryRecordInModelOrder_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("names");
+    // What each row tells, to the eye and to a screen reader: a deleted record says so.
+    QTest::addColumn<QStringList>("told");
+    const QString deleted = QStringLiteral(" (deleted)");
     QTest::newRow("contacts") << QStringLiteral("contacts")
                               << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone"),
                                      QStringLiteral("JOANNE"), QStringLiteral("Annette Gone"),
+                                     QStringLiteral("Mary (Ann) Lee")}
+                              << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone"),
+                                     QStringLiteral("JOANNE"), QStringLiteral("Annette Gone") + deleted,
                                      QStringLiteral("Mary (Ann) Lee")};
     QTest::newRow("companies") << QStringLiteral("companies")
                                << QStringList{QStringLiteral("Abacus Ltd"), QStringLiteral("Zabel Abbey"),
-                                      QStringLiteral("Abandoned Co")};
+                                      QStringLiteral("Abandoned Co")}
+                               << QStringList{QStringLiteral("Abacus Ltd"), QStringLiteral("Zabel Abbey"),
+                                      QStringLiteral("Abandoned Co") + deleted};
     QTest::newRow("users") << QStringLiteral("users")
                            << QStringList{QStringLiteral("Alex Admin"), QStringLiteral("Mia Manager"),
-                                  QStringLiteral("Old Timer")};
+                                  QStringLiteral("Old Timer")}
+                           << QStringList{QStringLiteral("Alex Admin"), QStringLiteral("Mia Manager"),
+                                  QStringLiteral("Old Timer") + deleted};
     QTest::newRow("products") << QStringLiteral("products")
                               << QStringList{QStringLiteral("Cloud Seat"), QStringLiteral("Widget Pro"),
-                                     QStringLiteral("Widget Classic")};
+                                     QStringLiteral("Widget Classic")}
+                              << QStringList{QStringLiteral("Cloud Seat"), QStringLiteral("Widget Pro"),
+                                     QStringLiteral("Widget Classic") + deleted};
 }
 
 void ManagementListsTest::opensWithEveryRecordInModelOrder()
 {
     QFETCH(QString, kind);
     QFETCH(QStringList, names);
+    QFETCH(QStringList, told);
     ManagementList *list = open(kind);
     QVERIFY(list);
     QCOMPARE(shown(list), names);
+    QStringList heard;
+    for (int row = 0; row < list->shownRecords()->rowCount(); ++row)
+        heard << list->shownRecords()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    QCOMPARE(heard, told);
     // The very records of the model, not copies.
     select(list, 1);
     QCOMPARE(list->selectedRecord().get(),
