@@ -63,6 +63,7 @@ private Q_SLOTS:
     void ownAccountEditFollowsTheSignIn_data();
     void ownAccountEditFollowsTheSignIn();
     void deletingOwnAccountSignsOut();
+    void managerKeepsProducts();
 
 private:
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
@@ -648,6 +649,74 @@ void MasterDataEndToEndTest::deletingOwnAccountSignsOut()
         stored(QStringLiteral("SELECT is_active FROM users WHERE user_name = ?"), QStringLiteral("leaving"))
             .toInt(),
         0);
+}
+
+// A manager's round of the products: added, viewed with who made it, changed, deleted; the
+// list says which is deleted and a search no longer finds it.
+void MasterDataEndToEndTest::managerKeepsProducts()
+{
+    signIn(QStringLiteral("maria"), QStringLiteral("demo-manager-3190"));
+    const QString me = VelquorModel::getInstance()->logedInUserInfo()->name();
+    openFromHome(QStringLiteral("Product Management"));
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
+    settle();
+    typeInto(QStringLiteral("productName"), QStringLiteral("Maria's Kit"));
+    typeInto(QStringLiteral("description"), QStringLiteral("a starter kit"));
+    typeInto(QStringLiteral("comments"), QStringLiteral("ships in a week"));
+    typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("7"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Maria's Kit")), serverWait);
+
+    search(QStringLiteral("maria's kit"));
+    selectShown(QStringLiteral("Maria's Kit"));
+    list()->viewMenu()->trigger(QStringLiteral("View"));
+    settle();
+    QCOMPARE(active()->title(), QStringLiteral("Product Details"));
+    QCOMPARE(find<QLabel>(QStringLiteral("pricePerUnit"))->text(), QStringLiteral("7"));
+    QCOMPARE(
+        find<QPlainTextEdit>(QStringLiteral("comments"))->toPlainText(), QStringLiteral("ships in a week"));
+    QVERIFY(find<QLabel>(QStringLiteral("createdBy"))->text().startsWith(me + QStringLiteral(" on ")));
+    VelquorUtility::goBack();
+    settle();
+
+    search(QStringLiteral("maria's kit"));
+    selectShown(QStringLiteral("Maria's Kit"));
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
+    settle();
+    QCOMPARE(find<QLineEdit>(QStringLiteral("pricePerUnit"))->text(), QStringLiteral("7"));
+    typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("7.25"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        stored(QStringLiteral("SELECT price_per_unit FROM products WHERE product_name = ?"),
+            QStringLiteral("Maria's Kit"))
+            .toDouble(),
+        7.25, serverWait);
+    QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
+
+    search(QStringLiteral("maria's kit"));
+    selectShown(QStringLiteral("Maria's Kit"));
+    list()->viewMenu()->trigger(QStringLiteral("Delete"));
+    QTest::mouseClick(
+        list()->callOut()->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), serverWait);
+    QCOMPARE(stored(QStringLiteral("SELECT is_active FROM products WHERE product_name = ?"),
+                 QStringLiteral("Maria's Kit"))
+                 .toInt(),
+        0);
+    QCOMPARE(alertText(), QString());
+    openFromHome(QStringLiteral("Product Management"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            const QAbstractItemModel *rows = list()->shownRecords();
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                if (rows->index(row, 0).data().toString() == QStringLiteral("Maria's Kit"))
+                    return rows->index(row, 0).data(ManagementFilterModel::DeletedRole).toBool();
+            }
+            return false;
+        }(),
+        serverWait);
+    search(QStringLiteral("maria's kit"));
+    QCOMPARE(shown(), QStringList{});
 }
 
 QTEST_MAIN(MasterDataEndToEndTest)
