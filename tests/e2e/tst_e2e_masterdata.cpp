@@ -14,6 +14,7 @@
 #include "components/mobile/MobileComboBox.h"
 #include "model/HomeActionTable.h"
 #include "model/VelquorModel.h"
+#include "services/PendingCall.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
@@ -649,6 +650,19 @@ void MasterDataEndToEndTest::deletingOwnAccountSignsOut()
         stored(QStringLiteral("SELECT is_active FROM users WHERE user_name = ?"), QStringLiteral("leaving"))
             .toInt(),
         0);
+    // The reload of the users the delete started is refused with the session: no failed
+    // connection is reported for it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            for (const PendingCall *call :
+                VelquorServiceLocator::getInstance()->findChildren<PendingCall *>()) {
+                if (!call->isFinished())
+                    return false;
+            }
+            return true;
+        }(),
+        serverWait);
+    QVERIFY2(!alertText().contains(QStringLiteral("Unable to connect")), qPrintable(alertText()));
 }
 
 // A manager's round of the products: added, viewed with who made it, changed, deleted; the
