@@ -636,6 +636,20 @@ private Q_SLOTS:
         }
     }
 
+    // A retire the server refuses moves nobody: the team's move is part of the refused edit.
+    void aRefusedRetireMovesNoTeam()
+    {
+        QCOMPARE(f.post("UserEditService",
+                      {{"ID", id(s.adminA)}, {"NAME", "A"}, {"USER_NAME", "adminA"}, {"ROLE", "ADMIN"},
+                          {"IS_ACTIVE", "false"}},
+                      as(s.adminA))
+                     .text(),
+            QString("The group needs at least one active administrator."));
+        auto q = f.database().run("SELECT reporting_manager_id FROM users WHERE id = ?", {s.managerA});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), s.adminA);
+    }
+
     // Nobody comes to report to a retired user; one who already does can still be edited.
     void reportingManagerMustBeActive()
     {
