@@ -12,6 +12,8 @@
 #include "view/product/ProductManagement.h"
 #include "view/user/UserManagement.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void searchFollowsTheRulesOfTheKind_data();
     void searchFollowsTheRulesOfTheKind();
     void typingAloneChangesNothing();
+    void emptyListQuotesTheSearchAsTyped();
     void barAndMenu_data();
     void barAndMenu();
     void deleteAsksAndSendsOnlyAYesToThatQuestion_data();
@@ -261,6 +264,21 @@ void ManagementListsTest::typingAloneChangesNothing()
     VelquorModel::getInstance()->allGroupEmployees()->append(
         record<EmployeeVo>(QStringLiteral("Bobby Anna"), true));
     QCOMPARE(shown(list), (QStringList{QStringLiteral("Bob Stone"), QStringLiteral("Bobby Anna")}));
+}
+
+void ManagementListsTest::emptyListQuotesTheSearchAsTyped()
+{
+    ManagementList *list = open(QStringLiteral("contacts"));
+    // Typed into the search field, markup is text: an "<img>" read as markup would have the
+    // label load the file it names.
+    const QString typed = QStringLiteral("<b>zz</b><img src=\"nothing.png\">");
+    search(list, typed);
+    QVERIFY(shown(list).isEmpty());
+    auto *empty = list->findChild<QLabel *>(QStringLiteral("emptyLabel"));
+    QTRY_VERIFY(empty->isVisible());
+    // What a screen reader reads out is what the label draws.
+    QCOMPARE(QAccessible::queryAccessibleInterface(empty)->text(QAccessible::Name),
+        QStringLiteral("No record matches \"%1\".").arg(typed));
 }
 
 void ManagementListsTest::barAndMenu_data()
