@@ -146,6 +146,32 @@ void BM_Screen_OpenAndSearch(benchmark::State &state)
     }
     VelquorModel::getInstance()->allGroupEmployees()->clear();
 }
+// The contacts' screen on show, searched, while a reload of the 100,000 contacts arrives: the
+// loader empties the model's list and appends the records one by one, each seen by the
+// screen's filter and list as it comes.
+void BM_Screen_ReloadWhileShown(benchmark::State &state)
+{
+    EmployeeVoList *list = VelquorModel::getInstance()->allGroupEmployees();
+    list->setRecords(contacts());
+    ViewNavigator navigator;
+    navigator.resize(1280, 800);
+    navigator.show();
+    navigator.pushView<View>();
+    navigator.pushView<EmployeeManagement>();
+    navigator.finishTransition();
+    auto *screen = static_cast<EmployeeManagement *>(navigator.activeView());
+    screen->searchCriteria()->setText(QStringLiteral("an+a|jo.*e"));
+    screen->employeeSearchHandler();
+    for (auto _ : state) {
+        list->clear();
+        for (const auto &record : contacts())
+            list->append(record);
+        QCoreApplication::processEvents();
+        screen->list()->grab();
+        benchmark::DoNotOptimize(screen->shownRecords()->rowCount());
+    }
+    list->clear();
+}
 } // namespace
 
 BENCHMARK(BM_Contains_Reference)->Unit(benchmark::kMillisecond);
@@ -155,6 +181,7 @@ BENCHMARK(BM_Search_InvalidPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_LowerCasedPerRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterModel_Pattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_OpenAndSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_ReloadWhileShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

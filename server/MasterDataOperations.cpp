@@ -120,14 +120,18 @@ OperationReply MasterDataOperations::loadProducts()
         QStringLiteral("PRODUCT"), &RecordXml::writeProduct);
 }
 
-qint64 MasterDataOperations::reportingManager(qint64 userId) const
+qint64 MasterDataOperations::reportingManager(qint64 userId, qint64 current) const
 {
     const qint64 manager = m_fields.integer(QStringLiteral("REPORTING_MANAGER_ID")).value_or(0);
     if (manager == 0)
         return 0;
     if (manager == userId)
         throw OperationError::refusal(QStringLiteral("A user cannot report to themselves."));
-    m_access.requireUser(manager);
+    // A user comes to report only to an active one: to a retired manager they would hand follow-ups
+    // the server refuses, and no active manager would see their calls. A manager already stored
+    // stays acceptable, so that the user's other details can still be changed.
+    if (!m_access.requireUser(manager).active && manager != current)
+        throw OperationError::refusal(QStringLiteral("The chosen reporting manager is no longer active."));
     return manager;
 }
 
@@ -143,7 +147,7 @@ HashedWrite MasterDataOperations::saveUser()
     const bool active = m_fields.truth(QStringLiteral("IS_ACTIVE")).value_or(true);
     const QString createdOn = auditDate(QStringLiteral("CREATED_ON"));
     const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
-    const qint64 manager = reportingManager(0);
+    const qint64 manager = reportingManager(0, 0);
     if (!name)
         return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
@@ -217,7 +221,7 @@ OperationReply MasterDataOperations::editUser()
     const auto phone = m_fields.text(QStringLiteral("PHONE_NO"));
     const bool active = m_fields.truth(QStringLiteral("IS_ACTIVE")).value_or(true);
     const QString modifiedOn = auditDate(QStringLiteral("MODIFIED_ON"));
-    const qint64 manager = reportingManager(id);
+    const qint64 manager = reportingManager(id, before.reportingManagerId);
     if (!name)
         return OperationReply::text(QStringLiteral("Please enter the user's name."));
     if (!userName)
@@ -262,6 +266,22 @@ OperationReply MasterDataOperations::editUser()
                     m_access.session().groupId});
         },
         userNameTakenText(*userName));
+    // A retired user's team moves up to the retired user's own manager, or to none when that
+    // is no active user: left reporting to an inactive user, its members could no longer hand
+    // a follow-up to their manager, and no active manager would see their calls.
+    if (!active) {
+        const qint64 above = manager != 0 && m_access.requireUser(manager).active ? manager : 0;
+        const qint64 group = m_access.session().groupId;
+        // Nobody comes to report to themselves (the manager above reporting to the retired one).
+        if (above != 0)
+            m_database.run(QStringLiteral("UPDATE users SET reporting_manager_id = NULL, modified_by = ?, "
+                                          "modified_on = ? WHERE id = ? AND reporting_manager_id = ? "
+                                          "AND group_id = ?"),
+                {me, modifiedOn, above, id, group});
+        m_database.run(QStringLiteral("UPDATE users SET reporting_manager_id = ?, modified_by = ?, "
+                                      "modified_on = ? WHERE reporting_manager_id = ? AND group_id = ?"),
+            {idOrNull(above), me, modifiedOn, id, group});
+    }
     // A group keeps at least one active admin, or nobody could manage its users any more.
     // Counted after the change, inside its transaction, so the count is the one that commits.
     if (losesAdmin) {

@@ -37,8 +37,9 @@ private:
     using RowWriter = void (*)(class ReplyWriter &, const class QSqlQuery &);
     OperationReply load(const QString &sql, const QString &element, RowWriter write);
     QString auditDate(const QString &key) const;
-    // The reporting manager of a user form: 0 for none, else a user of the group.
-    qint64 reportingManager(qint64 userId) const;
+    // The reporting manager of a user form: 0 for none, else a user of the group, active unless it
+    // is the one `current` names (the stored one).
+    qint64 reportingManager(qint64 userId, qint64 current) const;
 
     Database &m_database;
     MailOutbox &m_outbox;

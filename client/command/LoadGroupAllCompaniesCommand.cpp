@@ -17,8 +17,3 @@ void LoadGroupAllCompaniesCommand::result(const ServiceReply &reply)
     refill<CompanyVo>(reply.result, VelquorModel::getInstance()->allGroupCompnies(), u"COMPANY",
         QCoreApplication::translate("LoadGroupAllCompaniesCommand", "No Company data found !"));
 }
-
-void LoadGroupAllCompaniesCommand::fault(const ServiceFault &)
-{
-    showAlert(CONNECTION_FAILED_BANG);
-}

@@ -17,8 +17,3 @@ void LoadGroupAllEmployeeCommand::result(const ServiceReply &reply)
     refill<EmployeeVo>(reply.result, VelquorModel::getInstance()->allGroupEmployees(), u"EMPLOYEE",
         QCoreApplication::translate("LoadGroupAllEmployeeCommand", "No Employee data found !"));
 }
-
-void LoadGroupAllEmployeeCommand::fault(const ServiceFault &)
-{
-    showAlert(CONNECTION_FAILED_BANG);
-}

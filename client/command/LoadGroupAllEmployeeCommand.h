@@ -8,5 +8,4 @@ class LoadGroupAllEmployeeCommand : public GroupListReading
 public:
     void execute(const VelquorEvent &event) override;
     void result(const ServiceReply &reply) override;
-    void fault(const ServiceFault &info) override;
 };

@@ -17,8 +17,3 @@ void LoadGroupAllProductsCommand::result(const ServiceReply &reply)
     refill<ProductVo>(reply.result, VelquorModel::getInstance()->allGroupProducts(), u"PRODUCT",
         QCoreApplication::translate("LoadGroupAllProductsCommand", "No Product data found !"));
 }
-
-void LoadGroupAllProductsCommand::fault(const ServiceFault &)
-{
-    showAlert(CONNECTION_FAILED_BANG);
-}

@@ -17,8 +17,3 @@ void LoadGroupAllUserCommand::result(const ServiceReply &reply)
     refill<UserVO>(reply.result, VelquorModel::getInstance()->allGroupUsersCollection(), u"User",
         QCoreApplication::translate("LoadGroupAllUserCommand", "No User data found !"));
 }
-
-void LoadGroupAllUserCommand::fault(const ServiceFault &)
-{
-    showAlert(CONNECTION_FAILED_BANG);
-}

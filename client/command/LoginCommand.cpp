@@ -53,11 +53,8 @@ void LoginCommand::result(const ServiceReply &reply)
         VelquorUtility::createCallBackTimer();
         VelquorEvent(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT).dispatch();
 
-        if (HomeActionList *actions = model->homeActionCollection()) {
-            actions->clear();
-            for (const HomeAction &action : homeActionsFor(user->role()))
-                actions->append(std::make_shared<HomeAction>(action));
-        }
+        if (HomeActionList *actions = model->homeActionCollection())
+            HomeActionTable::fill(*actions, user->role());
         // The one push without the slide.
         if (ViewNavigator *navigator = model->currentView())
             navigator->pushRegisteredView(QStringLiteral("VelquorHome"), QVariant::fromValue(user));

@@ -13,6 +13,7 @@ void SaveReading::result(const ServiceReply &reply)
         if (!m_outcome.reloadEvent.isEmpty())
             reloadGroupList(m_outcome.reloadEvent);
         popTopView();
+        kept();
         if (!m_outcome.savedAlert.isEmpty())
             showAlert(m_outcome.savedAlert);
     } else if (m_outcome.refusalAlert) {

@@ -51,6 +51,11 @@ public:
 
     const Outcome &outcome() const { return m_outcome; }
 
+protected:
+    // What a command does besides, once its record is kept: after the form has closed, before
+    // the saved alert.
+    virtual void kept() { }
+
 private:
     Outcome m_outcome;
 };
@@ -68,6 +73,9 @@ public:
         m_record = event.*field;
         (VelquorDeligate(self()).*send)(m_record);
     }
+
+protected:
+    const std::shared_ptr<Record> &record() const { return m_record; }
 
 private:
     std::shared_ptr<Record> m_record; // the record sent, kept for the command's lifetime

@@ -4,7 +4,7 @@
 
 class UserVO;
 
-// Sends a new user; on success closes the form. The new user reaches the users list with its next load.
+// Sends a new user; on success reloads the users and closes the form.
 class UserSaveCommand : public RecordSave<UserVO, &VelquorEvent::newUserVo, &VelquorDeligate::saveUser>
 {
 public:

@@ -61,3 +61,23 @@ const HomeActionTable::Row *HomeActionTable::rowOf(const QString &label)
     }
     return nullptr;
 }
+
+void HomeActionTable::fill(RecordListModel<HomeAction> &list, const QString &role)
+{
+    list.clear();
+    for (const HomeAction &action : actionsFor(role))
+        list.append(std::make_shared<HomeAction>(action));
+}
+
+bool HomeActionTable::offers(const QString &role, const QString &screen)
+{
+    bool opened = false;
+    for (const Row &row : rows()) {
+        if (row.screen != screen)
+            continue;
+        if (row.roles.contains(role))
+            return true;
+        opened = true;
+    }
+    return !opened;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/HomeAction.h"
+#include "model/RecordListModel.h"
 
 #include <QList>
 #include <QStringList>
@@ -28,6 +29,11 @@ public:
     static QList<HomeAction> actionsFor(const QString &role);
     // The row of an action's label; nullptr for a label of no row.
     static const Row *rowOf(const QString &label);
+    // Empties the home list and fills it with the actions of a role, in list order.
+    static void fill(RecordListModel<HomeAction> &list, const QString &role);
+    // Whether a role reaches a screen from home: false only for a screen that actions open
+    // and none of them is the role's.
+    static bool offers(const QString &role, const QString &screen);
 
     HomeActionTable() = delete;
 };

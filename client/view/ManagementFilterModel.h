@@ -15,10 +15,17 @@ public:
     // Whether the record at a row of the source list is shown.
     using Test = std::function<bool(int sourceRow)>;
 
+    // Whether a row's record is deleted (inactive): the list opens with deleted records too, and
+    // a row says so, to the eye (the delegate reads this) and to a screen reader (the row's
+    // accessible text is its label with " (deleted)").
+    static constexpr int DeletedRole = Qt::UserRole + 2;
+
     explicit ManagementFilterModel(QObject *parent = nullptr);
 
     // Applies a new test at once; none shows every record.
     void setTest(Test test);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

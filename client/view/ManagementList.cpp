@@ -2,6 +2,7 @@
 
 #include "VelquorUtility.h"
 #include "model/ObservableListModel.h"
+#include "toolkit/TextLabel.h"
 #include "util/VelquorConfirmationCallout.h"
 #include "view/ManagementCallout.h"
 #include "view/ManagementFilterModel.h"
@@ -90,7 +91,7 @@ void ManagementList::createChildren()
     m_list->viewport()->installEventFilter(this);
     QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
-    auto *empty = new QLabel;
+    auto *empty = new TextLabel; // it quotes the search as typed
     empty->setObjectName(QStringLiteral("emptyLabel"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setProperty("role", QStringLiteral("fieldLabel"));

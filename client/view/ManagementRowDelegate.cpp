@@ -1,6 +1,7 @@
 #include "view/ManagementRowDelegate.h"
 
 #include "model/ObservableListModel.h"
+#include "view/ManagementFilterModel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,17 +20,34 @@ void ManagementRowDelegate::paint(
     painter->setPen(QColor(0xec, 0xef, 0xf1));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
 
-    const QRect text = row.adjusted(24, 8, -24, -8);
+    QRect text = row.adjusted(24, 8, -24, -8);
     QFont title = option.font;
     title.setPixelSize(21);
     const QString label = index.data(Qt::DisplayRole).toString();
+    // A deleted record is listed too: muted, with a tag at the row's end.
+    const bool deleted = index.data(ManagementFilterModel::DeletedRole).toBool();
+    if (deleted) {
+        QFont tagFont = option.font;
+        tagFont.setPixelSize(15);
+        tagFont.setBold(true);
+        const QString tag = tr("Deleted");
+        const int tagWidth = QFontMetrics(tagFont).horizontalAdvance(tag);
+        painter->setFont(tagFont);
+        painter->setPen(QColor(0xb7, 0x1c, 0x1c));
+        painter->drawText(QRect(text.right() - tagWidth, text.top(), tagWidth, text.height()),
+            Qt::AlignRight | Qt::AlignVCenter, tag);
+        text.setRight(text.right() - tagWidth - 16);
+    }
+    const QColor titleColour = deleted ? QColor(0x7a, 0x86, 0x93)
+        : selected                     ? QColor(0x0d, 0x47, 0xa1)
+                                       : QColor(0x1d, 0x27, 0x33);
     QString second;
     if (m_secondLine) {
         if (const QObject *record = index.data(ObservableListModel::RecordRole).value<QObject *>())
             second = m_secondLine(*record);
     }
     painter->setFont(title);
-    painter->setPen(selected ? QColor(0x0d, 0x47, 0xa1) : QColor(0x1d, 0x27, 0x33));
+    painter->setPen(titleColour);
     const QFontMetrics titleMetrics(title);
     if (!m_secondLine) {
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,

@@ -4,6 +4,7 @@
 #include "events/VelquorEvent.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/ViewNavigator.h"
+#include "view/FormScreen.h"
 #include "view/ManagementList.h"
 
 #include <QVariant>
@@ -89,12 +90,15 @@ protected:
 
     void retire(const std::shared_ptr<QObject> &record) override
     {
-        // The model's own record: every list that holds it sees the change at once. Nothing
-        // else of it changes; its modification stamp travels as it was loaded.
-        const auto typed = std::static_pointer_cast<Record>(record);
-        typed->setIsActive(false);
+        // A copy goes, as from the edit forms: the model's record stays as loaded until the
+        // server has kept the delete and the list is reloaded. Marked on the model's record, a
+        // refused or failed delete would leave it inactive in memory, and the next edit of it,
+        // which sends the flag as loaded, would delete it after all. Nothing else of it
+        // changes; its modification stamp travels as it was loaded.
+        const auto retired = FormScreen::workingCopy(*std::static_pointer_cast<Record>(record));
+        retired->setIsActive(false);
         VelquorEvent event(Traits::editEvent());
-        event.*Traits::payload = typed;
+        event.*Traits::payload = retired;
         event.dispatch();
     }
 };

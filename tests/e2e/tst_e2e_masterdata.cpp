@@ -3,6 +3,7 @@
 #include "EndToEndFixture.h"
 #include "support/ComboPicking.h"
 
+#include "Crypto.h"
 #include "Database.h"
 #include "DemoSeed.h"
 #include "Login.h"
@@ -11,7 +12,9 @@
 #include "VelquorServer.h"
 #include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
+#include "model/HomeActionTable.h"
 #include "model/VelquorModel.h"
+#include "services/PendingCall.h"
 #include "services/VelquorServiceLocator.h"
 #include "toolkit/PopUp.h"
 #include "toolkit/ViewNavigator.h"
@@ -58,6 +61,10 @@ private Q_SLOTS:
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
     void refusedAddShowsTheServersTextAndKeepsEveryEntry();
     void refusedRenameLeavesTheListAsLoaded();
+    void ownAccountEditFollowsTheSignIn_data();
+    void ownAccountEditFollowsTheSignIn();
+    void deletingOwnAccountSignsOut();
+    void managerKeepsProducts();
 
 private:
     ManagementList *list() const { return qobject_cast<ManagementList *>(active()); }
@@ -71,6 +78,8 @@ private:
     void editUser(const QString &name);
     void closeAlert();
     QVariant stored(const QString &sql, const QVariant &key) const;
+    // A new active user of the demo group who signs in with this user name and password.
+    void addAccount(const QString &name, const QString &userName, const QString &role);
 };
 
 void MasterDataEndToEndTest::initTestCase()
@@ -183,6 +192,19 @@ QVariant MasterDataEndToEndTest::stored(const QString &sql, const QVariant &key)
 {
     QSqlQuery query = m_server->database()->run(sql, {key});
     return query.next() ? query.value(0) : QVariant();
+}
+
+void MasterDataEndToEndTest::addAccount(const QString &name, const QString &userName, const QString &role)
+{
+    const QVariant group
+        = stored(QStringLiteral("SELECT group_id FROM users WHERE user_name = ?"), QStringLiteral("admin"));
+    QVERIFY(group.isValid());
+    m_server->database()->insert(
+        QStringLiteral("INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, email, "
+                       "role, is_active, created_on, modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, 1, "
+                       "'2024-03-01 08:00:00', '2024-03-01 08:00:00') RETURNING id"),
+        {group, name, userName, userName.toLower(), Crypto::hashPassword(userName + QStringLiteral("-pw")),
+            userName + QStringLiteral("@example.com"), role});
 }
 
 void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
@@ -377,6 +399,8 @@ void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()
     pick(QStringLiteral("roleList"), QStringLiteral("TEAM MEMBER"));
     click(QStringLiteral("saveBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
+    // Back on the user list, which shows the new user (and the pick lists offer them).
+    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("Nina North")), serverWait);
 
     // The sign-in details arrive by mail, and they work.
     QString userId, password;
@@ -534,6 +558,179 @@ void MasterDataEndToEndTest::refusedRenameLeavesTheListAsLoaded()
     QVERIFY(shown().isEmpty());
     QCOMPARE(stored(QStringLiteral("SELECT user_name FROM users WHERE id = ?"), member->userID()).toString(),
         userName);
+}
+
+void MasterDataEndToEndTest::ownAccountEditFollowsTheSignIn_data()
+{
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("role");
+    // The screen the saved form leaves the user on: the user list while it is still theirs.
+    QTest::addColumn<bool>("backHome");
+    QTest::newRow("renamed, still an admin") << "ada.own"
+                                             << "ADMIN" << false;
+    QTest::newRow("stepped down to a manager") << "ben.own"
+                                               << "MANAGER" << true;
+    QTest::newRow("stepped down to a team member") << "cy.own"
+                                                   << "TEAM MEMBER" << true;
+}
+
+void MasterDataEndToEndTest::ownAccountEditFollowsTheSignIn()
+{
+    QFETCH(QString, userName);
+    QFETCH(QString, role);
+    QFETCH(bool, backHome);
+    const QString before = QStringLiteral("Before ") + userName;
+    const QString after = QStringLiteral("After ") + userName;
+    const QString mail = userName + QStringLiteral("@renamed.example");
+    addAccount(before, userName, QStringLiteral("ADMIN"));
+    signIn(userName, userName + QStringLiteral("-pw"));
+    VelquorModel *model = VelquorModel::getInstance();
+    const std::shared_ptr<UserVO> me = model->logedInUserInfo();
+    QCOMPARE(me->name(), before);
+
+    editUser(before);
+    typeInto(QStringLiteral("personName"), after);
+    typeInto(QStringLiteral("email"), mail);
+    pick(QStringLiteral("roleList"), role);
+    click(QStringLiteral("saveBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText().contains(QStringLiteral("Record updated sucessfully !")), true, serverWait);
+    QCOMPARE(stored(QStringLiteral("SELECT role FROM users WHERE user_name = ?"), userName).toString(), role);
+
+    // Signed in as the account now is: the same record, so what holds it follows.
+    QCOMPARE(model->logedInUserInfo(), me);
+    QCOMPARE(me->name(), after);
+    QCOMPARE(me->email(), mail);
+    QCOMPARE(me->role(), role);
+    QStringList labels, expected;
+    for (const auto &action : *model->homeActionCollection())
+        labels << action->label;
+    for (const HomeAction &action : HomeActionTable::actionsFor(role))
+        expected << action.label;
+    QCOMPARE(labels, expected);
+    QVERIFY(VelquorUtility::getAllReporties().contains(me));
+    QCOMPARE(qobject_cast<VelquorHome *>(active()) != nullptr, backHome);
+    closeAlert();
+    if (!backHome) {
+        QVERIFY(list());
+        VelquorUtility::goBack();
+        settle();
+    }
+    QTRY_VERIFY(qobject_cast<VelquorHome *>(active()));
+    QCOMPARE(find<QLabel>(QStringLiteral("welcome"))->text(), QStringLiteral("Welcome ") + after);
+
+    // What the new role offers, the server answers without a refusal.
+    tapHomeAction(QStringLiteral("Employee Management"));
+    QVERIFY(list());
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
+    settle();
+    pick(QStringLiteral("companyName"), model->allGroupCompnies()->at(0)->companyName());
+    typeInto(QStringLiteral("empName"), QStringLiteral("Contact of ") + userName);
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        list() && shown().contains(QStringLiteral("Contact of ") + userName), serverWait);
+    QCOMPARE(alertText(), QString());
+}
+
+void MasterDataEndToEndTest::deletingOwnAccountSignsOut()
+{
+    addAccount(QStringLiteral("Leaving Admin"), QStringLiteral("leaving"), QStringLiteral("ADMIN"));
+    signIn(QStringLiteral("leaving"), QStringLiteral("leaving-pw"));
+    openFromHome(QStringLiteral("User Management"));
+    search(QStringLiteral("^Leaving Admin$"));
+    selectShown(QStringLiteral("Leaving Admin"));
+    list()->viewMenu()->trigger(QStringLiteral("Delete"));
+    QTest::mouseClick(
+        list()->callOut()->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::LeftButton);
+    // The server ended the sign-in with the account: the app follows, instead of staying on a
+    // home screen whose every request the server now refuses.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Login *>(active()), serverWait);
+    QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
+    QCOMPARE(
+        stored(QStringLiteral("SELECT is_active FROM users WHERE user_name = ?"), QStringLiteral("leaving"))
+            .toInt(),
+        0);
+    // The reload of the users the delete started is refused with the session: no failed
+    // connection is reported for it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            for (const PendingCall *call :
+                VelquorServiceLocator::getInstance()->findChildren<PendingCall *>()) {
+                if (!call->isFinished())
+                    return false;
+            }
+            return true;
+        }(),
+        serverWait);
+    QVERIFY2(!alertText().contains(QStringLiteral("Unable to connect")), qPrintable(alertText()));
+}
+
+// A manager's round of the products: added, viewed with who made it, changed, deleted; the
+// list says which is deleted and a search no longer finds it.
+void MasterDataEndToEndTest::managerKeepsProducts()
+{
+    signIn(QStringLiteral("maria"), QStringLiteral("demo-manager-3190"));
+    const QString me = VelquorModel::getInstance()->logedInUserInfo()->name();
+    openFromHome(QStringLiteral("Product Management"));
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
+    settle();
+    typeInto(QStringLiteral("productName"), QStringLiteral("Maria's Kit"));
+    typeInto(QStringLiteral("description"), QStringLiteral("a starter kit"));
+    typeInto(QStringLiteral("comments"), QStringLiteral("ships in a week"));
+    typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("7"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Maria's Kit")), serverWait);
+
+    search(QStringLiteral("maria's kit"));
+    selectShown(QStringLiteral("Maria's Kit"));
+    list()->viewMenu()->trigger(QStringLiteral("View"));
+    settle();
+    QCOMPARE(active()->title(), QStringLiteral("Product Details"));
+    QCOMPARE(find<QLabel>(QStringLiteral("pricePerUnit"))->text(), QStringLiteral("7"));
+    QCOMPARE(
+        find<QPlainTextEdit>(QStringLiteral("comments"))->toPlainText(), QStringLiteral("ships in a week"));
+    QVERIFY(find<QLabel>(QStringLiteral("createdBy"))->text().startsWith(me + QStringLiteral(" on ")));
+    VelquorUtility::goBack();
+    settle();
+
+    search(QStringLiteral("maria's kit"));
+    selectShown(QStringLiteral("Maria's Kit"));
+    list()->viewMenu()->trigger(QStringLiteral("Edit"));
+    settle();
+    QCOMPARE(find<QLineEdit>(QStringLiteral("pricePerUnit"))->text(), QStringLiteral("7"));
+    typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("7.25"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        stored(QStringLiteral("SELECT price_per_unit FROM products WHERE product_name = ?"),
+            QStringLiteral("Maria's Kit"))
+            .toDouble(),
+        7.25, serverWait);
+    QTRY_VERIFY_WITH_TIMEOUT(list(), serverWait);
+
+    search(QStringLiteral("maria's kit"));
+    selectShown(QStringLiteral("Maria's Kit"));
+    list()->viewMenu()->trigger(QStringLiteral("Delete"));
+    QTest::mouseClick(
+        list()->callOut()->findChild<QPushButton *>(QStringLiteral("yesButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VelquorHome *>(active()), serverWait);
+    QCOMPARE(stored(QStringLiteral("SELECT is_active FROM products WHERE product_name = ?"),
+                 QStringLiteral("Maria's Kit"))
+                 .toInt(),
+        0);
+    QCOMPARE(alertText(), QString());
+    openFromHome(QStringLiteral("Product Management"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            const QAbstractItemModel *rows = list()->shownRecords();
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                if (rows->index(row, 0).data().toString() == QStringLiteral("Maria's Kit"))
+                    return rows->index(row, 0).data(ManagementFilterModel::DeletedRole).toBool();
+            }
+            return false;
+        }(),
+        serverWait);
+    search(QStringLiteral("maria's kit"));
+    QCOMPARE(shown(), QStringList{});
 }
 
 QTEST_MAIN(MasterDataEndToEndTest)

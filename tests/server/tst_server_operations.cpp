@@ -594,6 +594,94 @@ private Q_SLOTS:
             1);
     }
 
+    // A retired user's team is not left reporting to an inactive user, whose follow-ups the
+    // server refuses and whose team no active manager sees: it moves up to the retired user's
+    // own manager, or to none.
+    void retiredManagersTeamMovesUp_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("managersManager"); // sent with the retire: admin or none
+        QTest::addColumn<QString>("teamReportsTo");
+        QTest::newRow("retired, to the manager above") << "MANAGER" << false << "admin"
+                                                       << "admin";
+        QTest::newRow("retired without one above") << "MANAGER" << false << "none"
+                                                   << "none";
+        QTest::newRow("stepped down, still active") << "TEAM MEMBER" << true << "admin"
+                                                    << "manager";
+    }
+    void retiredManagersTeamMovesUp()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, active);
+        QFETCH(QString, managersManager);
+        QFETCH(QString, teamReportsTo);
+        const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA}, {"none", 0}};
+        const ServerFixture::Fields edit{{"ID", id(s.managerA)}, {"NAME", "Mia"}, {"USER_NAME", "managerA"},
+            {"ROLE", role}, {"IS_ACTIVE", active ? "true" : "false"},
+            {"REPORTING_MANAGER_ID", id(users.value(managersManager))}};
+        QCOMPARE(f.post("UserEditService", edit, as(s.adminA)).text(), QString("Saved sucessfully"));
+        auto q = f.database().run("SELECT reporting_manager_id FROM users WHERE id = ?", {s.memberA});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).isNull() ? 0 : q.value(0).toLongLong(), users.value(teamReportsTo));
+        // The team's member hands a callback to whoever they report to now.
+        if (const qint64 above = users.value(teamReportsTo); above != 0) {
+            QCOMPARE(f.post("CallBackSaveService",
+                          {{"EMPLOYEE_ID", id(s.employeeA)}, {"CALL_BACK_DATE", "2031-5-6 10:0:0"},
+                              {"DETAILS", "a call for my manager"}, {"ASSIGNED_TO", id(above)},
+                              {"ASSIGNED_ON", "2031-5-1 9:0:0"}},
+                          as(s.memberA))
+                         .text(),
+                QString("Saved sucessfully"));
+        }
+    }
+
+    // A retire the server refuses moves nobody: the team's move is part of the refused edit.
+    void aRefusedRetireMovesNoTeam()
+    {
+        QCOMPARE(f.post("UserEditService",
+                      {{"ID", id(s.adminA)}, {"NAME", "A"}, {"USER_NAME", "adminA"}, {"ROLE", "ADMIN"},
+                          {"IS_ACTIVE", "false"}},
+                      as(s.adminA))
+                     .text(),
+            QString("The group needs at least one active administrator."));
+        auto q = f.database().run("SELECT reporting_manager_id FROM users WHERE id = ?", {s.managerA});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), s.adminA);
+    }
+
+    // Nobody comes to report to a retired user; one who already does can still be edited.
+    void reportingManagerMustBeActive()
+    {
+        f.database().run("UPDATE users SET is_active = 0 WHERE id = ?", {s.managerA});
+        const QString refusal = "The chosen reporting manager is no longer active.";
+        auto managerOf = [this](qint64 user) {
+            auto q = f.database().run("SELECT reporting_manager_id FROM users WHERE id = ?", {user});
+            return q.next() ? q.value(0).toLongLong() : -1;
+        };
+        QCOMPARE(f.post("UserSaveService",
+                      {{"NAME", "Nina"}, {"USER_NAME", "nina"}, {"ROLE", "TEAM MEMBER"},
+                          {"EMAIL", "nina@example.com"}, {"REPORTING_MANAGER_ID", id(s.managerA)}},
+                      as(s.adminA))
+                     .text(),
+            refusal);
+        QCOMPARE(count("SELECT COUNT(*) FROM users WHERE user_name = 'nina'"), 0);
+        QCOMPARE(f.post("UserEditService",
+                      {{"ID", id(s.loneMemberA)}, {"NAME", "Lone"}, {"USER_NAME", "loneA"},
+                          {"ROLE", "TEAM MEMBER"}, {"REPORTING_MANAGER_ID", id(s.managerA)}},
+                      as(s.adminA))
+                     .text(),
+            refusal);
+        QCOMPARE(managerOf(s.loneMemberA), 0);
+        QCOMPARE(f.post("UserEditService",
+                      {{"ID", id(s.memberA)}, {"NAME", "Member"}, {"USER_NAME", "memberA"},
+                          {"ROLE", "TEAM MEMBER"}, {"REPORTING_MANAGER_ID", id(s.managerA)}},
+                      as(s.adminA))
+                     .text(),
+            QString("Saved sucessfully"));
+        QCOMPARE(managerOf(s.memberA), s.managerA);
+    }
+
     // No account has a name longer than the longest e-mail address: a longer one is refused
     // where it would be stored, and a sign-in with it is an ordinary wrong sign-in that leaves
     // none of it in the failure records (on PostgreSQL it would not even fit their index).

@@ -34,7 +34,7 @@ void UserForm::createFields()
         [this, model] { roleList->setDataProvider(model->roleCollection()); });
     roleList->setPrompt(tr("Choose the role"));
     roName = new MobileComboBox;
-    offerManagers(0);
+    offerManagers(0, 0);
     roName->setDataProvider(m_managers);
     roName->setLabelField(QStringLiteral("name"));
     roName->setPrompt(tr("Nobody"));
@@ -57,17 +57,20 @@ void UserForm::createFields()
     load();
 }
 
-void UserForm::offerManagers(int except)
+void UserForm::offerManagers(int except, int stored)
 {
     QList<std::shared_ptr<UserVO>> managers = VelquorUtility::getAllManagers();
-    managers.removeIf(
-        [except](const std::shared_ptr<UserVO> &user) { return except && user->userID() == except; });
+    // A retired manager takes no new reports (the server refuses them); the stored one stays, so
+    // that the form shows it and saving keeps it.
+    managers.removeIf([except, stored](const std::shared_ptr<UserVO> &user) {
+        return (except && user->userID() == except) || (!user->isActive() && user->userID() != stored);
+    });
     m_managers->setRecords(managers);
 }
 
 void UserForm::showUser(const UserVO &record)
 {
-    offerManagers(record.userID());
+    offerManagers(record.userID(), record.reportManger());
     roleList->setSelectedItem(record.role().isNull() ? QVariant() : QVariant(record.role()));
     const std::shared_ptr<UserVO> manager
         = record.reportManger() != 0 ? VelquorUtility::getUserByID(record.reportManger()) : nullptr;

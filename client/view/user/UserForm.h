@@ -8,7 +8,7 @@ class MobileComboBox;
 // The rows of an application user, shared by the add and edit forms, checked by nameValid,
 // userValid, emailValid, phoneNoValid and roleListValid in that order. No password: the
 // server mails a new user their sign-in details. The reporting manager is picked among the
-// group's managers.
+// group's active managers.
 class UserForm : public MasterDataForm
 {
     Q_OBJECT
@@ -34,7 +34,9 @@ protected:
     MobileComboBox *roName = nullptr;
 
 private:
-    void offerManagers(int except);
+    // The group's managers but the user `except` and, unless it is the one `stored` names, those
+    // retired.
+    void offerManagers(int except, int stored);
 
     bool m_newUser;
     UserVOList *m_managers;

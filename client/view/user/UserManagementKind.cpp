@@ -1,7 +1,5 @@
 #include "view/user/UserManagementKind.h"
 
-#include <QCoreApplication>
-
 bool UserManagementKind::matches(const UserVO &record, const ManagementSearch &search)
 {
     return search.matches(record.name()) || search.matches(record.userName());
@@ -9,8 +7,6 @@ bool UserManagementKind::matches(const UserVO &record, const ManagementSearch &s
 
 QString UserManagementKind::secondLine(const UserVO &record)
 {
-    QString line = record.userName() + QStringLiteral("  ·  ") + record.role();
-    if (!record.isActive())
-        line += QCoreApplication::translate("UserManagementKind", "  ·  inactive");
-    return line;
+    // A deleted user is tagged as every deleted record is (ManagementRowDelegate).
+    return record.userName() + QStringLiteral("  ·  ") + record.role();
 }

@@ -134,7 +134,8 @@ const QList<Saver> &savers()
         {VelquorEvent::EDIT_COMPANY_EVENT, QStringLiteral("companyEditService"),
             QStringLiteral("loadAllGroupCompaniesService"), Kind::Edit,
             [](VelquorEvent &e) { e.newCompanyVo = std::make_shared<CompanyVo>(); }},
-        {VelquorEvent::ADD_NEWUSER_EVENT, QStringLiteral("UserSaveService"), QString(), Kind::UserSave,
+        {VelquorEvent::ADD_NEWUSER_EVENT, QStringLiteral("UserSaveService"),
+            QStringLiteral("loadAllGroupUsersService"), Kind::UserSave,
             [](VelquorEvent &e) { e.newUserVo = std::make_shared<UserVO>(); }},
         {VelquorEvent::EDIT_USER_EVENT, QStringLiteral("UserEditService"),
             QStringLiteral("loadAllGroupUsersService"), Kind::UserEdit,
@@ -176,6 +177,8 @@ private Q_SLOTS:
     void loaderFaults_data();
     void loaderFaults();
     void overlappingLoadsLastHandledWins();
+    void aLoadOfAnEndedSignInChangesNothing_data();
+    void aLoadOfAnEndedSignInChangesNothing();
 
     void saveReplies_data();
     void saveReplies();
@@ -294,6 +297,39 @@ void TestMasterDataCommands::overlappingLoadsLastHandledWins()
     QTRY_COMPARE(companies.ids(), QList<int>{7});
     SETTLE();
     QCOMPARE(companies.ids(), QList<int>{7});
+}
+
+void TestMasterDataCommands::aLoadOfAnEndedSignInChangesNothing_data()
+{
+    QTest::addColumn<int>("loader");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    for (int i = 0; i < loaders().size(); ++i) {
+        const Loader &l = loaders()[i];
+        QTest::addRow("%s, records", qPrintable(l.element))
+            << i << ScriptedHttpPeer::Reply::xml("<group_data>" + records(l, {5}) + "</group_data>");
+        QTest::addRow("%s, no group_data", qPrintable(l.element))
+            << i << ScriptedHttpPeer::Reply::xml("<CallBacks/>");
+        // The session the sign-out (or a deleted account) ended, refused.
+        QTest::addRow("%s, session refused", qPrintable(l.element))
+            << i << ScriptedHttpPeer::Reply::text(QStringLiteral("Please sign in again."), 401);
+    }
+}
+
+void TestMasterDataCommands::aLoadOfAnEndedSignInChangesNothing()
+{
+    QFETCH(int, loader);
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    const Loader &l = loaders()[loader];
+    bench.peer->enqueue(l.service, ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(l);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    // Another sign-in meanwhile, with its own list.
+    CommandBench::signedIn(9, 3);
+    l.addStale();
+    bench.peer->answerHeld(bench.peer->heldRequests().first(), reply);
+    SETTLE();
+    QCOMPARE(l.ids(), QList<int>{99});
+    QCOMPARE(CommandBench::alertText(), QString());
 }
 
 void TestMasterDataCommands::saveReplies_data()

@@ -12,12 +12,16 @@
 #include "view/product/ProductManagement.h"
 #include "view/user/UserManagement.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 template <class T> std::shared_ptr<T> record(const QString &name, bool active)
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void searchFollowsTheRulesOfTheKind_data();
     void searchFollowsTheRulesOfTheKind();
     void typingAloneChangesNothing();
+    void emptyListQuotesTheSearchAsTyped();
     void barAndMenu_data();
     void barAndMenu();
     void deleteAsksAndSendsOnlyAYesToThatQuestion_data();
@@ -142,28 +147,45 @@ void ManagementListsTest::opensWithEveryRecordInModelOrder_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("names");
+    // What each row tells, to the eye and to a screen reader: a deleted record says so.
+    QTest::addColumn<QStringList>("told");
+    const QString deleted = QStringLiteral(" (deleted)");
     QTest::newRow("contacts") << QStringLiteral("contacts")
                               << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone"),
                                      QStringLiteral("JOANNE"), QStringLiteral("Annette Gone"),
+                                     QStringLiteral("Mary (Ann) Lee")}
+                              << QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Bob Stone"),
+                                     QStringLiteral("JOANNE"), QStringLiteral("Annette Gone") + deleted,
                                      QStringLiteral("Mary (Ann) Lee")};
     QTest::newRow("companies") << QStringLiteral("companies")
                                << QStringList{QStringLiteral("Abacus Ltd"), QStringLiteral("Zabel Abbey"),
-                                      QStringLiteral("Abandoned Co")};
+                                      QStringLiteral("Abandoned Co")}
+                               << QStringList{QStringLiteral("Abacus Ltd"), QStringLiteral("Zabel Abbey"),
+                                      QStringLiteral("Abandoned Co") + deleted};
     QTest::newRow("users") << QStringLiteral("users")
                            << QStringList{QStringLiteral("Alex Admin"), QStringLiteral("Mia Manager"),
-                                  QStringLiteral("Old Timer")};
+                                  QStringLiteral("Old Timer")}
+                           << QStringList{QStringLiteral("Alex Admin"), QStringLiteral("Mia Manager"),
+                                  QStringLiteral("Old Timer") + deleted};
     QTest::newRow("products") << QStringLiteral("products")
                               << QStringList{QStringLiteral("Cloud Seat"), QStringLiteral("Widget Pro"),
-                                     QStringLiteral("Widget Classic")};
+                                     QStringLiteral("Widget Classic")}
+                              << QStringList{QStringLiteral("Cloud Seat"), QStringLiteral("Widget Pro"),
+                                     QStringLiteral("Widget Classic") + deleted};
 }
 
 void ManagementListsTest::opensWithEveryRecordInModelOrder()
 {
     QFETCH(QString, kind);
     QFETCH(QStringList, names);
+    QFETCH(QStringList, told);
     ManagementList *list = open(kind);
     QVERIFY(list);
     QCOMPARE(shown(list), names);
+    QStringList heard;
+    for (int row = 0; row < list->shownRecords()->rowCount(); ++row)
+        heard << list->shownRecords()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    QCOMPARE(heard, told);
     // The very records of the model, not copies.
     select(list, 1);
     QCOMPARE(list->selectedRecord().get(),
@@ -242,6 +264,21 @@ void ManagementListsTest::typingAloneChangesNothing()
     VelquorModel::getInstance()->allGroupEmployees()->append(
         record<EmployeeVo>(QStringLiteral("Bobby Anna"), true));
     QCOMPARE(shown(list), (QStringList{QStringLiteral("Bob Stone"), QStringLiteral("Bobby Anna")}));
+}
+
+void ManagementListsTest::emptyListQuotesTheSearchAsTyped()
+{
+    ManagementList *list = open(QStringLiteral("contacts"));
+    // Typed into the search field, markup is text: an "<img>" read as markup would have the
+    // label load the file it names.
+    const QString typed = QStringLiteral("<b>zz</b><img src=\"nothing.png\">");
+    search(list, typed);
+    QVERIFY(shown(list).isEmpty());
+    auto *empty = list->findChild<QLabel *>(QStringLiteral("emptyLabel"));
+    QTRY_VERIFY(empty->isVisible());
+    // What a screen reader reads out is what the label draws.
+    QCOMPARE(QAccessible::queryAccessibleInterface(empty)->text(QAccessible::Name),
+        QStringLiteral("No record matches \"%1\".").arg(typed));
 }
 
 void ManagementListsTest::barAndMenu_data()
@@ -347,11 +384,26 @@ void ManagementListsTest::deleteAsksAndSendsOnlyAYesToThatQuestion()
         sent.newEmployeeVo.get(), sent.newCompanyVo.get(), sent.newUserVo.get(), sent.newProductVo.get()};
     QCOMPARE(payloads.count(nullptr), 3);
     QObject *payload = *std::find_if(payloads.cbegin(), payloads.cend(), [](QObject *p) { return p; });
-    QCOMPARE(payload, chosen.get());
-    QVERIFY(!chosen->property("isActive").toBool());
-    // Nothing else of the record is touched.
+    QVERIFY(!payload->property("isActive").toBool());
+    // The record sent is the chosen one retired, and nothing else of it is touched.
+    const QMetaObject *meta = chosen->metaObject();
+    QCOMPARE(payload->metaObject(), meta);
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QVariant sentValue = property.read(payload), chosenValue = property.read(chosen.get());
+        // An unknown price is not-a-number, which equals nothing, itself included.
+        const bool bothNaN = sentValue.userType() == QMetaType::Double && std::isnan(sentValue.toDouble())
+            && std::isnan(chosenValue.toDouble());
+        if (QByteArrayView(property.name()) != "isActive" && !bothNaN)
+            QCOMPARE(sentValue, chosenValue);
+    }
     QCOMPARE(chosen->property("modifiedBy").toInt(), 0);
     QVERIFY(!chosen->property("modifiedOn").toDateTime().isValid());
+    // The list's record stays as loaded until the server has kept the delete and the list is
+    // reloaded: a refused or failed delete leaves it active, and a later edit of it does not
+    // send it retired.
+    QVERIFY(payload != chosen.get());
+    QVERIFY(chosen->property("isActive").toBool());
 
     chosen->setProperty("isActive", true);
     ask();

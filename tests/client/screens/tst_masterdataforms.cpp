@@ -51,6 +51,7 @@ private Q_SLOTS:
     void addUserHasNoPasswordAndSendsNoManagerAsZero();
     void editUserReactivatesAndKeepsItsManager();
     void viewUserNamesTheManager();
+    void managerListOffersNoRetiredManagerButTheStoredOne();
     void aSecondTapSendsNothingUntilTheReply_data();
     void aSecondTapSendsNothingUntilTheReply();
 
@@ -483,6 +484,32 @@ void MasterDataFormsTest::viewUserNamesTheManager()
     QCOMPARE(text(QStringLiteral("role")), QStringLiteral("TEAM MEMBER"));
     QCOMPARE(text(QStringLiteral("createdBy")), QStringLiteral("Alex Admin on 1 Mar 2024, 08:00"));
     QVERIFY(text(QStringLiteral("modified")).isEmpty());
+}
+
+void MasterDataFormsTest::managerListOffersNoRetiredManagerButTheStoredOne()
+{
+    auto retired = std::make_shared<UserVO>();
+    retired->setUserID(4);
+    retired->setName(QStringLiteral("Rita Retired"));
+    retired->setRole(QStringLiteral("MANAGER"));
+    retired->setGroupID(7);
+    VelquorModel::getInstance()->allGroupUsersCollection()->append(retired);
+    auto offered = [this] {
+        QStringList names;
+        const QAbstractItemModel *managers
+            = f->find<MobileComboBox>(QStringLiteral("roName"))->dataProvider();
+        for (int row = 0; row < managers->rowCount(); ++row)
+            names << managers->index(row, 0).data().toString();
+        return names;
+    };
+    // The server refuses a retired manager for a new report.
+    open<AddUser>();
+    QCOMPARE(offered(), QStringList{QStringLiteral("Mia Manager")});
+    // One already stored stays on offer, picked, so that saving keeps it.
+    member->setReportManger(4);
+    open<EditUser>(QVariant::fromValue(member));
+    QCOMPARE(offered(), (QStringList{QStringLiteral("Mia Manager"), QStringLiteral("Rita Retired")}));
+    QCOMPARE(f->find<MobileComboBox>(QStringLiteral("roName"))->selectedRecord<UserVO>(), retired.get());
 }
 
 void MasterDataFormsTest::aSecondTapSendsNothingUntilTheReply_data()
