@@ -44,10 +44,11 @@ protected:
             return false;
         }
         ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("velquor.sqlite"));
+        config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(m_databaseName);
         config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
         config.address = QHostAddress::LocalHost;
-        config.port = 0;
+        config.port = m_port;
+        config.limits = m_limits;
         m_server = std::make_unique<VelquorServer>(config);
         if (m_server->start(error) == 0)
             return false;
@@ -189,6 +190,10 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // What startServer uses: the database file in m_dir, the port (0: any free one), the limits.
+    QString m_databaseName = QStringLiteral("velquor.sqlite");
+    quint16 m_port = 0;
+    VelquorService::Limits m_limits;
     std::unique_ptr<VelquorServer> m_server;
     std::unique_ptr<Velquor> m_app;
 };
