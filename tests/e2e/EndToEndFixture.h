@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -103,6 +105,16 @@ protected:
         closePopUps();
         VelquorUtility::logout();
         m_app.reset();
+    }
+
+    // The client's requests still waiting for their answer.
+    static int requestsUnderWay()
+    {
+        int open = 0;
+        for (const QNetworkReply *reply :
+            VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
+            open += reply->isFinished() ? 0 : 1;
+        return open;
     }
 
     View *active() const { return m_app->navigator()->activeView(); }

@@ -15,8 +15,6 @@
 #include "view/callbacks/AssignCallBack.h"
 #include "view/callbacks/CallBackView.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QtTest>
 
 namespace {
@@ -49,7 +47,6 @@ private Q_SLOTS:
 
 private:
     void signIn(const QString &userName);
-    static int requestsUnderWay();
 };
 
 void SessionEndToEndTest::initTestCase()
@@ -63,15 +60,6 @@ void SessionEndToEndTest::cleanup()
 {
     stopApp();
     Clock::reset();
-}
-
-int SessionEndToEndTest::requestsUnderWay()
-{
-    int open = 0;
-    for (const QNetworkReply *reply :
-        VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
-        open += reply->isFinished() ? 0 : 1;
-    return open;
 }
 
 void SessionEndToEndTest::signIn(const QString &userName)

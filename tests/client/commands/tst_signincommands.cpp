@@ -9,6 +9,7 @@
 #include "model/HomeAction.h"
 #include "model/ScreenState.h"
 #include "security/vo/GroupVo.h"
+#include "support/TlsHttpPeer.h"
 #include "util/PlaceholderLineEdit.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/AssignCallBack.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void serverEndsTheSignIn_data();
     void serverEndsTheSignIn();
     void aRefusalOfAnEndedSignInEndsNoOther();
+    void anUntrustedServerIsSaidSo();
     void refusalsOfOneRequestKeepTheSignIn_data();
     void refusalsOfOneRequestKeepTheSignIn();
 
@@ -238,6 +240,24 @@ void TestSignInCommands::aRefusalOfAnEndedSignInEndsNoOther()
     QCOMPARE(bench.navigator->length(), 2);
     QVERIFY(CommandBench::alertText().isNull());
     QCOMPARE(Login::message().value(), QStringLiteral("left by the sign-out"));
+}
+
+// https to a server whose certificate does not verify: nothing was sent, the network is fine,
+// and the user is told so instead of being asked to check their connection.
+void TestSignInCommands::anUntrustedServerIsSaidSo()
+{
+    TlsHttpPeer server;
+    QVERIFY(server.listen());
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/baseUrl"), server.baseUrl());
+    VelquorServiceLocator::getInstance()->reload();
+    dispatchLogin();
+    QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::SERVER_UNTRUSTED);
+    SETTLE();
+    QCOMPARE(Login::isBusyVisible().value(), false);
+    QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
+    QCOMPARE(bench.navigator->length(), 1);
+    QCOMPARE(server.requestCount(), 0);
 }
 
 void TestSignInCommands::refusalsOfOneRequestKeepTheSignIn_data()

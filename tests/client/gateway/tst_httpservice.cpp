@@ -4,6 +4,7 @@
 #include "services/PendingCall.h"
 #include "services/VelquorServiceLocator.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/TlsHttpPeer.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void serverDown();
+    void httpsTrustsTheAuthoritiesItIsGiven_data();
+    void httpsTrustsTheAuthoritiesItIsGiven();
     void aRequestThatAddsARecordIsSentOnce_data();
     void aRequestThatAddsARecordIsSentOnce();
     void pendingCallsCompleteToTheirOwnResponders();
@@ -282,6 +285,39 @@ void TestHttpService::serverDown()
     QTRY_VERIFY(probe->done());
     QCOMPARE(probe->faults.size(), 1);
     QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Transport);
+}
+
+void TestHttpService::httpsTrustsTheAuthoritiesItIsGiven_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("its certificate named in the settings") << true;
+    // Told apart from a lost connection: the network is fine, the certificate is not.
+    QTest::newRow("a certificate nobody vouches for") << false;
+}
+
+void TestHttpService::httpsTrustsTheAuthoritiesItIsGiven()
+{
+    QFETCH(bool, named);
+    TlsHttpPeer server;
+    QVERIFY(server.listen());
+    QMap<QString, QVariant> settings{{QStringLiteral("server/baseUrl"), server.baseUrl()}};
+    if (named) {
+        const QString file = m_dir.filePath(QStringLiteral("authorities.pem"));
+        QVERIFY(TlsHttpPeer::writeCertificate(file));
+        settings.insert(QStringLiteral("server/caCertificates"), file);
+    }
+    writeSettings(settings);
+    auto probe = call(QStringLiteral("countryList"));
+    QTRY_VERIFY(probe->done());
+    if (named) {
+        QCOMPARE(probe->results.size(), 1);
+        QCOMPARE(probe->results[0].result.text(), QStringLiteral("ok"));
+        QCOMPARE(server.requestCount(), 1);
+    } else {
+        QCOMPARE(probe->faults.size(), 1);
+        QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Untrusted);
+        QCOMPARE(server.requestCount(), 0);
+    }
 }
 
 void TestHttpService::aRequestThatAddsARecordIsSentOnce_data()
