@@ -40,10 +40,15 @@ void VelquorCommand::showAlert(const QString &message)
 
 void VelquorCommand::complete(const ServiceReply *reply, const ServiceFault *info)
 {
-    if (info && m_madeSignedIn && signInEnded()) {
-        // Of a sign-in that has ended (signed out, or ended by the server): whatever failed, the
-        // user it would tell has gone, and the screen shown is another's.
-        faultQuietly(*info);
+    if (m_madeSignedIn && signInEnded()) {
+        // Of a sign-in that has ended (signed out, or ended by the server): the user it answers
+        // has gone, and what is on screen now is another's. Whatever came back, it is read as a
+        // fault that says nothing, which only lets go of what the command waited with; a list
+        // filled now would show that user's records to the next one.
+        ServiceFault late;
+        late.kind = ServiceFault::Kind::SessionEnded;
+        late.message = QStringLiteral("the sign-in of the request has ended");
+        faultQuietly(info ? *info : late);
         return;
     }
     if (info && info->kind == ServiceFault::Kind::SessionEnded && m_madeSignedIn) {

@@ -38,11 +38,11 @@ public:
         = QStringLiteral("The server's certificate is not trusted, so nothing was sent. Please contact your "
                          "administrator.");
 
-    // Every outcome passes here before the command's own result or fault. Two faults are the
-    // same for every command and are told here, once, instead of as a failed connection: a
+    // Every outcome passes here before the command's own result or fault. What is the same for
+    // every command is decided here, once: the reply of a sign-in that has ended is dropped; a
     // session the server has ended ends the sign-in on this side too (as a sign-out does) and
-    // says so on the login screen; an untrusted server says so in an alert. The command's
-    // fault then still runs, to lower what it waits with, but says nothing.
+    // says so on the login screen; an untrusted server says so in an alert. In each case the
+    // command's fault still runs, to lower what it waits with, but says nothing.
     void complete(const ServiceReply *reply, const ServiceFault *info) final;
 
 protected:

@@ -13,6 +13,7 @@
 #include "util/PlaceholderLineEdit.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/AssignCallBack.h"
+#include "vo/CompanyVo.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void serverEndsTheSignIn_data();
     void serverEndsTheSignIn();
     void aRefusalOfAnEndedSignInEndsNoOther();
+    void aLateReplyOfAnEndedSignInIsDropped_data();
+    void aLateReplyOfAnEndedSignInIsDropped();
     void anUntrustedServerIsSaidSo();
     void refusalsOfOneRequestKeepTheSignIn_data();
     void refusalsOfOneRequestKeepTheSignIn();
@@ -240,6 +243,69 @@ void TestSignInCommands::aRefusalOfAnEndedSignInEndsNoOther()
     QCOMPARE(bench.navigator->length(), 2);
     QVERIFY(CommandBench::alertText().isNull());
     QCOMPARE(Login::message().value(), QStringLiteral("left by the sign-out"));
+}
+
+void TestSignInCommands::aLateReplyOfAnEndedSignInIsDropped_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    QTest::addColumn<bool>("nextSignIn");
+    using Reply = ScriptedHttpPeer::Reply;
+    const Reply companies
+        = Reply::xml("<group_data><COMPANY><COMPANY_ID>77</COMPANY_ID></COMPANY></group_data>");
+    QTest::newRow("a list, on the login screen")
+        << VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT << QStringLiteral("loadAllGroupCompaniesService")
+        << companies << false;
+    // The next user's own list must not be overwritten by the last one's.
+    QTest::newRow("a list, after another sign-in")
+        << VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT << QStringLiteral("loadAllGroupCompaniesService")
+        << companies << true;
+    QTest::newRow("an empty list's alert")
+        << VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT << QStringLiteral("loadAllGroupCompaniesService")
+        << Reply::text(QString()) << false;
+    QTest::newRow("a save's refusal") << VelquorEvent::ADD_NEWUSER_EVENT << QStringLiteral("UserSaveService")
+                                      << Reply::text(QStringLiteral("That user name is taken.")) << true;
+}
+
+// A reply that comes in after its sign-in has ended belongs to a user who has gone: nothing of
+// it reaches the model or the screen, and nothing is left waiting for it.
+void TestSignInCommands::aLateReplyOfAnEndedSignInIsDropped()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, service);
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    QFETCH(bool, nextSignIn);
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/timeoutMs"), 20000);
+    VelquorServiceLocator::getInstance()->reload();
+    signInSettled();
+    bench.peer->enqueue(service, ScriptedHttpPeer::Reply::hold());
+    if (event == VelquorEvent::ADD_NEWUSER_EVENT)
+        ScreenState::awaitingReply(u"MasterDataForm") = true; // as the form does as it sends
+    VelquorEvent sent(event);
+    sent.groupID = 2;
+    sent.newUserVo = std::make_shared<UserVO>();
+    sent.dispatch();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    const int held = bench.peer->heldRequests().first();
+    VelquorUtility::logout();
+    VelquorModel *model = VelquorModel::getInstance();
+    QCOMPARE(model->allGroupCompnies()->size(), 0);
+    if (nextSignIn)
+        signInSettled(Constants::TEAM_MEMBER_ROLE, 1); // its own companies: 31 and 32
+    const int companies = model->allGroupCompnies()->size();
+    Login::message() = QStringLiteral("as it was");
+
+    bench.peer->answerHeld(held, reply);
+    SETTLE();
+    QCOMPARE(model->allGroupCompnies()->size(), companies);
+    for (const auto &company : *model->allGroupCompnies())
+        QVERIFY(company->companyID() != 77);
+    QVERIFY2(CommandBench::alertText().isNull(), qPrintable(CommandBench::alertText()));
+    QCOMPARE(Login::message().value(), QStringLiteral("as it was"));
+    QCOMPARE(ScreenState::awaitingReply(u"MasterDataForm").value(), false);
+    QCOMPARE(bench.navigator->length(), nextSignIn ? 2 : 1);
 }
 
 // https to a server whose certificate does not verify: nothing was sent, the network is fine,
