@@ -51,6 +51,7 @@ private Q_SLOTS:
     void serverDown();
     void httpsTrustsTheAuthoritiesItIsGiven_data();
     void httpsTrustsTheAuthoritiesItIsGiven();
+    void aServerThatAcceptsAndNeverReadsTimesOut();
     void aRequestThatAddsARecordIsSentOnce_data();
     void aRequestThatAddsARecordIsSentOnce();
     void pendingCallsCompleteToTheirOwnResponders();
@@ -285,6 +286,21 @@ void TestHttpService::serverDown()
     QTRY_VERIFY(probe->done());
     QCOMPARE(probe->faults.size(), 1);
     QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Transport);
+}
+
+// Connected, but the server reads nothing and says nothing (a hung process, a full queue): the
+// call ends at the client's timeout, as a timeout, not at the server's leisure.
+void TestHttpService::aServerThatAcceptsAndNeverReadsTimesOut()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    writeSettings(
+        {{QStringLiteral("server/baseUrl"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort())},
+            {QStringLiteral("server/timeoutMs"), 200}});
+    auto probe = call(QStringLiteral("CallBackSaveService"));
+    QTRY_VERIFY(probe->done());
+    QCOMPARE(probe->faults.size(), 1);
+    QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Timeout);
 }
 
 void TestHttpService::httpsTrustsTheAuthoritiesItIsGiven_data()
