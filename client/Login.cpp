@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 Login::Login() : FormScreen(isBusyVisible(), Look::Compact)
 {
     setTitle(tr("Velquor"));
@@ -65,6 +67,9 @@ void Login::createForm()
         return check;
     };
     userName = new PlaceholderLineEdit(userIdPlaceholder());
+    // Back from a sign-in the server ended: the same user signs in again.
+    if (const QString offered = std::exchange(ScreenState::loginUserId(), QString()); !offered.isEmpty())
+        userName->setText(offered);
     addField(QStringLiteral("userName"), {}, userName, entered(userName, tr("Please enter your user ID.")));
     password = new PlaceholderLineEdit(passwordPlaceholder(), true);
     addField(QStringLiteral("password"), {}, password, entered(password, tr("Please enter your password.")));

@@ -29,6 +29,21 @@ public:
     static inline const QString SAVED = QStringLiteral("Saved sucessfully");
     // The success reply of a callback's update and of a call's feedback.
     static inline const QString UPDATED = QStringLiteral("Updated sucessfully");
+    // The login screen's text once the server has ended the sign-in (its session idle or too
+    // old, the user deactivated, the password replaced): no connection failed.
+    static inline const QString SIGN_IN_ENDED
+        = QStringLiteral("Your sign-in has ended. Please sign in again.");
+    // The alert of a request never sent because the server's certificate did not verify.
+    static inline const QString SERVER_UNTRUSTED
+        = QStringLiteral("The server's certificate is not trusted, so nothing was sent. Please contact your "
+                         "administrator.");
+
+    // Every outcome passes here before the command's own result or fault. What is the same for
+    // every command is decided here, once: the reply of a sign-in that has ended is dropped; a
+    // session the server has ended ends the sign-in on this side too (as a sign-out does) and
+    // says so on the login screen; an untrusted server says so in an alert. In each case the
+    // command's fault still runs, to lower what it waits with, but says nothing.
+    void complete(const ServiceReply *reply, const ServiceFault *info) final;
 
 protected:
     std::shared_ptr<Responder> self() { return shared_from_this(); }
@@ -62,6 +77,13 @@ private:
     // The view stack's entry of the active screen when the command was made: the screen whose
     // request it is. It outlives the screen's view while a push covers it, and dies with a pop.
     quint64 m_senderEntry = 0;
+    // Runs the command's fault with its alerts and its login-screen text held back.
+    void faultQuietly(const ServiceFault &info);
+
     // The signed-in user's record when the command was made; each sign-in makes a new one.
     std::weak_ptr<UserVO> m_signIn;
+    // Whether anyone was signed in then: only such a request has a session to lose.
+    bool m_madeSignedIn = false;
+    // Above zero while a fault runs quietly.
+    static inline int s_quiet = 0;
 };

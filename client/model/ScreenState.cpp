@@ -43,6 +43,12 @@ ObservableText &ScreenState::loginMessage()
     return text;
 }
 
+QString &ScreenState::loginUserId()
+{
+    static QString userId;
+    return userId;
+}
+
 void ScreenState::registerPopUp(QStringView popUpClass, std::function<void()> open)
 {
     popUps().insert(popUpClass.toString(), std::move(open));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <functional>
@@ -25,6 +26,9 @@ public:
     static ObservableFlag &awaitingReply(QStringView screenClass);
     // The message line of the login screen; it keeps its text while the user is signed in.
     static ObservableText &loginMessage();
+    // The user ID the login screen puts in its field the next time it is built, then forgets:
+    // that of a sign-in the server ended, so signing in again takes only the password.
+    static QString &loginUserId();
 
     // Pop-ups by class name: registering a name again replaces its opener; opening a name
     // that is not registered does nothing and answers false.

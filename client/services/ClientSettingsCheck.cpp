@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSslCertificate>
 #include <QUrl>
 
 namespace {
@@ -112,6 +113,10 @@ QString valueProblem(const QString &key, const QString &text)
     if (key == u"server/caCertificates") {
         if (!QFileInfo(text).isFile())
             return QStringLiteral("%1 names no file: \"%2\"").arg(key, text);
+        // Read now, not at the first https request: the server's certificate would then fail
+        // to verify, and the user would hear only that nothing was sent.
+        if (QSslCertificate::fromPath(text, QSsl::Pem).isEmpty())
+            return QStringLiteral("%1 holds no PEM certificate: \"%2\"").arg(key, text);
         return {};
     }
     if (leaf == u"timeoutMs" || key == u"server/maxReplyBytes" || key == u"server/maxReplyDepth")

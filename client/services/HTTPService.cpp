@@ -6,6 +6,38 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cstring>
+
+namespace {
+// A request body that can be read once only: the network layer, unable to rewind it, cannot
+// resend the request on its own.
+class BodyReadOnce : public QIODevice
+{
+public:
+    BodyReadOnce(QByteArray body, QObject *parent) : QIODevice(parent), m_body(std::move(body))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_body.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, m_body.size() - m_read);
+        std::memcpy(data, m_body.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+} // namespace
+
 HTTPService::HTTPService(const QString &name, QNetworkAccessManager *manager, QObject *parent)
     : QObject(parent), m_name(name), m_manager(manager)
 { }
@@ -61,7 +93,16 @@ PendingCall *HTTPService::send(const QUrlQuery &parameters)
     } else {
         request.setHeader(
             QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded; charset=utf-8");
-        reply = m_manager->post(request, body);
+        if (m_sendsOnce) {
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+            // Not copied into a buffer of the network layer's own, which it could rewind.
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto *once = new BodyReadOnce(body, nullptr);
+            reply = m_manager->post(request, once);
+            once->setParent(reply);
+        } else {
+            reply = m_manager->post(request, body);
+        }
     }
     return new PendingCall(reply, m_format, m_limits, this);
 }

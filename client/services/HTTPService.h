@@ -40,6 +40,12 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     ReplyDecoder::Limits limits() const { return m_limits; }
     void setLimits(const ReplyDecoder::Limits &limits) { m_limits = limits; }
+    // Whether a request is sent at most once. The network layer resends a request, unasked,
+    // when its connection closes before any answer; the server may have stored it all the same,
+    // so an operation that adds a record would add it twice. Such a request fails instead, and
+    // the user, told so, decides whether to save again.
+    bool sendsOnce() const { return m_sendsOnce; }
+    void setSendsOnce(bool once) { m_sendsOnce = once; }
     // Parameters this service sends with every request, ahead of the operation's own.
     QUrlQuery fixedParameters() const { return m_fixed; }
     void setFixedParameters(const QUrlQuery &parameters) { m_fixed = parameters; }
@@ -73,4 +79,5 @@ private:
     ReplyDecoder::Limits m_limits;
     QUrlQuery m_fixed;
     std::optional<QSslConfiguration> m_ssl;
+    bool m_sendsOnce = false;
 };

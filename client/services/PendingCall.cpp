@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QSslError>
 
 #include <exception>
 
@@ -13,6 +14,11 @@ PendingCall::PendingCall(
 {
     connect(reply, &QNetworkReply::downloadProgress, this, &PendingCall::onProgress);
     connect(reply, &QNetworkReply::finished, this, &PendingCall::onFinished);
+    // Not ignored: the reply then fails, and the call says the certificate is why.
+    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors)
+            m_sslErrors << error.errorString();
+    });
 }
 
 PendingCall::~PendingCall()
@@ -51,6 +57,12 @@ void PendingCall::onFinished()
         complete(nullptr, &fault);
         return;
     }
+    if (status == 0 && !m_sslErrors.isEmpty()) {
+        fault.kind = ServiceFault::Kind::Untrusted;
+        fault.message = m_sslErrors.join(QStringLiteral("; "));
+        complete(nullptr, &fault);
+        return;
+    }
     if (status == 0 || reply->error() == QNetworkReply::OperationCanceledError
         || reply->error() == QNetworkReply::TimeoutError) {
         // No status line: the request never got an answer. Qt reports a transfer timeout
@@ -65,8 +77,13 @@ void PendingCall::onFinished()
 
     const QByteArray body = reply->readAll();
     if (status < 200 || status > 299) {
-        fault.kind = ServiceFault::Kind::HttpStatus;
+        // 401 is the one answer that means the session is gone (docs/protocol.md): every
+        // other status refuses this request only.
+        fault.kind = status == 401 ? ServiceFault::Kind::SessionEnded : ServiceFault::Kind::HttpStatus;
         fault.message = QStringLiteral("HTTP status %1").arg(status);
+        // Redirects are not followed (a POST would lose its body): the log says where to.
+        if (const QUrl to = reply->header(QNetworkRequest::LocationHeader).toUrl(); to.isValid())
+            fault.message += QStringLiteral(" to ") + to.toString();
         fault.body = QString::fromUtf8(body.left(512));
         complete(nullptr, &fault);
         return;
@@ -104,10 +121,7 @@ void PendingCall::complete(const ServiceReply *reply, const ServiceFault *fault)
     responders.swap(m_responders);
     for (const auto &responder : responders) {
         try {
-            if (reply)
-                responder->result(*reply);
-            else
-                responder->fault(*fault);
+            responder->complete(reply, fault);
         } catch (const std::exception &e) {
             qCWarning(lcCall) << "responder failed:" << e.what();
         } catch (...) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,7 @@ private:
     ReplyDecoder::Format m_format;
     ReplyDecoder::Limits m_limits;
     std::vector<std::shared_ptr<Responder>> m_responders;
+    QStringList m_sslErrors; // why the server's certificate did not verify
     bool m_tooLarge = false;
     bool m_finished = false;
 };

@@ -80,8 +80,17 @@ VelquorServiceLocator::VelquorServiceLocator(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
     m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
-    for (const QString &name : serviceNames())
-        m_services.insert(name, new HTTPService(name, m_manager, this));
+    // The operations that add a record: one sent twice adds it twice. An edit sent twice
+    // stores the same values again, and a load reads twice, so those may be resent.
+    static const QStringList adding = {QStringLiteral("CallBackSaveService"),
+        QStringLiteral("FeedbackService"), QStringLiteral("UserSaveService"),
+        QStringLiteral("companySaveService"), QStringLiteral("employeeSaveService"),
+        QStringLiteral("productSaveService"), QStringLiteral("CreateCompanyGroup")};
+    for (const QString &name : serviceNames()) {
+        auto *service = new HTTPService(name, m_manager, this);
+        service->setSendsOnce(adding.contains(name));
+        m_services.insert(name, service);
+    }
     reload();
 }
 

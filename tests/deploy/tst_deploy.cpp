@@ -149,7 +149,8 @@ void DeployTest::clientLibraryWorksOverHttpsWithTheConfiguredAuthority()
     QTRY_VERIFY_WITH_TIMEOUT(login->done(), 20000);
     if (!withAuthority) {
         QVERIFY(login->failure);
-        QCOMPARE(login->failure->kind, ServiceFault::Kind::Transport);
+        // Told apart from a lost connection: the certificate, not the network, is why.
+        QCOMPARE(login->failure->kind, ServiceFault::Kind::Untrusted);
         QCOMPARE(login->failure->httpStatus, 0);
         return;
     }

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -44,10 +46,11 @@ protected:
             return false;
         }
         ServerConfig config;
-        config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("velquor.sqlite"));
+        config.databaseUrl = QStringLiteral("sqlite:") + m_dir.filePath(m_databaseName);
         config.outboxDir = m_dir.filePath(QStringLiteral("outbox"));
         config.address = QHostAddress::LocalHost;
-        config.port = 0;
+        config.port = m_port;
+        config.limits = m_limits;
         m_server = std::make_unique<VelquorServer>(config);
         if (m_server->start(error) == 0)
             return false;
@@ -102,6 +105,16 @@ protected:
         closePopUps();
         VelquorUtility::logout();
         m_app.reset();
+    }
+
+    // The client's requests still waiting for their answer.
+    static int requestsUnderWay()
+    {
+        int open = 0;
+        for (const QNetworkReply *reply :
+            VelquorServiceLocator::getInstance()->networkAccessManager()->findChildren<QNetworkReply *>())
+            open += reply->isFinished() ? 0 : 1;
+        return open;
     }
 
     View *active() const { return m_app->navigator()->activeView(); }
@@ -189,6 +202,10 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    // What startServer uses: the database file in m_dir, the port (0: any free one), the limits.
+    QString m_databaseName = QStringLiteral("velquor.sqlite");
+    quint16 m_port = 0;
+    VelquorService::Limits m_limits;
     std::unique_ptr<VelquorServer> m_server;
     std::unique_ptr<Velquor> m_app;
 };

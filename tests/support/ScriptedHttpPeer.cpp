@@ -38,6 +38,12 @@ ScriptedHttpPeer::Reply ScriptedHttpPeer::Reply::drop()
     return r;
 }
 
+ScriptedHttpPeer::Reply &ScriptedHttpPeer::Reply::cutAfter(qsizetype bytes)
+{
+    cutAt = bytes;
+    return *this;
+}
+
 ScriptedHttpPeer::Reply &ScriptedHttpPeer::Reply::withHeader(const QByteArray &name, const QByteArray &value)
 {
     headers.append({name, value});
@@ -247,6 +253,6 @@ void ScriptedHttpPeer::write(QTcpSocket *socket, const Reply &reply)
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
-    socket->write(head + reply.body);
+    socket->write(head + (reply.cutAt >= 0 ? reply.body.left(reply.cutAt) : reply.body));
     socket->disconnectFromHost();
 }

@@ -32,6 +32,7 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         Mode mode = Mode::Answer;
+        qsizetype cutAt = -1; // below 0: the whole body is sent
 
         static Reply xml(const QByteArray &document);
         static Reply text(const QString &text, int status = 200);
@@ -39,6 +40,9 @@ public:
         static Reply hold();
         static Reply drop();
         Reply &withHeader(const QByteArray &name, const QByteArray &value);
+        // Promises the whole body but sends only its first `bytes`, then closes: a reply cut
+        // in the middle.
+        Reply &cutAfter(qsizetype bytes);
     };
 
     struct Request

@@ -7,10 +7,16 @@
 #include "controller/VelquorController.h"
 #include "events/VelquorEvent.h"
 #include "model/HomeAction.h"
+#include "model/ScreenState.h"
 #include "security/vo/GroupVo.h"
+#include "support/TlsHttpPeer.h"
+#include "util/PlaceholderLineEdit.h"
 #include "view/VelquorHome.h"
+#include "view/callbacks/AssignCallBack.h"
+#include "vo/CompanyVo.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -62,6 +68,14 @@ private Q_SLOTS:
     void loginFault();
     void twoLoginsAreTwoCommands();
     void refreshTimer();
+    void serverEndsTheSignIn_data();
+    void serverEndsTheSignIn();
+    void aRefusalOfAnEndedSignInEndsNoOther();
+    void aLateReplyOfAnEndedSignInIsDropped_data();
+    void aLateReplyOfAnEndedSignInIsDropped();
+    void anUntrustedServerIsSaidSo();
+    void refusalsOfOneRequestKeepTheSignIn_data();
+    void refusalsOfOneRequestKeepTheSignIn();
 
     void groupMaster_data();
     void groupMaster();
@@ -85,6 +99,8 @@ private Q_SLOTS:
 
 private:
     void answerFollowUps();
+    // Signs in and lets the loads of sign-in finish; `held`: requests the test holds meanwhile.
+    void signInSettled(const QString &role = Constants::ADMIN_ROLE, int held = 0);
     CommandBench bench;
 };
 
@@ -110,6 +126,232 @@ void TestSignInCommands::answerFollowUps()
     peer.enqueue(QStringLiteral("CallBackAssigneService"),
         Reply::xml(
             "<CallBacks><CALLBACK><CALLBACK_DETAILS_ID>4</CALLBACK_DETAILS_ID></CALLBACK></CallBacks>"));
+}
+
+void TestSignInCommands::signInSettled(const QString &role, int held)
+{
+    bench.peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::xml(loginReply(role)));
+    answerFollowUps();
+    dispatchLogin();
+    QTRY_COMPARE(CommandBench::pendingCalls(), held);
+    QCOMPARE(bench.navigator->length(), 2);
+    QVERIFY2(CommandBench::alertText().isNull(), qPrintable(CommandBench::alertText()));
+}
+
+namespace {
+// What the server answers a request whose session it no longer knows.
+ScriptedHttpPeer::Reply sessionGone()
+{
+    return ScriptedHttpPeer::Reply::text(
+        QStringLiteral("Please sign in: there is no session or it has expired."), 401);
+}
+
+enum class Refused { SignInLoads, Save, Refresh };
+} // namespace
+Q_DECLARE_METATYPE(Refused)
+
+void TestSignInCommands::serverEndsTheSignIn_data()
+{
+    QTest::addColumn<Refused>("refused");
+    // Seven requests under way, each refused.
+    QTest::newRow("the loads of sign-in") << Refused::SignInLoads;
+    // A form waiting for its reply; the save's own fault would write the login screen's text.
+    QTest::newRow("a save") << Refused::Save;
+    QTest::newRow("the callback refresh") << Refused::Refresh;
+}
+
+// The server ended the session (idle, too old, the user deactivated, the password replaced, its
+// database reset): every later request is refused with 401 while the network is fine. The
+// sign-in ends here too, as a sign-out does, and the login screen says why, once.
+void TestSignInCommands::serverEndsTheSignIn()
+{
+    QFETCH(Refused, refused);
+    VelquorModel *model = VelquorModel::getInstance();
+    if (refused == Refused::SignInLoads) {
+        bench.peer->enqueue(
+            QStringLiteral("loginService"), ScriptedHttpPeer::Reply::xml(loginReply(Constants::ADMIN_ROLE)));
+        bench.peer->setFallback(sessionGone());
+        dispatchLogin();
+    } else {
+        signInSettled();
+        bench.peer->setFallback(sessionGone());
+        if (refused == Refused::Save) {
+            ScreenState::awaitingReply(u"MasterDataForm") = true;
+            VelquorEvent save(VelquorEvent::ADD_NEWUSER_EVENT);
+            save.newUserVo = std::make_shared<UserVO>();
+            save.dispatch();
+        } else {
+            QMetaObject::invokeMethod(VelquorUtility::timer(), "timeout");
+        }
+    }
+    QSignalSpy said(&Login::message(), &ObservableText::valueChanged);
+    QTRY_VERIFY(!model->logedInUserInfo());
+    SETTLE();
+
+    QCOMPARE(bench.navigator->length(), 1);
+    auto *login = qobject_cast<Login *>(bench.navigator->activeView());
+    QVERIFY(login);
+    QCOMPARE(Login::message().value(), VelquorCommand::SIGN_IN_ENDED);
+    QCOMPARE(said.count(), 1);
+    QVERIFY2(CommandBench::alertText().isNull(), qPrintable(CommandBench::alertText()));
+    // The same user signs in again with only the password to type.
+    auto *userName = login->findChild<PlaceholderLineEdit *>(QStringLiteral("userName"));
+    QVERIFY(userName);
+    QCOMPARE(userName->entry(), QStringLiteral("bo1"));
+    // Nothing of the sign-in is left, and nothing waits for a reply that will not come.
+    QVERIFY(!VelquorUtility::timer());
+    QCOMPARE(model->allGroupCompnies()->size(), 0);
+    QCOMPARE(model->allGroupEmployees()->size(), 0);
+    QCOMPARE(model->allGroupUsersCollection()->size(), 0);
+    QCOMPARE(model->allmyCallBacks()->size(), 0);
+    QCOMPARE(Login::isBusyVisible().value(), false);
+    QCOMPARE(AssignCallBack::isBusyVisible().value(), false);
+    QCOMPARE(ScreenState::awaitingReply(u"MasterDataForm").value(), false);
+    // Told to the server too, and the cookie forgotten.
+    QCOMPARE(bench.peer->requestsFor(QStringLiteral("logoutService")).size(), 1);
+
+    // A login screen built later offers the field's placeholder again.
+    bench.navigator->pushView<Login>();
+    QVERIFY(bench.navigator->activeView()
+                ->findChild<PlaceholderLineEdit *>(QStringLiteral("userName"))
+                ->isPlaceholderShown());
+}
+
+// A request of a sign-in that has ended (signed out, someone else signed in since) meets the
+// ended session: that says nothing of the sign-in now.
+void TestSignInCommands::aRefusalOfAnEndedSignInEndsNoOther()
+{
+    // Long enough for the held request to outlast a second sign-in.
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/timeoutMs"), 20000);
+    VelquorServiceLocator::getInstance()->reload();
+    signInSettled();
+    bench.peer->enqueue(QStringLiteral("GroupMasterService"), ScriptedHttpPeer::Reply::hold());
+    VelquorEvent load(VelquorEvent::GROUP_MASTER_DATA_EVENT);
+    load.groupID = 2;
+    load.dispatch();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    const int held = bench.peer->heldRequests().first();
+    VelquorUtility::logout();
+    Login::message() = QStringLiteral("left by the sign-out");
+
+    signInSettled(Constants::TEAM_MEMBER_ROLE, 1);
+    const auto now = VelquorModel::getInstance()->logedInUserInfo();
+    bench.peer->answerHeld(held, sessionGone());
+    SETTLE();
+    QCOMPARE(VelquorModel::getInstance()->logedInUserInfo(), now);
+    QCOMPARE(bench.navigator->length(), 2);
+    QVERIFY(CommandBench::alertText().isNull());
+    QCOMPARE(Login::message().value(), QStringLiteral("left by the sign-out"));
+}
+
+void TestSignInCommands::aLateReplyOfAnEndedSignInIsDropped_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    QTest::addColumn<bool>("nextSignIn");
+    using Reply = ScriptedHttpPeer::Reply;
+    const Reply companies
+        = Reply::xml("<group_data><COMPANY><COMPANY_ID>77</COMPANY_ID></COMPANY></group_data>");
+    QTest::newRow("a list, on the login screen")
+        << VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT << QStringLiteral("loadAllGroupCompaniesService")
+        << companies << false;
+    // The next user's own list must not be overwritten by the last one's.
+    QTest::newRow("a list, after another sign-in")
+        << VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT << QStringLiteral("loadAllGroupCompaniesService")
+        << companies << true;
+    QTest::newRow("an empty list's alert")
+        << VelquorEvent::LOAD_GROUP_COMPNIES_DATA_EVENT << QStringLiteral("loadAllGroupCompaniesService")
+        << Reply::text(QString()) << false;
+    QTest::newRow("a save's refusal") << VelquorEvent::ADD_NEWUSER_EVENT << QStringLiteral("UserSaveService")
+                                      << Reply::text(QStringLiteral("That user name is taken.")) << true;
+}
+
+// A reply that comes in after its sign-in has ended belongs to a user who has gone: nothing of
+// it reaches the model or the screen, and nothing is left waiting for it.
+void TestSignInCommands::aLateReplyOfAnEndedSignInIsDropped()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, service);
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    QFETCH(bool, nextSignIn);
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/timeoutMs"), 20000);
+    VelquorServiceLocator::getInstance()->reload();
+    signInSettled();
+    bench.peer->enqueue(service, ScriptedHttpPeer::Reply::hold());
+    if (event == VelquorEvent::ADD_NEWUSER_EVENT)
+        ScreenState::awaitingReply(u"MasterDataForm") = true; // as the form does as it sends
+    VelquorEvent sent(event);
+    sent.groupID = 2;
+    sent.newUserVo = std::make_shared<UserVO>();
+    sent.dispatch();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    const int held = bench.peer->heldRequests().first();
+    VelquorUtility::logout();
+    VelquorModel *model = VelquorModel::getInstance();
+    QCOMPARE(model->allGroupCompnies()->size(), 0);
+    if (nextSignIn)
+        signInSettled(Constants::TEAM_MEMBER_ROLE, 1); // its own companies: 31 and 32
+    const int companies = model->allGroupCompnies()->size();
+    Login::message() = QStringLiteral("as it was");
+
+    bench.peer->answerHeld(held, reply);
+    SETTLE();
+    QCOMPARE(model->allGroupCompnies()->size(), companies);
+    for (const auto &company : *model->allGroupCompnies())
+        QVERIFY(company->companyID() != 77);
+    QVERIFY2(CommandBench::alertText().isNull(), qPrintable(CommandBench::alertText()));
+    QCOMPARE(Login::message().value(), QStringLiteral("as it was"));
+    QCOMPARE(ScreenState::awaitingReply(u"MasterDataForm").value(), false);
+    QCOMPARE(bench.navigator->length(), nextSignIn ? 2 : 1);
+}
+
+// https to a server whose certificate does not verify: nothing was sent, the network is fine,
+// and the user is told so instead of being asked to check their connection.
+void TestSignInCommands::anUntrustedServerIsSaidSo()
+{
+    TlsHttpPeer server;
+    QVERIFY(server.listen());
+    QSettings(ClientSettings::path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/baseUrl"), server.baseUrl());
+    VelquorServiceLocator::getInstance()->reload();
+    dispatchLogin();
+    QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::SERVER_UNTRUSTED);
+    SETTLE();
+    QCOMPARE(Login::isBusyVisible().value(), false);
+    QVERIFY(!VelquorModel::getInstance()->logedInUserInfo());
+    QCOMPARE(bench.navigator->length(), 1);
+    QCOMPARE(server.requestCount(), 0);
+}
+
+void TestSignInCommands::refusalsOfOneRequestKeepTheSignIn_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("role refused") << 403 << QStringLiteral("Your role may not use GroupMasterService.");
+    QTest::newRow("malformed") << 400 << QStringLiteral("Field GROUP_ID must be a whole number.");
+    QTest::newRow("server error") << 500 << QStringLiteral("The server could not complete the request.");
+    QTest::newRow("unavailable") << 503 << QStringLiteral("Service Unavailable");
+}
+
+// Only the session's refusal ends the sign-in: any other refusal is of that request alone.
+void TestSignInCommands::refusalsOfOneRequestKeepTheSignIn()
+{
+    QFETCH(int, status);
+    QFETCH(QString, body);
+    signInSettled();
+    const auto user = VelquorModel::getInstance()->logedInUserInfo();
+    bench.peer->enqueue(QStringLiteral("GroupMasterService"), ScriptedHttpPeer::Reply::text(body, status));
+    VelquorEvent load(VelquorEvent::GROUP_MASTER_DATA_EVENT);
+    load.groupID = 2;
+    load.dispatch();
+    QTRY_COMPARE(CommandBench::alertText(), VelquorCommand::CONNECTION_FAILED_BANG);
+    SETTLE();
+    QCOMPARE(VelquorModel::getInstance()->logedInUserInfo(), user);
+    QCOMPARE(bench.navigator->length(), 2);
+    QVERIFY(VelquorUtility::timer());
 }
 
 void TestSignInCommands::loginSignsInPerRole_data()

@@ -4,6 +4,7 @@
 #include "services/PendingCall.h"
 #include "services/VelquorServiceLocator.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/TlsHttpPeer.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -48,6 +49,11 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void serverDown();
+    void httpsTrustsTheAuthoritiesItIsGiven_data();
+    void httpsTrustsTheAuthoritiesItIsGiven();
+    void aServerThatAcceptsAndNeverReadsTimesOut();
+    void aRequestThatAddsARecordIsSentOnce_data();
+    void aRequestThatAddsARecordIsSentOnce();
     void pendingCallsCompleteToTheirOwnResponders();
     void sessionCookieIsKeptUntilSignOut();
     void replyLimitsComeFromTheSettings_data();
@@ -223,7 +229,11 @@ void TestHttpService::faults_data()
 
     QTest::newRow("HTTP 500") << ScriptedHttpPeer::Reply::text(QStringLiteral("internal error"), 500)
                               << int(ServiceFault::Kind::HttpStatus);
+    // The server's one answer for a session it no longer knows; a refusal of the request
+    // itself is another status.
     QTest::newRow("HTTP 401") << ScriptedHttpPeer::Reply::text(QStringLiteral("no session"), 401)
+                              << int(ServiceFault::Kind::SessionEnded);
+    QTest::newRow("HTTP 403") << ScriptedHttpPeer::Reply::text(QStringLiteral("Your role may not."), 403)
                               << int(ServiceFault::Kind::HttpStatus);
     QTest::newRow("redirect is not followed") << ScriptedHttpPeer::Reply::text(QStringLiteral(""), 302)
                                                      .withHeader("Location", "http://example.invalid/")
@@ -237,6 +247,13 @@ void TestHttpService::faults_data()
     QTest::newRow("body over the limit")
         << ScriptedHttpPeer::Reply::xml("<a>" + QByteArray(5000, 'x') + "</a>")
         << int(ServiceFault::Kind::TooLarge);
+    // Not a shorter reply: "Saved sucessfully" cut to "Saved" would read as a refusal.
+    QTest::newRow("reply cut in the middle")
+        << ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")).cutAfter(5)
+        << int(ServiceFault::Kind::Transport);
+    QTest::newRow("document cut in the middle")
+        << ScriptedHttpPeer::Reply::xml("<login><ID>1</ID><NAME>Ada</NAME></login>").cutAfter(18)
+        << int(ServiceFault::Kind::Transport);
     QTest::newRow("connection dropped")
         << ScriptedHttpPeer::Reply::drop() << int(ServiceFault::Kind::Transport);
     QTest::newRow("no answer in time") << ScriptedHttpPeer::Reply::hold() << int(ServiceFault::Kind::Timeout);
@@ -269,6 +286,90 @@ void TestHttpService::serverDown()
     QTRY_VERIFY(probe->done());
     QCOMPARE(probe->faults.size(), 1);
     QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Transport);
+}
+
+// Connected, but the server reads nothing and says nothing (a hung process, a full queue): the
+// call ends at the client's timeout, as a timeout, not at the server's leisure.
+void TestHttpService::aServerThatAcceptsAndNeverReadsTimesOut()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    writeSettings(
+        {{QStringLiteral("server/baseUrl"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort())},
+            {QStringLiteral("server/timeoutMs"), 200}});
+    auto probe = call(QStringLiteral("CallBackSaveService"));
+    QTRY_VERIFY(probe->done());
+    QCOMPARE(probe->faults.size(), 1);
+    QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Timeout);
+}
+
+void TestHttpService::httpsTrustsTheAuthoritiesItIsGiven_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("its certificate named in the settings") << true;
+    // Told apart from a lost connection: the network is fine, the certificate is not.
+    QTest::newRow("a certificate nobody vouches for") << false;
+}
+
+void TestHttpService::httpsTrustsTheAuthoritiesItIsGiven()
+{
+    QFETCH(bool, named);
+    TlsHttpPeer server;
+    QVERIFY(server.listen());
+    QMap<QString, QVariant> settings{{QStringLiteral("server/baseUrl"), server.baseUrl()}};
+    if (named) {
+        const QString file = m_dir.filePath(QStringLiteral("authorities.pem"));
+        QVERIFY(TlsHttpPeer::writeCertificate(file));
+        settings.insert(QStringLiteral("server/caCertificates"), file);
+    }
+    writeSettings(settings);
+    auto probe = call(QStringLiteral("countryList"));
+    QTRY_VERIFY(probe->done());
+    if (named) {
+        QCOMPARE(probe->results.size(), 1);
+        QCOMPARE(probe->results[0].result.text(), QStringLiteral("ok"));
+        QCOMPARE(server.requestCount(), 1);
+    } else {
+        QCOMPARE(probe->faults.size(), 1);
+        QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Untrusted);
+        QCOMPARE(server.requestCount(), 0);
+    }
+}
+
+void TestHttpService::aRequestThatAddsARecordIsSentOnce_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<bool>("once");
+    QTest::newRow("a new contact") << QStringLiteral("employeeSaveService") << true;
+    QTest::newRow("a new callback") << QStringLiteral("CallBackSaveService") << true;
+    QTest::newRow("a call's outcome and its follow-up") << QStringLiteral("FeedbackService") << true;
+    QTest::newRow("a new group") << QStringLiteral("CreateCompanyGroup") << true;
+    QTest::newRow("an edit") << QStringLiteral("employeeEditService") << false;
+    QTest::newRow("a load") << QStringLiteral("loadAllGroupUsersService") << false;
+}
+
+// The connection closes after the request, unanswered: the server may have stored it. A
+// request that adds a record is then not sent again behind the user's back.
+void TestHttpService::aRequestThatAddsARecordIsSentOnce()
+{
+    QFETCH(QString, service);
+    QFETCH(bool, once);
+    m_peer->enqueue(service, ScriptedHttpPeer::Reply::drop());
+    m_peer->enqueue(service, ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
+    QUrlQuery params;
+    HTTPService::addParameter(params, QStringLiteral("NAME"), QStringLiteral("Åsa & Bo +1 %41"));
+    auto probe = call(service, params);
+    QTRY_VERIFY(probe->done());
+    // The whole body went out, read once or not.
+    QCOMPARE(m_peer->requests().first().value(QStringLiteral("NAME")), QStringLiteral("Åsa & Bo +1 %41"));
+    if (once) {
+        QCOMPARE(probe->faults.size(), 1);
+        QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Transport);
+        QCOMPARE(m_peer->requestsFor(service).size(), 1);
+    } else {
+        QCOMPARE(probe->results.size(), 1);
+        QCOMPARE(m_peer->requestsFor(service).size(), 2);
+    }
 }
 
 void TestHttpService::pendingCallsCompleteToTheirOwnResponders()

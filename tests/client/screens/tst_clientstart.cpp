@@ -144,6 +144,16 @@ void ClientStartTest::refusesWhatItCannotUse_data()
     QTest::newRow("authorities file missing")
         << named << QByteArray("[server]\ncaCertificates=/nonexistent/ca.pem\n")
         << QStringLiteral("server/caCertificates names no file");
+    QTest::newRow("authorities file of another kind") << named
+                                                      << QByteArray("[server]\ncaCertificates=")
+            + write(QStringLiteral("notes.txt"), "the CA is on the wiki\n").toUtf8()
+            + "\n" << QStringLiteral("server/caCertificates holds no PEM certificate");
+    QTest::newRow("authorities file with a broken certificate") << named
+                                                                << QByteArray("[server]\ncaCertificates=")
+            + write(QStringLiteral("broken.pem"),
+                "-----BEGIN CERTIFICATE-----\nnot a certificate\n-----END CERTIFICATE-----\n")
+                  .toUtf8()
+            + "\n" << QStringLiteral("server/caCertificates holds no PEM certificate");
     QTest::newRow("broken default file") << QStringList() << QByteArray("[server]\ntimeout=5000\n")
                                          << QStringLiteral("unknown setting \"server/timeout\"");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--conifg"), QStringLiteral("@client.ini")}
