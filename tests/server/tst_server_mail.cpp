@@ -42,11 +42,20 @@ public:
         std::shared_future<void> greetWhen;
         // The answer to RCPT TO: a relay that will never take an address says so with a 5xx.
         QByteArray recipientReply = "250 ok";
+        // What the relay offers besides itself in its answer to EHLO ("AUTH PLAIN", say).
+        QList<QByteArray> extensions;
     };
 
     SmtpListener() : SmtpListener(Options{}) { }
+    static Options withGreeting(std::shared_future<void> greetWhen)
+    {
+        Options options;
+        options.greetWhen = std::move(greetWhen);
+        return options;
+    }
     explicit SmtpListener(std::shared_future<void> greetWhen)
-        : SmtpListener(Options{std::move(greetWhen)}) { }
+        : SmtpListener(withGreeting(std::move(greetWhen)))
+    { }
     explicit SmtpListener(Options options) : m_options(std::move(options))
     {
         std::promise<quint16> bound;
@@ -102,6 +111,8 @@ private:
                         say("250 queued");
                     }
                 } else if (line.startsWith("EHLO") || line.startsWith("HELO")) {
+                    for (const QByteArray &extension : std::as_const(m_options.extensions))
+                        say("250-" + extension);
                     say("250 test");
                 } else if (line.startsWith("RCPT")) {
                     say(m_options.recipientReply);
@@ -322,6 +333,33 @@ private Q_SLOTS:
         QTRY_COMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
     }
 
+    // A relay that offers no TLS (or a network that strips the offer) is never handed the
+    // relay's user and password in the clear: the mail waits, and the log says why without them.
+    void relayCredentialsNeverGoInTheClear()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        SmtpListener::Options withAuth;
+        withAuth.extensions = {"AUTH PLAIN LOGIN"};
+        SmtpListener listener(withAuth);
+        VELQUOR_START(f, QStringLiteral("smtp://velquor:s3cret@127.0.0.1:%1").arg(listener.port()));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^(?!.*s3cret)velquor-server: mail to o@c.example failed \\(attempt 1\\)"));
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                          {"PRIMARY_EMAIL", "o@c.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        const QByteArray transcript = listener.transcript();
+        QVERIFY2(transcript.startsWith("EHLO"), transcript.constData());
+        QVERIFY2(!transcript.contains("AUTH") && !transcript.contains("MAIL FROM"), transcript.constData());
+        QVERIFY(!transcript.contains(QByteArray("\0velquor\0s3cret", 15).toBase64()));
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
+        QCOMPARE(count("SELECT attempts FROM mail_outbox"), 1);
+        QVERIFY(!f.server().mailDescription().contains("s3cret"));
+    }
+
     void mailThatCannotLeaveKeepsItsChange()
     {
         // The relay refuses. The registration has committed by then, so it stays, and its mail
@@ -407,8 +445,9 @@ private Q_SLOTS:
         QString why;
         if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
-        SmtpListener listener(
-            SmtpListener::Options{{}, "550 5.1.1 <nobody@refused.example>: Recipient address rejected"});
+        SmtpListener::Options refusing;
+        refusing.recipientReply = "550 5.1.1 <nobody@refused.example>: Recipient address rejected";
+        SmtpListener listener(refusing);
         VELQUOR_START(f, listener.url());
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("^velquor-server: mail to nobody@refused.example refused for good, not tried "
