@@ -20,9 +20,10 @@ bool MailDelivery::start(QString *error)
     stop();
     m_stopping = false;
     m_dueRound = true;
-    std::promise<QString> opened;
-    std::future<QString> why = opened.get_future();
-    m_thread.reset(QThread::create([this, &opened] { run(opened); }));
+    // Shared with the thread, which may still be leaving set_value() when this one goes on.
+    auto opened = std::make_shared<std::promise<QString>>();
+    std::future<QString> why = opened->get_future();
+    m_thread.reset(QThread::create([this, opened] { run(*opened); }));
     m_thread->start();
     const QString reason = why.get();
     if (reason.isEmpty())
