@@ -45,8 +45,8 @@ struct Conversation
 {
     QByteArray command; // the verb of the last command; never more, since AUTH carries the password
     bool messageSent = false; // the relay asked for the message (354): its next answer is about it
-    QByteArray lastReply;
-    QByteArray refusal;
+    QByteArray failure; // the relay's last answer that refused something
+    QByteArray refusal; // ... of the recipient or the message, for good
 };
 
 int watch(CURL *, curl_infotype type, char *data, size_t size, void *userdata)
@@ -63,11 +63,13 @@ int watch(CURL *, curl_infotype type, char *data, size_t size, void *userdata)
         const int code = reply.left(3).toInt();
         if (code < 200 || code > 599)
             continue;
-        conversation->lastReply = reply.left(300);
         if (code == 354)
             conversation->messageSent = true;
-        else if (code >= 500 && (conversation->command == "RCPT" || conversation->messageSent))
-            conversation->refusal = conversation->lastReply;
+        if (code < 400)
+            continue;
+        conversation->failure = reply.left(300);
+        if (code >= 500 && (conversation->command == "RCPT" || conversation->messageSent))
+            conversation->refusal = conversation->failure;
     }
     return 0;
 }
@@ -123,9 +125,8 @@ Mailer::Outcome SmtpMailer::send(const MailMessage &message, QString *error)
         return Outcome::Refused;
     }
     *error = QString::fromUtf8(curl_easy_strerror(result));
-    if (!conversation.lastReply.isEmpty())
-        *error += QStringLiteral(" (the relay's last answer: %1)")
-                      .arg(QString::fromUtf8(conversation.lastReply));
+    if (!conversation.failure.isEmpty())
+        *error += QStringLiteral(" (the relay's answer: %1)").arg(QString::fromUtf8(conversation.failure));
     // No relay to talk to, one that does not answer in time, or one that takes no mail from this
     // server as it is set up (credentials, TLS): every message would fail the same, each
     // waiting as long.

@@ -8,6 +8,7 @@
 #include "MailMessage.h"
 #include "MailOutbox.h"
 #include "OutboxMailer.h"
+#include "SmtpMailer.h"
 #include "VelquorServer.h"
 #include "VelquorService.h"
 
@@ -29,6 +30,8 @@
 
 #include <QSqlQuery>
 
+Q_DECLARE_METATYPE(Mailer::Outcome)
+
 namespace {
 
 // Speaks just enough SMTP to accept one message, on its own thread, as a relay elsewhere would.
@@ -42,6 +45,8 @@ public:
         std::shared_future<void> greetWhen;
         // The answer to RCPT TO: a relay that will never take an address says so with a 5xx.
         QByteArray recipientReply = "250 ok";
+        QByteArray senderReply = "250 ok"; // to MAIL FROM
+        QByteArray messageReply = "250 queued"; // once the message is in
         // What the relay offers besides itself in its answer to EHLO ("AUTH PLAIN", say).
         QList<QByteArray> extensions;
     };
@@ -108,12 +113,14 @@ private:
                 if (inData) {
                     if (line == ".") {
                         inData = false;
-                        say("250 queued");
+                        say(m_options.messageReply);
                     }
                 } else if (line.startsWith("EHLO") || line.startsWith("HELO")) {
                     for (const QByteArray &extension : std::as_const(m_options.extensions))
                         say("250-" + extension);
                     say("250 test");
+                } else if (line.startsWith("MAIL")) {
+                    say(m_options.senderReply);
                 } else if (line.startsWith("RCPT")) {
                     say(m_options.recipientReply);
                 } else if (line.startsWith("DATA")) {
@@ -402,7 +409,7 @@ private Q_SLOTS:
     // A relay that cannot be reached ends the round at the first message, and requests just
     // after leave their mail to the retry rounds: each would wait as long for the same answer
     // (a relay that takes the connection and never greets costs ten seconds a message),
-    // holding up every request behind them.
+    // holding up all the mail behind it.
     void aRelayThatCannotBeReachedEndsTheRound()
     {
         QString why;
@@ -421,12 +428,13 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mail to a@b.example failed \\(attempt 1\\)"));
         QCOMPARE(f.server().mailDelivery()->deliverNow(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 2);
-        // Nor does a request wait for it again just after: its mail is left to the retry round.
+        // Nor does the mail of a change just after wait for it again: it is left to the retry round.
         QCOMPARE(f.post("CreateCompanyGroup",
                       {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
                           {"PRIMARY_EMAIL", "g@h.example"}})
                      .text(),
             QString("Saved sucessfully"));
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 3);
 
         // Once mail can leave again, the next round sends what waited, the first after its pause.
@@ -491,6 +499,54 @@ private Q_SLOTS:
             QRegularExpression("^velquor-server: mail to young@x.example failed \\(attempt 1\\)"));
         QCOMPARE(f.server().mailDelivery()->deliverNow(), 0);
         QCOMPARE(count("SELECT attempts FROM mail_outbox WHERE recipient = 'young@x.example'"), 1);
+    }
+
+    // What the relay answers decides what becomes of a message: a refusal for good of the
+    // recipient or of the message itself is final; a refusal that may pass, or one of this
+    // server's own sender (its setting, the same for every message), is tried again.
+    void whatTheRelayAnswersDecidesWhetherMailIsTriedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("sender");
+        QTest::addColumn<QByteArray>("recipient");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<Mailer::Outcome>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("taken") << QByteArray("250 ok") << QByteArray("250 ok") << QByteArray("250 queued")
+                               << Mailer::Outcome::Sent << QString();
+        QTest::newRow("no such recipient")
+            << QByteArray("250 ok") << QByteArray("550 5.1.1 no such user") << QByteArray("250 queued")
+            << Mailer::Outcome::Refused << "550 5.1.1 no such user";
+        QTest::newRow("message refused")
+            << QByteArray("250 ok") << QByteArray("250 ok") << QByteArray("554 5.7.1 refused as spam")
+            << Mailer::Outcome::Refused << "554 5.7.1 refused as spam";
+        QTest::newRow("recipient busy")
+            << QByteArray("250 ok") << QByteArray("450 4.2.1 try again later") << QByteArray("250 queued")
+            << Mailer::Outcome::Failed << "the relay's answer: 450 4.2.1 try again later";
+        QTest::newRow("message deferred")
+            << QByteArray("250 ok") << QByteArray("250 ok") << QByteArray("451 4.3.0 queue full")
+            << Mailer::Outcome::Failed << "the relay's answer: 451 4.3.0 queue full";
+        QTest::newRow("sender refused")
+            << QByteArray("553 5.7.1 sender not allowed") << QByteArray("250 ok") << QByteArray("250 queued")
+            << Mailer::Outcome::Failed << "the relay's answer: 553 5.7.1 sender not allowed";
+    }
+    void whatTheRelayAnswersDecidesWhetherMailIsTriedAgain()
+    {
+        QFETCH(QByteArray, sender);
+        QFETCH(QByteArray, recipient);
+        QFETCH(QByteArray, message);
+        QFETCH(Mailer::Outcome, outcome);
+        QFETCH(QString, error);
+        SmtpListener::Options relay;
+        relay.senderReply = sender;
+        relay.recipientReply = recipient;
+        relay.messageReply = message;
+        SmtpListener listener(relay);
+        SmtpMailer mailer(listener.url(), "Velquor <velquor@localhost>");
+        QString why;
+        QCOMPARE(mailer.send({"a@b.example", "Your account", "Password: x"}, &why), outcome);
+        QVERIFY2(error.isEmpty() ? why.isEmpty() : why.contains(error), qPrintable(why));
+        QVERIFY(!why.contains("Password"));
+        listener.transcript();
     }
 
     // A stop waits for the message being sent, and only for it: the rest stays in the outbox
