@@ -15,7 +15,8 @@ class VelquorService;
 
 // One running server: storage, mail, the operations and the HTTP transport. It runs on the
 // thread that starts it, inside that thread's event loop, so a test can start it next to a
-// client and talk to it over loopback.
+// client and talk to it over loopback; only its mail leaves from a thread of its own
+// (MailDelivery), so that no request waits for the relay.
 class VelquorServer : public QObject
 {
     Q_OBJECT
