@@ -3,8 +3,9 @@
 #include "Database.h"
 #include "MailOutbox.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
+
+#include <chrono>
 
 MailDelivery::MailDelivery(QString databaseUrl, Mailer &mailer, QByteArray key)
     : m_databaseUrl(std::move(databaseUrl)), m_mailer(mailer), m_key(std::move(key))
@@ -37,16 +38,16 @@ bool MailDelivery::start(QString *error)
 
 void MailDelivery::wake()
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_woken = true;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void MailDelivery::requestStop()
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_stopping = true;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void MailDelivery::stop()
@@ -60,25 +61,20 @@ void MailDelivery::stop()
 
 int MailDelivery::deliverNow()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_running)
         return 0;
     const quint64 ticket = ++m_asked;
-    m_changed.wakeAll();
-    while (m_running && m_answered < ticket)
-        m_changed.wait(&m_mutex);
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return !m_running || m_answered >= ticket; });
     return m_answered >= ticket ? m_delivered : 0;
 }
 
 bool MailDelivery::waitUntilIdle(int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker lock(&m_mutex);
-    while (m_running && !idle()) {
-        if (!m_changed.wait(&m_mutex, deadline))
-            return false;
-    }
-    return true;
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return !m_running || idle(); });
 }
 
 void MailDelivery::run(std::promise<QString> &opened)
@@ -91,15 +87,15 @@ void MailDelivery::run(std::promise<QString> &opened)
         return;
     }
     MailOutbox outbox(database, m_key);
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_running = true;
     opened.set_value(QString());
-    QDeadlineTimer nextRound(0);
+    auto nextRound = std::chrono::steady_clock::now();
     while (!m_stopping) {
-        if (nextRound.hasExpired())
+        if (std::chrono::steady_clock::now() >= nextRound)
             m_dueRound = true;
         if (!m_dueRound && !m_woken && m_asked == m_answered) {
-            m_changed.wait(&m_mutex, nextRound);
+            m_changed.wait_until(lock, nextRound);
             continue;
         }
         const quint64 asked = m_asked;
@@ -108,18 +104,18 @@ void MailDelivery::run(std::promise<QString> &opened)
         m_woken = false;
         m_busy = true;
         if (everything)
-            nextRound.setRemainingTime(retrySeconds * 1000);
+            nextRound = std::chrono::steady_clock::now() + std::chrono::seconds(retrySeconds);
         lock.unlock();
         const int delivered = everything ? outbox.deliverDue(m_mailer, &m_stopping)
                                          : outbox.deliverQueued(m_mailer, &m_stopping);
-        lock.relock();
+        lock.lock();
         m_busy = false;
         if (asked != m_answered) {
             m_answered = asked;
             m_delivered = delivered;
         }
-        m_changed.wakeAll();
+        m_changed.notify_all();
     }
     m_running = false;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 
 class Mailer;
 class QThread;
@@ -55,8 +55,8 @@ private:
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_stopping = false;
     // Under m_mutex: what the thread is asked to do, and what it is at.
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     bool m_running = false;
     bool m_busy = false;
     bool m_woken = false; // mail was committed since the last round
