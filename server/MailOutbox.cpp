@@ -16,9 +16,7 @@ namespace {
 const QString sealedPrefix = QStringLiteral("sealed:");
 } // namespace
 
-MailOutbox::MailOutbox(Database &database, Mailer &mailer, QByteArray key)
-    : m_database(database), m_mailer(mailer), m_key(std::move(key))
-{ }
+MailOutbox::MailOutbox(Database &database, QByteArray key) : m_database(database), m_key(std::move(key)) { }
 
 QString MailOutbox::sealedBody(const QString &body) const
 {
@@ -56,7 +54,7 @@ void MailOutbox::queue(qint64 groupId, const MailMessage &message)
     m_queued = true;
 }
 
-int MailOutbox::deliverDue()
+int MailOutbox::deliverDue(Mailer &mailer, const std::atomic<bool> *stop)
 {
     m_queued = false;
     int delivered = 0;
@@ -64,16 +62,20 @@ int MailOutbox::deliverDue()
         const qint64 now = Clock::now().toSecsSinceEpoch();
         QList<Pending> due;
         QSqlQuery query = m_database.run(
-            QStringLiteral("SELECT id, recipient, subject, body, attempts, group_id FROM mail_outbox "
-                           "WHERE next_attempt_at <= ? AND claimed_until <= ? ORDER BY id LIMIT 50"),
+            QStringLiteral(
+                "SELECT id, recipient, subject, body, attempts, group_id, queued_at FROM mail_outbox "
+                "WHERE next_attempt_at <= ? AND claimed_until <= ? ORDER BY id LIMIT 50"),
             {now, now});
         while (query.next())
             due.append({query.value(0).toLongLong(),
                 {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()},
-                query.value(4).toInt(), query.value(5).toLongLong()});
+                query.value(4).toInt(), query.value(5).toLongLong(), query.value(6).toLongLong()});
         query.finish();
         for (const Pending &pending : due) {
-            const auto outcome = deliver(pending, now);
+            // A stop waits for the message being sent, not for the rest: they stay for the next start.
+            if (stop && *stop)
+                break;
+            const auto outcome = deliver(mailer, pending, now);
             if (outcome == Mailer::Outcome::Sent)
                 ++delivered;
             // A relay that does not answer keeps each message waiting as long as the first.
@@ -81,7 +83,7 @@ int MailOutbox::deliverDue()
                 m_unreachableSince = now;
                 break;
             }
-            if (outcome == Mailer::Outcome::Sent)
+            if (outcome == Mailer::Outcome::Sent || outcome == Mailer::Outcome::Refused)
                 m_unreachableSince = 0;
         }
     } catch (const OperationError &) {
@@ -90,17 +92,23 @@ int MailOutbox::deliverDue()
     return delivered;
 }
 
-int MailOutbox::deliverQueued()
+int MailOutbox::deliverQueued(Mailer &mailer, const std::atomic<bool> *stop)
 {
     if (m_unreachableSince != 0
         && Clock::now().toSecsSinceEpoch() - m_unreachableSince < unreachablePauseSeconds) {
         m_queued = false;
         return 0;
     }
-    return deliverDue();
+    return deliverDue(mailer, stop);
 }
 
-std::optional<Mailer::Outcome> MailOutbox::deliver(const Pending &pending, qint64 now)
+void MailOutbox::forget(const Pending &pending)
+{
+    m_database.run(QStringLiteral("DELETE FROM mail_outbox WHERE id = ? AND group_id = ?"),
+        {pending.id, pending.groupId});
+}
+
+std::optional<Mailer::Outcome> MailOutbox::deliver(Mailer &mailer, const Pending &pending, qint64 now)
 {
     // Taken only while nobody else holds it: another instance may be at the same message.
     const int claimed = m_database
@@ -113,18 +121,37 @@ std::optional<Mailer::Outcome> MailOutbox::deliver(const Pending &pending, qint6
     QString error;
     MailMessage message = pending.message;
     // A body sealed under another key counts as a failed delivery: it is kept and tried again
-    // later (by an instance that has the key), and the messages behind it go on.
+    // later (by an instance that has the key), and the messages behind it go on. It never runs
+    // out of time here, since another instance may be the one to send it.
     Mailer::Outcome outcome = Mailer::Outcome::Failed;
-    if (openedBody(pending.message.body, &message.body))
-        outcome = m_mailer.send(message, &error);
+    const bool opened = openedBody(pending.message.body, &message.body);
+    if (opened)
+        outcome = mailer.send(message, &error);
     else
         error = QStringLiteral("the message was sealed under another mail key (see mail_key_file)");
     if (outcome == Mailer::Outcome::Sent) {
-        m_database.run(QStringLiteral("DELETE FROM mail_outbox WHERE id = ? AND group_id = ?"),
-            {pending.id, pending.groupId});
+        forget(pending);
         return outcome;
     }
     const int attempts = pending.attempts + 1;
+    // Logged before it is forgotten: the log is all that is left of it.
+    if (outcome == Mailer::Outcome::Refused) {
+        qWarning().noquote() << QStringLiteral(
+            "velquor-server: mail to %1 refused for good, not tried again: %2")
+                                    .arg(pending.message.to, error.simplified());
+        forget(pending);
+        return outcome;
+    }
+    if (opened && now - pending.queuedAt >= lifetimeSeconds) {
+        qWarning().noquote() << QStringLiteral(
+            "velquor-server: mail to %1 dropped, not delivered in %2 days (%3 attempts): %4")
+                                    .arg(pending.message.to)
+                                    .arg(lifetimeSeconds / (24 * 60 * 60))
+                                    .arg(attempts)
+                                    .arg(error.simplified());
+        forget(pending);
+        return outcome;
+    }
     const qint64 delay = retryDelay(attempts);
     qWarning().noquote() << QStringLiteral(
         "velquor-server: mail to %1 failed (attempt %2), trying again in %3 s: %4")

@@ -3,7 +3,7 @@
 #include "Mailer.h"
 
 // Sends each message to an SMTP relay through libcurl ("smtp://host:port" or "smtps://...",
-// with user and password in the URL when the relay asks for them).
+// with user and password in the URL when the relay asks for them; those go over TLS only).
 class SmtpMailer : public Mailer
 {
 public:
@@ -20,4 +20,5 @@ public:
 private:
     QString m_url;
     QString m_from;
+    bool m_credentials; // the URL carries a user (and password)
 };

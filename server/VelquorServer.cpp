@@ -3,13 +3,13 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "HttpTransport.h"
+#include "MailDelivery.h"
 #include "OutboxMailer.h"
 #include "SmtpMailer.h"
 #include "VelquorService.h"
 
 #include <QDir>
 #include <QTemporaryFile>
-#include <QTimer>
 
 namespace {
 
@@ -67,17 +67,17 @@ quint16 VelquorServer::start(QString *error)
     m_database = std::move(database);
     if (m_config.mailKey.isEmpty())
         m_config.mailKey = Crypto::newSealKey();
-    m_service = std::make_unique<VelquorService>(*m_database, *m_mailer, m_config.limits, m_config.mailKey);
+    // Mail goes from a thread of its own, which also sends what a stop left in the outbox.
+    m_mail = std::make_unique<MailDelivery>(m_config.databaseUrl, *m_mailer, m_config.mailKey);
+    if (!m_mail->start(&reason)) {
+        if (error)
+            *error = reason;
+        stop();
+        return 0;
+    }
+    m_service = std::make_unique<VelquorService>(
+        *m_database, m_config.limits, m_config.mailKey, [mail = m_mail.get()] { mail->wake(); });
     m_transport = new HttpTransport(*m_service, m_config.transport, this);
-    // Mail whose delivery failed, or was cut short by a stop, is tried again from here.
-    m_mailRetry = new QTimer(this);
-    m_mailRetry->setInterval(mailRetrySeconds * 1000);
-    connect(m_mailRetry, &QTimer::timeout, this, [this] { m_service->deliverMail(); });
-    m_mailRetry->start();
-    QTimer::singleShot(0, this, [this] {
-        if (m_service)
-            m_service->deliverMail();
-    });
     m_port = m_transport->listen(m_config.address, m_config.port, &reason);
     if (m_port == 0) {
         if (error)
@@ -89,14 +89,18 @@ quint16 VelquorServer::start(QString *error)
 
 void VelquorServer::stop()
 {
-    delete m_mailRetry;
-    m_mailRetry = nullptr;
     delete m_transport;
     m_transport = nullptr;
     m_service.reset();
+    stopMailDelivery();
     m_mailer.reset();
     m_database.reset();
     m_port = 0;
+}
+
+void VelquorServer::stopMailDelivery()
+{
+    m_mail.reset();
 }
 
 QUrl VelquorServer::baseUrl() const

@@ -9,13 +9,14 @@
 
 class Database;
 class HttpTransport;
+class MailDelivery;
 class Mailer;
-class QTimer;
 class VelquorService;
 
 // One running server: storage, mail, the operations and the HTTP transport. It runs on the
 // thread that starts it, inside that thread's event loop, so a test can start it next to a
-// client and talk to it over loopback.
+// client and talk to it over loopback; only its mail leaves from a thread of its own
+// (MailDelivery), so that no request waits for the relay.
 class VelquorServer : public QObject
 {
     Q_OBJECT
@@ -40,20 +41,22 @@ public:
     // The start-up line for an address that cannot be listened on.
     static QString listenFailure(const ServerConfig &config, const QString &reason);
 
-    // How often mail that could not be delivered is looked at again.
-    static constexpr int mailRetrySeconds = 30;
-
     const ServerConfig &config() const { return m_config; }
     // For tests and the demo seed: the operations without HTTP, and the storage.
     VelquorService *service() const { return m_service.get(); }
     Database *database() const { return m_database.get(); }
+    // The thread that sends this instance's mail.
+    MailDelivery *mailDelivery() const { return m_mail.get(); }
 
 private:
+    // Waits for the message being sent; the rest stays in the outbox table for the next start.
+    void stopMailDelivery();
+
     ServerConfig m_config;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Mailer> m_mailer;
+    std::unique_ptr<MailDelivery> m_mail;
     std::unique_ptr<VelquorService> m_service;
     HttpTransport *m_transport = nullptr;
-    QTimer *m_mailRetry = nullptr;
     quint16 m_port = 0;
 };

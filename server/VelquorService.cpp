@@ -157,9 +157,11 @@ bool roleMay(Access access, const QString &role)
 
 } // namespace
 
-VelquorService::VelquorService(Database &database, Mailer &mailer, Limits limits, QByteArray mailKey)
+VelquorService::VelquorService(
+    Database &database, Limits limits, QByteArray mailKey, std::function<void()> mailQueued)
     : m_database(database),
-      m_outbox(database, mailer, std::move(mailKey)),
+      m_outbox(database, std::move(mailKey)),
+      m_mailQueued(std::move(mailQueued)),
       m_sessions(database, limits.sessionIdleSeconds, limits.sessionAbsoluteSeconds),
       m_throttle(database),
       m_limiter(database),
@@ -269,8 +271,8 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
 {
     auto pending = std::make_shared<std::optional<HashedWrite>>();
     const OperationReply first = handleAs(operation, fields, sessionToken, client, session, pending.get());
-    // Answered before the mail leaves: a relay that is slow to answer must not hold up the
-    // answer to a change that has committed (the client would take it for a failure).
+    // Answered before the mail is handed on: nothing about the mail may hold up the answer to a
+    // change that has committed (the client would take it for a failure).
     if (!*pending) {
         done(first);
         deliverQueuedMail();
@@ -301,9 +303,10 @@ void VelquorService::respond(const QString &operation, const QHash<QString, QStr
 
 void VelquorService::deliverQueuedMail()
 {
-    // The change it belongs to has committed (or was undone with its mail): it may leave now.
-    if (m_outbox.hasQueued())
-        m_outbox.deliverQueued();
+    // The change it belongs to has committed (or was undone with its mail): it may leave now,
+    // from the delivery thread, so that no request here waits for the relay.
+    if (m_outbox.takeQueued() && m_mailQueued)
+        m_mailQueued();
 }
 
 OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)

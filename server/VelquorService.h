@@ -18,7 +18,6 @@
 #include <optional>
 
 class Database;
-class Mailer;
 class PasswordPool;
 class SessionLookups;
 
@@ -35,7 +34,9 @@ public:
     };
 
     // `mailKey`: what the mail waiting in the outbox is sealed under (Crypto::sealKeyBytes bytes).
-    VelquorService(Database &database, Mailer &mailer, Limits limits, QByteArray mailKey);
+    // `mailQueued`: called once a request's change with mail has committed (MailDelivery::wake).
+    VelquorService(
+        Database &database, Limits limits, QByteArray mailKey, std::function<void()> mailQueued = {});
     ~VelquorService();
 
     // `client`: the address the request came from, for the limits on registration and recovery.
@@ -51,9 +52,6 @@ public:
     // Sign-ins whose password check may wait at once; more are told to try again.
     static constexpr int maxWaitingSignIns = 64;
 
-    // Sends the mail that is due (after a commit, and on the server's retry timer).
-    int deliverMail() { return m_outbox.deliverDue(); }
-
     // Whether the database answers a trivial query now (for the front's health checks).
     bool databaseAnswers();
 
@@ -63,7 +61,7 @@ public:
 private:
     // Runs one step of an operation: its refusals and failures become replies.
     static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
-    // Sends the mail a request queued, once the request has been answered.
+    // Hands the mail a request queued to its delivery, once the request has been answered.
     void deliverQueuedMail();
     // `session`: the asker, when already looked up; null: look it up now. `pending`: where a
     // write that hashes passwords leaves its second step for the caller (see HashedWrite); null:
@@ -82,6 +80,7 @@ private:
 
     Database &m_database;
     MailOutbox m_outbox;
+    std::function<void()> m_mailQueued;
     SessionStore m_sessions;
     SignInThrottle m_throttle;
     RequestLimiter m_limiter;

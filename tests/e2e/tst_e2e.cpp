@@ -2,6 +2,7 @@
 #include "DemoSeed.h"
 #include "EndToEndFixture.h"
 #include "Login.h"
+#include "MailDelivery.h"
 #include "ScreenshotTour.h"
 #include "ServerConfig.h"
 #include "Velquor.h"
@@ -135,6 +136,9 @@ QStringList EndToEndTest::homeLabels() const
 
 QList<Mail> EndToEndTest::mails() const
 {
+    // Mail leaves from the server's delivery thread after the answer: a bounded wait for it.
+    if (!m_server->mailDelivery()->waitUntilIdle())
+        qWarning("the mail thread is still busy");
     QList<Mail> found;
     const QDir outbox(m_dir.filePath(QStringLiteral("outbox")));
     const QFileInfoList files

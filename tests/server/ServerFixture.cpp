@@ -2,6 +2,7 @@
 
 #include "Crypto.h"
 #include "Database.h"
+#include "MailDelivery.h"
 #include "VelquorServer.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl
             m_server.reset();
             return required ? Outcome::Failed : Outcome::Skipped;
         }
-        return Outcome::Started;
+        return started();
     }
     config.databaseUrl
         = QStringLiteral("sqlite:") + m_dir.path() + QStringLiteral("/case%1.sqlite").arg(++schemaCounter);
@@ -91,7 +92,7 @@ ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl
         m_server.reset();
         return Outcome::Failed;
     }
-    return Outcome::Started;
+    return started();
 }
 
 ServerFixture::Outcome ServerFixture::restart(QString *why, std::optional<QString> smtpUrl)
@@ -101,7 +102,14 @@ ServerFixture::Outcome ServerFixture::restart(QString *why, std::optional<QStrin
     ServerConfig config = this->config(m_smtpUrl);
     config.databaseUrl = m_databaseUrl;
     m_server = std::make_unique<VelquorServer>(config);
-    return m_server->start(why) == 0 ? Outcome::Failed : Outcome::Started;
+    return m_server->start(why) == 0 ? Outcome::Failed : started();
+}
+
+ServerFixture::Outcome ServerFixture::started()
+{
+    // The round at start-up sends what waited; a test then begins from a settled outbox.
+    m_server->mailDelivery()->waitUntilIdle();
+    return Outcome::Started;
 }
 
 void ServerFixture::stop()
@@ -109,6 +117,9 @@ void ServerFixture::stop()
     Clock::reset();
     if (!m_server)
         return;
+    // Its thread finishes what it is sending before the schema goes.
+    if (m_server->mailDelivery())
+        m_server->mailDelivery()->stop();
     if (!m_schema.isEmpty() && m_server->database()) {
         m_server->database()->run(QStringLiteral("SET search_path TO public"));
         m_server->database()->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
@@ -327,6 +338,9 @@ ServerFixture::Seed ServerFixture::seed()
 
 QStringList ServerFixture::mails() const
 {
+    // Mail leaves from the server's delivery thread once the request that queued it is answered.
+    if (m_server && m_server->mailDelivery() && !m_server->mailDelivery()->waitUntilIdle())
+        qWarning("the mail thread is still busy");
     QStringList result;
     QDir dir(outbox());
     for (const QString &name : dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {

@@ -90,7 +90,8 @@ public:
     const QString &databaseUrl() const { return m_databaseUrl; }
     VelquorServer &server() { return *m_server; }
     QString outbox() const { return m_dir.path() + QStringLiteral("/outbox"); }
-    // The .eml files in the outbox, oldest first.
+    // The .eml files in the outbox, oldest first, once the server's mail thread has sent what
+    // the requests so far queued (a bounded wait).
     QStringList mails() const;
     // The value of a "Key: value" line of a mail body.
     static QString mailLine(const QString &mail, const QString &key);
@@ -101,6 +102,7 @@ private:
     qint64 scalar(const QString &sql, const QVariantList &values);
 
     ServerConfig config(const QString &smtpUrl);
+    Outcome started();
 
     QTemporaryDir m_dir;
     std::unique_ptr<VelquorServer> m_server;
@@ -110,10 +112,11 @@ private:
     QString m_smtpUrl;
 };
 
-#define VELQUOR_START(fixture)                                                                               \
+// Starts the fixture's server (with the SMTP relay URL, when one is given) or skips the test.
+#define VELQUOR_START(fixture, ...)                                                                          \
     do {                                                                                                     \
         QString why_;                                                                                        \
-        const auto outcome_ = (fixture).start(&why_);                                                        \
+        const auto outcome_ = (fixture).start(&why_ __VA_OPT__(, ) __VA_ARGS__);                             \
         if (outcome_ == ServerFixture::Outcome::Skipped)                                                     \
             QSKIP(qPrintable(why_));                                                                         \
         QVERIFY2(outcome_ == ServerFixture::Outcome::Started, qPrintable(why_));                             \

@@ -3,21 +3,25 @@
 
 #include "Crypto.h"
 #include "Database.h"
+#include "MailDelivery.h"
 #include "MailKeyFile.h"
 #include "MailMessage.h"
 #include "MailOutbox.h"
 #include "OutboxMailer.h"
+#include "SmtpMailer.h"
 #include "VelquorServer.h"
 #include "VelquorService.h"
 
 #include "toolkit/core/Clock.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -26,24 +30,50 @@
 
 #include <QSqlQuery>
 
+Q_DECLARE_METATYPE(Mailer::Outcome)
+
 namespace {
 
-// Speaks just enough SMTP to accept one message, on its own thread: the server sends
-// synchronously from the test's thread.
+// Speaks just enough SMTP to accept one message, on its own thread, as a relay elsewhere would.
 class SmtpListener
 {
 public:
-    // `greetWhen`: when given, the relay takes the connection at once but greets only once it is
-    // ready, as a relay slow to answer does.
-    explicit SmtpListener(std::shared_future<void> greetWhen = {}) : m_greetWhen(std::move(greetWhen))
+    struct Options
+    {
+        // When given, the relay takes the connection at once but greets only once it is ready,
+        // as a relay slow to answer does.
+        std::shared_future<void> greetWhen;
+        // The answer to RCPT TO: a relay that will never take an address says so with a 5xx.
+        QByteArray recipientReply = "250 ok";
+        QByteArray senderReply = "250 ok"; // to MAIL FROM
+        QByteArray messageReply = "250 queued"; // once the message is in
+        // What the relay offers besides itself in its answer to EHLO ("AUTH PLAIN", say).
+        QList<QByteArray> extensions;
+    };
+
+    SmtpListener() : SmtpListener(Options{}) { }
+    static Options withGreeting(std::shared_future<void> greetWhen)
+    {
+        Options options;
+        options.greetWhen = std::move(greetWhen);
+        return options;
+    }
+    explicit SmtpListener(std::shared_future<void> greetWhen)
+        : SmtpListener(withGreeting(std::move(greetWhen)))
+    { }
+    explicit SmtpListener(Options options) : m_options(std::move(options))
     {
         std::promise<quint16> bound;
-        m_port = bound.get_future();
+        m_port = bound.get_future().share();
+        m_connected = m_connectedPromise.get_future().share();
         m_thread = std::thread([this, b = std::move(bound)]() mutable { run(std::move(b)); });
     }
     ~SmtpListener() { m_thread.join(); }
 
     quint16 port() { return m_port.get(); }
+    QString url() { return QStringLiteral("smtp://127.0.0.1:%1").arg(port()); }
+    // Ready once a client has connected (and the relay has not greeted it yet).
+    std::shared_future<void> connected() const { return m_connected; }
     // The conversation once the client has quit.
     QByteArray transcript()
     {
@@ -58,11 +88,14 @@ private:
         QTcpServer server;
         server.listen(QHostAddress::LocalHost, 0);
         bound.set_value(server.serverPort());
-        if (!server.waitForNewConnection(20000))
+        if (!server.waitForNewConnection(20000)) {
+            m_connectedPromise.set_value();
             return;
+        }
         QTcpSocket *socket = server.nextPendingConnection();
-        if (m_greetWhen.valid())
-            m_greetWhen.wait_for(std::chrono::seconds(30));
+        m_connectedPromise.set_value();
+        if (m_options.greetWhen.valid())
+            m_options.greetWhen.wait_for(std::chrono::seconds(30));
         auto say = [&](const QByteArray &line) {
             socket->write(line + "\r\n");
             socket->waitForBytesWritten(5000);
@@ -80,10 +113,16 @@ private:
                 if (inData) {
                     if (line == ".") {
                         inData = false;
-                        say("250 queued");
+                        say(m_options.messageReply);
                     }
                 } else if (line.startsWith("EHLO") || line.startsWith("HELO")) {
+                    for (const QByteArray &extension : std::as_const(m_options.extensions))
+                        say("250-" + extension);
                     say("250 test");
+                } else if (line.startsWith("MAIL")) {
+                    say(m_options.senderReply);
+                } else if (line.startsWith("RCPT")) {
+                    say(m_options.recipientReply);
                 } else if (line.startsWith("DATA")) {
                     inData = true;
                     say("354 go ahead");
@@ -97,11 +136,99 @@ private:
         }
     }
 
-    std::shared_future<void> m_greetWhen;
-    std::future<quint16> m_port;
+    Options m_options;
+    std::shared_future<quint16> m_port;
+    std::promise<void> m_connectedPromise;
+    std::shared_future<void> m_connected;
     std::thread m_thread;
     QByteArray m_transcript;
 };
+
+// A reader of the mail the server writes, as a mail program would read it: header lines
+// unfolded, encoded-words decoded one by one, the body decoded by its transfer encoding.
+struct ReadMail
+{
+    QHash<QByteArray, QString> headers;
+    QString body;
+    qsizetype longestLine = 0;
+    qsizetype longestHeaderLine = 0;
+    // An encoded-word whose bytes were not whole UTF-8 characters.
+    bool brokenWord = false;
+};
+
+QByteArray unquotedPrintable(const QByteArray &text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && text.mid(i + 1, 2) == "\r\n") {
+            i += 2;
+        } else if (text[i] == '=' && i + 2 < text.size()) {
+            out += QByteArray::fromHex(text.mid(i + 1, 2));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+QString decodedWords(const QByteArray &value, bool *broken)
+{
+    static const QRegularExpression word(QStringLiteral("=\\?([^?]+)\\?([BbQq])\\?([^?]*)\\?="));
+    const QString text = QString::fromUtf8(value);
+    QString out;
+    qsizetype at = 0;
+    bool afterWord = false;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString between = text.mid(at, match.capturedStart() - at);
+        // Blanks between two encoded-words are folding, not text.
+        if (!(afterWord && between.trimmed().isEmpty()))
+            out += between;
+        QByteArray bytes = match.captured(3).toLatin1();
+        if (match.captured(2).toUpper() == "B") {
+            bytes = QByteArray::fromBase64(bytes);
+        } else {
+            bytes.replace('_', ' ');
+            bytes = unquotedPrintable(bytes);
+        }
+        const QString decoded = QString::fromUtf8(bytes);
+        if (decoded.contains(QChar::ReplacementCharacter) || decoded.toUtf8() != bytes)
+            *broken = true;
+        out += decoded;
+        at = match.capturedEnd();
+        afterWord = true;
+    }
+    return out + text.mid(at);
+}
+
+ReadMail readMail(const QByteArray &mail)
+{
+    ReadMail read;
+    const qsizetype split = mail.indexOf("\r\n\r\n");
+    const QByteArray head = mail.left(split);
+    QByteArray body = mail.mid(split + 4);
+    for (const QByteArray &line : mail.split('\n'))
+        read.longestLine = std::max(read.longestLine, line.size() - (line.endsWith('\r') ? 1 : 0));
+    QList<QByteArray> fields;
+    for (const QByteArray &line : head.split('\n')) {
+        const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
+        read.longestHeaderLine = std::max(read.longestHeaderLine, bare.size());
+        if ((bare.startsWith(' ') || bare.startsWith('\t')) && !fields.isEmpty())
+            fields.last() += bare;
+        else
+            fields.append(bare);
+    }
+    for (const QByteArray &field : std::as_const(fields)) {
+        const qsizetype colon = field.indexOf(':');
+        read.headers.insert(
+            field.left(colon), decodedWords(field.mid(colon + 1).trimmed(), &read.brokenWord));
+    }
+    if (read.headers.value("Content-Transfer-Encoding") == "quoted-printable")
+        body = unquotedPrintable(body);
+    read.body = QString::fromUtf8(body).replace("\r\n", "\n");
+    return read;
+}
 
 } // namespace
 
@@ -124,7 +251,12 @@ class ServerMail : public QObject
     }
 
 private Q_SLOTS:
-    void cleanup() { f.stop(); }
+    void cleanup()
+    {
+        f.stop();
+        // What a test put where the outbox folder belongs, should it have failed before removing it.
+        QFile::remove(f.outbox());
+    }
 
     void registrationMailGoesThroughSmtp()
     {
@@ -132,10 +264,7 @@ private Q_SLOTS:
         if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
         SmtpListener listener;
-        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(listener.port()));
-        if (outcome == ServerFixture::Outcome::Skipped)
-            QSKIP(qPrintable(why));
-        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        VELQUOR_START(f, listener.url());
         const auto reply = f.post("CreateCompanyGroup",
             {{"GROUP_NAME", "Smtp Group"}, {"COMPANY", "Smtp Ltd"}, {"GROUP_OWNER", "Ülla Owner"},
                 {"PRIMARY_EMAIL", "ulla@smtp.example"}});
@@ -155,45 +284,87 @@ private Q_SLOTS:
 
     // The answer to a registration leaves before its mail: a relay slow to answer must not hold
     // up the answer to a change that has committed, or the client would take it for a failure
-    // and its next try would find the account already there.
+    // and its next try would find the account already there. Nor may it hold up any request
+    // after it: the relay is spoken to on a thread of its own.
+    void theAnswerDoesNotWaitForTheRelay_data()
+    {
+        QTest::addColumn<QStringList>("services");
+        QTest::newRow("the registration's own answer") << QStringList{"CreateCompanyGroup"};
+        QTest::newRow("a request behind it") << QStringList{"CreateCompanyGroup", "countryList"};
+    }
     void theAnswerDoesNotWaitForTheRelay()
     {
+        QFETCH(QStringList, services);
         QString why;
         if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
+        // The relay takes the connection and stays silent until every answer is in.
         std::promise<void> answered;
         SmtpListener listener(answered.get_future().share());
-        const auto outcome = f.start(&why, QStringLiteral("smtp://127.0.0.1:%1").arg(listener.port()));
-        if (outcome == ServerFixture::Outcome::Skipped)
-            QSKIP(qPrintable(why));
-        QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
+        VELQUOR_START(f, listener.url());
 
         // The client on a thread of its own, since the server runs on this one.
-        const QByteArray body = "GROUP_NAME=G&COMPANY=C&GROUP_OWNER=O&PRIMARY_EMAIL=slow%40relay.example";
-        const QByteArray request
-            = "POST /velquor/CreateCompanyGroup HTTP/1.1\r\nHost: x\r\n"
-              "X-Velquor-Client: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-              "Connection: close\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        const QByteArray registration
+            = "GROUP_NAME=G&COMPANY=C&GROUP_OWNER=O&PRIMARY_EMAIL=slow%40relay.example";
         std::atomic<bool> done = false;
-        QByteArray answer;
+        QList<QByteArray> answers;
         std::thread client([&, port = f.server().port()] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, port);
-            if (socket.waitForConnected(5000)) {
-                socket.write(request);
-                while (socket.waitForReadyRead(30000))
-                    answer += socket.readAll();
+            for (const QString &service : services) {
+                const QByteArray body = service == "CreateCompanyGroup" ? registration : QByteArray();
+                const QByteArray request = "POST /velquor/" + service.toLatin1()
+                    + " HTTP/1.1\r\nHost: x\r\n"
+                      "X-Velquor-Client: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                      "Connection: close\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+                QByteArray answer;
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, port);
+                if (socket.waitForConnected(5000)) {
+                    socket.write(request);
+                    while (socket.waitForReadyRead(30000))
+                        answer += socket.readAll();
+                }
+                answers.append(answer);
             }
             answered.set_value();
             done = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
         client.join();
-        QVERIFY2(answer.endsWith("\r\n\r\nSaved sucessfully"), answer.constData());
+        QCOMPARE(answers.size(), services.size());
+        QVERIFY2(answers.first().endsWith("\r\n\r\nSaved sucessfully"), answers.first().constData());
+        for (const QByteArray &answer : std::as_const(answers))
+            QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
         // Answered, the registration's mail went out as soon as the relay greeted.
         QVERIFY(QString::fromUtf8(listener.transcript()).contains("RCPT TO:<slow@relay.example>"));
-        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
+        QTRY_COMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
+    }
+
+    // A relay that offers no TLS (or a network that strips the offer) is never handed the
+    // relay's user and password in the clear: the mail waits, and the log says why without them.
+    void relayCredentialsNeverGoInTheClear()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        SmtpListener::Options withAuth;
+        withAuth.extensions = {"AUTH PLAIN LOGIN"};
+        SmtpListener listener(withAuth);
+        VELQUOR_START(f, QStringLiteral("smtp://velquor:s3cret@127.0.0.1:%1").arg(listener.port()));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^(?!.*s3cret)velquor-server: mail to o@c.example failed \\(attempt 1\\)"));
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                          {"PRIMARY_EMAIL", "o@c.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        const QByteArray transcript = listener.transcript();
+        QVERIFY2(transcript.startsWith("EHLO"), transcript.constData());
+        QVERIFY2(!transcript.contains("AUTH") && !transcript.contains("MAIL FROM"), transcript.constData());
+        QVERIFY(!transcript.contains(QByteArray("\0velquor\0s3cret", 15).toBase64()));
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
+        QCOMPARE(count("SELECT attempts FROM mail_outbox"), 1);
+        QVERIFY(!f.server().mailDescription().contains("s3cret"));
     }
 
     void mailThatCannotLeaveKeepsItsChange()
@@ -212,6 +383,7 @@ private Q_SLOTS:
                                "\\(attempt 1\\), trying again in 60 s: "));
         const auto reply = f.post("CreateCompanyGroup", group);
         QCOMPARE(reply.text(), QString("Saved sucessfully"));
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
         QCOMPARE(count("SELECT COUNT(*) FROM users"), 1);
         QCOMPARE(count("SELECT attempts FROM mail_outbox"), 1);
 
@@ -227,7 +399,7 @@ private Q_SLOTS:
         // and its password signs in.
         QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
         Clock::advance(MailOutbox::retryDelay(1) * 1000);
-        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 1);
         const QStringList mails = f.mails();
         QCOMPARE(mails.size(), 1);
         QVERIFY(mails.first().contains("Olga"));
@@ -237,7 +409,7 @@ private Q_SLOTS:
     // A relay that cannot be reached ends the round at the first message, and requests just
     // after leave their mail to the retry rounds: each would wait as long for the same answer
     // (a relay that takes the connection and never greets costs ten seconds a message),
-    // holding up every request behind them.
+    // holding up all the mail behind it.
     void aRelayThatCannotBeReachedEndsTheRound()
     {
         QString why;
@@ -246,7 +418,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(why));
         QVERIFY2(outcome == ServerFixture::Outcome::Started, qPrintable(why));
         // The round at start-up is over before the messages are there.
-        QCoreApplication::processEvents();
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         const qint64 now = Clock::now().toSecsSinceEpoch();
         for (const char *to : {"a@b.example", "c@d.example", "e@f.example"})
@@ -254,23 +426,161 @@ private Q_SLOTS:
                              "VALUES (?, 's', 'b', ?, ?)",
                 {QString::fromLatin1(to), now, now});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("mail to a@b.example failed \\(attempt 1\\)"));
-        QCOMPARE(f.server().service()->deliverMail(), 0);
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 2);
-        // Nor does a request wait for it again just after: its mail is left to the retry round.
+        // Nor does the mail of a change just after wait for it again: it is left to the retry round.
         QCOMPARE(f.post("CreateCompanyGroup",
                       {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
                           {"PRIMARY_EMAIL", "g@h.example"}})
                      .text(),
             QString("Saved sucessfully"));
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0"), 3);
 
         // Once mail can leave again, the next round sends what waited, the first after its pause.
         QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
-        f.server().service()->deliverMail();
+        f.server().mailDelivery()->deliverNow();
         QCOMPARE(f.mails().size(), 3);
         Clock::advance(MailOutbox::retryDelay(1) * 1000);
-        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 1);
         QCOMPARE(f.mails().size(), 4);
+    }
+
+    // An address the relay will never take (a 5xx answer) is final: logged once with the
+    // relay's reason and kept out of every later round, instead of asked again every hour.
+    void aRelayThatRefusesTheAddressForGoodIsNotAskedAgain()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        SmtpListener::Options refusing;
+        refusing.recipientReply = "550 5.1.1 <nobody@refused.example>: Recipient address rejected";
+        SmtpListener listener(refusing);
+        VELQUOR_START(f, listener.url());
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^velquor-server: mail to nobody@refused.example refused for good, not tried "
+                               "again: 550 5.1.1 <nobody@refused.example>: Recipient address rejected$"));
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", "G"}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                          {"PRIMARY_EMAIL", "nobody@refused.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        const QString transcript = QString::fromUtf8(listener.transcript());
+        QVERIFY2(transcript.contains("RCPT TO:<nobody@refused.example>"), qPrintable(transcript));
+        QVERIFY(!transcript.contains("DATA"));
+        QTRY_COMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
+        // The account stands: its owner may still recover it through another address later.
+        QCOMPARE(count("SELECT COUNT(*) FROM users"), 1);
+    }
+
+    // A failure that may pass (a relay away, a full disk) is tried again for as long as a mail
+    // system keeps a message, and then dropped, saying so, rather than tried for ever.
+    void mailThatCannotLeaveForDaysIsDropped()
+    {
+        VELQUOR_START(f);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        QVERIFY(QDir(f.outbox()).removeRecursively());
+        QFile blocker(f.outbox());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f.database().run(
+            "INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at, attempts) "
+            "VALUES ('old@x.example', 's', 'b', ?, ?, 130), ('young@x.example', 's', 'b', ?, ?, 0)",
+            {now - MailOutbox::lifetimeSeconds, now, now - MailOutbox::lifetimeSeconds + 60, now});
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^velquor-server: mail to old@x.example dropped, not delivered in 5 days "
+                               "\\(131 attempts\\): Cannot create the outbox folder"));
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE recipient = 'old@x.example'"), 0);
+        QCOMPARE(count("SELECT attempts FROM mail_outbox WHERE recipient = 'young@x.example'"), 0);
+        // Younger than that, it waits for the next try.
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^velquor-server: mail to young@x.example failed \\(attempt 1\\)"));
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 0);
+        QCOMPARE(count("SELECT attempts FROM mail_outbox WHERE recipient = 'young@x.example'"), 1);
+    }
+
+    // What the relay answers decides what becomes of a message: a refusal for good of the
+    // recipient or of the message itself is final; a refusal that may pass, or one of this
+    // server's own sender (its setting, the same for every message), is tried again.
+    void whatTheRelayAnswersDecidesWhetherMailIsTriedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("sender");
+        QTest::addColumn<QByteArray>("recipient");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<Mailer::Outcome>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("taken") << QByteArray("250 ok") << QByteArray("250 ok") << QByteArray("250 queued")
+                               << Mailer::Outcome::Sent << QString();
+        QTest::newRow("no such recipient")
+            << QByteArray("250 ok") << QByteArray("550 5.1.1 no such user") << QByteArray("250 queued")
+            << Mailer::Outcome::Refused << "550 5.1.1 no such user";
+        QTest::newRow("message refused")
+            << QByteArray("250 ok") << QByteArray("250 ok") << QByteArray("554 5.7.1 refused as spam")
+            << Mailer::Outcome::Refused << "554 5.7.1 refused as spam";
+        QTest::newRow("recipient busy")
+            << QByteArray("250 ok") << QByteArray("450 4.2.1 try again later") << QByteArray("250 queued")
+            << Mailer::Outcome::Failed << "the relay's answer: 450 4.2.1 try again later";
+        QTest::newRow("message deferred")
+            << QByteArray("250 ok") << QByteArray("250 ok") << QByteArray("451 4.3.0 queue full")
+            << Mailer::Outcome::Failed << "the relay's answer: 451 4.3.0 queue full";
+        QTest::newRow("sender refused")
+            << QByteArray("553 5.7.1 sender not allowed") << QByteArray("250 ok") << QByteArray("250 queued")
+            << Mailer::Outcome::Failed << "the relay's answer: 553 5.7.1 sender not allowed";
+    }
+    void whatTheRelayAnswersDecidesWhetherMailIsTriedAgain()
+    {
+        QFETCH(QByteArray, sender);
+        QFETCH(QByteArray, recipient);
+        QFETCH(QByteArray, message);
+        QFETCH(Mailer::Outcome, outcome);
+        QFETCH(QString, error);
+        SmtpListener::Options relay;
+        relay.senderReply = sender;
+        relay.recipientReply = recipient;
+        relay.messageReply = message;
+        SmtpListener listener(relay);
+        SmtpMailer mailer(listener.url(), "Velquor <velquor@localhost>");
+        QString why;
+        QCOMPARE(mailer.send({"a@b.example", "Your account", "Password: x"}, &why), outcome);
+        QVERIFY2(error.isEmpty() ? why.isEmpty() : why.contains(error), qPrintable(why));
+        QVERIFY(!why.contains("Password"));
+        listener.transcript();
+    }
+
+    // A stop waits for the message being sent, and only for it: the rest stays in the outbox
+    // table, free for the next start to send at once.
+    void aStopFinishesTheMessageBeingSentAndKeepsTheRest()
+    {
+        QString why;
+        if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
+            QSKIP(qPrintable(why));
+        std::promise<void> stopAsked;
+        SmtpListener listener(stopAsked.get_future().share());
+        VELQUOR_START(f, listener.url());
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        for (const char *to : {"a@b.example", "c@d.example", "e@f.example"})
+            f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at) "
+                             "VALUES (?, 's', 'b', ?, ?)",
+                {QString::fromLatin1(to), now, now});
+        MailDelivery &mail = *f.server().mailDelivery();
+        mail.wake();
+        // The first message is under way (the relay has its connection) when the stop comes.
+        QCOMPARE(listener.connected().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        mail.requestStop();
+        stopAsked.set_value();
+        mail.stop();
+        const QString transcript = QString::fromUtf8(listener.transcript());
+        QVERIFY2(transcript.contains("RCPT TO:<a@b.example>\n") && transcript.contains("\n.\n"),
+            qPrintable(transcript));
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE recipient = 'a@b.example'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 0 AND claimed_until = 0"), 2);
+
+        QVERIFY2(f.restart(&why, QString()) == ServerFixture::Outcome::Started, qPrintable(why));
+        const QStringList mails = f.mails();
+        QCOMPARE(mails.size(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
     }
 
     void mailSealedUnderAnotherKeyIsKeptAndTheRestGoesOn()
@@ -291,7 +601,7 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg,
                 QRegularExpression(
                     QStringLiteral("mail to %1 failed \\(attempt 1\\).*another mail key").arg(to)));
-        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 1);
         QCOMPARE(f.mails().size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox WHERE attempts = 1"), 2);
         QSqlQuery kept = f.database().run("SELECT body FROM mail_outbox WHERE recipient = 'a@b.example'");
@@ -344,15 +654,16 @@ private Q_SLOTS:
                           {"PRIMARY_EMAIL", "o@c.example"}})
                      .text(),
             QString("Saved sucessfully"));
+        QVERIFY(f.server().mailDelivery()->waitUntilIdle());
         QVERIFY(QFile::remove(f.outbox()));
         // Not due before its pause is over, and then sent once.
-        VelquorService &service = *f.server().service();
+        MailDelivery &mail = *f.server().mailDelivery();
         Clock::advance((MailOutbox::retryDelay(1) - 1) * 1000);
-        QCOMPARE(service.deliverMail(), 0);
+        QCOMPARE(mail.deliverNow(), 0);
         QVERIFY(f.mails().isEmpty());
         Clock::advance(1000);
-        QCOMPARE(service.deliverMail(), 1);
-        QCOMPARE(service.deliverMail(), 0);
+        QCOMPARE(mail.deliverNow(), 1);
+        QCOMPARE(mail.deliverNow(), 0);
         const QStringList mails = f.mails();
         QCOMPARE(mails.size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM mail_outbox"), 0);
@@ -368,10 +679,98 @@ private Q_SLOTS:
         f.database().run("INSERT INTO mail_outbox (recipient, subject, body, queued_at, next_attempt_at, "
                          "claimed_until) VALUES ('a@b.example', 's', 'b', ?, ?, ?)",
             {now, now, now + MailOutbox::claimSeconds});
-        QCOMPARE(f.server().service()->deliverMail(), 0);
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 0);
         Clock::advance(MailOutbox::claimSeconds * 1000);
-        QCOMPARE(f.server().service()->deliverMail(), 1);
+        QCOMPARE(f.server().mailDelivery()->deliverNow(), 1);
         QCOMPARE(f.mails().size(), 1);
+    }
+
+    // Names and addresses come from registration and user forms, with no length limit short of
+    // the request's size: whatever they hold, every line stays within the 998 octets mail
+    // allows (header lines within 78, as they fold), and a mail program reads back the text.
+    void longAndForeignNamesMakeLinesMailCarries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("readTo");
+        QTest::addColumn<QString>("readFrom");
+        const QString from = "Velquor <velquor@localhost>";
+        QTest::newRow("short") << "Northwind"
+                               << "a@b.example" << from << "a@b.example" << from;
+        QTest::newRow("long ascii words") << QString("Northwind Sales ").repeated(70).trimmed()
+                                          << "a@b.example" << from << "a@b.example" << from;
+        QTest::newRow("one long ascii word")
+            << QString(1200, 'x') << "a@b.example" << from << "a@b.example" << from;
+        QTest::newRow("long non-ascii") << QString::fromUtf8("Größe Ñandú 😀 ").repeated(80) << "a@b.example"
+                                        << from << "a@b.example" << from;
+        QTest::newRow("non-ascii without blanks")
+            << QString::fromUtf8("ü😀").repeated(400) << "a@b.example" << from << "a@b.example" << from;
+        QTest::newRow("text that looks encoded") << "=?UTF-8?B?SGk=?="
+                                                 << "a@b.example" << from << "a@b.example" << from;
+        QTest::newRow("non-ascii domain")
+            << QString::fromUtf8("Jürgen") << QString::fromUtf8("juergen@bücher.example") << from
+            << QString::fromUtf8("juergen@xn--bcher-kva.example") << from;
+        QTest::newRow("non-ascii address")
+            << QString::fromUtf8("Jürgen") << QString::fromUtf8("jürgen@bücher.example") << from
+            << QString::fromUtf8("jürgen@bücher.example") << from;
+        QTest::newRow("sender with a non-ascii name")
+            << "Northwind"
+            << "a@b.example" << QString::fromUtf8("Velquor Bücher <velquor@example.com>") << "a@b.example"
+            << QString::fromUtf8("Velquor Bücher <velquor@example.com>");
+        QTest::newRow("sender with a comma in its name") << "Northwind"
+                                                         << "a@b.example"
+                                                         << "Sales, North <velquor@example.com>"
+                                                         << "a@b.example"
+                                                         << "\"Sales, North\" <velquor@example.com>";
+    }
+    void longAndForeignNamesMakeLinesMailCarries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, to);
+        QFETCH(QString, from);
+        QFETCH(QString, readTo);
+        QFETCH(QString, readFrom);
+        const MailMessage message{to, "Your Velquor account for " + name,
+            "Hello " + name + ",\n\nthe group \"" + name + "\" is registered.\n\nUser ID: " + to
+                + "\nPassword: p=ss w0rd\n.\nend\n"};
+        const QByteArray mail
+            = message.toRfc5322(from, QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "1@velquor");
+        const ReadMail read = readMail(mail);
+        QVERIFY2(read.longestLine <= 998, qPrintable(QString::number(read.longestLine)));
+        QVERIFY2(read.longestHeaderLine <= 78, qPrintable(QString::number(read.longestHeaderLine)));
+        QVERIFY(!read.brokenWord);
+        QCOMPARE(read.headers.value("Subject"), message.subject);
+        QCOMPARE(read.headers.value("To"), readTo);
+        QCOMPARE(read.headers.value("From"), readFrom);
+        QCOMPARE(read.body, message.body);
+        // Short lines of plain text stay readable as they are.
+        if (name == "Northwind")
+            QVERIFY(mail.contains("\r\nPassword: p=ss w0rd\r\n"));
+    }
+
+    // The same through a registration, whose subject and greeting carry the group's and the
+    // owner's names: the mail is whole and its password signs in.
+    void aRegistrationWithLongNamesMailsItsPassword()
+    {
+        VELQUOR_START(f);
+        const QString group = QString::fromUtf8("Gruppe Größe ").repeated(80).trimmed();
+        const QString owner = QString::fromUtf8("Ülla ").repeated(200).trimmed();
+        QCOMPARE(f.post("CreateCompanyGroup",
+                      {{"GROUP_NAME", group}, {"COMPANY", "C"}, {"GROUP_OWNER", owner},
+                          {"PRIMARY_EMAIL", "long@names.example"}})
+                     .text(),
+            QString("Saved sucessfully"));
+        const QStringList mails = f.mails();
+        QCOMPARE(mails.size(), 1);
+        const ReadMail read = readMail(mails.first().toUtf8());
+        QVERIFY2(read.longestLine <= 998, qPrintable(QString::number(read.longestLine)));
+        QCOMPARE(read.headers.value("Subject"), "Your Velquor account for " + group);
+        QVERIFY(read.body.startsWith("Hello " + owner + ",\n"));
+        QVERIFY(read.body.contains("the group \"" + group + "\" is registered"));
+        const QString password
+            = ServerFixture::mailLine(QString(read.body).replace("\n", "\r\n"), "Password");
+        QVERIFY(!f.signIn("long@names.example", password).isEmpty());
     }
 
     void outboxWritesWholeRfc5322Files()
