@@ -145,6 +145,10 @@ void PopUp::fitToContent()
     m_fitting = false;
     m_fittedSize = size();
     m_wantedSize = size();
+    // Content wider than the window (a long unbroken word, text that asks for a wide line)
+    // still gets a pop-up no larger than the window.
+    fitWithinHost();
+    m_fittedSize = size();
 }
 
 void PopUp::fitWithinHost()
@@ -154,7 +158,14 @@ void PopUp::fitWithinHost()
         return;
     // A window smaller than the pop-up (a phone held upright) gets a pop-up as large as it is,
     // not one whose buttons are past its edge; a larger one later gets the whole size back.
-    const QSize fitting = m_wantedSize.boundedTo(window->size());
+    // A fixed or minimum size gives way too: no part of a pop-up is worth being off screen.
+    const QSize room = window->size();
+    if (minimumWidth() > room.width() || minimumHeight() > room.height())
+        setMinimumSize(minimumSize().boundedTo(room));
+    QSize fitting = m_wantedSize.boundedTo(room);
+    // Narrowed content that wraps (a message) takes the lines it now needs.
+    if (m_autoSized && fitting.width() < m_wantedSize.width() && hasHeightForWidth())
+        fitting.setHeight(qMin(qMax(heightForWidth(fitting.width()), fitting.height()), room.height()));
     if (fitting == size())
         return;
     m_fitting = true;

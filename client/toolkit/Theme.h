@@ -21,5 +21,9 @@ public:
     // a widget is polished.
     static void setStyleProperty(QWidget *widget, const char *name, const QVariant &value);
 
+    // The smallest width and height of anything a finger taps (a button, an icon, a list
+    // row, a menu entry), in pixels: smaller, a tap lands on the neighbour as often as not.
+    static constexpr int minimumTargetSize = 44;
+
     Theme() = delete;
 };

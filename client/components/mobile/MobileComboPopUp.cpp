@@ -75,7 +75,8 @@ void MobileComboPopUp::place()
     if (!window || !m_mobileComboRef)
         return PopUp::place();
     const ComoboxSkin *box = m_mobileComboRef->inputBox();
-    resize(box->width(), height());
+    // As wide as its box, never wider than the window.
+    resize(qMin(box->width(), window->width()), height());
     moveWithinHost(box->mapTo(window, QPoint(0, box->height())));
 }
 
