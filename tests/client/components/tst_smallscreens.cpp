@@ -238,6 +238,30 @@ private Q_SLOTS:
         popUp->closePopUp();
     }
 
+    void screenControlsAreFingerSized_data()
+    {
+        QTest::addColumn<bool>("form"); // the sign-in screen, or a form with every kind of control
+        QTest::addColumn<QSize>("window");
+        for (const QSize &window : {QSize(360, 640), QSize(640, 360), QSize(800, 1280), QSize(1280, 800)}) {
+            const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+            QTest::newRow(qPrintable(QStringLiteral("sign-in ") + size)) << false << window;
+            QTest::newRow(qPrintable(QStringLiteral("form ") + size)) << true << window;
+        }
+    }
+    // The bar's buttons, the fields, pick lists, date spinner buttons and form buttons.
+    void screenControlsAreFingerSized()
+    {
+        QFETCH(bool, form);
+        QFETCH(QSize, window);
+        f->app->window()->resize(window);
+        QTRY_COMPARE(f->app->window()->size(), window);
+        if (form)
+            openAdd();
+        QCoreApplication::processEvents();
+        const QStringList small = TapTargets::tooSmall(f->active());
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(u", ")));
+    }
+
     // The view menu's entries are a list of actions a finger picks from.
     void viewMenuEntriesAreFingerSized()
     {
