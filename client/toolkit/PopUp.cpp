@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTouchEvent>
@@ -71,6 +72,7 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
             m_scrim->setGeometry(window->rect());
             m_scrim->show();
         }
+        m_focusBefore = QApplication::focusWidget();
         window->installEventFilter(this);
         qApp->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
@@ -99,6 +101,7 @@ void PopUp::closePopUp(bool commit, const QVariant &data)
     if (!m_open)
         return;
     m_open = false;
+    const bool hadFocus = contains(QApplication::focusWidget());
     disconnect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
     qApp->removeEventFilter(this);
     if (parentWidget())
@@ -112,6 +115,9 @@ void PopUp::closePopUp(bool commit, const QVariant &data)
     QWidget::hide();
     if (m_home && parentWidget() != m_home)
         setParent(m_home);
+    if (hadFocus && m_focusBefore && m_focusBefore->isVisible() && !contains(m_focusBefore))
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    m_focusBefore = nullptr;
     Q_EMIT closed(commit, data);
 }
 
@@ -276,6 +282,15 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
         return widget->window() == host();
     }
     return false;
+}
+
+void PopUp::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closePopUp();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void PopUp::closeEvent(QCloseEvent *event)

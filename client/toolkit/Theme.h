@@ -9,7 +9,8 @@ class QWidget;
 // The one look of the program: the Fusion style with the toolkit's touch style sheet
 // (resources/touch.qss: large targets, readable type, the toolkit's own parts),
 // followed by the application's own sheet, whose rules win where both speak as specifically
-// (a more specific toolkit selector is overridden only by naming it in the application's sheet).
+// (a more specific toolkit selector is overridden only by naming it in the application's sheet),
+// and the mark of the keyboard's focus (FocusMark).
 class Theme
 {
 public:

@@ -3,6 +3,7 @@
 #include "toolkit/ActionBar.h"
 #include "toolkit/ViewMenu.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -84,4 +85,15 @@ void View::create(ViewNavigator *navigator)
         return;
     m_created = true;
     createChildren();
+}
+
+void View::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (auto *back = m_viewMenu->findChild<QAction *>(backItemName); back && back->isEnabled()) {
+            back->trigger();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
