@@ -3,6 +3,7 @@
 // in a one-line field goes on to the next and in the last one saves; Escape goes back where
 // the screen has a way back.
 #include "ScreenFixture.h"
+#include "client/callbackforms/Records.h"
 
 #include "Constants.h"
 #include "components/mobile/MobileComboBox.h"
@@ -149,15 +150,8 @@ private Q_SLOTS:
         ScreenState::awaitingReply(u"MasterDataForm") = false;
         ScreenState::awaitingReply(u"CallBackFeedback") = false;
         f->app->window()->resize(1280, 800);
-        auto company = [](int id, const QString &name) {
-            auto c = std::make_shared<CompanyVo>();
-            c->setCompanyID(id);
-            c->setCompanyName(name);
-            c->setIsActive(true);
-            return c;
-        };
         VelquorModel::getInstance()->allGroupCompnies()->setRecords(
-            {company(10, QStringLiteral("Acme")), company(11, QStringLiteral("Bravo"))});
+            {records::company(10, QStringLiteral("Acme")), records::company(11, QStringLiteral("Bravo"))});
     }
     void cleanup()
     {
