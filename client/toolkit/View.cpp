@@ -85,6 +85,11 @@ void View::create(ViewNavigator *navigator)
         return;
     m_created = true;
     createChildren();
+    // Tab goes through the bar as it is seen, the menu button last, before the content:
+    // controls added to the bar by the screen would otherwise come after the menu button.
+    const QList<QWidget *> bar = m_actionBar->controls();
+    for (qsizetype i = 1; i < bar.size(); ++i)
+        setTabOrder(bar.at(i - 1), bar.at(i));
 }
 
 void View::keyPressEvent(QKeyEvent *event)

@@ -22,6 +22,7 @@
 #include "view/callbacks/AddCallBack.h"
 #include "view/callbacks/CallBackFeedback.h"
 #include "view/company/AddCompany.h"
+#include "view/company/CompanyManagement.h"
 #include "view/company/ViewCompany.h"
 #include "vo/CallBackVo.h"
 #include "vo/CompanyVo.h"
@@ -85,6 +86,8 @@ class KeyboardTest : public QObject
             callback->setProduct_id(11);
             callback->setCallbackdate(now.addSecs(600));
             stack->pushView<CallBackFeedback>(QVariant::fromValue(callback));
+        } else if (form == u"record list") {
+            stack->pushView<CompanyManagement>();
         } else if (form == u"record") {
             stack->pushView<AddCompany>();
         } else if (form == u"record shown") {
@@ -159,7 +162,11 @@ private Q_SLOTS:
         Clock::reset();
     }
 
-    void tabFollowsWhatIsSeen_data() { forms(); }
+    void tabFollowsWhatIsSeen_data()
+    {
+        forms();
+        QTest::newRow("record list") << u"record list"_qs;
+    }
     void tabFollowsWhatIsSeen()
     {
         QFETCH(QString, form);
