@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <Qt>
 
@@ -17,6 +18,11 @@ public:
     // the room on the side where the text begins, and the text's own direction. `flags` adds
     // a vertical alignment and text flags (Qt::TextSingleLine, Qt::TextWordWrap).
     static int lineFlags(QStringView text, int flags = Qt::AlignVCenter);
+    // A name to be written into a sentence ("%1 is registred for do not disturb !"): one that
+    // holds right-to-left letters is set apart (Unicode's first-strong isolate), so that it
+    // neither turns the sentence's direction nor draws the words beside it into its own; any
+    // other text comes back as it is.
+    static QString isolated(const QString &name);
 
     TextDirection() = delete;
 };

@@ -11,6 +11,7 @@
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/MobileComboPopUp.h"
 #include "model/VelquorModel.h"
+#include "toolkit/TextDirection.h"
 #include "toolkit/Theme.h"
 #include "toolkit/ViewMenu.h"
 #include "toolkit/core/Clock.h"
@@ -29,6 +30,7 @@
 #include "vo/ProductVo.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QtTest>
@@ -164,7 +166,8 @@ private Q_SLOTS:
         company->setCompanyName(QStringLiteral("Acme"));
         model()->allGroupCompnies()->appendRecords({company});
         model()->allGroupEmployees()->appendRecords({contact(20, QStringLiteral("Ann Able"), false),
-            contact(21, QStringLiteral("Dan Dnd-Kowalczyk-Abernathy"), true)});
+            contact(21, QStringLiteral("Dan Dnd-Kowalczyk-Abernathy"), true),
+            contact(22, QStringLiteral("\u05d3\u05d5\u05d3 \u05dc\u05d5\u05d9"), true)});
         auto product = std::make_shared<ProductVo>();
         product->setProductID(30);
         product->setProduct_name(QStringLiteral("Widget"));
@@ -260,6 +263,22 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QStringList small = TapTargets::tooSmall(f->active());
         QVERIFY2(small.isEmpty(), qPrintable(small.join(u", ")));
+    }
+
+    // The warning is the program's sentence: a Hebrew name in it turns neither its direction
+    // nor the order of its words.
+    void aWarningNamingAHebrewContactReadsAsASentence()
+    {
+        openAdd();
+        const QString name = QStringLiteral("\u05d3\u05d5\u05d3 \u05dc\u05d5\u05d9");
+        QVERIFY(ComboPicking::tap(
+            f->find<MobileComboBox>(QStringLiteral("companyName")), QStringLiteral("Acme")));
+        QVERIFY(ComboPicking::tap(f->find<MobileComboBox>(QStringLiteral("empName")), name));
+        auto *warning = f->app->window()->findChild<VelquorCallout *>(QStringLiteral("dndCallout"));
+        QVERIFY(warning->isOpen());
+        const QString shown = warning->displayArea()->text();
+        QVERIFY(shown.contains(name));
+        QCOMPARE(TextDirection::of(shown), Qt::LeftToRight);
     }
 
     // The view menu's entries are a list of actions a finger picks from.

@@ -110,6 +110,11 @@ private Q_SLOTS:
                 << w << hebrew + u" (Acme Ltd)"_qs << hebrew << true;
             QTest::newRow(qPrintable(w + QStringLiteral(", Latin company, Hebrew name")))
                 << w << u"Acme Ltd: "_qs + hebrew << u"Acme Ltd"_qs << false;
+            // The program's sentence naming a user's name: the sentence keeps its direction and
+            // the name its place in it.
+            const QString named = TextDirection::isolated(hebrew);
+            QTest::newRow(qPrintable(w + QStringLiteral(", a sentence naming a Hebrew name")))
+                << w << named + u" is registred for do not disturb !"_qs << named << false;
         }
     }
     // What reads first lies at the edge the text starts from, drawn as it is on its own.
@@ -155,12 +160,38 @@ private Q_SLOTS:
         QTest::newRow("Latin, then Hebrew") << u"Acme \u05d3\u05d5\u05d3"_qs << false;
         QTest::newRow("no letter") << u"+47 22"_qs << false;
         QTest::newRow("empty") << QString() << false;
+        QTest::newRow("a sentence naming a Hebrew name")
+            << TextDirection::isolated(u"\u05d3\u05d5\u05d3"_qs) + u" is registred"_qs << false;
+        QTest::newRow("a sentence naming an Arabic name")
+            << u"Are you sure want to delete  Employee -"_qs + TextDirection::isolated(u"\u0644\u064a"_qs)
+            << false;
     }
     void directionOfTheFirstLetter()
     {
         QFETCH(QString, text);
         QFETCH(bool, rightToLeft);
         QCOMPARE(TextDirection::of(text), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+
+    // Only a name with right-to-left letters is set apart: others stay as typed.
+    void onlyRightToLeftNamesAreIsolated_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isolated");
+        QTest::newRow("Latin") << u"Dan Dnd"_qs << false;
+        QTest::newRow("Latin with accents") << u"\u00c5se \u00d8deg\u00e5rd"_qs << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("Hebrew") << u"\u05d3\u05d5\u05d3"_qs << true;
+        QTest::newRow("Latin, then Arabic") << u"Acme \u0644\u064a"_qs << true;
+    }
+    void onlyRightToLeftNamesAreIsolated()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isolated);
+        const QString shown = TextDirection::isolated(name);
+        QCOMPARE(shown == name, !isolated);
+        if (isolated)
+            QCOMPARE(shown, QChar(0x2068) + name + QChar(0x2069));
     }
 };
 
