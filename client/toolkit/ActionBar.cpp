@@ -100,6 +100,19 @@ void ActionBar::arrangeRows()
         grid->addWidget(m_actionContent, 0, 2);
 }
 
+QList<QWidget *> ActionBar::controls() const
+{
+    QList<QWidget *> controls;
+    for (const QWidget *area : {m_navigationContent, m_actionContent}) {
+        for (int i = 0; i < area->layout()->count(); ++i) {
+            if (QWidget *control = area->layout()->itemAt(i)->widget())
+                controls << control;
+        }
+    }
+    controls << m_menuButton;
+    return controls;
+}
+
 QString ActionBar::title() const
 {
     return m_title;

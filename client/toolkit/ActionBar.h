@@ -26,6 +26,10 @@ public:
     // The menu that the menu button opens; the button shows only while it has entries.
     void setViewMenu(ViewMenu *menu);
 
+    // The bar's controls in the order they are seen: the navigation controls, the action
+    // controls, the menu button (which the keyboard's Tab follows).
+    QList<QWidget *> controls() const;
+
     // Whether the action controls are on lines of their own under the title.
     bool isWrapped() const { return m_wrapped; }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTouchEvent>
@@ -71,6 +72,7 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
             m_scrim->setGeometry(window->rect());
             m_scrim->show();
         }
+        m_focusBefore = QApplication::focusWidget();
         window->installEventFilter(this);
         qApp->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
@@ -99,6 +101,7 @@ void PopUp::closePopUp(bool commit, const QVariant &data)
     if (!m_open)
         return;
     m_open = false;
+    const bool hadFocus = contains(QApplication::focusWidget());
     disconnect(qApp, &QApplication::focusChanged, this, &PopUp::onFocusChanged);
     qApp->removeEventFilter(this);
     if (parentWidget())
@@ -112,6 +115,9 @@ void PopUp::closePopUp(bool commit, const QVariant &data)
     QWidget::hide();
     if (m_home && parentWidget() != m_home)
         setParent(m_home);
+    if (hadFocus && m_focusBefore && m_focusBefore->isVisible() && !contains(m_focusBefore))
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    m_focusBefore = nullptr;
     Q_EMIT closed(commit, data);
 }
 
@@ -145,6 +151,10 @@ void PopUp::fitToContent()
     m_fitting = false;
     m_fittedSize = size();
     m_wantedSize = size();
+    // Content wider than the window (a long unbroken word, text that asks for a wide line)
+    // still gets a pop-up no larger than the window.
+    fitWithinHost();
+    m_fittedSize = size();
 }
 
 void PopUp::fitWithinHost()
@@ -154,7 +164,14 @@ void PopUp::fitWithinHost()
         return;
     // A window smaller than the pop-up (a phone held upright) gets a pop-up as large as it is,
     // not one whose buttons are past its edge; a larger one later gets the whole size back.
-    const QSize fitting = m_wantedSize.boundedTo(window->size());
+    // A fixed or minimum size gives way too: no part of a pop-up is worth being off screen.
+    const QSize room = window->size();
+    if (minimumWidth() > room.width() || minimumHeight() > room.height())
+        setMinimumSize(minimumSize().boundedTo(room));
+    QSize fitting = m_wantedSize.boundedTo(room);
+    // Narrowed content that wraps (a message) takes the lines it now needs.
+    if (m_autoSized && fitting.width() < m_wantedSize.width() && hasHeightForWidth())
+        fitting.setHeight(qMin(qMax(heightForWidth(fitting.width()), fitting.height()), room.height()));
     if (fitting == size())
         return;
     m_fitting = true;
@@ -265,6 +282,15 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
         return widget->window() == host();
     }
     return false;
+}
+
+void PopUp::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closePopUp();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void PopUp::closeEvent(QCloseEvent *event)

@@ -65,6 +65,8 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the pop-up, as a tap outside it would.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -78,6 +80,9 @@ private:
     QPointer<QWidget> m_home;
     QPointer<QWidget> m_owner;
     QPointer<QWidget> m_scrim;
+    // The control that had the focus when the pop-up opened, which gets it back when the
+    // pop-up closes with the focus inside it (a keyboard user goes on where they were).
+    QPointer<QWidget> m_focusBefore;
     Placement m_placement = Placement::AsIs;
     QPoint m_globalPos;
     bool m_open = false;

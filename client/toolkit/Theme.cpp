@@ -1,5 +1,7 @@
 #include "toolkit/Theme.h"
 
+#include "toolkit/FocusMark.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QStyle>
@@ -27,6 +29,9 @@ void Theme::apply(QApplication &application, const QString &applicationStyleShee
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         application.setStyle(fusion);
     application.setStyleSheet(styleSheet() + QLatin1Char('\n') + applicationStyleSheet);
+    // One mark of the keyboard's focus for the application.
+    if (!application.findChild<FocusMark *>(QString(), Qt::FindDirectChildrenOnly))
+        new FocusMark(&application);
 }
 
 void Theme::setStyleProperty(QWidget *widget, const char *name, const QVariant &value)

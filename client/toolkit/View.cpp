@@ -3,6 +3,7 @@
 #include "toolkit/ActionBar.h"
 #include "toolkit/ViewMenu.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -84,4 +85,20 @@ void View::create(ViewNavigator *navigator)
         return;
     m_created = true;
     createChildren();
+    // Tab goes through the bar as it is seen, the menu button last, before the content:
+    // controls added to the bar by the screen would otherwise come after the menu button.
+    const QList<QWidget *> bar = m_actionBar->controls();
+    for (qsizetype i = 1; i < bar.size(); ++i)
+        setTabOrder(bar.at(i - 1), bar.at(i));
+}
+
+void View::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (auto *back = m_viewMenu->findChild<QAction *>(backItemName); back && back->isEnabled()) {
+            back->trigger();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

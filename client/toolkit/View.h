@@ -46,6 +46,10 @@ public:
 
     ViewMenu *viewMenu() const { return m_viewMenu; }
 
+    // The object name of the view menu's entry that leaves the screen (Back): the Escape key
+    // of a keyboard triggers it, as the entry would.
+    static inline const QString backItemName = QStringLiteral("backItem");
+
     // Hides the action bar for screens that have none.
     void setActionBarVisible(bool visible);
 
@@ -70,6 +74,8 @@ Q_SIGNALS:
 protected:
     // The view's creation steps: build its widgets, bind them, load what it shows.
     virtual void createChildren();
+    // Escape: the view menu's Back entry, where the screen has one.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class ViewNavigator;

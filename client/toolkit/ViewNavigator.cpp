@@ -164,7 +164,8 @@ void ViewNavigator::change(View *incoming, ViewTransition *transition, ViewTrans
         m_transitionConnection
             = connect(transition, &ViewTransition::finished, this, &ViewNavigator::transitionFinished);
         transition->play(this, outgoing, incoming, navigation);
-    }
+    } else
+        focusActiveView();
     if (m_active == incoming)
         Q_EMIT activeViewChanged(incoming);
 }
@@ -182,11 +183,24 @@ void ViewNavigator::transitionFinished()
 {
     disconnect(m_transitionConnection);
     m_transition = nullptr;
+    const QWidget *focus = QApplication::focusWidget();
+    const bool focusLeaves = !focus || (m_leaving && m_leaving->isAncestorOf(focus));
     discard(m_leaving);
+    if (focusLeaves)
+        focusActiveView();
     m_leaving = nullptr;
     if (m_active)
         m_active->setGeometry(rect());
     setInputSuspended(false);
+}
+
+void ViewNavigator::focusActiveView()
+{
+    // The keyboard goes with the screen: Escape reaches it and Tab starts from it. The screen
+    // itself takes the focus, not its first field, whose soft keyboard would cover half of a
+    // touch screen that the user has not asked to type on.
+    if (m_active)
+        m_active->setFocus(Qt::OtherFocusReason);
 }
 
 void ViewNavigator::discard(View *view)

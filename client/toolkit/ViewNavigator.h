@@ -107,6 +107,7 @@ private:
     View *build(Entry &entry);
     void change(View *incoming, ViewTransition *transition, ViewTransition::Navigation navigation);
     void transitionFinished();
+    void focusActiveView();
     void discard(View *view);
     void setInputSuspended(bool suspended);
     bool deferWhileBuilding(std::function<void()> navigation);

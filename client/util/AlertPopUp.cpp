@@ -30,7 +30,7 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
     m_text = textArea->label();
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Keep the sentence off the rounded frame.
-    m_text->setContentsMargins(12, 2, 12, 2);
+    m_text->setContentsMargins(12, 0, 12, 0);
 
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
@@ -38,6 +38,8 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
+    // Tight: the finger-sized close and OK buttons leave five lines of message between them.
+    layout->setSpacing(2);
     layout->addWidget(titleBar);
     layout->addWidget(textArea, 1);
     layout->addWidget(ok, 0, Qt::AlignHCenter);

@@ -7,6 +7,11 @@
 
 bool DeviceHandOver::open(const QUrl &url)
 {
+    // A phone number with nothing to dial in it: no number at all is better than a wrong one.
+    if ((url.scheme() == u"tel" || url.scheme() == u"sms") && url.path().isEmpty()) {
+        MobileAlert::openAlertBox(notDialable());
+        return false;
+    }
     if (UrlHandOver::open(url))
         return true;
     MobileAlert::openAlertBox(refusal(url.scheme()));
@@ -25,4 +30,9 @@ QString DeviceHandOver::refusal(const QString &scheme)
         return QCoreApplication::translate(
             "DeviceHandOver", "No e-mail application on this device can send the e-mail.");
     return QCoreApplication::translate("DeviceHandOver", "No application on this device can open the page.");
+}
+
+QString DeviceHandOver::notDialable()
+{
+    return QCoreApplication::translate("DeviceHandOver", "This phone number cannot be dialled.");
 }

@@ -2,6 +2,7 @@
 
 #include "VelquorUtility.h"
 #include "events/VelquorEvent.h"
+#include "toolkit/ActionBar.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -192,6 +194,18 @@ void FormScreen::createChildren()
 
 bool FormScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Ours alone: a line edit would announce it as well (returnPressed).
+            if (key->modifiers() & Qt::ControlModifier) {
+                if (m_save)
+                    submit();
+            } else
+                enterIn(static_cast<QWidget *>(watched));
+            return true;
+        }
+    }
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         const auto *resize = static_cast<QResizeEvent *>(event);
         setNarrow(resize->size().width() < Form::narrowWidth);
@@ -206,6 +220,50 @@ bool FormScreen::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(this, &FormScreen::keepFocusInSight, Qt::QueuedConnection);
     }
     return View::eventFilter(watched, event);
+}
+
+void FormScreen::enterIn(QWidget *field)
+{
+    // The last entry the user can reach saves the form, where it has a save; any other goes
+    // on to the next control, as Tab does.
+    QWidget *last = nullptr;
+    for (const Row &row : std::as_const(m_rows)) {
+        QWidget *entry = row.row->field();
+        if (row.row->isInForm() && entry->isVisibleTo(this) && entry->isEnabled()
+            && (entry->focusPolicy() & Qt::TabFocus || entry->focusProxy()
+                || !entry->findChildren<QWidget *>().isEmpty()))
+            last = entry;
+    }
+    if (field == last && m_save)
+        submit();
+    else
+        focusNextChild();
+}
+
+void FormScreen::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (event->key() == Qt::Key_Escape && plain && m_cancel && m_cancel->isVisible()
+        && m_cancel->isEnabled()) {
+        // The form's own way back, as its button does.
+        m_cancel->click();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ControlModifier) && m_save) {
+        // Ctrl+Enter saves from any field, a text area (whose Enter is a line break) included.
+        submit();
+        return;
+    }
+    if (enter && plain) {
+        // A push button outside a dialog takes only the space bar; Enter presses it too.
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            button && isAncestorOf(button)) {
+            button->click();
+            return;
+        }
+    }
+    View::keyPressEvent(event);
 }
 
 void FormScreen::keepFocusInSight()
@@ -304,9 +362,18 @@ void FormScreen::assemble()
     if (compact)
         m_column->addWidget(m_busy, 0, Qt::AlignHCenter);
 
-    // Tab through the entries in the order the validators check them.
-    for (qsizetype i = 1; i < m_rows.size(); ++i)
-        setTabOrder(m_rows.at(i - 1).row->field(), m_rows.at(i).row->field());
+    // Tab goes through the controls in the order they are seen: the bar's, the rows' (the
+    // order the validators check them), the buttons' row from left to right, what is under it.
+    QList<QWidget *> order = actionBar()->controls();
+    for (const Row &row : std::as_const(m_rows))
+        order << row.row->field();
+    for (int i = 0; i < m_buttons->count(); ++i) {
+        if (auto *button = qobject_cast<QPushButton *>(m_buttons->itemAt(i)->widget()))
+            order << button;
+    }
+    order << m_below;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void FormScreen::setHeading(const QString &text)
@@ -323,6 +390,14 @@ void FormScreen::addRowFor(
     const QString &name, const QString &label, QWidget *field, Validator *check, const char *property)
 {
     field->setObjectName(name);
+    // A keyboard's Tab leaves a text area for the next field rather than writing a tab into it.
+    if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+        text->setTabChangesFocus(true);
+    else if (auto *rich = qobject_cast<QTextEdit *>(field))
+        rich->setTabChangesFocus(true);
+    // Enter in a one-line field goes on to the next entry, or saves in the last one.
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->installEventFilter(this);
     FormRow *row = m_form->addRow(label, field);
     if (check) {
         if (!check->source())

@@ -161,6 +161,9 @@ protected:
     bool isNarrow() const { return m_narrow; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape leaves by the cancel button where the form has one (else as View does); Enter
+    // on a focused button presses it; Ctrl+Enter saves from any field.
+    void keyPressEvent(QKeyEvent *event) override;
 
     // Runs once restoreState() has put kept entries back (`names`: the object names of their
     // widgets). Values are written as a form fills its fields, not as picks: what a form does
@@ -184,6 +187,8 @@ private:
     void assemble();
     void setNarrow(bool narrow);
     void keepFocusInSight();
+    // Enter in the one-line field `field`.
+    void enterIn(QWidget *field);
 
     ObservableFlag &m_busyFlag;
     ObservableFlag *m_awaiting;

@@ -2,6 +2,7 @@
 
 #include "model/ObservableListModel.h"
 #include "resources/VelquorResources.h"
+#include "toolkit/TextDirection.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -68,11 +69,12 @@ void HomeActionDelegate::paint(
 
     painter->setFont(layout.titleFont);
     painter->setPen(QColor(0x1d, 0x27, 0x33));
-    painter->drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, layout.titleText);
+    painter->drawText(layout.title, TextDirection::lineFlags(layout.titleText), layout.titleText);
 
     painter->setFont(layout.messageFont);
     painter->setPen(QColor(0x5a, 0x67, 0x76));
-    painter->drawText(layout.message, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, layout.messageText);
+    painter->drawText(layout.message,
+        TextDirection::lineFlags(layout.messageText, Qt::AlignTop | Qt::TextWordWrap), layout.messageText);
     painter->restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/TextDirection.h"
 #include "view/ManagementCallout.h"
 
 #include <memory>
@@ -18,7 +19,8 @@ public:
 protected:
     QString deleteQuestion(const QObject &record) const override
     {
-        return Traits::calloutQuestion() + Traits::questionName(static_cast<const Record &>(record))
+        return Traits::calloutQuestion()
+            + TextDirection::isolated(Traits::questionName(static_cast<const Record &>(record)))
             + QStringLiteral(" ?");
     }
 };

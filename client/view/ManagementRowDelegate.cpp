@@ -1,6 +1,7 @@
 #include "view/ManagementRowDelegate.h"
 
 #include "model/ObservableListModel.h"
+#include "toolkit/TextDirection.h"
 #include "view/ManagementFilterModel.h"
 
 #include <QFontMetrics>
@@ -50,18 +51,18 @@ void ManagementRowDelegate::paint(
     painter->setPen(titleColour);
     const QFontMetrics titleMetrics(title);
     if (!m_secondLine) {
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(text, TextDirection::lineFlags(label),
             titleMetrics.elidedText(label, Qt::ElideRight, text.width()));
     } else {
         const QRect top(text.left(), text.top(), text.width(), text.height() / 2 + 4);
-        painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(top, TextDirection::lineFlags(label),
             titleMetrics.elidedText(label, Qt::ElideRight, text.width()));
         QFont quiet = option.font;
         quiet.setPixelSize(16);
         painter->setFont(quiet);
         painter->setPen(QColor(0x5a, 0x67, 0x76));
         const QRect bottom(text.left(), top.bottom() + 1, text.width(), text.bottom() - top.bottom());
-        painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(bottom, TextDirection::lineFlags(second),
             QFontMetrics(quiet).elidedText(second, Qt::ElideRight, text.width()));
     }
     painter->restore();

@@ -4,6 +4,7 @@
 #include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "security/vo/UserVO.h"
+#include "toolkit/TextDirection.h"
 #include "toolkit/TextLabel.h"
 #include "toolkit/core/Clock.h"
 #include "toolkit/core/ObservableFlag.h"
@@ -86,7 +87,8 @@ void MasterDataForm::showAudit(const QObject &record) const
 {
     auto line = [this](const QVariant &userID, const QDateTime &when) {
         const std::shared_ptr<UserVO> user = VelquorUtility::getUserByID(userID.toInt());
-        return user ? tr("%1 on %2").arg(user->name(), dateFormater.format(when)) : QString();
+        return user ? tr("%1 on %2").arg(TextDirection::isolated(user->name()), dateFormater.format(when))
+                    : QString();
     };
     if (const QString text = line(record.property("createdBy"), record.property("createdOn").toDateTime());
         !text.isNull())

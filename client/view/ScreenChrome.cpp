@@ -21,8 +21,9 @@ QPushButton *ScreenChrome::addLogoutButton(View &view, std::function<void()> the
 
 void ScreenChrome::addBackAndHelp(View &view)
 {
-    view.viewMenu()->addItem(
-        QCoreApplication::translate("ScreenChrome", "Back"), [] { VelquorUtility::goBack(); });
+    view.viewMenu()
+        ->addItem(QCoreApplication::translate("ScreenChrome", "Back"), [] { VelquorUtility::goBack(); })
+        ->setObjectName(View::backItemName);
     view.viewMenu()->addItem(QCoreApplication::translate("ScreenChrome", "Help"),
         [] { VelquorUtility::showVelquorDocumentation(); });
 }

@@ -315,7 +315,9 @@ void EndToEndCallbacksTest::theCallbackRoad()
     QCOMPARE(m_handed.urls[0].scheme(), QStringLiteral("sms"));
     QCOMPARE(queryValue(m_handed.urls[0], QStringLiteral("body")), VelquorUtility::getSMSMessage(*chosen));
     QCOMPARE(m_handed.urls[1].scheme(), QStringLiteral("tel"));
-    QCOMPARE(QUrl::fromPercentEncoding(m_handed.urls[1].toEncoded().mid(4)), contact->phoneNo());
+    // The number as stored, without its blanks, which strict dialers refuse.
+    QCOMPARE(QUrl::fromPercentEncoding(m_handed.urls[1].toEncoded().mid(4)),
+        QString(contact->phoneNo()).remove(u' '));
     QCOMPARE(m_handed.urls[2].scheme(), QStringLiteral("mailto"));
     QCOMPARE(queryValue(m_handed.urls[2], QStringLiteral("subject")), CallBackView::emailSubject(*chosen));
     QCOMPARE(queryValue(m_handed.urls[2], QStringLiteral("body")),

@@ -1,9 +1,10 @@
 #pragma once
 
 // What a finger cannot hit reliably: every visible button, picker and slider under a widget
-// smaller than 44 by 44 pixels, named with its size.
+// smaller than the theme's target size, named with its size.
 
 #include "components/mobile/MobileComboBox.h"
+#include "toolkit/Theme.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -27,7 +28,8 @@ inline QStringList tooSmall(const QWidget *root)
             targets << slider;
     }
     for (QWidget *target : targets) {
-        if (target->isVisible() && (target->width() < 44 || target->height() < 44))
+        if (target->isVisible()
+            && (target->width() < Theme::minimumTargetSize || target->height() < Theme::minimumTargetSize))
             small << QStringLiteral("%1 (%2) %3 x %4")
                          .arg(target->objectName(), target->metaObject()->className())
                          .arg(target->width())

@@ -5,6 +5,7 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@ MobileComboPopUp::MobileComboPopUp(QWidget *parent) : PopUp(parent), m_displayLi
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_displayList);
     setFocusProxy(m_displayList);
+    m_displayList->installEventFilter(this);
     // The list marks the choice the form made, but the user has not picked it yet: a tap on
     // it is that pick (a company shown by an edit form offers its contacts once tapped).
     connect(m_displayList, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
@@ -75,8 +77,53 @@ void MobileComboPopUp::place()
     if (!window || !m_mobileComboRef)
         return PopUp::place();
     const ComoboxSkin *box = m_mobileComboRef->inputBox();
-    resize(box->width(), height());
+    // As wide as its box, never wider than the window.
+    resize(qMin(box->width(), window->width()), height());
     moveWithinHost(box->mapTo(window, QPoint(0, box->height())));
+}
+
+bool MobileComboPopUp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_displayList && event->type() == QEvent::KeyPress && m_displayList->model()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int rows = m_displayList->model()->rowCount();
+        const QModelIndex current = m_displayList->currentIndex();
+        int row = current.isValid() ? current.row() : -1;
+        switch (key->key()) {
+        case Qt::Key_Down:
+            row = qMin(row + 1, rows - 1);
+            break;
+        case Qt::Key_Up:
+            row = qMax(row - 1, 0);
+            break;
+        case Qt::Key_Home:
+            row = 0;
+            break;
+        case Qt::Key_End:
+            row = rows - 1;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (current.isValid()) {
+                // The marked row is the pick, as a tap on it is.
+                if (current == QModelIndex(m_selected))
+                    Q_EMIT m_displayList->clicked(current);
+                else
+                    m_displayList->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            }
+            return true;
+        default:
+            return PopUp::eventFilter(watched, event);
+        }
+        if (row >= 0) {
+            const QModelIndex to = m_displayList->model()->index(row, 0);
+            m_displayList->selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+            m_displayList->scrollTo(to);
+        }
+        return true;
+    }
+    return PopUp::eventFilter(watched, event);
 }
 
 void MobileComboPopUp::selectionChanged()

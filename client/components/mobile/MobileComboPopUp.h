@@ -32,6 +32,8 @@ protected:
     void focusLost() override;
     // Under the box and as wide as it, also after a turn of the device has moved the box.
     void place() override;
+    // In the list, the arrow keys move the mark without picking; Enter or Space picks.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void selectionChanged();

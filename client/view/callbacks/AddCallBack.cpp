@@ -5,6 +5,7 @@
 #include "model/ScreenState.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
+#include "toolkit/TextDirection.h"
 #include "toolkit/core/Clock.h"
 #include "util/VelquorCallout.h"
 
@@ -24,7 +25,8 @@ void AddCallBack::showDoNotDisturb(const EmployeeVo &contact)
 {
     callOut->openOn(empName, true);
     callOut->displayArea()->setStyleSheet(QStringLiteral("color: red;"));
-    callOut->setMessage(tr("%1 is registred for do not disturb !").arg(contact.name()));
+    callOut->setMessage(
+        tr("%1 is registred for do not disturb !").arg(TextDirection::isolated(contact.name())));
 }
 
 void AddCallBack::reset()

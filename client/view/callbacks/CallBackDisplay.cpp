@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "events/CallBackSelectionChangeEvent.h"
 #include "toolkit/DateFormatter.h"
+#include "toolkit/TextDirection.h"
 #include "toolkit/core/Clock.h"
 #include "view/callbacks/CallBackLines.h"
 
@@ -112,7 +113,7 @@ void CallBackDisplay::paint(
         }
         const QFontMetrics metrics(font);
         painter->drawText(QRect(area.left(), area.top(), tabStop - 16, area.height()),
-            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            TextDirection::lineFlags(shown, Qt::AlignVCenter | Qt::TextSingleLine),
             metrics.elidedText(shown, Qt::ElideRight, tabStop - 16));
     }
     painter->drawText(timeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, due);

@@ -90,7 +90,7 @@ void CallBackForm::createForm()
     callOut = new VelquorCallout(this);
     callOut->setObjectName(QStringLiteral("dndCallout"));
     // Wide enough that a name and the warning read on one or two lines.
-    callOut->displayArea()->setMinimumWidth(380);
+    callOut->setTextWidth(380);
 }
 
 void CallBackForm::companyPicked(MobileComboEvent *event)

@@ -6,6 +6,7 @@
 #include "model/ScreenState.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/DateValidator.h"
+#include "toolkit/TextDirection.h"
 #include "toolkit/core/Clock.h"
 #include "util/VelquorCallout.h"
 #include "vo/CallBackVo.h"
@@ -62,7 +63,8 @@ void EditCallBack::reset()
 
 void EditCallBack::showDoNotDisturb(const EmployeeVo &contact)
 {
-    callOut->setMessage(tr("%1 is registred for do not disturb !").arg(contact.name()));
+    callOut->setMessage(
+        tr("%1 is registred for do not disturb !").arg(TextDirection::isolated(contact.name())));
     callOut->openOn(empName, false);
 }
 

@@ -481,13 +481,13 @@ void CallBackViewTest::handOversCarryTheWholeMessage()
 
     const QUrl sms = caught->urls[0];
     QCOMPARE(sms.scheme(), QStringLiteral("sms"));
-    QCOMPARE(pathOf(sms), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(pathOf(sms), QStringLiteral("+4722334455"));
     QCOMPARE(queryValue(sms, QStringLiteral("body")), VelquorUtility::getSMSMessage(*callback));
     QVERIFY(queryValue(sms, QStringLiteral("body")).contains(QStringLiteral("Fresh & smoked\nline two")));
 
     const QUrl tel = caught->urls[1];
     QCOMPARE(tel.scheme(), QStringLiteral("tel"));
-    QCOMPARE(pathOf(tel), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(pathOf(tel), QStringLiteral("+4722334455"));
 
     const QUrl mail = caught->urls[2];
     QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
@@ -514,7 +514,7 @@ void CallBackViewTest::handOversCarryTheWholeMessage()
     QCOMPARE(caught->urls.size(), 3);
     QCOMPARE(caught->urls[0].scheme(), QStringLiteral("sms"));
     QVERIFY(!caught->urls[0].hasQuery());
-    QCOMPARE(pathOf(caught->urls[1]), QStringLiteral("+47 22 33 44 55"));
+    QCOMPARE(pathOf(caught->urls[1]), QStringLiteral("+4722334455"));
     QCOMPARE(pathOf(caught->urls[2]), QStringLiteral("ase@fjord.example"));
 }
 
@@ -540,7 +540,7 @@ void CallBackViewTest::handedAddressesKeepTheirParts_data()
         << QString() << QString();
     QTest::newRow("a text with fields of its own")
         << HandOverAddress::sms(QStringLiteral("+47 1"), evil + QStringLiteral("+1 = 2"))
-        << QStringLiteral("+47 1") << QStringList{QStringLiteral("body")} << QString()
+        << QStringLiteral("+471") << QStringList{QStringLiteral("body")} << QString()
         << evil + QStringLiteral("+1 = 2");
     QTest::newRow("a mail with fields of its own")
         << HandOverAddress::mailto(QStringLiteral("a@x.example"), evil, evil) << QStringLiteral("a@x.example")

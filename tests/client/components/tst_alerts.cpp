@@ -1,6 +1,7 @@
 #include "model/VelquorModel.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/BusyIndicator.h"
+#include "toolkit/Theme.h"
 #include "toolkit/View.h"
 #include "toolkit/ViewNavigator.h"
 #include "toolkit/core/ObservableFlag.h"
@@ -291,8 +292,8 @@ private Q_SLOTS:
         QCOMPARE(find<QScrollArea>(alert, "alertTextArea")->verticalScrollBar()->maximum(), 0);
         QWidget *ok = find<QPushButton>(alert, "okButton");
         QWidget *close = find<QToolButton>(alert, "closeButton");
-        QVERIFY(ok->height() >= 44);
-        QVERIFY(close->height() >= 36 && close->width() >= 36);
+        QVERIFY(ok->height() >= Theme::minimumTargetSize);
+        QVERIFY(close->height() >= Theme::minimumTargetSize && close->width() >= Theme::minimumTargetSize);
         for (QWidget *button : {ok, close})
             QVERIFY(alert->rect().contains(QRect(button->mapTo(alert, QPoint(0, 0)), button->size())));
         alert->closePopUp();

@@ -1,10 +1,12 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 
 #include "components/mobile/events/MobileComboEvent.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/SoftKeyboard.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -196,6 +198,12 @@ void ComoboxSkin::paintEvent(QPaintEvent *)
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
         return;
     }
+    if (hasFocus() && FocusMark::isMarked(this)) {
+        // The keyboard's focus: the amber ring of every focused control (touch.qss).
+        painter.setPen(QPen(QColor(0xff, 0x8f, 0x00), 3));
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        return;
+    }
     if (!borderVisible())
         return;
     QColor border = m_styles.value(QStringLiteral("borderColor")).value<QColor>();
@@ -224,6 +232,18 @@ void ComoboxSkin::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT listDisplayEvent(&display);
     }
     // A tap on the arrow is also an ordinary tap on the box.
+    Q_EMIT tapped();
+}
+
+void ComoboxSkin::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool opens = (event->modifiers() == Qt::NoModifier
+                           && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_F4))
+        || (event->modifiers() == Qt::KeypadModifier && key == Qt::Key_Enter)
+        || (event->modifiers() == Qt::AltModifier && key == Qt::Key_Down);
+    if (!opens || !isEnabled())
+        return QWidget::keyPressEvent(event);
     Q_EMIT tapped();
 }
 

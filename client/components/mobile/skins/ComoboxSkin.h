@@ -63,6 +63,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space, Enter, Alt+Down or F4 open the list, as a tap does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateState();
