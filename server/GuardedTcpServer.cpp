@@ -26,6 +26,7 @@ public:
     }
 
     bool http10() const { return m_http10; }
+    bool inRequest() const { return m_inRequest; }
 
 private:
     void requestBytes(QTcpSocket *socket)
@@ -47,6 +48,15 @@ private:
     bool m_http10 = false;
 };
 
+Watch *watchOf(QTcpSocket *socket)
+{
+    for (QObject *child : socket->children()) {
+        if (auto *found = dynamic_cast<Watch *>(child))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 GuardedTcpServer::GuardedTcpServer(Limits limits, QObject *parent) : QTcpServer(parent), m_limits(limits)
@@ -64,11 +74,7 @@ QTcpSocket *GuardedTcpServer::nextPendingConnection()
 
 void GuardedTcpServer::answered(QTcpSocket *socket, const QByteArray &connectionHeader)
 {
-    Watch *watch = nullptr;
-    for (QObject *child : socket->children()) {
-        if (auto *found = dynamic_cast<Watch *>(child))
-            watch = found;
-    }
+    Watch *watch = watchOf(socket);
     const QByteArray connection = connectionHeader.toLower();
     const bool keepAlive
         = watch && watch->http10() ? connection.contains("keep-alive") : !connection.contains("close");
@@ -79,4 +85,10 @@ void GuardedTcpServer::answered(QTcpSocket *socket, const QByteArray &connection
     }
     if (watch)
         watch->waitForRequest();
+}
+
+bool GuardedTcpServer::readingRequest(QTcpSocket *socket)
+{
+    const Watch *watch = watchOf(socket);
+    return watch && watch->inRequest();
 }

@@ -30,6 +30,8 @@ public:
     // Connection header: closes the connection when the request asked for that (or, HTTP/1.0,
     // did not ask to keep it), else starts waiting for the next request.
     static void answered(QTcpSocket *socket, const QByteArray &connectionHeader);
+    // Whether part of a request has come on the connection and its answer is not written yet.
+    static bool readingRequest(QTcpSocket *socket);
 
 private:
     Limits m_limits;

@@ -99,6 +99,21 @@ void VelquorServer::stop()
     m_port = 0;
 }
 
+void VelquorServer::refuseConnections()
+{
+    if (m_transport)
+        m_transport->refuseConnections();
+}
+
+void VelquorServer::drain(std::function<void()> drained)
+{
+    if (!m_transport) {
+        drained();
+        return;
+    }
+    m_transport->drain(std::move(drained));
+}
+
 QUrl VelquorServer::baseUrl() const
 {
     QUrl url;

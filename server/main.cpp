@@ -4,6 +4,7 @@
 #include "ServerWorkers.h"
 #include "SettingsFile.h"
 #include "SharedPort.h"
+#include "StopSignals.h"
 #include "VelquorServer.h"
 
 #include <QCommandLineParser>
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -53,6 +56,10 @@ std::optional<bool> switchValue(const QString &text)
             return false;
     return std::nullopt;
 }
+
+// How long a stop waits for the requests in progress: past the storage's own waits (SQLite's
+// busy timeout is 5 s), well inside the stop timeout of the systemd unit.
+constexpr int stopGraceSeconds = 10;
 
 } // namespace
 
@@ -221,6 +228,35 @@ int main(int argc, char *argv[])
     // The first worker made the schema; the others find it ready.
     ServerWorkers moreWorkers;
     if (!moreWorkers.start(settings, server.port(), workerCount - 1, &error))
+        return fail(error);
+
+    // A stop signal lets every request already received be answered first: cut off, a save that
+    // had committed would look failed to its user, who would then save it a second time.
+    // The servers still draining, counted down on their own threads.
+    auto draining = std::make_shared<std::atomic<int>>(workerCount);
+    StopSignals stopSignals(
+        stopGraceSeconds,
+        [&] {
+            server.refuseConnections();
+            moreWorkers.refuseConnections();
+            QMetaObject::invokeMethod(&app, [&app, &server, &moreWorkers, &stopSignals, draining] {
+                const auto drained = [&app, &stopSignals, draining] {
+                    if (--*draining > 0)
+                        return;
+                    stopSignals.finished();
+                    QMetaObject::invokeMethod(&app, [&app] {
+                        print(QStringLiteral("stopped: every request received was answered"));
+                        app.exit(0);
+                    });
+                };
+                server.drain(drained);
+                moreWorkers.drain(drained);
+            });
+        },
+        [] {
+            print(QStringLiteral("stopped with requests still unanswered after %1 s").arg(stopGraceSeconds));
+        });
+    if (!stopSignals.install(&error))
         return fail(error);
 
     // The base URL brackets an IPv6 address, so the line can be pasted as the client's address.

@@ -1,0 +1,193 @@
+// The server program stopped (SIGTERM, as systemd stops it) while a save waits inside its
+// transaction: the save is answered and stored once, no new connection is taken meanwhile,
+// idle connections are closed, and the program ends with status 0; a second signal ends it at
+// once.
+#include "Database.h"
+#include "ServerProgram.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+class ServerStop : public QObject
+{
+    Q_OBJECT
+
+    ServerProgram m_program;
+    // Another connection to the storage, holding the lock a save waits for.
+    std::unique_ptr<Database> m_holder;
+
+    bool postgres() const { return m_program.postgres(); }
+    QProcess *server() const { return m_program.process(); }
+
+    void signal(int number) { ::kill(pid_t(server()->processId()), number); }
+
+    // Whether a new connection to the server's port is refused.
+    bool refused()
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_program.base().port()));
+        if (!socket.waitForConnected(2000))
+            return socket.error() == QAbstractSocket::ConnectionRefusedError;
+        // Accepted by the system, perhaps only to be reset once the server looks.
+        socket.write("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        return !socket.waitForReadyRead(2000) && socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    void holdCompanies()
+    {
+        m_holder = std::make_unique<Database>();
+        QString error;
+        QVERIFY2(m_holder->open(m_program.url(), &error), qPrintable(error));
+        // SQLite: BEGIN IMMEDIATE takes the one write lock; PostgreSQL: every insert into the
+        // table waits for this lock.
+        QVERIFY(m_holder->transaction());
+        if (postgres())
+            m_holder->run(QStringLiteral("LOCK TABLE companies IN SHARE MODE"));
+    }
+
+    void release()
+    {
+        if (!m_holder)
+            return;
+        m_holder->rollback();
+        m_holder.reset();
+    }
+
+    // Sends a save and returns once the server waits inside its transaction.
+    QNetworkReply *heldSave(QNetworkAccessManager &network, const QString &name)
+    {
+        QNetworkReply *reply = m_program.saveCompany(network, name);
+        QSignalSpy uploaded(reply, &QNetworkReply::uploadProgress);
+        const QDeadlineTimer limit(10000);
+        while (
+            !(!uploaded.isEmpty() && uploaded.last().at(0) == uploaded.last().at(1)) && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (postgres()) {
+            // Seen waiting for the lock by the storage itself.
+            Database probe;
+            QString error;
+            if (!probe.open(m_program.url(), &error))
+                return reply;
+            const QDeadlineTimer waiting(10000);
+            while (!waiting.hasExpired()) {
+                QSqlQuery q
+                    = probe.run(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                               "wait_event_type = 'Lock' AND query LIKE '%companies%'"));
+                if (q.next() && q.value(0).toInt() > 0)
+                    break;
+                q.finish();
+                QTest::qWait(20);
+            }
+        } else {
+            // SQLite shows no waiter: the server is given a moment to read the request and
+            // begin its transaction (well within its 5 s busy timeout).
+            QTest::qWait(500);
+        }
+        return reply;
+    }
+
+    qint64 stored(const QString &name)
+    {
+        Database database;
+        QString error;
+        if (!database.open(m_program.url(), &error))
+            return -1;
+        QSqlQuery q = database.run(
+            QStringLiteral("SELECT COUNT(*) FROM companies WHERE group_id = ? AND company_name = ?"),
+            {m_program.group(), name});
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { VELQUOR_PREPARE(m_program, QStringLiteral("stop")); }
+
+    void cleanup()
+    {
+        release();
+        m_program.kill();
+    }
+
+    void cleanupTestCase() { m_program.dropStorage(); }
+
+    void aStopAnswersTheRequestsInProgress_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM, one worker") << 1 << SIGTERM;
+        QTest::newRow("SIGINT, one worker") << 1 << SIGINT;
+        QTest::newRow("SIGTERM, three workers") << 3 << SIGTERM;
+    }
+    void aStopAnswersTheRequestsInProgress()
+    {
+        QFETCH(int, workers);
+        QFETCH(int, signalNumber);
+        QVERIFY2(m_program.start({QStringLiteral("--workers"), QString::number(workers)}),
+            "the server did not start");
+        // A connection that has been answered and waits, kept alive, for its next request.
+        QTcpSocket idle;
+        idle.connectToHost(QHostAddress::LocalHost, quint16(m_program.base().port()));
+        QVERIFY(idle.waitForConnected(5000));
+        idle.write("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray health;
+        while (!health.endsWith("\r\n\r\nok") && idle.waitForReadyRead(5000))
+            health += idle.readAll();
+        QVERIFY2(health.endsWith("\r\n\r\nok"), health.constData());
+
+        const QString name = QStringLiteral("saved while stopping %1").arg(QTest::currentDataTag());
+        holdCompanies();
+        QNetworkAccessManager network;
+        QNetworkReply *save = heldSave(network, name);
+        QVERIFY(!save->isFinished());
+
+        signal(signalNumber);
+        QTRY_VERIFY_WITH_TIMEOUT(refused(), 10000);
+        QCOMPARE(server()->state(), QProcess::Running);
+        QVERIFY(!save->isFinished());
+
+        release();
+        QTRY_VERIFY_WITH_TIMEOUT(save->isFinished(), 15000);
+        QCOMPARE(save->error(), QNetworkReply::NoError);
+        QCOMPARE(save->readAll(), QByteArray("Saved sucessfully"));
+        QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QAbstractSocket::UnconnectedState, 15000);
+
+        QTRY_COMPARE_WITH_TIMEOUT(server()->state(), QProcess::NotRunning, 15000);
+        QCOMPARE(server()->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server()->exitCode(), 0);
+        QCOMPARE(m_program.output().count("stopped"), 1);
+        QCOMPARE(stored(name), qint64(1));
+    }
+
+    void aSecondSignalEndsAtOnce()
+    {
+        QVERIFY2(m_program.start(), "the server did not start");
+        holdCompanies();
+        QNetworkAccessManager network;
+        QNetworkReply *save = heldSave(network, QStringLiteral("cut off"));
+        signal(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(refused(), 10000);
+        QCOMPARE(server()->state(), QProcess::Running);
+        signal(SIGTERM);
+        // Ended while the save still waits for the lock.
+        QTRY_COMPARE_WITH_TIMEOUT(server()->state(), QProcess::NotRunning, 3000);
+        QCOMPARE(server()->exitStatus(), QProcess::CrashExit);
+        QTRY_VERIFY(save->isFinished());
+        QVERIFY(save->error() != QNetworkReply::NoError);
+        release();
+        QCOMPARE(stored(QStringLiteral("cut off")), qint64(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerStop)
+#include "tst_server_stop.moc"
