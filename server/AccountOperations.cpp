@@ -98,6 +98,10 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
                                       "temp_password_expires = NULL WHERE id = ? AND group_id = ?"),
             {attempt.temporaryHash, attempt.userId, attempt.groupId});
+        // The password changed, and a recovery is what a user does who fears for it: the
+        // sessions signed in with the old one end (on another device the next request asks
+        // for a sign-in), or one stolen with the password would outlive the recovery.
+        m_sessions.endAllFor(attempt.userId, attempt.groupId);
     }
 
     m_throttle.clear(attempt.key);

@@ -512,6 +512,37 @@ private Q_SLOTS:
         QCOMPARE(f.post("myCallBacksService", mine, there).status, 200);
     }
 
+    // A recovery replaces the password once its temporary one is used: whoever had signed in
+    // with the old one (a stolen phone, a guessed password) is signed out everywhere. Signing in
+    // with the old password meanwhile ends nothing.
+    void aRecoveredPasswordEndsTheOtherSessions()
+    {
+        const ServerFixture::Fields mine{{"ASSIGNED_TO", id(s.memberA)}};
+        const QByteArray stolen = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!stolen.isEmpty());
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "memberA@example.com"}}).text(),
+            QString("Account information sent sucessfully !"));
+        const QStringList mails = f.mails();
+        QVERIFY(!mails.isEmpty());
+        const QString temporary = ServerFixture::mailLine(mails.last(), "Temporary password");
+        QVERIFY(!temporary.isEmpty());
+        const QByteArray old = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!old.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, stolen).status, 200);
+
+        const QByteArray recovered = f.signIn("memberA", temporary);
+        QVERIFY(!recovered.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, recovered).status, 200);
+        for (const QByteArray &ended : {stolen, old}) {
+            const auto reply = f.post("myCallBacksService", mine, ended);
+            QCOMPARE(reply.status, 401);
+            QCOMPARE(reply.text(), QString("Please sign in: there is no session or it has expired."));
+        }
+        // Now the password, it signs in as any password does, ending nothing.
+        QVERIFY(!f.signIn("memberA", temporary).isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, recovered).status, 200);
+    }
+
     void failedSignInsAreThrottledPerAccount()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
