@@ -274,7 +274,7 @@ private Q_SLOTS:
             throttle.recordFailure(QStringLiteral("late%1").arg(i));
         QCOMPARE(rows().first, qint64(SignInThrottle::maxAccounts));
         QSqlQuery latest = f.database().run("SELECT COUNT(*) FROM sign_in_failures WHERE account_key LIKE "
-                                            "'late%' OR account_key = 'a third'");
+                                            "'late%' OR account_key LIKE 'a third%'");
         QVERIFY(latest.next());
         QCOMPARE(latest.value(0).toInt(), 65);
     }

@@ -4,6 +4,9 @@
 #include "Database.h"
 #include "FormDecoder.h"
 #include "HttpTransport.h"
+#include "SignInThrottle.h"
+#include "VelquorServer.h"
+#include "VelquorService.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -560,12 +563,71 @@ private Q_SLOTS:
         // At most 100 failures an hour, however slowly they come.
         const qint64 now = Clock::now().toSecsSinceEpoch();
         f.database().run("INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
-                         "VALUES ('admina', ?, 100, ?)",
-            {now - 3000, now - 525});
+                         "VALUES (?, ?, 100, ?)",
+            {SignInThrottle::key("admina", "127.0.0.1"), now - 3000, now - 525});
         Clock::advance(400 * 1000);
         QVERIFY(f.signIn("adminA", ServerFixture::password()).isEmpty());
         Clock::advance(3600 * 1000);
         QVERIFY(!f.signIn("adminA", ServerFixture::password()).isEmpty());
+    }
+
+    // Failures count per name and source: a stranger who knows a user name holds back only
+    // themselves, not the user signing in from elsewhere. One client's IPv6 addresses (a /64)
+    // are one source.
+    void aStrangersFailuresHoldBackOnlyTheStranger_data()
+    {
+        QTest::addColumn<QString>("stranger");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("userHeld");
+        QTest::newRow("another IPv4 address") << "203.0.113.9"
+                                              << "198.51.100.4" << false;
+        QTest::newRow("the same IPv4 address") << "203.0.113.9"
+                                               << "203.0.113.9" << true;
+        QTest::newRow("IPv4 written as IPv6") << "::ffff:203.0.113.9"
+                                              << "203.0.113.9" << true;
+        QTest::newRow("the same /64") << "2001:db8:0:7::1"
+                                      << "2001:db8:0:7:abcd::2" << true;
+        QTest::newRow("another /64") << "2001:db8:0:7::1"
+                                     << "2001:db8:0:8::1" << false;
+    }
+    void aStrangersFailuresHoldBackOnlyTheStranger()
+    {
+        QFETCH(QString, stranger);
+        QFETCH(QString, user);
+        QFETCH(bool, userHeld);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        VelquorService &service = *f.server().service();
+        const auto signIn = [&](const QString &password, const QString &client) {
+            return service.handle(
+                "loginService", {{"userID", "memberA"}, {"password", password}}, {}, client);
+        };
+        const QString held
+            = "Too many failed sign-ins for this user ID. Please wait a few minutes and try again.";
+        for (int i = 0; i < SignInThrottle::failuresBeforePause; ++i)
+            QCOMPARE(
+                QString::fromUtf8(signIn("guess", stranger).body), QString("Invalid User ID and Password !"));
+        QCOMPARE(QString::fromUtf8(signIn(ServerFixture::password(), stranger).body), held);
+        const OperationReply mine = signIn(ServerFixture::password(), user);
+        QCOMPARE(QString::fromUtf8(mine.body) == held, userHeld);
+        QCOMPARE(mine.cookies.isEmpty(), userHeld);
+    }
+
+    // Guesses from many sources at once still meet a ceiling per name.
+    void failuresFromEverywhereHaveACeiling()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        const int sources = SignInThrottle::maxAccountFailuresPerHour / SignInThrottle::maxFailuresPerHour;
+        for (int i = 0; i < sources; ++i)
+            f.database().run(
+                "INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
+                "VALUES (?, ?, ?, ?)",
+                {SignInThrottle::key("membera", QStringLiteral("198.51.100.%1").arg(i + 1)), now - 600,
+                    SignInThrottle::maxFailuresPerHour, now - 600});
+        QVERIFY(f.signIn("memberA", ServerFixture::password()).isEmpty());
+        QVERIFY(!f.signIn("managerA", ServerFixture::password()).isEmpty());
+        Clock::advance(3600 * 1000);
+        QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
     }
 
     void badRequestsAreRefusedAndLoseNothing_data()
