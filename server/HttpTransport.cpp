@@ -323,7 +323,7 @@ std::optional<OperationReply> HttpTransport::check(
     if (method != QHttpServerRequest::Method::Post)
         return OperationReply::text(QStringLiteral("Services are called with POST."), 405);
     if (request.body().size() > maxBodyBytes)
-        return OperationReply::text(QStringLiteral("The request body is larger than 1 MiB."), 413);
+        return OperationReply::text(GuardedTcpServer::tooLarge, 413);
     // A page in a browser cannot add this header to a cross-site form post.
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);

@@ -29,7 +29,7 @@ class HttpTransport : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qsizetype maxBodyBytes = 1024 * 1024;
+    static constexpr qsizetype maxBodyBytes = GuardedTcpServer::maxBodyBytes;
 
     struct Options
     {

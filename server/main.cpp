@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,6 +61,17 @@ std::optional<bool> switchValue(const QString &text)
 // How long a stop waits for the requests in progress: past the storage's own waits (SQLite's
 // busy timeout is 5 s), well inside the stop timeout of the systemd unit.
 constexpr int stopGraceSeconds = 10;
+
+// Each connection takes a file descriptor, and the usual soft limit (1024) is soon reached by a
+// crowd of clients; the hard limit is the system's real bound.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 } // namespace
 
@@ -217,6 +229,7 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--workers wants a whole number from 1 to 256"));
     settings.transport.sharePort = workerCount > 1;
 
+    raiseDescriptorLimit();
     QString error;
     // Workers share their port with whoever else binds it so: only a free one is theirs.
     if (settings.transport.sharePort && settings.port != 0

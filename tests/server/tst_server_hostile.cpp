@@ -9,6 +9,7 @@
 #include "toolkit/core/Clock.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -22,6 +23,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -346,6 +349,64 @@ private Q_SLOTS:
             c.socket.write("POST /velquor/countryList " + head + "\r\nX-Velquor-Client: t\r\n\r\n");
             QVERIFY(c.answered("</countries>"));
         }
+    }
+
+    // The HTTP server keeps a request whole in memory before anyone looks at it: a body or a head
+    // without end would fill the memory of the whole server. Past its limit the request is
+    // refused and the connection closed, without its end being waited for.
+    void aRequestPastTheSizeLimitIsRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        const QByteArray start = "POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\n";
+        const QByteArray kib(1024, 'a');
+        QTest::newRow("declared length") << start + "Content-Length: 400000000\r\n\r\n" << kib;
+        QTest::newRow("chunked, without end") << start + "Transfer-Encoding: chunked\r\n\r\n"
+                                              << "400\r\n" + kib + "\r\n";
+        QTest::newRow("a header without end") << start + "X-Padding: " << kib;
+    }
+    void aRequestPastTheSizeLimitIsRefusedUnread()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        Conversation c;
+        QVERIFY(c.open(f.server().port()));
+        QByteArray answer;
+        connect(&c.socket, &QTcpSocket::readyRead, this, [&] { answer += c.socket.readAll(); });
+        // Eight times the limit, sent as fast as the server reads.
+        c.socket.write(head + piece.repeated(8 * 1024));
+        QTRY_VERIFY_WITH_TIMEOUT(answer.endsWith("The request body is larger than 1 MiB."), 10000);
+        QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.left(200).constData());
+        QVERIFY2(c.closedWithin(10000), "the server is still reading");
+        QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    // Qt stops accepting for good once accepting fails for want of file descriptors: the
+    // server then refused everyone long after the crowd that caused it had gone.
+    void acceptingGoesOnAfterTheDescriptorsRanOut()
+    {
+        rlimit usual{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &usual) == 0);
+        const auto inUse
+            = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        rlimit scarce = usual;
+        scarce.rlim_cur = rlim_t(inUse.size() + 8);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &scarce) == 0);
+        {
+            // Each connection takes two descriptors here, the client's and the server's.
+            std::vector<std::unique_ptr<QTcpSocket>> crowd;
+            for (int i = 0; i < 12; ++i) {
+                crowd.push_back(std::make_unique<QTcpSocket>());
+                crowd.back()->connectToHost(QHostAddress::LocalHost, f.server().port());
+            }
+            QTest::qWait(500);
+        }
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &usual) == 0);
+        Conversation c;
+        QVERIFY(c.open(f.server().port()));
+        c.socket.write("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n\r\n");
+        QVERIFY2(c.answered("</countries>"), "the server accepts no more connections");
     }
 
     void aBurstOfConnectionsWaitsToBeAccepted()
