@@ -327,11 +327,23 @@ std::optional<OperationReply> HttpTransport::check(
     // A page in a browser cannot add this header to a cross-site form post.
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);
-    const QByteArray type = header(request, "Content-Type").split(';').first().trimmed().toLower();
+    const QList<QByteArray> typeParts = header(request, "Content-Type").split(';');
+    const QByteArray type = typeParts.first().trimmed().toLower();
     // A body without a type is refused too: only the client's own form posts are read.
     if (!request.body().isEmpty() && type != "application/x-www-form-urlencoded")
         return OperationReply::text(
             QStringLiteral("The request body must be application/x-www-form-urlencoded."), 400);
+    // The form is read as UTF-8, which a text in another character set may well pass as: its
+    // letters would be stored as other letters.
+    for (qsizetype i = 1; i < typeParts.size(); ++i) {
+        const QByteArray part = typeParts.at(i).trimmed().toLower();
+        if (!part.startsWith("charset="))
+            continue;
+        const QByteArray charset = part.mid(8).replace('"', "");
+        if (charset != "utf-8" && charset != "utf8")
+            return OperationReply::text(
+                QStringLiteral("The request body must be application/x-www-form-urlencoded in UTF-8."), 400);
+    }
 
     QString error;
     auto fields = FormDecoder::decode(request.body(), &error);

@@ -663,6 +663,11 @@ private Q_SLOTS:
         QTest::newRow("not a form") << QByteArray("POST") << save << QByteArray("{\"PRODUCT_NAME\":1}")
                                     << true << QByteArray("application/json") << 400
                                     << "The request body must be application/x-www-form-urlencoded.";
+        // "%C3%A9" is "é" in UTF-8, and "Ã©" to a form that says it is Latin-1.
+        QTest::newRow("not UTF-8 by its charset")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=%C3%A9") << true
+            << QByteArray("application/x-www-form-urlencoded; charset=ISO-8859-1") << 400
+            << "The request body must be application/x-www-form-urlencoded in UTF-8.";
         QTest::newRow("group id not a number")
             << QByteArray("POST") << save << QByteArray("GROUP_ID=1%20OR%201=1&PRODUCT_NAME=x") << true
             << form << 400 << "Field GROUP_ID must be a whole number.";
@@ -747,6 +752,18 @@ private Q_SLOTS:
         QSqlQuery stored = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
         QVERIFY(stored.next());
         QCOMPARE(stored.value(0).toString(), name);
+        stored.finish();
+        // A form that names its character set, UTF-8, is read as any other.
+        for (const QByteArray charset : {"; charset=UTF-8", "; Charset=\"utf-8\""}) {
+            const auto reply = f.request("POST", "/velquor/productSaveService",
+                "GROUP_ID=" + id(s.groupA).toUtf8() + "&PRODUCT_NAME=%C3%A9t%C3%A9",
+                {{"Content-Type", "application/x-www-form-urlencoded" + charset},
+                    {"Cookie", "velquor_session=" + admin}, {"X-Velquor-Client", "Velquor/0.1"}});
+            QCOMPARE(reply.text(), QString("Saved sucessfully"));
+            QSqlQuery named = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
+            QVERIFY(named.next());
+            QCOMPARE(named.value(0).toString(), QStringLiteral("\u00E9t\u00E9"));
+        }
     }
 
     void controlCharactersNeverBreakTheXml()
