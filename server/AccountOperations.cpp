@@ -158,7 +158,8 @@ HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QS
     const OperationReply exists = OperationReply::text(existsText);
     if (taken())
         return exists;
-    if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
+    if (!m_limiter.admit(QStringLiteral("registration from"), RequestLimiter::clientSource(client),
+            registrationsPerClient))
         return OperationReply::text(tooManyFromClient);
     if (!m_limiter.admit(QStringLiteral("registration to"), email->toLower(), registrationsPerAddress))
         return OperationReply::text(tooManyToAddress.arg(*email));
@@ -212,7 +213,8 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
     if (!email)
         return OperationReply::text(notFound);
     // Counted for unknown addresses too: asking is what is limited, not only mailing.
-    if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
+    if (!m_limiter.admit(
+            QStringLiteral("recovery from"), RequestLimiter::clientSource(client), recoveriesPerClient))
         return OperationReply::text(tooManyFromClient);
 
     // Both sides lowered by the storage: its lower() and Qt's differ beyond ASCII (SQLite's

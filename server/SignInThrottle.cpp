@@ -1,10 +1,9 @@
 #include "SignInThrottle.h"
 
 #include "Database.h"
+#include "RequestLimiter.h"
 
 #include "toolkit/core/Clock.h"
-
-#include <QHostAddress>
 
 #include <algorithm>
 
@@ -26,16 +25,7 @@ SignInThrottle::SignInThrottle(Database &database) : m_database(database) { }
 
 QString SignInThrottle::key(const QString &accountName, const QString &client)
 {
-    QHostAddress address(client);
-    bool mapped = false;
-    const QHostAddress v4(address.toIPv4Address(&mapped));
-    if (mapped)
-        address = v4;
-    if (address.protocol() != QAbstractSocket::IPv6Protocol)
-        return namePart(accountName) + (address.isNull() ? client : address.toString());
-    Q_IPV6ADDR network = address.toIPv6Address();
-    std::fill(network.c + 8, network.c + 16, quint8(0));
-    return namePart(accountName) + QHostAddress(network).toString() + QStringLiteral("/64");
+    return namePart(accountName) + RequestLimiter::clientSource(client);
 }
 
 bool SignInThrottle::isHeldBack(const QString &accountName, const QString &client)

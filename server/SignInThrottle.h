@@ -19,8 +19,8 @@ class SignInThrottle
 public:
     explicit SignInThrottle(Database &database);
 
-    // The record of a name signing in from a client address. An IPv6 address counts by its
-    // /64 network, which one client holds whole.
+    // The record of a name signing in from a client address (as RequestLimiter::clientSource
+    // counts it: an IPv6 client by its /64).
     static QString key(const QString &accountName, const QString &client);
 
     // True while the name may not try again yet from this client.

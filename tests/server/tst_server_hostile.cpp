@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "SignInThrottle.h"
 #include "VelquorServer.h"
+#include "VelquorService.h"
 
 #include "toolkit/core/Clock.h"
 
@@ -443,6 +444,29 @@ private Q_SLOTS:
         q.finish();
         Clock::advance(3600 * 1000);
         QCOMPARE(registerGroup(99).text(), QString("Saved sucessfully"));
+    }
+
+    // One IPv6 client holds a whole /64 and may take a fresh address for every request: the
+    // limit counts the network, not each address.
+    void registrationsAreLimitedPerIpv6Network()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        VelquorService &service = *f.server().service();
+        const auto registerFrom = [&](int n, const QString &client) {
+            return QString::fromUtf8(
+                service
+                    .handle("CreateCompanyGroup",
+                        {{"GROUP_NAME", QStringLiteral("G%1").arg(n)}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                            {"PRIMARY_EMAIL", QStringLiteral("owner%1@example.com").arg(n)}},
+                        {}, client)
+                    .body);
+        };
+        for (int n = 0; n < AccountOperations::registrationsPerClient; ++n)
+            QCOMPARE(
+                registerFrom(n, QStringLiteral("2001:db8:0:7::%1").arg(n + 1)), QString("Saved sucessfully"));
+        QCOMPARE(registerFrom(98, "2001:db8:0:7:ffff::1"),
+            QString("Too many requests from your address. Please try again in an hour."));
+        QCOMPARE(registerFrom(99, "2001:db8:0:8::1"), QString("Saved sucessfully"));
     }
 
     void accountRecoveryIsLimitedPerAddressAndClient()
