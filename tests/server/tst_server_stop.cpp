@@ -169,6 +169,27 @@ private Q_SLOTS:
         QCOMPARE(stored(name), qint64(1));
     }
 
+    // A request that waits on and on does not hold the stop past its bound (10 s): the program
+    // says so and ends with status 1, and what the request had not committed is not stored.
+    void aStopIsBounded()
+    {
+        if (!postgres())
+            QSKIP("on SQLite the busy timeout (5 s) ends the wait for the lock first");
+        QVERIFY2(m_program.start(), "the server did not start");
+        holdCompanies();
+        QNetworkAccessManager network;
+        QNetworkReply *save = heldSave(network, QStringLiteral("never committed"));
+        signal(SIGTERM);
+        QTRY_COMPARE_WITH_TIMEOUT(server()->state(), QProcess::NotRunning, 30000);
+        QCOMPARE(server()->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server()->exitCode(), 1);
+        QVERIFY(m_program.output().contains("stopped with requests still unanswered after 10 s"));
+        QTRY_VERIFY(save->isFinished());
+        QVERIFY(save->error() != QNetworkReply::NoError);
+        release();
+        QCOMPARE(stored(QStringLiteral("never committed")), qint64(0));
+    }
+
     void aSecondSignalEndsAtOnce()
     {
         QVERIFY2(m_program.start(), "the server did not start");
