@@ -169,6 +169,43 @@ private Q_SLOTS:
         QCOMPARE(stored(name), qint64(1));
     }
 
+    // While stopping, a connection that waits for its next request is closed at once, and one
+    // whose request is on its way gets its answer, saying the connection closes.
+    void idleConnectionsCloseAndARequestOnItsWayIsAnswered()
+    {
+        QVERIFY2(m_program.start(), "the server did not start");
+        const auto connection = [&] {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QHostAddress::LocalHost, quint16(m_program.base().port()));
+            return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+        };
+        const auto idle = connection();
+        QVERIFY(idle);
+        idle->write("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray health;
+        while (!health.endsWith("\r\n\r\nok") && idle->waitForReadyRead(5000))
+            health += idle->readAll();
+        QVERIFY2(health.endsWith("\r\n\r\nok"), health.constData());
+        const auto sending = connection();
+        QVERIFY(sending);
+        sending->write("GET /health HTTP/1.1\r\nHost: x\r\n");
+        QVERIFY(sending->waitForBytesWritten(5000));
+        QTest::qWait(200); // the server reads the request line
+
+        signal(SIGTERM);
+        QTRY_COMPARE_WITH_TIMEOUT(idle->state(), QAbstractSocket::UnconnectedState, 10000);
+        QCOMPARE(server()->state(), QProcess::Running);
+        sending->write("\r\n");
+        QByteArray answer;
+        while (!answer.endsWith("\r\n\r\nok") && sending->waitForReadyRead(5000))
+            answer += sending->readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+        QVERIFY(answer.contains("\r\nConnection: close\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(server()->state(), QProcess::NotRunning, 15000);
+        QCOMPARE(server()->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server()->exitCode(), 0);
+    }
+
     // A request that waits on and on does not hold the stop past its bound (10 s): the program
     // says so and ends with status 1, and what the request had not committed is not stored.
     void aStopIsBounded()
