@@ -45,6 +45,25 @@ class ServerStop : public QObject
         return !socket.waitForReadyRead(2000) && socket.state() == QAbstractSocket::UnconnectedState;
     }
 
+    std::unique_ptr<QTcpSocket> connection()
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, quint16(m_program.base().port()));
+        return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+    }
+
+    // Writes `bytes` and reads until the health check's answer is whole.
+    static bool healthAnswered(QTcpSocket &socket, const QByteArray &bytes, QByteArray *answer = nullptr)
+    {
+        socket.write(bytes);
+        QByteArray got;
+        while (!got.endsWith("\r\n\r\nok") && socket.waitForReadyRead(5000))
+            got += socket.readAll();
+        if (answer)
+            *answer = got;
+        return got.startsWith("HTTP/1.1 200") && got.endsWith("\r\n\r\nok");
+    }
+
     void holdCompanies()
     {
         m_holder = std::make_unique<Database>();
@@ -136,14 +155,9 @@ private Q_SLOTS:
         QVERIFY2(m_program.start({QStringLiteral("--workers"), QString::number(workers)}),
             "the server did not start");
         // A connection that has been answered and waits, kept alive, for its next request.
-        QTcpSocket idle;
-        idle.connectToHost(QHostAddress::LocalHost, quint16(m_program.base().port()));
-        QVERIFY(idle.waitForConnected(5000));
-        idle.write("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
-        QByteArray health;
-        while (!health.endsWith("\r\n\r\nok") && idle.waitForReadyRead(5000))
-            health += idle.readAll();
-        QVERIFY2(health.endsWith("\r\n\r\nok"), health.constData());
+        const auto idle = connection();
+        QVERIFY(idle);
+        QVERIFY(healthAnswered(*idle, "GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
 
         const QString name = QStringLiteral("saved while stopping %1").arg(QTest::currentDataTag());
         holdCompanies();
@@ -160,7 +174,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(save->isFinished(), 15000);
         QCOMPARE(save->error(), QNetworkReply::NoError);
         QCOMPARE(save->readAll(), QByteArray("Saved sucessfully"));
-        QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QAbstractSocket::UnconnectedState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(idle->state(), QAbstractSocket::UnconnectedState, 15000);
 
         QTRY_COMPARE_WITH_TIMEOUT(server()->state(), QProcess::NotRunning, 15000);
         QCOMPARE(server()->exitStatus(), QProcess::NormalExit);
@@ -174,18 +188,9 @@ private Q_SLOTS:
     void idleConnectionsCloseAndARequestOnItsWayIsAnswered()
     {
         QVERIFY2(m_program.start(), "the server did not start");
-        const auto connection = [&] {
-            auto socket = std::make_unique<QTcpSocket>();
-            socket->connectToHost(QHostAddress::LocalHost, quint16(m_program.base().port()));
-            return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
-        };
         const auto idle = connection();
         QVERIFY(idle);
-        idle->write("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
-        QByteArray health;
-        while (!health.endsWith("\r\n\r\nok") && idle->waitForReadyRead(5000))
-            health += idle->readAll();
-        QVERIFY2(health.endsWith("\r\n\r\nok"), health.constData());
+        QVERIFY(healthAnswered(*idle, "GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
         const auto sending = connection();
         QVERIFY(sending);
         sending->write("GET /health HTTP/1.1\r\nHost: x\r\n");
@@ -195,12 +200,9 @@ private Q_SLOTS:
         signal(SIGTERM);
         QTRY_COMPARE_WITH_TIMEOUT(idle->state(), QAbstractSocket::UnconnectedState, 10000);
         QCOMPARE(server()->state(), QProcess::Running);
-        sending->write("\r\n");
         QByteArray answer;
-        while (!answer.endsWith("\r\n\r\nok") && sending->waitForReadyRead(5000))
-            answer += sending->readAll();
-        QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
-        QVERIFY(answer.contains("\r\nConnection: close\r\n"));
+        QVERIFY(healthAnswered(*sending, "\r\n", &answer));
+        QVERIFY2(answer.contains("\r\nConnection: close\r\n"), answer.constData());
         QTRY_COMPARE_WITH_TIMEOUT(server()->state(), QProcess::NotRunning, 15000);
         QCOMPARE(server()->exitStatus(), QProcess::NormalExit);
         QCOMPARE(server()->exitCode(), 0);
