@@ -38,7 +38,7 @@ AccountOperations::AccountOperations(Database &database, MailOutbox &outbox, Ses
 { }
 
 std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::beginLogin(
-    const RequestFields &fields)
+    const RequestFields &fields, const QString &client)
 {
     SignIn attempt;
     const QString userName = fields.trimmed(QStringLiteral("userID")).value_or(QString());
@@ -47,8 +47,9 @@ std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::begin
     // the throttle, whose records would otherwise keep whatever size was sent.
     if (userName.isEmpty() || userName.size() > maxUserNameLength || attempt.password.isEmpty())
         return OperationReply::text(invalidSignIn);
-    attempt.key = userName.toLower();
-    if (m_throttle.isHeldBack(attempt.key)) {
+    const QString name = userName.toLower();
+    attempt.key = SignInThrottle::key(name, client);
+    if (m_throttle.isHeldBack(name, client)) {
         return OperationReply::text(QStringLiteral(
             "Too many failed sign-ins for this user ID. Please wait a few minutes and try again."));
     }
@@ -58,7 +59,7 @@ std::variant<OperationReply, AccountOperations::SignIn> AccountOperations::begin
             "SELECT u.id, u.password_hash, u.temp_password_hash, u.temp_password_expires, "
             "u.is_active, g.is_active, u.group_id FROM users u JOIN company_groups g ON g.id = u.group_id "
             "WHERE u.user_name_key = ?"),
-        {attempt.key});
+        {name});
     // An unknown name is checked against a stand-in hash, so it takes as long as a known one.
     if (!query.next())
         return attempt;
@@ -98,6 +99,10 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
                                       "temp_password_expires = NULL WHERE id = ? AND group_id = ?"),
             {attempt.temporaryHash, attempt.userId, attempt.groupId});
+        // The password changed, and a recovery is what a user does who fears for it: the
+        // sessions signed in with the old one end (on another device the next request asks
+        // for a sign-in), or one stolen with the password would outlive the recovery.
+        m_sessions.endAllFor(attempt.userId, attempt.groupId);
     }
 
     m_throttle.clear(attempt.key);
@@ -117,9 +122,9 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
     return reply;
 }
 
-OperationReply AccountOperations::login(const RequestFields &fields)
+OperationReply AccountOperations::login(const RequestFields &fields, const QString &client)
 {
-    auto begun = beginLogin(fields);
+    auto begun = beginLogin(fields, client);
     if (auto *reply = std::get_if<OperationReply>(&begun))
         return *reply;
     const SignIn &attempt = std::get<SignIn>(begun);
@@ -153,7 +158,8 @@ HashedWrite AccountOperations::createGroup(const RequestFields &fields, const QS
     const OperationReply exists = OperationReply::text(existsText);
     if (taken())
         return exists;
-    if (!m_limiter.admit(QStringLiteral("registration from"), client, registrationsPerClient))
+    if (!m_limiter.admit(QStringLiteral("registration from"), RequestLimiter::clientSource(client),
+            registrationsPerClient))
         return OperationReply::text(tooManyFromClient);
     if (!m_limiter.admit(QStringLiteral("registration to"), email->toLower(), registrationsPerAddress))
         return OperationReply::text(tooManyToAddress.arg(*email));
@@ -207,7 +213,8 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
     if (!email)
         return OperationReply::text(notFound);
     // Counted for unknown addresses too: asking is what is limited, not only mailing.
-    if (!m_limiter.admit(QStringLiteral("recovery from"), client, recoveriesPerClient))
+    if (!m_limiter.admit(
+            QStringLiteral("recovery from"), RequestLimiter::clientSource(client), recoveriesPerClient))
         return OperationReply::text(tooManyFromClient);
 
     // Both sides lowered by the storage: its lower() and Qt's differ beyond ASCII (SQLite's

@@ -29,7 +29,7 @@ public:
     // touches no storage, and the outcome, inside the operation's transaction.
     struct SignIn
     {
-        QString key;
+        QString key; // the sign-in throttle's record (see SignInThrottle::key)
         QString password;
         qint64 userId = 0; // 0: no such user
         qint64 groupId = 0;
@@ -45,11 +45,12 @@ public:
     // another request may be taking the same name at once: `write` then waits for it and,
     // once it has committed, ends the request with the refusal `taken`, nothing stored.
     static void storeUserName(const std::function<void()> &write, const QString &taken);
-    std::variant<OperationReply, SignIn> beginLogin(const RequestFields &fields);
+    // `client`: the caller's address, which the sign-in throttle counts failures by.
+    std::variant<OperationReply, SignIn> beginLogin(const RequestFields &fields, const QString &client);
     static Match verify(const SignIn &attempt);
     OperationReply finishLogin(const SignIn &attempt, Match match);
     // All three at once.
-    OperationReply login(const RequestFields &fields);
+    OperationReply login(const RequestFields &fields, const QString &client);
     // `client`: the caller's address, whose registrations and recoveries are limited.
     // Both hash passwords: see HashedWrite.
     HashedWrite createGroup(const RequestFields &fields, const QString &client);

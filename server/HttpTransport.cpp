@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <cstdio>
+#include <sys/socket.h>
 
 namespace {
 
@@ -95,6 +96,11 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString
         delete tcp;
         return 0;
     }
+    m_tcp = tcp;
+    {
+        const std::lock_guard lock(m_listeningMutex);
+        m_listening = tcp->socketDescriptor();
+    }
     m_server = new QHttpServer(this);
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         QElapsedTimer timer;
@@ -163,6 +169,11 @@ void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, c
 {
     QHttpServerResponse response(
         result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
+    // While stopping, the connection closes after its last answer, and says so.
+    const auto turns = m_turns.constFind(socket);
+    const bool closing = m_draining && (turns == m_turns.constEnd() || turns->taken == turns->written);
+    if (closing)
+        response.addHeader("Connection", "close");
     for (const QByteArray &cookie : result.cookies)
         response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
     if (result.status == 405)
@@ -173,6 +184,8 @@ void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, c
     // Out now, in as few writes as the socket takes, rather than a piece per turn of the loop.
     socket->flush();
     GuardedTcpServer::answered(socket, connection);
+    if (closing)
+        socket->disconnectFromHost();
     if (m_options.logRequests) {
         const QByteArray line = logLine(QDateTime::currentDateTimeUtc(), client, operationName(path),
             result.status, double(timer.nsecsElapsed()) / 1e6, result.userId);
@@ -181,8 +194,68 @@ void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, c
     }
 }
 
+void HttpTransport::refuseConnections()
+{
+    const std::lock_guard lock(m_listeningMutex);
+    // Not closed: the descriptor stays this transport's, so its number cannot pass to another
+    // socket while the transport's thread still watches it. Linux lets a listening socket be
+    // shut: it takes no more connections, and those not yet accepted are reset.
+    if (m_listening >= 0)
+        ::shutdown(int(m_listening), SHUT_RD);
+}
+
+void HttpTransport::drain(std::function<void()> drained)
+{
+    m_drained = std::move(drained);
+    m_draining = true;
+    if (m_tcp) {
+        {
+            const std::lock_guard lock(m_listeningMutex);
+            m_listening = -1;
+        }
+        m_tcp->close();
+        // Accepted connections are the listening server's children, and stay when it closes.
+        for (QTcpSocket *socket : m_tcp->findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly)) {
+            connect(socket, &QAbstractSocket::disconnected, this, &HttpTransport::drainedWhenIdle,
+                Qt::QueuedConnection);
+            connect(socket, &QObject::destroyed, this, &HttpTransport::drainedWhenIdle, Qt::QueuedConnection);
+            if (!busy(socket))
+                socket->disconnectFromHost();
+        }
+    }
+    drainedWhenIdle();
+}
+
+bool HttpTransport::busy(QTcpSocket *socket) const
+{
+    const auto turns = m_turns.constFind(socket);
+    return GuardedTcpServer::readingRequest(socket)
+        || (turns != m_turns.constEnd() && turns->taken > turns->written);
+}
+
+void HttpTransport::drainedWhenIdle()
+{
+    if (!m_drained)
+        return;
+    if (m_tcp) {
+        for (const QTcpSocket *socket : m_tcp->findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly)) {
+            if (socket->state() != QAbstractSocket::UnconnectedState)
+                return;
+        }
+    }
+    const auto drained = std::move(m_drained);
+    m_drained = nullptr;
+    drained();
+}
+
 void HttpTransport::close()
 {
+    {
+        const std::lock_guard lock(m_listeningMutex);
+        m_listening = -1;
+    }
+    m_tcp = nullptr;
+    m_drained = nullptr;
     delete m_server;
     m_server = nullptr;
     for (QTcpServer *tcp : findChildren<QTcpServer *>()) {
@@ -250,15 +323,27 @@ std::optional<OperationReply> HttpTransport::check(
     if (method != QHttpServerRequest::Method::Post)
         return OperationReply::text(QStringLiteral("Services are called with POST."), 405);
     if (request.body().size() > maxBodyBytes)
-        return OperationReply::text(QStringLiteral("The request body is larger than 1 MiB."), 413);
+        return OperationReply::text(GuardedTcpServer::tooLarge, 413);
     // A page in a browser cannot add this header to a cross-site form post.
     if (header(request, "X-Velquor-Client").trimmed().isEmpty())
         return OperationReply::text(QStringLiteral("Requests must carry the X-Velquor-Client header."), 403);
-    const QByteArray type = header(request, "Content-Type").split(';').first().trimmed().toLower();
+    const QList<QByteArray> typeParts = header(request, "Content-Type").split(';');
+    const QByteArray type = typeParts.first().trimmed().toLower();
     // A body without a type is refused too: only the client's own form posts are read.
     if (!request.body().isEmpty() && type != "application/x-www-form-urlencoded")
         return OperationReply::text(
             QStringLiteral("The request body must be application/x-www-form-urlencoded."), 400);
+    // The form is read as UTF-8, which a text in another character set may well pass as: its
+    // letters would be stored as other letters.
+    for (qsizetype i = 1; i < typeParts.size(); ++i) {
+        const QByteArray part = typeParts.at(i).trimmed().toLower();
+        if (!part.startsWith("charset="))
+            continue;
+        const QByteArray charset = part.mid(8).replace('"', "");
+        if (charset != "utf-8" && charset != "utf8")
+            return OperationReply::text(
+                QStringLiteral("The request body must be application/x-www-form-urlencoded in UTF-8."), 400);
+    }
 
     QString error;
     auto fields = FormDecoder::decode(request.body(), &error);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 
 class QHttpServer;
@@ -28,7 +29,7 @@ class HttpTransport : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qsizetype maxBodyBytes = 1024 * 1024;
+    static constexpr qsizetype maxBodyBytes = GuardedTcpServer::maxBodyBytes;
 
     struct Options
     {
@@ -51,6 +52,14 @@ public:
     // The bound port, or 0 when the address cannot be bound (and why, in *error).
     quint16 listen(const QHostAddress &address, quint16 port, QString *error = nullptr);
     void close();
+
+    // From any thread: the system refuses new connections from now on, even while this
+    // transport's thread is still busy inside a request (it learns of the stop only after).
+    void refuseConnections();
+    // The first half of a stop, on this transport's thread: no new connection is taken; one
+    // with no request in progress is closed now, the others once their last answer is written
+    // (saying "Connection: close"). `drained` is called once no connection is left.
+    void drain(std::function<void()> drained);
 
     // The reply to one request, with the transport's own refusals (path, method, header, size).
     OperationReply reply(const QHttpServerRequest &request);
@@ -84,9 +93,19 @@ private:
     void write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
         const QString &path, const QHostAddress &client, const QByteArray &connection,
         const OperationReply &result);
+    // Whether a request of the connection is read in part, or read and not answered yet.
+    bool busy(QTcpSocket *socket) const;
+    void drainedWhenIdle();
 
     VelquorService &m_service;
     Options m_options;
     QHttpServer *m_server = nullptr;
+    GuardedTcpServer *m_tcp = nullptr;
     QHash<QTcpSocket *, Turns> m_turns;
+    // The listening descriptor for refuseConnections(), which any thread may call: it is
+    // forgotten here before the socket is closed, never after.
+    std::mutex m_listeningMutex;
+    qintptr m_listening = -1;
+    bool m_draining = false;
+    std::function<void()> m_drained;
 };

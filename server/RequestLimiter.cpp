@@ -5,6 +5,10 @@
 
 #include "toolkit/core/Clock.h"
 
+#include <QHostAddress>
+
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 window = 3600;
@@ -32,4 +36,18 @@ bool RequestLimiter::admit(const QString &kind, const QString &subject, int perH
             {kind, subject, now});
     transaction.commit();
     return admitted;
+}
+
+QString RequestLimiter::clientSource(const QString &client)
+{
+    QHostAddress address(client);
+    bool v4 = false;
+    const QHostAddress plain(address.toIPv4Address(&v4));
+    if (v4)
+        return plain.toString();
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return client;
+    Q_IPV6ADDR network = address.toIPv6Address();
+    std::fill(network.c + 8, network.c + 16, quint8(0));
+    return QHostAddress(network).toString() + QStringLiteral("/64");
 }

@@ -17,6 +17,11 @@ public:
     // current window; false, not counted, once it is used up.
     bool admit(const QString &kind, const QString &subject, int perHour);
 
+    // The subject a client address is counted as: an IPv4 address (IPv4-mapped IPv6 included)
+    // as itself, an IPv6 address by its /64 network, which one client holds whole and could
+    // otherwise take a fresh address of for every request.
+    static QString clientSource(const QString &client);
+
 private:
     Database &m_database;
 };

@@ -7,7 +7,9 @@
 class ServerWorkers::Worker : public QThread
 {
 public:
-    explicit Worker(ServerConfig config) : m_config(std::move(config)) { }
+    Worker(ServerConfig config, std::mutex &serversMutex)
+        : m_config(std::move(config)), m_serversMutex(serversMutex)
+    { }
 
     // Empty when the worker listens.
     QString started()
@@ -16,6 +18,9 @@ public:
         start();
         return future.get();
     }
+
+    // The worker's server while it runs, else null; with the workers' mutex held.
+    VelquorServer *server() const { return m_server; }
 
 protected:
     void run() override
@@ -26,12 +31,22 @@ protected:
             m_started.set_value(error.isEmpty() ? QStringLiteral("a worker could not start") : error);
             return;
         }
+        setServer(&server);
         m_started.set_value(QString());
         exec();
+        setServer(nullptr);
     }
 
 private:
+    void setServer(VelquorServer *server)
+    {
+        const std::lock_guard lock(m_serversMutex);
+        m_server = server;
+    }
+
     ServerConfig m_config;
+    std::mutex &m_serversMutex;
+    VelquorServer *m_server = nullptr;
     std::promise<QString> m_started;
 };
 
@@ -46,7 +61,7 @@ bool ServerWorkers::start(ServerConfig config, quint16 port, int count, QString 
     config.port = port;
     config.transport.sharePort = true;
     for (int i = 0; i < count; ++i) {
-        auto *worker = new Worker(config);
+        auto *worker = new Worker(config, m_serversMutex);
         const QString why = worker->started();
         if (!why.isEmpty()) {
             worker->wait();
@@ -69,4 +84,28 @@ void ServerWorkers::stop()
         delete worker;
     }
     m_threads.clear();
+}
+
+void ServerWorkers::refuseConnections()
+{
+    const std::lock_guard lock(m_serversMutex);
+    for (Worker *worker : std::as_const(m_threads)) {
+        if (VelquorServer *server = worker->server())
+            server->refuseConnections();
+    }
+}
+
+void ServerWorkers::drain(const std::function<void()> &drained)
+{
+    const std::lock_guard lock(m_serversMutex);
+    for (Worker *worker : std::as_const(m_threads)) {
+        VelquorServer *server = worker->server();
+        if (!server) {
+            drained();
+            continue;
+        }
+        // Runs once the worker's thread is back in its event loop, after the request it may be
+        // busy with now.
+        QMetaObject::invokeMethod(server, [server, drained] { server->drain(drained); });
+    }
 }

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QThread>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class VelquorServer;
 
@@ -29,7 +31,15 @@ public:
     void stop();
     int count() const { return int(m_threads.size()); }
 
+    // A graceful stop of every worker (see VelquorServer): refuseConnections() from any
+    // thread; drain() asks each worker's thread to drain, and `drained` is called on that
+    // thread once the worker has no connection left.
+    void refuseConnections();
+    void drain(const std::function<void()> &drained);
+
 private:
     class Worker;
     QList<Worker *> m_threads;
+    // Guards the workers' servers, reached from the thread a stop signal is handled on.
+    std::mutex m_serversMutex;
 };

@@ -103,6 +103,21 @@ void VelquorServer::stopMailDelivery()
     m_mail.reset();
 }
 
+void VelquorServer::refuseConnections()
+{
+    if (m_transport)
+        m_transport->refuseConnections();
+}
+
+void VelquorServer::drain(std::function<void()> drained)
+{
+    if (!m_transport) {
+        drained();
+        return;
+    }
+    m_transport->drain(std::move(drained));
+}
+
 QUrl VelquorServer::baseUrl() const
 {
     QUrl url;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -29,6 +30,13 @@ public:
     // port, or 0 with the reason in *error.
     quint16 start(QString *error = nullptr);
     void stop();
+
+    // A graceful stop in two steps. From any thread while the server runs: new connections
+    // are refused at once. Then on the server's own thread: every request already received is
+    // answered, idle connections are closed, and `drained` is called once no connection is
+    // left.
+    void refuseConnections();
+    void drain(std::function<void()> drained);
 
     bool isRunning() const { return m_port != 0; }
     quint16 port() const { return m_port; }

@@ -88,7 +88,8 @@ struct Rule
 // and contacts; a manager also assigns callbacks, keeps products and the accounts below the
 // admins; an admin does all.
 constexpr Rule rules[] = {
-    {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields); }, true},
+    {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields, c.client); },
+        true},
     {"AccountInfoService", Access::Public, nullptr, true,
         [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }},
     {"GroupMasterService", Access::AnyRole,
@@ -240,7 +241,7 @@ void VelquorService::handleLater(const QString &operation, const QHash<QString, 
     auto attempt = std::make_shared<AccountOperations::SignIn>();
     const OperationReply early = guarded(operation, [&] {
         AccountOperations account(m_database, m_outbox, m_sessions, m_throttle, m_limiter);
-        auto begun = account.beginLogin(RequestFields(fields));
+        auto begun = account.beginLogin(RequestFields(fields), client);
         if (auto *reply = std::get_if<OperationReply>(&begun))
             return *reply;
         *attempt = std::get<AccountOperations::SignIn>(std::move(begun));

@@ -4,6 +4,7 @@
 #include "ServerWorkers.h"
 #include "SettingsFile.h"
 #include "SharedPort.h"
+#include "StopSignals.h"
 #include "VelquorServer.h"
 
 #include <QCommandLineParser>
@@ -12,8 +13,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -52,6 +56,21 @@ std::optional<bool> switchValue(const QString &text)
         if (value == QLatin1String(no))
             return false;
     return std::nullopt;
+}
+
+// How long a stop waits for the requests in progress: past the storage's own waits (SQLite's
+// busy timeout is 5 s), well inside the stop timeout of the systemd unit.
+constexpr int stopGraceSeconds = 10;
+
+// Each connection takes a file descriptor, and the usual soft limit (1024) is soon reached by a
+// crowd of clients; the hard limit is the system's real bound.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 } // namespace
@@ -210,6 +229,7 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--workers wants a whole number from 1 to 256"));
     settings.transport.sharePort = workerCount > 1;
 
+    raiseDescriptorLimit();
     QString error;
     // Workers share their port with whoever else binds it so: only a free one is theirs.
     if (settings.transport.sharePort && settings.port != 0
@@ -221,6 +241,35 @@ int main(int argc, char *argv[])
     // The first worker made the schema; the others find it ready.
     ServerWorkers moreWorkers;
     if (!moreWorkers.start(settings, server.port(), workerCount - 1, &error))
+        return fail(error);
+
+    // A stop signal lets every request already received be answered first: cut off, a save that
+    // had committed would look failed to its user, who would then save it a second time.
+    // The servers still draining, counted down on their own threads.
+    auto draining = std::make_shared<std::atomic<int>>(workerCount);
+    StopSignals stopSignals(
+        stopGraceSeconds,
+        [&] {
+            server.refuseConnections();
+            moreWorkers.refuseConnections();
+            QMetaObject::invokeMethod(&app, [&app, &server, &moreWorkers, &stopSignals, draining] {
+                const auto drained = [&app, &stopSignals, draining] {
+                    if (--*draining > 0)
+                        return;
+                    stopSignals.finished();
+                    QMetaObject::invokeMethod(&app, [&app] {
+                        print(QStringLiteral("stopped: every request received was answered"));
+                        app.exit(0);
+                    });
+                };
+                server.drain(drained);
+                moreWorkers.drain(drained);
+            });
+        },
+        [] {
+            print(QStringLiteral("stopped with requests still unanswered after %1 s").arg(stopGraceSeconds));
+        });
+    if (!stopSignals.install(&error))
         return fail(error);
 
     // The base URL brackets an IPv6 address, so the line can be pasted as the client's address.

@@ -1,7 +1,7 @@
 // The server process killed (SIGKILL) while many clients save: every save it acknowledged is
 // there after a restart, and the SQLite file is whole.
-#include "Crypto.h"
 #include "Database.h"
+#include "ServerProgram.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,50 +32,10 @@ class ServerDurability : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_url;
-    QString m_schema;
-    QByteArray m_token;
-    qint64 m_group = 0;
-    std::unique_ptr<QProcess> m_server;
-    QUrl m_base;
+    ServerProgram m_program;
 
-    bool postgres() const
-    {
-        return qEnvironmentVariable("VELQUOR_TEST_BACKEND") == QLatin1String("postgres");
-    }
-
-    bool startServer()
-    {
-        m_server = std::make_unique<QProcess>();
-        m_server->setProgram(QStringLiteral(VELQUOR_SERVER_BINARY));
-        m_server->setArguments(
-            {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"), m_url,
-                QStringLiteral("--outbox"), m_dir.filePath(QStringLiteral("outbox")),
-                QStringLiteral("--request-log"), QStringLiteral("off")});
-        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start();
-        if (!m_server->waitForStarted(10000))
-            return false;
-        static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
-        QByteArray out;
-        while (m_server->waitForReadyRead(10000)) {
-            out += m_server->readAllStandardOutput();
-            const auto match = listening.match(QString::fromUtf8(out));
-            if (match.hasMatch()) {
-                m_base = QUrl(match.captured(1));
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void killServer()
-    {
-        m_server->kill();
-        m_server->waitForFinished(10000);
-        m_server.reset();
-    }
+    bool startServer() { return m_program.start(); }
+    void killServer() { m_program.kill(); }
 
     // Saves companies from many clients at once until the round's share is acknowledged or its
     // time is up, then kills the server with requests still on the way. Returns the names the
@@ -92,14 +52,7 @@ class ServerDurability : public QObject
             if (stopping)
                 return;
             const QString name = QStringLiteral("round %1 save %2").arg(round).arg(++serial);
-            QUrl url = m_base;
-            url.setPath(QStringLiteral("/velquor/companySaveService"));
-            QNetworkRequest request(url);
-            request.setRawHeader("X-Velquor-Client", "durability");
-            request.setRawHeader("Cookie", "velquor_session=" + m_token);
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-            QNetworkReply *reply = network->post(request,
-                "GROUP_ID=" + QByteArray::number(m_group) + "&COMPANY_NAME=" + QUrl::toPercentEncoding(name));
+            QNetworkReply *reply = m_program.saveCompany(*network, name);
             connect(reply, &QNetworkReply::finished, reply, [&, reply, name, network] {
                 reply->deleteLater();
                 if (reply->error() == QNetworkReply::NoError && reply->readAll() == "Saved sucessfully")
@@ -124,57 +77,12 @@ class ServerDurability : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        if (postgres()) {
-            const QString url = qEnvironmentVariable("VELQUOR_TEST_POSTGRES_URL");
-            if (url.isEmpty()) {
-                if (qEnvironmentVariable("VELQUOR_REQUIRE_POSTGRES") == QLatin1String("1"))
-                    QFAIL("VELQUOR_TEST_POSTGRES_URL is not set");
-                QSKIP("VELQUOR_TEST_POSTGRES_URL is not set");
-            }
-            m_schema = QStringLiteral("kill%1").arg(QCoreApplication::applicationPid());
-            m_url = url + (url.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"))
-                + QStringLiteral("schema=") + m_schema;
-        } else {
-            m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("durability.sqlite"));
-        }
-        // One group with one admin and a session, straight in storage.
-        Database database;
-        QString error;
-        QVERIFY2(database.open(m_url, &error), qPrintable(error));
-        QSqlQuery group = database.run("INSERT INTO company_groups (group_name, created_on) VALUES "
-                                       "('Durable', '2024-03-01 08:00:00') RETURNING id");
-        QVERIFY(group.next());
-        m_group = group.value(0).toLongLong();
-        group.finish();
-        QSqlQuery user
-            = database.run("INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, "
-                           "role) VALUES (?, 'A', 'a', 'a', 'x', 'ADMIN') RETURNING id",
-                {m_group});
-        QVERIFY(user.next());
-        const qint64 admin = user.value(0).toLongLong();
-        user.finish();
-        m_token = Crypto::newSessionToken();
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        database.run(
-            "INSERT INTO sessions (token_hash, user_id, created_at, last_seen_at) VALUES (?, ?, ?, ?)",
-            {QString::fromLatin1(Crypto::tokenHash(m_token)), admin, now, now});
-    }
+    void initTestCase() { VELQUOR_PREPARE(m_program, QStringLiteral("kill")); }
 
     void cleanupTestCase()
     {
-        if (m_server)
-            killServer();
-        if (!m_schema.isEmpty()) {
-            Database database;
-            QString error;
-            if (database.open(m_url, &error)) {
-                database.run(QStringLiteral("SET search_path TO public"));
-                database.run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
-            }
-        }
+        m_program.kill();
+        m_program.dropStorage();
     }
 
     void everyAcknowledgedSaveSurvivesAKill()
@@ -190,9 +98,10 @@ private Q_SLOTS:
 
         Database database;
         QString error;
-        QVERIFY2(database.open(m_url, &error), qPrintable(error));
+        QVERIFY2(database.open(m_program.url(), &error), qPrintable(error));
         QSet<QString> stored;
-        QSqlQuery rows = database.run("SELECT company_name FROM companies WHERE group_id = ?", {m_group});
+        QSqlQuery rows
+            = database.run("SELECT company_name FROM companies WHERE group_id = ?", {m_program.group()});
         while (rows.next())
             stored.insert(rows.value(0).toString());
         rows.finish();

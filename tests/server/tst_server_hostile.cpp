@@ -5,10 +5,12 @@
 #include "Database.h"
 #include "SignInThrottle.h"
 #include "VelquorServer.h"
+#include "VelquorService.h"
 
 #include "toolkit/core/Clock.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -22,6 +24,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -274,7 +278,7 @@ private Q_SLOTS:
             throttle.recordFailure(QStringLiteral("late%1").arg(i));
         QCOMPARE(rows().first, qint64(SignInThrottle::maxAccounts));
         QSqlQuery latest = f.database().run("SELECT COUNT(*) FROM sign_in_failures WHERE account_key LIKE "
-                                            "'late%' OR account_key = 'a third'");
+                                            "'late%' OR account_key LIKE 'a third%'");
         QVERIFY(latest.next());
         QCOMPARE(latest.value(0).toInt(), 65);
     }
@@ -348,6 +352,64 @@ private Q_SLOTS:
         }
     }
 
+    // The HTTP server keeps a request whole in memory before anyone looks at it: a body or a head
+    // without end would fill the memory of the whole server. Past its limit the request is
+    // refused and the connection closed, without its end being waited for.
+    void aRequestPastTheSizeLimitIsRefusedUnread_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        const QByteArray start = "POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\n";
+        const QByteArray kib(1024, 'a');
+        QTest::newRow("declared length") << start + "Content-Length: 400000000\r\n\r\n" << kib;
+        QTest::newRow("chunked, without end") << start + "Transfer-Encoding: chunked\r\n\r\n"
+                                              << "400\r\n" + kib + "\r\n";
+        QTest::newRow("a header without end") << start + "X-Padding: " << kib;
+    }
+    void aRequestPastTheSizeLimitIsRefusedUnread()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        Conversation c;
+        QVERIFY(c.open(f.server().port()));
+        QByteArray answer;
+        connect(&c.socket, &QTcpSocket::readyRead, this, [&] { answer += c.socket.readAll(); });
+        // Eight times the limit, sent as fast as the server reads.
+        c.socket.write(head + piece.repeated(8 * 1024));
+        QTRY_VERIFY_WITH_TIMEOUT(answer.endsWith("The request body is larger than 1 MiB."), 10000);
+        QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.left(200).constData());
+        QVERIFY2(c.closedWithin(10000), "the server is still reading");
+        QCOMPARE(f.post("countryList").status, 200);
+    }
+
+    // Qt stops accepting for good once accepting fails for want of file descriptors: the
+    // server then refused everyone long after the crowd that caused it had gone.
+    void acceptingGoesOnAfterTheDescriptorsRanOut()
+    {
+        rlimit usual{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &usual) == 0);
+        const auto inUse
+            = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        rlimit scarce = usual;
+        scarce.rlim_cur = rlim_t(inUse.size() + 8);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &scarce) == 0);
+        {
+            // Each connection takes two descriptors here, the client's and the server's.
+            std::vector<std::unique_ptr<QTcpSocket>> crowd;
+            for (int i = 0; i < 12; ++i) {
+                crowd.push_back(std::make_unique<QTcpSocket>());
+                crowd.back()->connectToHost(QHostAddress::LocalHost, f.server().port());
+            }
+            QTest::qWait(500);
+        }
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &usual) == 0);
+        Conversation c;
+        QVERIFY(c.open(f.server().port()));
+        c.socket.write("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n\r\n");
+        QVERIFY2(c.answered("</countries>"), "the server accepts no more connections");
+    }
+
     void aBurstOfConnectionsWaitsToBeAccepted()
     {
         // While the server's thread is busy, 300 connections arrive at once; every one of them
@@ -382,6 +444,29 @@ private Q_SLOTS:
         q.finish();
         Clock::advance(3600 * 1000);
         QCOMPARE(registerGroup(99).text(), QString("Saved sucessfully"));
+    }
+
+    // One IPv6 client holds a whole /64 and may take a fresh address for every request: the
+    // limit counts the network, not each address.
+    void registrationsAreLimitedPerIpv6Network()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        VelquorService &service = *f.server().service();
+        const auto registerFrom = [&](int n, const QString &client) {
+            return QString::fromUtf8(
+                service
+                    .handle("CreateCompanyGroup",
+                        {{"GROUP_NAME", QStringLiteral("G%1").arg(n)}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                            {"PRIMARY_EMAIL", QStringLiteral("owner%1@example.com").arg(n)}},
+                        {}, client)
+                    .body);
+        };
+        for (int n = 0; n < AccountOperations::registrationsPerClient; ++n)
+            QCOMPARE(
+                registerFrom(n, QStringLiteral("2001:db8:0:7::%1").arg(n + 1)), QString("Saved sucessfully"));
+        QCOMPARE(registerFrom(98, "2001:db8:0:7:ffff::1"),
+            QString("Too many requests from your address. Please try again in an hour."));
+        QCOMPARE(registerFrom(99, "2001:db8:0:8::1"), QString("Saved sucessfully"));
     }
 
     void accountRecoveryIsLimitedPerAddressAndClient()

@@ -4,6 +4,9 @@
 #include "Database.h"
 #include "FormDecoder.h"
 #include "HttpTransport.h"
+#include "SignInThrottle.h"
+#include "VelquorServer.h"
+#include "VelquorService.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -512,6 +515,37 @@ private Q_SLOTS:
         QCOMPARE(f.post("myCallBacksService", mine, there).status, 200);
     }
 
+    // A recovery replaces the password once its temporary one is used: whoever had signed in
+    // with the old one (a stolen phone, a guessed password) is signed out everywhere. Signing in
+    // with the old password meanwhile ends nothing.
+    void aRecoveredPasswordEndsTheOtherSessions()
+    {
+        const ServerFixture::Fields mine{{"ASSIGNED_TO", id(s.memberA)}};
+        const QByteArray stolen = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!stolen.isEmpty());
+        QCOMPARE(f.post("AccountInfoService", {{"EMAIL", "memberA@example.com"}}).text(),
+            QString("Account information sent sucessfully !"));
+        const QStringList mails = f.mails();
+        QVERIFY(!mails.isEmpty());
+        const QString temporary = ServerFixture::mailLine(mails.last(), "Temporary password");
+        QVERIFY(!temporary.isEmpty());
+        const QByteArray old = f.signIn("memberA", ServerFixture::password());
+        QVERIFY(!old.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, stolen).status, 200);
+
+        const QByteArray recovered = f.signIn("memberA", temporary);
+        QVERIFY(!recovered.isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, recovered).status, 200);
+        for (const QByteArray &ended : {stolen, old}) {
+            const auto reply = f.post("myCallBacksService", mine, ended);
+            QCOMPARE(reply.status, 401);
+            QCOMPARE(reply.text(), QString("Please sign in: there is no session or it has expired."));
+        }
+        // Now the password, it signs in as any password does, ending nothing.
+        QVERIFY(!f.signIn("memberA", temporary).isEmpty());
+        QCOMPARE(f.post("myCallBacksService", mine, recovered).status, 200);
+    }
+
     void failedSignInsAreThrottledPerAccount()
     {
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
@@ -529,12 +563,71 @@ private Q_SLOTS:
         // At most 100 failures an hour, however slowly they come.
         const qint64 now = Clock::now().toSecsSinceEpoch();
         f.database().run("INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
-                         "VALUES ('admina', ?, 100, ?)",
-            {now - 3000, now - 525});
+                         "VALUES (?, ?, 100, ?)",
+            {SignInThrottle::key("admina", "127.0.0.1"), now - 3000, now - 525});
         Clock::advance(400 * 1000);
         QVERIFY(f.signIn("adminA", ServerFixture::password()).isEmpty());
         Clock::advance(3600 * 1000);
         QVERIFY(!f.signIn("adminA", ServerFixture::password()).isEmpty());
+    }
+
+    // Failures count per name and source: a stranger who knows a user name holds back only
+    // themselves, not the user signing in from elsewhere. One client's IPv6 addresses (a /64)
+    // are one source.
+    void aStrangersFailuresHoldBackOnlyTheStranger_data()
+    {
+        QTest::addColumn<QString>("stranger");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("userHeld");
+        QTest::newRow("another IPv4 address") << "203.0.113.9"
+                                              << "198.51.100.4" << false;
+        QTest::newRow("the same IPv4 address") << "203.0.113.9"
+                                               << "203.0.113.9" << true;
+        QTest::newRow("IPv4 written as IPv6") << "::ffff:203.0.113.9"
+                                              << "203.0.113.9" << true;
+        QTest::newRow("the same /64") << "2001:db8:0:7::1"
+                                      << "2001:db8:0:7:abcd::2" << true;
+        QTest::newRow("another /64") << "2001:db8:0:7::1"
+                                     << "2001:db8:0:8::1" << false;
+    }
+    void aStrangersFailuresHoldBackOnlyTheStranger()
+    {
+        QFETCH(QString, stranger);
+        QFETCH(QString, user);
+        QFETCH(bool, userHeld);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        VelquorService &service = *f.server().service();
+        const auto signIn = [&](const QString &password, const QString &client) {
+            return service.handle(
+                "loginService", {{"userID", "memberA"}, {"password", password}}, {}, client);
+        };
+        const QString held
+            = "Too many failed sign-ins for this user ID. Please wait a few minutes and try again.";
+        for (int i = 0; i < SignInThrottle::failuresBeforePause; ++i)
+            QCOMPARE(
+                QString::fromUtf8(signIn("guess", stranger).body), QString("Invalid User ID and Password !"));
+        QCOMPARE(QString::fromUtf8(signIn(ServerFixture::password(), stranger).body), held);
+        const OperationReply mine = signIn(ServerFixture::password(), user);
+        QCOMPARE(QString::fromUtf8(mine.body) == held, userHeld);
+        QCOMPARE(mine.cookies.isEmpty(), userHeld);
+    }
+
+    // Guesses from many sources at once still meet a ceiling per name.
+    void failuresFromEverywhereHaveACeiling()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        const qint64 now = Clock::now().toSecsSinceEpoch();
+        const int sources = SignInThrottle::maxAccountFailuresPerHour / SignInThrottle::maxFailuresPerHour;
+        for (int i = 0; i < sources; ++i)
+            f.database().run(
+                "INSERT INTO sign_in_failures (account_key, window_start, failures, last_failed_at) "
+                "VALUES (?, ?, ?, ?)",
+                {SignInThrottle::key("membera", QStringLiteral("198.51.100.%1").arg(i + 1)), now - 600,
+                    SignInThrottle::maxFailuresPerHour, now - 600});
+        QVERIFY(f.signIn("memberA", ServerFixture::password()).isEmpty());
+        QVERIFY(!f.signIn("managerA", ServerFixture::password()).isEmpty());
+        Clock::advance(3600 * 1000);
+        QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
     }
 
     void badRequestsAreRefusedAndLoseNothing_data()
@@ -570,6 +663,11 @@ private Q_SLOTS:
         QTest::newRow("not a form") << QByteArray("POST") << save << QByteArray("{\"PRODUCT_NAME\":1}")
                                     << true << QByteArray("application/json") << 400
                                     << "The request body must be application/x-www-form-urlencoded.";
+        // "%C3%A9" is "é" in UTF-8, and "Ã©" to a form that says it is Latin-1.
+        QTest::newRow("not UTF-8 by its charset")
+            << QByteArray("POST") << save << QByteArray("PRODUCT_NAME=%C3%A9") << true
+            << QByteArray("application/x-www-form-urlencoded; charset=ISO-8859-1") << 400
+            << "The request body must be application/x-www-form-urlencoded in UTF-8.";
         QTest::newRow("group id not a number")
             << QByteArray("POST") << save << QByteArray("GROUP_ID=1%20OR%201=1&PRODUCT_NAME=x") << true
             << form << 400 << "Field GROUP_ID must be a whole number.";
@@ -654,6 +752,18 @@ private Q_SLOTS:
         QSqlQuery stored = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
         QVERIFY(stored.next());
         QCOMPARE(stored.value(0).toString(), name);
+        stored.finish();
+        // A form that names its character set, UTF-8, is read as any other.
+        for (const QByteArray charset : {"; charset=UTF-8", "; Charset=\"utf-8\""}) {
+            const auto reply = f.request("POST", "/velquor/productSaveService",
+                "GROUP_ID=" + id(s.groupA).toUtf8() + "&PRODUCT_NAME=%C3%A9t%C3%A9",
+                {{"Content-Type", "application/x-www-form-urlencoded" + charset},
+                    {"Cookie", "velquor_session=" + admin}, {"X-Velquor-Client", "Velquor/0.1"}});
+            QCOMPARE(reply.text(), QString("Saved sucessfully"));
+            QSqlQuery named = f.database().run("SELECT product_name FROM products ORDER BY id DESC");
+            QVERIFY(named.next());
+            QCOMPARE(named.value(0).toString(), QStringLiteral("\u00E9t\u00E9"));
+        }
     }
 
     void controlCharactersNeverBreakTheXml()
