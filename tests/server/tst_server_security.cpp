@@ -378,33 +378,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("actor");
         QTest::addColumn<QString>("assignee");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("reply");
+        const QString saved = "Saved sucessfully";
+        // Answered at 200, so the form shows why: a user list loaded at sign-in may still show a
+        // user who has moved to another team since.
+        const QString notTheTeam = "You may not assign callbacks to that user.";
         QTest::newRow("member to self") << "member"
-                                        << "member" << 200;
+                                        << "member" << 200 << saved;
         QTest::newRow("member to own manager") << "member"
-                                               << "manager" << 200;
+                                               << "manager" << 200 << saved;
         QTest::newRow("member to someone else") << "member"
-                                                << "lone" << 403;
+                                                << "lone" << 200 << notTheTeam;
         QTest::newRow("manager to team member") << "manager"
-                                                << "member" << 200;
+                                                << "member" << 200 << saved;
         QTest::newRow("manager outside the team") << "manager"
-                                                  << "lone" << 403;
+                                                  << "lone" << 200 << notTheTeam;
         QTest::newRow("admin to anyone") << "admin"
-                                         << "lone" << 200;
-        QTest::newRow("admin to another group") << "admin"
-                                                << "otherAdmin" << 403;
+                                         << "lone" << 200 << saved;
+        QTest::newRow("admin to another group")
+            << "admin"
+            << "otherAdmin" << 403 << "That record does not belong to your group.";
     }
     void assignmentsStayWithinTheTeam()
     {
         QFETCH(QString, actor);
         QFETCH(QString, assignee);
         QFETCH(int, expected);
+        QFETCH(QString, reply);
         const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
             {"member", s.memberA}, {"lone", s.loneMemberA}, {"otherAdmin", s.adminB}};
-        const auto reply = f.post("CallBackSaveService",
+        const qint64 before = f.count("SELECT COUNT(*) FROM callbacks");
+        const auto answer = f.post("CallBackSaveService",
             {{"EMPLOYEE_ID", id(s.employeeA)}, {"CALL_BACK_DATE", "2024-3-5 9:0:0"},
                 {"ASSIGNED_TO", id(users.value(assignee))}},
             f.sessionFor(users.value(actor)));
-        QCOMPARE(reply.status, expected);
+        QCOMPARE(answer.status, expected);
+        QCOMPARE(answer.text(), reply);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM callbacks"), before + (reply == "Saved sucessfully" ? 1 : 0));
     }
 
     // The assign form sends the whole callback with its new assignee through the update.
@@ -424,7 +434,7 @@ private Q_SLOTS:
                                          << "manager" << false << 200 << updated;
         QTest::newRow("manager outside the team")
             << "manager"
-            << "lone" << false << 403 << "You may not assign callbacks to that user.";
+            << "lone" << false << 200 << "You may not assign callbacks to that user.";
         QTest::newRow("manager to another group") << "manager"
                                                   << "otherAdmin" << false << 403 << notOurs;
         QTest::newRow("manager to a member who left") << "manager"
