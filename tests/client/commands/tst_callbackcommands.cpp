@@ -107,10 +107,10 @@ const QList<Send> &sends()
 {
     static const QList<Send> all = {
         {VelquorEvent::SAVE_CALLBACK_EVENT, QStringLiteral("CallBackSaveService"),
-            QStringLiteral("Saved sucessfully"), QStringLiteral("Callback Added sucessfully !"), false,
+            QStringLiteral("Saved sucessfully"), QStringLiteral("Callback Added sucessfully !"), true,
             QStringLiteral("AddCallBack"), QString()},
         {VelquorEvent::UPDATE_CALLBACK_EVENT, QStringLiteral("CallBackUpdateService"),
-            QStringLiteral("Updated sucessfully"), QString(), false, QString(),
+            QStringLiteral("Updated sucessfully"), QString(), true, QString(),
             QStringLiteral("EditCallBack")},
         {VelquorEvent::CALL_FEEDBACK_EVENT, QStringLiteral("FeedbackService"),
             QStringLiteral("Updated sucessfully"), QStringLiteral("Callback Feedback updated sucessfully !"),
