@@ -116,5 +116,7 @@ void GroupAccess::requireMayChange(const Callback &callback) const
         if (assignee.reportingManagerId == m_session.userId || !assignee.active)
             return;
     }
-    throw OperationError::forbidden(QStringLiteral("You may not change that callback."));
+    // Said at 200: the callback was in the list the user loaded, and has been handed to someone
+    // else since; the form names that, where a 403 would read as a failed connection.
+    throw OperationError::refusal(QStringLiteral("You may not change that callback."));
 }

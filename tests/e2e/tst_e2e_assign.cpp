@@ -46,8 +46,8 @@ private Q_SLOTS:
 
     void managerAddsAssignsAndTheTeamMemberAnswers();
     void refusedEntriesSendNothingAndARefusalKeepsTheForm();
-    void anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason_data();
-    void anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason();
+    void aTeamChangedSinceSignInIsRefusedWithTheReason_data();
+    void aTeamChangedSinceSignInIsRefusedWithTheReason();
 
 private:
     static DemoSeed::SignIn account(const QString &userName);
@@ -388,7 +388,7 @@ void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
     QCOMPARE(QVariantList({after.value(0), after.value(1)}), was);
 }
 
-void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason_data()
+void AssignEndToEndTest::aTeamChangedSinceSignInIsRefusedWithTheReason_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("change");
@@ -406,11 +406,18 @@ void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason_data
     QTest::newRow("feedback, manager left")
         << "feedback" << QStringLiteral("UPDATE users SET is_active = 0 WHERE user_name = 'maria'") << left;
     QTest::newRow("feedback, member moved to another team") << "feedback" << tomMoves << moved;
+    // The manager hands the call to a colleague while Tom is on the feedback form.
+    QTest::newRow("feedback, callback handed on meanwhile")
+        << "feedback"
+        << QStringLiteral(
+               "UPDATE callbacks SET assigned_to = (SELECT id FROM users WHERE user_name = 'lena') "
+               "WHERE id = %C")
+        << QStringLiteral("You may not change that callback.");
 }
 
-// A team changed after sign-in: the server refuses the assignee, and the form says why and keeps
-// every entry, instead of saying nothing (add) or blaming the connection.
-void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason()
+// A team changed after sign-in (or the callback handed on): the server refuses, and the form says why and
+// keeps every entry, instead of saying nothing (add) or blaming the connection.
+void AssignEndToEndTest::aTeamChangedSinceSignInIsRefusedWithTheReason()
 {
     QFETCH(QString, form);
     QFETCH(QString, change);
@@ -424,8 +431,8 @@ void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason()
         m_server->database()->run(QStringLiteral("UPDATE users SET is_active = 1 WHERE user_name = 'maria'"));
     });
     signIn(form == u"add" ? QStringLiteral("maria") : QStringLiteral("tom"));
-    m_server->database()->run(change);
     const qint64 stored = storedCallbacks();
+    int answered = 0;
     QString saveButton = QStringLiteral("saveBtn");
     if (form == u"add") {
         const auto contact = model->allGroupEmployees()->at(0);
@@ -445,6 +452,7 @@ void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason()
         auto *calls = find<QListView>(QStringLiteral("callBackList"));
         QTest::mouseClick(
             calls->viewport(), Qt::LeftButton, {}, calls->visualRect(calls->model()->index(0, 0)).center());
+        answered = model->allmyCallBacks()->at(0)->callBackID();
         QVERIFY(active()->viewMenu()->trigger(CallBackView::FEEDBACK));
         QTRY_VERIFY(qobject_cast<CallBackFeedback *>(active()));
         m_app->navigator()->finishTransition();
@@ -454,6 +462,8 @@ void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason()
     }
     tap(QStringLiteral("yearUp"), 2);
     View *screen = active();
+    // The team, or the callback, changes while the form is open.
+    m_server->database()->run(change.replace(QStringLiteral("%C"), QString::number(answered)));
     QTest::mouseClick(find(saveButton), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
     QCOMPARE(alertText().split(u'\n').last(), reason);
@@ -463,6 +473,17 @@ void AssignEndToEndTest::anAssigneeTheTeamNoLongerHasIsRefusedWithTheReason()
         QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE details = ? OR comments = ?"), {entry, entry});
     QVERIFY(kept.next());
     QCOMPARE(kept.value(0).toLongLong(), 0);
+    kept.finish();
+    if (answered) {
+        QSqlQuery open = m_server->database()->run(
+            QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE id = ? AND action IS NULL"), {answered});
+        QVERIFY(open.next());
+        QCOMPARE(open.value(0).toLongLong(), 1);
+        open.finish();
+        m_server->database()->run(QStringLiteral("UPDATE callbacks SET assigned_to = (SELECT id FROM users "
+                                                 "WHERE user_name = 'tom') WHERE id = ?"),
+            {answered});
+    }
     closeAlert();
 }
 

@@ -166,6 +166,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("actor");
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("refusal"); // a refusal at 200: its text
+        // R: refused at 200 with the reason. A callback of the group that the list a user loaded
+        // still shows may have been handed to another team since; the form then says so instead
+        // of reporting a failed connection.
+        constexpr int R = -200;
         struct Rule
         {
             const char *operation;
@@ -175,8 +180,8 @@ private Q_SLOTS:
             {"myCallBacksService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
             {"report by user", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
             {"report by team", {200, 403, 403, 403}, {200, 403, 403, 403}, {200, 200, 200, 403}},
-            {"CallBackUpdateService", {403, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
-            {"FeedbackService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"CallBackUpdateService", {403, 403, 403, 403}, {200, 200, R, 403}, {200, 200, 200, 403}},
+            {"FeedbackService", {200, R, R, 403}, {200, 200, R, 403}, {200, 200, 200, 403}},
         };
         const char *targets[] = {"own", "team", "other team", "other group"};
         for (const Rule &rule : rules) {
@@ -184,7 +189,9 @@ private Q_SLOTS:
                      {"manager", rule.manager}, {"admin", rule.admin}}) {
                 for (int t = 0; t < 4; ++t) {
                     QTest::addRow("%s: %s on %s", rule.operation, actor, targets[t])
-                        << rule.operation << actor << targets[t] << expected[t];
+                        << rule.operation << actor << targets[t] << (expected[t] == R ? 200 : expected[t])
+                        << (expected[t] == R ? QStringLiteral("You may not change that callback.")
+                                             : QString());
                 }
             }
         }
@@ -195,6 +202,7 @@ private Q_SLOTS:
         QFETCH(QString, actor);
         QFETCH(QString, target);
         QFETCH(int, expected);
+        QFETCH(QString, refusal);
         // A second member of the manager's team, a colleague of memberA.
         QSqlQuery mate = f.database().run(
             "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role, "
@@ -247,7 +255,9 @@ private Q_SLOTS:
             : operation;
         const auto reply = f.post(service, fields, session);
         QCOMPARE(reply.status, expected);
-        if (expected != 200) {
+        if (!refusal.isEmpty())
+            QCOMPARE(reply.text(), refusal);
+        if (expected != 200 || !refusal.isEmpty()) {
             QCOMPARE(snapshotOf(foreign ? s.groupB : s.groupA), before);
             QVERIFY(!reply.body.contains("<CALLBACK_DETAILS_ID>" + callback.toUtf8() + "<"));
             return;
