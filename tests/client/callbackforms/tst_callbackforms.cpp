@@ -220,6 +220,9 @@ void CallBackFormsTest::deletedRecordsAreNotOffered()
         openEdit(record);
         QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 23);
         QCOMPARE(combo(QStringLiteral("productName"))->selectedRecord<ProductVo>()->productID(), 32);
+        // The list opens without the record's deleted product, and another is picked from it.
+        pick(QStringLiteral("productName"), QStringLiteral("Gadget"));
+        QCOMPARE(combo(QStringLiteral("productName"))->selectedRecord<ProductVo>()->productID(), 31);
     } else {
         openAdd();
     }
