@@ -98,7 +98,10 @@ void GroupAccess::requireMayAssignTo(qint64 userId) const
     if (isAdmin() || userId == m_session.userId || userId == m_session.reportingManagerId
         || user.reportingManagerId == m_session.userId)
         return;
-    throw OperationError::forbidden(QStringLiteral("You may not assign callbacks to that user."));
+    // Said at 200, as for a user who has left: the app offers the team it loaded at sign-in, and
+    // a user moved to another team since must be named as the reason, not taken for a failed
+    // connection.
+    throw OperationError::refusal(QStringLiteral("You may not assign callbacks to that user."));
 }
 
 void GroupAccess::requireMayChange(const Callback &callback) const
@@ -113,5 +116,7 @@ void GroupAccess::requireMayChange(const Callback &callback) const
         if (assignee.reportingManagerId == m_session.userId || !assignee.active)
             return;
     }
-    throw OperationError::forbidden(QStringLiteral("You may not change that callback."));
+    // Said at 200: the callback was in the list the user loaded, and has been handed to someone
+    // else since; the form names that, where a 403 would read as a failed connection.
+    throw OperationError::refusal(QStringLiteral("You may not change that callback."));
 }

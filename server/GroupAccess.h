@@ -46,11 +46,12 @@ public:
     // whole group.
     void requireMayViewCallbacksOf(qint64 userId) const;
     // Who the session may give a callback to: itself, its reporting manager, the users who
-    // report to it; an admin anyone active in the group.
+    // report to it; an admin anyone active in the group. Anyone else in the group is refused at
+    // 200 with the reason.
     void requireMayAssignTo(qint64 userId) const;
     // Which callbacks the session may change or give feedback on: its own; a manager also the
     // unassigned ones, those of its team and those left with an inactive user; an admin any of
-    // the group.
+    // the group. Any other callback of the group is refused at 200 with the reason.
     void requireMayChange(const Callback &callback) const;
 
 private:

@@ -12,6 +12,12 @@ void AllCallBackTOAssignCommand::execute(const VelquorEvent &)
 
 void AllCallBackTOAssignCommand::result(const ServiceReply &reply)
 {
+    // Asked for in a sign-in that has ended (the load of every sign-in, say, answered after a
+    // quick sign-out): another user's callbacks to hand out, and nobody to tell of none.
+    if (signInEnded()) {
+        CallBackScreens::lowerAssignBusy();
+        return;
+    }
     VelquorModel *model = VelquorModel::getInstance();
     model->setAllCallbacksToAssign(nullptr);
     const QList<ReplyValue> elements = callbacksOf(reply.result);
@@ -28,5 +34,5 @@ void AllCallBackTOAssignCommand::result(const ServiceReply &reply)
 void AllCallBackTOAssignCommand::fault(const ServiceFault &)
 {
     CallBackScreens::lowerAssignBusy();
-    showAlert(CONNECTION_FAILED);
+    alertConnectionFailed();
 }

@@ -4,7 +4,8 @@
 
 class CallBackVo;
 
-// Sends a changed callback; on success closes the edit form without a word.
+// Sends a changed callback; on success closes the edit form without a word, on a refusal
+// shows why.
 class CallBackUpdateCommand
     : public RecordSave<CallBackVo, &VelquorEvent::updateCallbackVo, &VelquorDeligate::updateCallback>
 {

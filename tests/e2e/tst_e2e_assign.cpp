@@ -28,6 +28,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -45,6 +46,8 @@ private Q_SLOTS:
 
     void managerAddsAssignsAndTheTeamMemberAnswers();
     void refusedEntriesSendNothingAndARefusalKeepsTheForm();
+    void aTeamChangedSinceSignInIsRefusedWithTheReason_data();
+    void aTeamChangedSinceSignInIsRefusedWithTheReason();
 
 private:
     static DemoSeed::SignIn account(const QString &userName);
@@ -371,6 +374,8 @@ void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
     QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(), 0, 15000);
     m_server->database()->run(
         QStringLiteral("UPDATE users SET is_active = 1 WHERE id = ?"), {lena->userID()});
+    QCOMPARE(alertText().split(u'\n').last(), QStringLiteral("That user is no longer active."));
+    closeAlert();
     QVERIFY(qobject_cast<EditCallBack *>(active()));
     auto *assignee = find<MobileComboBox>(QStringLiteral("assignedTo"));
     QCOMPARE(assignee->itemLabel(assignee->selectedItem()), lena->name());
@@ -381,6 +386,105 @@ void AssignEndToEndTest::refusedEntriesSendNothingAndARefusalKeepsTheForm()
         QStringLiteral("SELECT assigned_to, modified_on FROM callbacks WHERE id = ?"), {first->callBackID()});
     QVERIFY(after.next());
     QCOMPARE(QVariantList({after.value(0), after.value(1)}), was);
+}
+
+void AssignEndToEndTest::aTeamChangedSinceSignInIsRefusedWithTheReason_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    const QString left = QStringLiteral("That user is no longer active.");
+    const QString moved = QStringLiteral("You may not assign callbacks to that user.");
+    const QString tomLeaves = QStringLiteral("UPDATE users SET is_active = 0 WHERE user_name = 'tom'");
+    const QString tomMoves = QStringLiteral(
+        "UPDATE users SET reporting_manager_id = (SELECT id FROM users WHERE user_name = 'omar') "
+        "WHERE user_name = 'tom'");
+    // The manager picks Tom from the team she loaded at sign-in.
+    QTest::newRow("add, assignee left") << "add" << tomLeaves << left;
+    QTest::newRow("add, assignee moved to another team") << "add" << tomMoves << moved;
+    // Tom's follow-up goes to the manager his app loaded at sign-in.
+    QTest::newRow("feedback, manager left")
+        << "feedback" << QStringLiteral("UPDATE users SET is_active = 0 WHERE user_name = 'maria'") << left;
+    QTest::newRow("feedback, member moved to another team") << "feedback" << tomMoves << moved;
+    // The manager hands the call to a colleague while Tom is on the feedback form.
+    QTest::newRow("feedback, callback handed on meanwhile")
+        << "feedback"
+        << QStringLiteral(
+               "UPDATE callbacks SET assigned_to = (SELECT id FROM users WHERE user_name = 'lena') "
+               "WHERE id = %C")
+        << QStringLiteral("You may not change that callback.");
+}
+
+// A team changed after sign-in (or the callback handed on): the server refuses, and the form says why and
+// keeps every entry, instead of saying nothing (add) or blaming the connection.
+void AssignEndToEndTest::aTeamChangedSinceSignInIsRefusedWithTheReason()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    VelquorModel *model = VelquorModel::getInstance();
+    const QString entry = QStringLiteral("End-to-end: the team changed since sign-in");
+    const auto restoreTeams = qScopeGuard([this] {
+        m_server->database()->run(QStringLiteral(
+            "UPDATE users SET is_active = 1, reporting_manager_id = (SELECT id FROM users WHERE user_name = "
+            "'maria') WHERE user_name IN ('tom', 'lena')"));
+        m_server->database()->run(QStringLiteral("UPDATE users SET is_active = 1 WHERE user_name = 'maria'"));
+    });
+    signIn(form == u"add" ? QStringLiteral("maria") : QStringLiteral("tom"));
+    const qint64 stored = storedCallbacks();
+    int answered = 0;
+    QString saveButton = QStringLiteral("saveBtn");
+    if (form == u"add") {
+        const auto contact = model->allGroupEmployees()->at(0);
+        tapHomeAction(QStringLiteral("Add New Callbacks"));
+        pick(QStringLiteral("companyName"),
+            VelquorUtility::getCompanyByID(contact->company_id())->companyName());
+        pick(QStringLiteral("empName"), contact->name());
+        if (auto *warning = m_app->window()->findChild<VelquorCallout *>(QStringLiteral("dndCallout")))
+            warning->closePopUp();
+        pick(QStringLiteral("productName"), model->allGroupProducts()->at(0)->product_name());
+        pick(QStringLiteral("assignedTo"), user(QStringLiteral("tom"))->name());
+        find<QPlainTextEdit>(QStringLiteral("details"))->setPlainText(entry);
+    } else {
+        tapHomeAction(QStringLiteral("My Callbacks"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !CallBackView::isBusyVisible() && model->allmyCallBacks()->size() > 0, 15000);
+        auto *calls = find<QListView>(QStringLiteral("callBackList"));
+        QTest::mouseClick(
+            calls->viewport(), Qt::LeftButton, {}, calls->visualRect(calls->model()->index(0, 0)).center());
+        answered = model->allmyCallBacks()->at(0)->callBackID();
+        QVERIFY(active()->viewMenu()->trigger(CallBackView::FEEDBACK));
+        QTRY_VERIFY(qobject_cast<CallBackFeedback *>(active()));
+        m_app->navigator()->finishTransition();
+        pick(QStringLiteral("actionComb"), QStringLiteral("Call Rescheduled"));
+        find<QPlainTextEdit>(QStringLiteral("comments"))->setPlainText(entry);
+        saveButton = QStringLiteral("svBtn");
+    }
+    tap(QStringLiteral("yearUp"), 2);
+    View *screen = active();
+    // The team, or the callback, changes while the form is open.
+    m_server->database()->run(change.replace(QStringLiteral("%C"), QString::number(answered)));
+    QTest::mouseClick(find(saveButton), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
+    QCOMPARE(alertText().split(u'\n').last(), reason);
+    QCOMPARE(active(), screen);
+    QCOMPARE(storedCallbacks(), stored);
+    QSqlQuery kept = m_server->database()->run(
+        QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE details = ? OR comments = ?"), {entry, entry});
+    QVERIFY(kept.next());
+    QCOMPARE(kept.value(0).toLongLong(), 0);
+    kept.finish();
+    if (answered) {
+        QSqlQuery open = m_server->database()->run(
+            QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE id = ? AND action IS NULL"), {answered});
+        QVERIFY(open.next());
+        QCOMPARE(open.value(0).toLongLong(), 1);
+        open.finish();
+        m_server->database()->run(QStringLiteral("UPDATE callbacks SET assigned_to = (SELECT id FROM users "
+                                                 "WHERE user_name = 'tom') WHERE id = ?"),
+            {answered});
+    }
+    closeAlert();
 }
 
 QTEST_MAIN(AssignEndToEndTest)

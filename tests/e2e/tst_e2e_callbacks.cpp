@@ -419,6 +419,25 @@ void EndToEndCallbacksTest::theCallbackRoad()
     QCOMPARE(callbackList()->callbackDetail()->details->toPlainText(), QStringLiteral("reminder me"));
     QCOMPARE(callbackList()->callbackDetail()->empname->text(), m_contactName);
     QTRY_VERIFY(m_notifications->closed.contains(m_notifications->calls[0].id));
+
+    // Answered from there: back on My Callbacks the call is gone, the list loaded anew, instead of
+    // the answered call shown again as if it were still due.
+    QVERIFY(callbackList()->viewMenu()->trigger(CallBackView::FEEDBACK));
+    QTRY_VERIFY(qobject_cast<CallBackFeedback *>(active()));
+    m_app->navigator()->finishTransition();
+    feedback = qobject_cast<CallBackFeedback *>(active());
+    pickOutcome(Constants::ACTION_NO_ANSWER);
+    feedback->comments->setPlainText(QStringLiteral("no answer at the reminder"));
+    QTest::mouseClick(feedback->svBtn, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(alertText(), QStringLiteral("Callback Feedback updated sucessfully !"), 15000);
+    MobileAlert::alertPopUp()->closePopUp();
+    QTRY_VERIFY(callbackList());
+    m_app->navigator()->finishTransition();
+    QTRY_VERIFY_WITH_TIMEOUT(!CallBackView::isBusyVisible() && rowOf(dueSoon) < 0
+            && VelquorModel::getInstance()->allmyCallBacks()->size() == 4,
+        15000);
+    QVERIFY(!callbackList()->callBackVo());
+    QVERIFY(!callbackList()->callbackDetail() || !callbackList()->callbackDetail()->isVisible());
 }
 
 QTEST_MAIN(EndToEndCallbacksTest)

@@ -959,6 +959,35 @@ private Q_SLOTS:
             QString("Please choose one of the listed outcomes."));
     }
 
+    void followUpToAUserNoLongerAssignableIsRefusedWithItsReason_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reply");
+        // The member's app still names the manager it knew at sign-in.
+        QTest::newRow("member moved to another manager")
+            << "UPDATE users SET reporting_manager_id = NULL WHERE id = %M"
+            << "You may not assign callbacks to that user.";
+        QTest::newRow("manager left") << "UPDATE users SET is_active = 0 WHERE id = %R"
+                                      << "That user is no longer active.";
+    }
+    void followUpToAUserNoLongerAssignableIsRefusedWithItsReason()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reply);
+        f.database().run(change.replace("%M", id(s.memberA)).replace("%R", id(s.managerA)));
+        // At 200, so the feedback form shows the reason instead of a connection failure, and
+        // neither the outcome nor the follow-up is stored.
+        const auto answer = f.post("FeedbackService",
+            {{"FEEDBACK_ID", id(s.callbackA)}, {"FEEDBACK_ACTION", "Call Rescheduled"},
+                {"FEEDBACK_COMMENTS", "next week"}, {"EMPLOYEE_ID", id(s.employeeA)},
+                {"CALL_BACK_DATE", "2024-3-9 9:0:0"}, {"ASSIGNED_TO", id(s.managerA)}},
+            as(s.memberA));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.text(), reply);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM callbacks WHERE action IS NOT NULL")), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM callbacks"), 2);
+    }
+
     void report_data()
     {
         QTest::addColumn<ServerFixture::Fields>("fields");

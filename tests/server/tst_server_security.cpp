@@ -169,6 +169,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("actor");
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("refusal"); // a refusal at 200: its text
+        // R: refused at 200 with the reason. A callback of the group that the list a user loaded
+        // still shows may have been handed to another team since; the form then says so instead
+        // of reporting a failed connection.
+        constexpr int R = -200;
         struct Rule
         {
             const char *operation;
@@ -178,8 +183,8 @@ private Q_SLOTS:
             {"myCallBacksService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
             {"report by user", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
             {"report by team", {200, 403, 403, 403}, {200, 403, 403, 403}, {200, 200, 200, 403}},
-            {"CallBackUpdateService", {403, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
-            {"FeedbackService", {200, 403, 403, 403}, {200, 200, 403, 403}, {200, 200, 200, 403}},
+            {"CallBackUpdateService", {403, 403, 403, 403}, {200, 200, R, 403}, {200, 200, 200, 403}},
+            {"FeedbackService", {200, R, R, 403}, {200, 200, R, 403}, {200, 200, 200, 403}},
         };
         const char *targets[] = {"own", "team", "other team", "other group"};
         for (const Rule &rule : rules) {
@@ -187,7 +192,9 @@ private Q_SLOTS:
                      {"manager", rule.manager}, {"admin", rule.admin}}) {
                 for (int t = 0; t < 4; ++t) {
                     QTest::addRow("%s: %s on %s", rule.operation, actor, targets[t])
-                        << rule.operation << actor << targets[t] << expected[t];
+                        << rule.operation << actor << targets[t] << (expected[t] == R ? 200 : expected[t])
+                        << (expected[t] == R ? QStringLiteral("You may not change that callback.")
+                                             : QString());
                 }
             }
         }
@@ -198,6 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, actor);
         QFETCH(QString, target);
         QFETCH(int, expected);
+        QFETCH(QString, refusal);
         // A second member of the manager's team, a colleague of memberA.
         QSqlQuery mate = f.database().run(
             "INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, role, "
@@ -250,7 +258,9 @@ private Q_SLOTS:
             : operation;
         const auto reply = f.post(service, fields, session);
         QCOMPARE(reply.status, expected);
-        if (expected != 200) {
+        if (!refusal.isEmpty())
+            QCOMPARE(reply.text(), refusal);
+        if (expected != 200 || !refusal.isEmpty()) {
             QCOMPARE(snapshotOf(foreign ? s.groupB : s.groupA), before);
             QVERIFY(!reply.body.contains("<CALLBACK_DETAILS_ID>" + callback.toUtf8() + "<"));
             return;
@@ -381,33 +391,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("actor");
         QTest::addColumn<QString>("assignee");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("reply");
+        const QString saved = "Saved sucessfully";
+        // Answered at 200, so the form shows why: a user list loaded at sign-in may still show a
+        // user who has moved to another team since.
+        const QString notTheTeam = "You may not assign callbacks to that user.";
         QTest::newRow("member to self") << "member"
-                                        << "member" << 200;
+                                        << "member" << 200 << saved;
         QTest::newRow("member to own manager") << "member"
-                                               << "manager" << 200;
+                                               << "manager" << 200 << saved;
         QTest::newRow("member to someone else") << "member"
-                                                << "lone" << 403;
+                                                << "lone" << 200 << notTheTeam;
         QTest::newRow("manager to team member") << "manager"
-                                                << "member" << 200;
+                                                << "member" << 200 << saved;
         QTest::newRow("manager outside the team") << "manager"
-                                                  << "lone" << 403;
+                                                  << "lone" << 200 << notTheTeam;
         QTest::newRow("admin to anyone") << "admin"
-                                         << "lone" << 200;
-        QTest::newRow("admin to another group") << "admin"
-                                                << "otherAdmin" << 403;
+                                         << "lone" << 200 << saved;
+        QTest::newRow("admin to another group")
+            << "admin"
+            << "otherAdmin" << 403 << "That record does not belong to your group.";
     }
     void assignmentsStayWithinTheTeam()
     {
         QFETCH(QString, actor);
         QFETCH(QString, assignee);
         QFETCH(int, expected);
+        QFETCH(QString, reply);
         const QHash<QString, qint64> users{{"admin", s.adminA}, {"manager", s.managerA},
             {"member", s.memberA}, {"lone", s.loneMemberA}, {"otherAdmin", s.adminB}};
-        const auto reply = f.post("CallBackSaveService",
+        const qint64 before = f.count("SELECT COUNT(*) FROM callbacks");
+        const auto answer = f.post("CallBackSaveService",
             {{"EMPLOYEE_ID", id(s.employeeA)}, {"CALL_BACK_DATE", "2024-3-5 9:0:0"},
                 {"ASSIGNED_TO", id(users.value(assignee))}},
             f.sessionFor(users.value(actor)));
-        QCOMPARE(reply.status, expected);
+        QCOMPARE(answer.status, expected);
+        QCOMPARE(answer.text(), reply);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM callbacks"), before + (reply == "Saved sucessfully" ? 1 : 0));
     }
 
     // The assign form sends the whole callback with its new assignee through the update.
@@ -427,7 +447,7 @@ private Q_SLOTS:
                                          << "manager" << false << 200 << updated;
         QTest::newRow("manager outside the team")
             << "manager"
-            << "lone" << false << 403 << "You may not assign callbacks to that user.";
+            << "lone" << false << 200 << "You may not assign callbacks to that user.";
         QTest::newRow("manager to another group") << "manager"
                                                   << "otherAdmin" << false << 403 << notOurs;
         QTest::newRow("manager to a member who left") << "manager"

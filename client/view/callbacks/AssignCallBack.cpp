@@ -84,6 +84,43 @@ void AssignCallBack::createChildren()
 void AssignCallBack::showList()
 {
     CallBackDisplayAssign::install(m_callBackList, VelquorModel::getInstance()->allCallbacksToAssign());
+    // A load sets its new list and then fills it: the place is taken once the filling is done.
+    if (m_keptTopRow >= 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                scrollToKeptLine();
+                // Once: later loads (a refresh) leave the list where the user has it.
+                m_keptTopRow = -1;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QVariantMap AssignCallBack::saveState() const
+{
+    const QModelIndex top = m_callBackList->indexAt(QPoint(1, 1));
+    if (!top.isValid() || top.row() == 0)
+        return {};
+    return {{QStringLiteral("topRow"), top.row()}};
+}
+
+void AssignCallBack::restoreState(const QVariantMap &state)
+{
+    m_keptTopRow = state.value(QStringLiteral("topRow"), -1).toInt();
+    // The list of the last load shows at once where it stood; the reload's list will again.
+    if (m_keptTopRow >= 0)
+        scrollToKeptLine();
+}
+
+void AssignCallBack::scrollToKeptLine()
+{
+    const QAbstractItemModel *lines = m_callBackList->model();
+    if (m_keptTopRow < 0 || !lines || lines->rowCount() == 0)
+        return;
+    // The assigned callback has left the list: the one after it takes its place.
+    m_callBackList->scrollTo(
+        lines->index(qMin(m_keptTopRow, lines->rowCount() - 1), 0), QAbstractItemView::PositionAtTop);
 }
 
 void AssignCallBack::reload()

@@ -33,10 +33,18 @@ public Q_SLOTS:
 
 protected:
     void createChildren() override;
+    // Where the list stood when the assign form covered it: a manager working through
+    // thousands of callbacks comes back to the same place, not to the top.
+    QVariantMap saveState() const override;
+    void restoreState(const QVariantMap &state) override;
 
 private:
     // Binds the list to the list object the model holds now.
     void showList();
+    // Brings the remembered line to the top once the list shows it.
+    void scrollToKeptLine();
 
     QListView *m_callBackList = nullptr;
+    // The line to bring back to the top after the reload; -1: none.
+    int m_keptTopRow = -1;
 };

@@ -234,8 +234,16 @@ std::shared_ptr<CallBackVo> CallBackFeedback::followUp(const QString &comment) c
     next->setCallbackdate(callBackDate->selectedDate());
     const QString earlier = m_callBackVo->details().isNull() ? QStringLiteral("") : m_callBackVo->details();
     next->setDetails(followUpDetails(earlier, user ? user->name() : QString(), now.date(), comment));
-    if (user)
-        next->setAssignedTo(user->role() == Constants::MANAGER_ROLE ? user->userID() : user->reportManger());
+    if (user) {
+        int assignee = user->role() == Constants::MANAGER_ROLE ? user->userID() : user->reportManger();
+        // A reporting manager known to have left is no manager: the follow-up waits unassigned
+        // for the managers to hand out, as without one, where the server would refuse the
+        // whole feedback and the outcome of the call could not be recorded at all.
+        if (const auto manager = VelquorUtility::getUserByID(assignee);
+            assignee != user->userID() && manager && !manager->isActive())
+            assignee = 0;
+        next->setAssignedTo(assignee);
+    }
     next->setAssignedOn(now);
     next->setProduct_id(m_callBackVo->product_id());
     next->setEmployee_id(m_callBackVo->employee_id());

@@ -22,8 +22,10 @@ class VelquorCallout;
 
 // What the add and the assign form of a callback share: the company, contact, product
 // and assignee pickers, the date spinner, the details, the message line, save and reset.
-// The contact picker offers the contacts of the company picked last; a contact who is
-// registered for do-not-disturb is pointed out beside it, which never blocks the save.
+// Only active companies, contacts and products are offered (the assign form still shows what
+// its record names). The contact picker offers the contacts of the company picked last; a
+// contact who is registered for do-not-disturb is pointed out beside it, which never blocks
+// the save.
 // The rows are checked in their order: company, contact, product, assignee (where the form
 // asks for one), date.
 class CallBackForm : public FormScreen

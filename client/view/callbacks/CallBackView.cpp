@@ -69,6 +69,11 @@ QUrl CallBackView::emailUrl(const CallBackVo &callback, const EmployeeVo &contac
 void CallBackView::createChildren()
 {
     m_callBackVo = data().value<std::shared_ptr<CallBackVo>>();
+    // Opened on a callback (from a reminder) and built again after its feedback: the call has
+    // left the user's list. The list is loaded anew with nothing chosen, instead of the answered
+    // call shown as still due, ready for a second outcome.
+    if (m_callBackVo && outcomeGivenHere(*m_callBackVo))
+        m_callBackVo = nullptr;
 
     // A screen gone with the sign-out has taken its callout with it.
     ScreenChrome::addLogoutButton(*this, [self = QPointer<CallBackView>(this)] {
@@ -136,6 +141,21 @@ void CallBackView::createChildren()
         event.raise(this);
         selectInList(m_callBackVo);
     }
+}
+
+bool CallBackView::outcomeGivenHere(const CallBackVo &callback)
+{
+    // The feedback form writes the outcome into the record it was given, this screen's: the
+    // list, not loaded since, still holds that call without one (or is that very record).
+    if (callback.action().isEmpty())
+        return false;
+    if (const CallBackVoList *callbacks = VelquorModel::getInstance()->allmyCallBacks()) {
+        for (const auto &listed : *callbacks) {
+            if (listed && listed->callBackID() == callback.callBackID())
+                return listed.get() == &callback || listed->action().isEmpty();
+        }
+    }
+    return true;
 }
 
 void CallBackView::showList()

@@ -63,6 +63,8 @@ protected:
     void createChildren() override;
 
 private:
+    // Whether the outcome of this callback was given in the feedback form since the list loaded.
+    static bool outcomeGivenHere(const CallBackVo &callback);
     void showList();
     void selectInList(const std::shared_ptr<CallBackVo> &callback);
     void showContact();

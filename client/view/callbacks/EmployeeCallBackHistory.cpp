@@ -1,10 +1,12 @@
 #include "view/callbacks/EmployeeCallBackHistory.h"
 
+#include "VelquorUtility.h"
 #include "model/ScreenState.h"
 #include "model/VelquorModel.h"
 #include "toolkit/ViewNavigator.h"
 #include "view/BusyDisplay.h"
 #include "view/callbacks/HistoryRendrer.h"
+#include "vo/EmployeeVo.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,6 +32,15 @@ EmployeeCallBackHistory::EmployeeCallBackHistory(QWidget *parent)
 
     m_title->setObjectName(QStringLiteral("historyTitle"));
     m_title->setProperty("role", QStringLiteral("heading"));
+    // Named after its contact: a history that answers after the user has chosen another
+    // callback (of another contact) still says whose it is. The name shows as typed.
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    const CallBackVoList *rows = VelquorModel::getInstance()->employeeHistoryCallBacks();
+    if (rows && !rows->isEmpty() && rows->at(0)) {
+        if (const auto contact = VelquorUtility::getEmployeeByID(rows->at(0)->employee_id()))
+            m_title->setText(tr("Callback history of %1").arg(contact->name()));
+    }
     m_title->installEventFilter(this);
     m_closeButton->setObjectName(QStringLiteral("closeHistoryButton"));
     connect(m_closeButton, &QPushButton::clicked, this, [this] { closePopUp(); });

@@ -29,6 +29,7 @@ inline std::shared_ptr<CompanyVo> company(int id, const QString &name)
     auto c = std::make_shared<CompanyVo>();
     c->setCompanyID(id);
     c->setCompanyName(name);
+    c->setIsActive(true);
     return c;
 }
 
@@ -48,6 +49,7 @@ inline std::shared_ptr<ProductVo> product(int id, const QString &name)
     auto p = std::make_shared<ProductVo>();
     p->setProductID(id);
     p->setProduct_name(name);
+    p->setIsActive(true);
     return p;
 }
 

@@ -148,6 +148,37 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AssignCallBack *>(f->active()));
         QCOMPARE(loads(), 2);
     }
+
+    // A manager working through a long list comes back from the assign form where she was,
+    // on the list of the last load at once and on the reloaded one (without the callback just
+    // assigned) once it is in.
+    void comingBackFromTheAssignFormKeepsThePlaceInTheList()
+    {
+        QList<std::shared_ptr<CallBackVo>> many;
+        for (int i = 1; i <= 400; ++i)
+            many << records::callback(i, 20, 30, now.addSecs(60 * i));
+        toAssign(many);
+        open();
+        auto topRow = [this] { return list()->indexAt(QPoint(1, 1)).row(); };
+        list()->scrollTo(list()->model()->index(250, 0), QAbstractItemView::PositionAtTop);
+        QCOMPARE(topRow(), 250);
+        const QModelIndex tapped = list()->model()->index(252, 0);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(tapped).center());
+        f->settle();
+        QCOMPARE(qobject_cast<EditCallBack *>(f->active())->newCallBack()->callBackID(), 253);
+
+        f->navigator()->popView();
+        f->settle();
+        QVERIFY(qobject_cast<AssignCallBack *>(f->active()));
+        QCOMPARE(topRow(), 250);
+        // The reload's reply: the callback assigned is gone.
+        many.removeAt(252);
+        toAssign(many);
+        QCOMPARE(list()->model()->rowCount(), 399);
+        QTRY_COMPARE(topRow(), 250);
+        // The line after the assigned one stands where that one stood.
+        QCOMPARE(model()->allCallbacksToAssign()->at(252)->callBackID(), 254);
+    }
 };
 
 QTEST_MAIN(AssignCallBackTest)

@@ -142,6 +142,8 @@ private Q_SLOTS:
     void formsOfferTheModelsLists();
     void assigneesFollowTheUsersList_data();
     void assigneesFollowTheUsersList();
+    void deletedRecordsAreNotOffered_data();
+    void deletedRecordsAreNotOffered();
     void companyPickOffersItsContactsAndKeepsTheContact_data();
     void companyPickOffersItsContactsAndKeepsTheContact();
     void doNotDisturbIsPointedOutWithoutBlockingTheSave_data();
@@ -191,6 +193,52 @@ void CallBackFormsTest::formsOfferTheModelsLists()
     // Only the add form waits for its reply with a busy display.
     QCOMPARE(find<BusyDisplay>(QStringLiteral("busyDisplay"))->isVisible(), false);
     QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
+}
+
+void CallBackFormsTest::deletedRecordsAreNotOffered_data()
+{
+    bothForms();
+}
+
+// A deleted company, contact or product stays in the model's lists for the management screens;
+// a call is not to be scheduled at it. The assign form still shows what its record names.
+void CallBackFormsTest::deletedRecordsAreNotOffered()
+{
+    QFETCH(bool, edit);
+    auto deleted = [](auto record) {
+        record->setIsActive(false);
+        return record;
+    };
+    model()->allGroupCompnies()->append(deleted(records::company(13, QStringLiteral("Closed Co"))));
+    model()->allGroupEmployees()->append(deleted(records::contact(23, QStringLiteral("Left Acme"), 10)));
+    model()->allGroupEmployees()->append(records::contact(24, QStringLiteral("Still There"), 13));
+    model()->allGroupProducts()->append(deleted(records::product(32, QStringLiteral("Retired"))));
+    if (edit) {
+        auto record = stored();
+        record->setEmployee_id(23);
+        record->setProduct_id(32);
+        openEdit(record);
+        QCOMPARE(combo(QStringLiteral("empName"))->selectedRecord<EmployeeVo>()->employeeID(), 23);
+        QCOMPARE(combo(QStringLiteral("productName"))->selectedRecord<ProductVo>()->productID(), 32);
+        // The list opens without the record's deleted product, and another is picked from it.
+        pick(QStringLiteral("productName"), QStringLiteral("Gadget"));
+        QCOMPARE(combo(QStringLiteral("productName"))->selectedRecord<ProductVo>()->productID(), 31);
+    } else {
+        openAdd();
+    }
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("companyName"))),
+        QStringList({QStringLiteral("Acme"), QStringLiteral("Bravo"), QStringLiteral("Empty Co")}));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("productName"))),
+        QStringList({QStringLiteral("Widget"), QStringLiteral("Gadget")}));
+    showContactsOf(QStringLiteral("Acme"));
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("empName"))),
+        QStringList({QStringLiteral("Ann Able"), QStringLiteral("Dan Dnd")}));
+    // A reload of the list follows: a product deleted or brought back since.
+    model()->allGroupProducts()->setRecords({records::product(30, QStringLiteral("Widget")),
+        deleted(records::product(31, QStringLiteral("Gadget"))),
+        records::product(32, QStringLiteral("Retired"))});
+    QCOMPARE(ComboPicking::labelsOf(combo(QStringLiteral("productName"))),
+        QStringList({QStringLiteral("Widget"), QStringLiteral("Retired")}));
 }
 
 void CallBackFormsTest::assigneesFollowTheUsersList_data()

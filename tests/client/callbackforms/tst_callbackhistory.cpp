@@ -73,6 +73,8 @@ private Q_SLOTS:
     void opensCentredOverTheApplicationWithTheHistoryInReplyOrder();
     void closes_data();
     void closes();
+    void namesItsContact_data();
+    void namesItsContact();
 };
 
 void CallBackHistoryTest::rowShowsItsRecord_data()
@@ -202,6 +204,34 @@ void CallBackHistoryTest::closes()
         QTest::mouseClick(f->find<QLineEdit>(QStringLiteral("userName")), Qt::LeftButton);
     // Closed and gone: the next history opens a callout of its own.
     QTRY_VERIFY(!callout);
+}
+
+void CallBackHistoryTest::namesItsContact_data()
+{
+    QTest::addColumn<QString>("name"); // none: the contact is not in the model
+    QTest::addColumn<QString>("title");
+    QTest::newRow("known contact") << QStringLiteral("Ann Able")
+                                   << QStringLiteral("Callback history of Ann Able");
+    QTest::newRow("name as typed") << QStringLiteral("<b>Bo</b> & Co")
+                                   << QStringLiteral("Callback history of <b>Bo</b> & Co");
+    QTest::newRow("unknown contact") << QString() << QStringLiteral("Callback history");
+}
+
+// A history asked for one callback may answer after the user has chosen another callback, of
+// another contact: its title says whose history it is.
+void CallBackHistoryTest::namesItsContact()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    if (!name.isNull())
+        model()->allGroupEmployees()->append(records::contact(1, name, 10));
+    model()->allGroupEmployees()->append(records::contact(2, QStringLiteral("Other Contact"), 10));
+    model()->employeeHistoryCallBacks()->append(answered(1, 1, 4, 2));
+    EmployeeCallBackHistory *callout = EmployeeCallBackHistory::openOver(f->app->window());
+    QVERIFY(callout);
+    auto *heading = callout->findChild<QLabel *>(QStringLiteral("historyTitle"));
+    QCOMPARE(heading->text(), title);
+    QCOMPARE(heading->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(CallBackHistoryTest)

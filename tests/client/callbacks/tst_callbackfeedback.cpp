@@ -199,15 +199,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<int>("manager");
         QTest::addColumn<int>("assignee");
-        QTest::newRow("manager: to themselves") << Constants::MANAGER_ROLE << 6 << 8;
-        QTest::newRow("team member: to the manager") << Constants::TEAM_MEMBER_ROLE << 6 << 6;
-        QTest::newRow("no manager: to none") << Constants::TEAM_MEMBER_ROLE << 0 << 0;
+        QTest::addColumn<int>("managerListed"); // 0: not in the users list, 1: active, -1: left
+        QTest::newRow("manager: to themselves") << Constants::MANAGER_ROLE << 6 << 8 << 0;
+        QTest::newRow("team member: to the manager") << Constants::TEAM_MEMBER_ROLE << 6 << 6 << 0;
+        QTest::newRow("team member: to the listed manager") << Constants::TEAM_MEMBER_ROLE << 6 << 6 << 1;
+        QTest::newRow("no manager: to none") << Constants::TEAM_MEMBER_ROLE << 0 << 0 << 0;
+        // The server refuses a user who has left: the outcome would not be recorded at all.
+        QTest::newRow("manager who has left: to none") << Constants::TEAM_MEMBER_ROLE << 6 << 0 << -1;
     }
     void followUpCarriesTheConversation()
     {
         QFETCH(QString, role);
         QFETCH(int, manager);
         QFETCH(int, assignee);
+        QFETCH(int, managerListed);
+        if (managerListed)
+            VelquorModel::getInstance()->allGroupUsersCollection()->append(
+                records::user(6, QStringLiteral("Mo Manager"), 0, managerListed > 0));
         f->user->setRole(role);
         f->user->setReportManger(manager);
         open();

@@ -107,10 +107,10 @@ const QList<Send> &sends()
 {
     static const QList<Send> all = {
         {VelquorEvent::SAVE_CALLBACK_EVENT, QStringLiteral("CallBackSaveService"),
-            QStringLiteral("Saved sucessfully"), QStringLiteral("Callback Added sucessfully !"), false,
+            QStringLiteral("Saved sucessfully"), QStringLiteral("Callback Added sucessfully !"), true,
             QStringLiteral("AddCallBack"), QString()},
         {VelquorEvent::UPDATE_CALLBACK_EVENT, QStringLiteral("CallBackUpdateService"),
-            QStringLiteral("Updated sucessfully"), QString(), false, QString(),
+            QStringLiteral("Updated sucessfully"), QString(), true, QString(),
             QStringLiteral("EditCallBack")},
         {VelquorEvent::CALL_FEEDBACK_EVENT, QStringLiteral("FeedbackService"),
             QStringLiteral("Updated sucessfully"), QStringLiteral("Callback Feedback updated sucessfully !"),
@@ -167,6 +167,8 @@ private Q_SLOTS:
     void myCallbacksRaiseRemindersForEachLoad();
     void myCallbacksAnsweredAfterTheSignInEndedAreDropped_data();
     void myCallbacksAnsweredAfterTheSignInEndedAreDropped();
+    void toAssignAnsweredAfterTheSignInEndedIsDropped_data();
+    void toAssignAnsweredAfterTheSignInEndedIsDropped();
     void historyRepliesNobodyWaitsForShowNothing_data();
     void historyRepliesNobodyWaitsForShowNothing();
     void historyAnswersOnlyTheLatestRequest_data();
@@ -537,6 +539,50 @@ void TestCallBackCommands::myCallbacksAnsweredAfterTheSignInEndedAreDropped()
     QCOMPARE(ScreenState::loginMessage().value(), QString());
     QVERIFY(!ScreenState::busy(u"CallBackView").value());
     QCOMPARE(reminders->shownCount(CallBackReminders::NOTIFICATION_CODE), 0);
+}
+
+void TestCallBackCommands::toAssignAnsweredAfterTheSignInEndedIsDropped_data()
+{
+    QTest::addColumn<int>("nextUser");
+    QTest::addColumn<QByteArray>("reply"); // none: the connection fails
+    for (const int nextUser : {0, 9}) {
+        const char *signIn = nextUser ? "another user signed in" : "signed out";
+        QTest::addRow("%s, callbacks", signIn) << nextUser << callbacks({4, 5});
+        QTest::addRow("%s, none", signIn) << nextUser << QByteArray("<CallBacks/>");
+        QTest::addRow("%s, connection failed", signIn) << nextUser << QByteArray();
+    }
+}
+
+// Every sign-in loads the callbacks to hand out; a user who signs out before the answer must
+// not leave that list to the next user, nor find "No data found !" or a connection alert
+// over the sign-in screen (the server refuses a load whose session the sign-out ended).
+void TestCallBackCommands::toAssignAnsweredAfterTheSignInEndedIsDropped()
+{
+    QFETCH(int, nextUser);
+    QFETCH(QByteArray, reply);
+    VelquorModel *model = VelquorModel::getInstance();
+    QPointer<CallBackVoList> earlier = new CallBackVoList;
+    auto kept = std::make_shared<CallBackVo>();
+    kept->setCallBackID(99);
+    earlier->append(kept);
+    model->setAllCallbacksToAssign(earlier);
+
+    waitLongForReplies();
+    bench.peer->enqueue(QStringLiteral("CallBackAssigneService"), ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(VelquorEvent::LOAD_ASSIGN_CALLBACK_EVENT);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    if (nextUser)
+        CommandBench::signedIn(nextUser, 2);
+    else
+        model->setLogedInUserInfo(nullptr);
+    bench.peer->answerHeld(bench.peer->heldRequests()[0],
+        reply.isEmpty() ? ScriptedHttpPeer::Reply::drop() : ScriptedHttpPeer::Reply::xml(reply));
+    SETTLE();
+
+    QVERIFY(earlier && model->allCallbacksToAssign() == earlier.data());
+    QCOMPARE(idsOf(earlier), QList<int>{99});
+    QCOMPARE(CommandBench::alertText(), QString());
+    QVERIFY(!ScreenState::busy(u"AssignCallBack").value());
 }
 
 void TestCallBackCommands::historyRepliesNobodyWaitsForShowNothing_data()
