@@ -164,6 +164,7 @@ private Q_SLOTS:
         auto company = std::make_shared<CompanyVo>();
         company->setCompanyID(10);
         company->setCompanyName(QStringLiteral("Acme"));
+        company->setIsActive(true);
         model()->allGroupCompnies()->appendRecords({company});
         model()->allGroupEmployees()->appendRecords({contact(20, QStringLiteral("Ann Able"), false),
             contact(21, QStringLiteral("Dan Dnd-Kowalczyk-Abernathy"), true),
@@ -171,6 +172,7 @@ private Q_SLOTS:
         auto product = std::make_shared<ProductVo>();
         product->setProductID(30);
         product->setProduct_name(QStringLiteral("Widget"));
+        product->setIsActive(true);
         product->setDescription(QStringLiteral("A widget for every workshop."));
         model()->allGroupProducts()->appendRecords({product});
     }
