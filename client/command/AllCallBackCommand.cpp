@@ -15,11 +15,6 @@ void AllCallBackCommand::execute(const VelquorEvent &)
 
 void AllCallBackCommand::result(const ServiceReply &reply)
 {
-    // Asked for in a sign-in that has ended: not the signed-in user's callbacks.
-    if (signInEnded()) {
-        ScreenState::busy(u"CallBackView", true) = false;
-        return;
-    }
     CallBackVoList *list = VelquorModel::getInstance()->allmyCallBacks();
     if (list)
         list->clear();

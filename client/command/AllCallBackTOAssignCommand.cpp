@@ -12,12 +12,6 @@ void AllCallBackTOAssignCommand::execute(const VelquorEvent &)
 
 void AllCallBackTOAssignCommand::result(const ServiceReply &reply)
 {
-    // Asked for in a sign-in that has ended (the load of every sign-in, say, answered after a
-    // quick sign-out): another user's callbacks to hand out, and nobody to tell of none.
-    if (signInEnded()) {
-        CallBackScreens::lowerAssignBusy();
-        return;
-    }
     VelquorModel *model = VelquorModel::getInstance();
     model->setAllCallbacksToAssign(nullptr);
     const QList<ReplyValue> elements = callbacksOf(reply.result);

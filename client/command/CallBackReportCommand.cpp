@@ -152,12 +152,6 @@ void CallBackReportCommand::result(const ServiceReply &reply)
     // the later one, the rows asked for last. The later one lowers the busy flag.
     if (m_request.overtaken())
         return;
-    // Asked for in a sign-in that has ended: the calls of a user who has left, which the next
-    // user to open the screen would otherwise see.
-    if (signInEnded()) {
-        ScreenState::busy(u"Reporting") = false;
-        return;
-    }
     if (ReportVoList *list = VelquorModel::getInstance()->reportCallBacks()) {
         list->clear();
         list->appendRecords(countRows(reply.result, Clock::now()));

@@ -18,11 +18,6 @@ void EmployeeCallBackHistoryCommand::result(const ServiceReply &reply)
     // over the first.
     if (m_request.overtaken())
         return;
-    // Asked for before a sign-out: another user's customer.
-    if (signInEnded()) {
-        CallBackScreens::lowerHistoryBusy();
-        return;
-    }
     CallBackVoList *list = VelquorModel::getInstance()->employeeHistoryCallBacks();
     if (list)
         list->clear();
