@@ -20,6 +20,11 @@ struct Declared
         QStringLiteral("With --screenshots: the sign-ins to use, one a line: user ID, password and role, "
                        "separated by tabs."),
         QStringLiteral("FILE")};
+    // Read by the tour itself; declared so that the parser lets it through.
+    QCommandLineOption windowSize{QStringLiteral("window-size"),
+        QStringLiteral("With --screenshots: the window's size for the walk, such as 360x640 for a phone "
+                       "(default 1280x800)."),
+        QStringLiteral("WIDTHxHEIGHT")};
     QCommandLineOption quitAfterFirstPaint{QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Exits once the sign-in screen has painted (start-up timing).")};
 
@@ -27,7 +32,7 @@ struct Declared
     {
         parser.setApplicationDescription(QStringLiteral("Velquor, the sales team's callbacks client."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, config, screenshots, signIns, quitAfterFirstPaint});
+        parser.addOptions({help, config, screenshots, signIns, windowSize, quitAfterFirstPaint});
     }
 };
 } // namespace
