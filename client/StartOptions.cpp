@@ -22,8 +22,8 @@ struct Declared
         QStringLiteral("FILE")};
     // Read by the tour itself; declared so that the parser lets it through.
     QCommandLineOption windowSize{QStringLiteral("window-size"),
-        QStringLiteral("With --screenshots: the window's size for the walk, such as 360x640 for a phone "
-                       "(default 1280x800)."),
+        QStringLiteral("With --screenshots: the window's size for the walk (default 1280x800). Signing in "
+                       "turns a window taller than wide to landscape, as it asks a device to."),
         QStringLiteral("WIDTHxHEIGHT")};
     QCommandLineOption quitAfterFirstPaint{QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Exits once the sign-in screen has painted (start-up timing).")};
