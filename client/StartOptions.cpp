@@ -20,11 +20,11 @@ struct Declared
         QStringLiteral("With --screenshots: the sign-ins to use, one a line: user ID, password and role, "
                        "separated by tabs."),
         QStringLiteral("FILE")};
-    // Read by the tour itself; declared so that the parser lets it through.
+    // Read by the screenshot walk itself (ScreenshotTour); declared so that the start accepts it.
     QCommandLineOption windowSize{QStringLiteral("window-size"),
-        QStringLiteral("With --screenshots: the window's size for the walk (default 1280x800). Signing in "
-                       "turns a window taller than wide to landscape, as it asks a device to."),
-        QStringLiteral("WIDTHxHEIGHT")};
+        QStringLiteral("With --screenshots: the window's size, WIDTHxHEIGHT (360x640 for a phone held "
+                       "upright)."),
+        QStringLiteral("WxH")};
     QCommandLineOption quitAfterFirstPaint{QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Exits once the sign-in screen has painted (start-up timing).")};
 

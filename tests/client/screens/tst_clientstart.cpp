@@ -209,8 +209,8 @@ void ClientStartTest::helpListsTheOptions()
 {
     const Run r = run({QStringLiteral("--help")});
     QCOMPARE(r.code, 0);
-    for (const char *option : {"--config <FILE>", "--screenshots <FOLDER>", "--sign-ins <FILE>",
-             "--window-size <WIDTHxHEIGHT>", "--help"})
+    for (const char *option :
+        {"--config <FILE>", "--screenshots <FOLDER>", "--sign-ins <FILE>", "--window-size <WxH>", "--help"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
 }
 
