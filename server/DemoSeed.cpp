@@ -62,21 +62,34 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
                     manager ? QVariant(manager) : Database::nullInteger(), now, now}));
         }
 
+        // Each customer where it is and reachable as there: an address and numbers of its country
+        // (in the ranges set aside for fiction where a country has them), so the demo reads like a
+        // real group's customers rather than ten firms at one street.
         struct Company
         {
-            const char *name, *country, *category, *domain;
+            const char *name, *country, *category, *domain, *address, *phone, *mobilePrefix;
         };
         const Company companies[] = {
-            {"Alpine Dairy AG", "Switzerland", "Agriculture/Dairy", "alpinedairy"},
-            {"Brightline Finance", "United Kingdom", "Accounting/Finance", "brightline"},
-            {"Casa Verde Hotels", "Spain", "Hotels/Restaurants/Airlines/Travel", "casaverde"},
-            {"Delta Circuits", "Germany", "Electricals/Electronics", "deltacircuits"},
-            {"Evergreen Schools", "Ireland", "Education/Teaching/Training", "evergreen"},
-            {"Fjord Energy", "Norway", "Oil and Gas/Power/Infrastructure/Energy", "fjordenergy"},
-            {"Golden Gate Software", "United States", "IT-Software/Software Services", "goldengate"},
-            {"Harbour Logistics", "Netherlands", "Export/Import", "harbour"},
-            {"Indigo Health", "India", "Medical/Healthcare/Hospital", "indigohealth"},
-            {"Jade Properties", "Singapore", "Real Estate/Property", "jadeprop"},
+            {"Alpine Dairy AG", "Switzerland", "Agriculture/Dairy", "alpinedairy",
+                "Bahnhofstrasse 12, 8001 Zürich", "+41 44 555 01 10", "+41 79 555 "},
+            {"Brightline Finance", "United Kingdom", "Accounting/Finance", "brightline",
+                "27 Old Broad Street, London EC2N 1HQ", "+44 20 7946 0101", "+44 7700 900"},
+            {"Casa Verde Hotels", "Spain", "Hotels/Restaurants/Airlines/Travel", "casaverde",
+                "Calle de Alcalá 45, 28014 Madrid", "+34 915 550 102", "+34 612 555 "},
+            {"Delta Circuits", "Germany", "Electricals/Electronics", "deltacircuits",
+                "Industriestraße 8, 70565 Stuttgart", "+49 711 5550 103", "+49 151 5550 "},
+            {"Evergreen Schools", "Ireland", "Education/Teaching/Training", "evergreen",
+                "14 Harcourt Street, Dublin 2", "+353 1 555 0104", "+353 87 555 "},
+            {"Fjord Energy", "Norway", "Oil and Gas/Power/Infrastructure/Energy", "fjordenergy",
+                "Strandkaien 3, 5013 Bergen", "+47 55 55 01 05", "+47 412 55 "},
+            {"Golden Gate Software", "United States", "IT-Software/Software Services", "goldengate",
+                "500 Howard Street, San Francisco, CA 94105", "+1 415 555 0106", "+1 415 555 0"},
+            {"Harbour Logistics", "Netherlands", "Export/Import", "harbour",
+                "Wilhelminakade 91, 3072 AP Rotterdam", "+31 10 555 0107", "+31 6 5550 "},
+            {"Indigo Health", "India", "Medical/Healthcare/Hospital", "indigohealth",
+                "14 MG Road, Bengaluru 560001", "+91 80 5550 0108", "+91 98450 55"},
+            {"Jade Properties", "Singapore", "Real Estate/Property", "jadeprop",
+                "8 Marina View, Singapore 018960", "+65 6555 0109", "+65 8555 "},
         };
         QList<qint64> companyIds;
         for (const Company &c : companies) {
@@ -86,12 +99,12 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
                     "country, primary_email, primary_phone, category, is_active, created_by, "
                     "created_on, modified_by, modified_on) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, "
                     "?, ?) RETURNING id"),
-                {group, QString::fromUtf8(c.name), QStringLiteral("1 Market Street"),
+                {group, QString::fromUtf8(c.name), QString::fromUtf8(c.address),
                     QStringLiteral("https://www.%1.example.com").arg(QLatin1String(c.domain)),
                     QStringLiteral("REG-%1").arg(companyIds.size() + 1001), QString::fromUtf8(c.country),
                     QStringLiteral("info@%1.example.com").arg(QLatin1String(c.domain)),
-                    QStringLiteral("+1 555 01%1").arg(companyIds.size(), 2, 10, QLatin1Char('0')),
-                    QString::fromUtf8(c.category), users[0], now, users[0], now}));
+                    QString::fromUtf8(c.phone), QString::fromUtf8(c.category), users[0], now, users[0],
+                    now}));
         }
 
         const QStringList first{"Anna", "Ben", "Chloe", "David", "Elif", "Farid", "Grace", "Hugo", "Ines",
@@ -101,6 +114,7 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
             "Purchasing Manager", "Chief Executive", "Office Manager", "Head of IT", "Operations Director"};
         QList<qint64> employees;
         for (int i = 0; i < 40; ++i) {
+            const Company &company = companies[i % companyIds.size()];
             const QString name = first[i % first.size()] + QLatin1Char(' ') + last[i % last.size()];
             employees.append(database.insert(
                 QStringLiteral(
@@ -108,9 +122,10 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
                     "is_dnd_active, is_active, created_by, created_on, modified_by, modified_on) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?) RETURNING id"),
                 {group, companyIds[i % companyIds.size()], name,
-                    QStringLiteral("%1.%2@customer.example.com")
-                        .arg(first[i % first.size()].toLower(), last[i % last.size()].toLower()),
-                    QStringLiteral("+1 555 02%1").arg(i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("%1.%2@%3.example.com")
+                        .arg(first[i % first.size()].toLower(), last[i % last.size()].toLower(),
+                            QLatin1String(company.domain)),
+                    QString::fromUtf8(company.mobilePrefix) + QString::number(100 + i),
                     positions[i % positions.size()], i % 7 == 3 ? 1 : 0, users[1 + i % 2], now,
                     users[1 + i % 2], now}));
         }
@@ -141,6 +156,21 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
                     productIds.size() == 7 ? 0 : 1, p.price, users[1], now, users[1], now}));
         }
 
+        // What a sales team writes down: taken in turn, not drawn, so the draws below (and with
+        // them who holds which call when) stay as they were.
+        const QStringList details{QStringLiteral("Follow up on the quote sent last week."),
+            QStringLiteral("Ask how the trial went and whether they want to extend it."),
+            QStringLiteral("Renewal: their contract ends next month."),
+            QStringLiteral("They asked for a price for twenty more seats."),
+            QStringLiteral("Show the new version; they were interested at the trade fair."),
+            QStringLiteral("Confirm the delivery date of the open order."),
+            QStringLiteral("Talk through the support invoice they queried."),
+            QStringLiteral("Check that the training date still suits them.")};
+        const QStringList comments{QStringLiteral("Spoke to the contact."),
+            QStringLiteral("Left a message with the assistant."),
+            QStringLiteral("Sent the details they asked for by e-mail."),
+            QStringLiteral("They will discuss it with their team first."),
+            QStringLiteral("Agreed the next steps on the phone.")};
         std::mt19937 random(20240305);
         const QStringList &actions = Roles::actions();
         const QDateTime today = WireDate::now();
@@ -164,9 +194,8 @@ bool DemoSeed::seedIfEmpty(Database &database, bool *seeded, QString *error)
                 {group, employees[int(random() % employees.size())],
                     productIds[int(random() % productIds.size())], WireDate::toStorage(due),
                     withOutcome ? int(random() % 6) : 0,
-                    withOutcome ? QVariant(action) : Database::nullText(),
-                    QStringLiteral("Follow up on the quote sent last week."),
-                    withOutcome ? QVariant(QStringLiteral("Spoke to the contact.")) : Database::nullText(),
+                    withOutcome ? QVariant(action) : Database::nullText(), details[i % details.size()],
+                    withOutcome ? QVariant(comments[i % comments.size()]) : Database::nullText(),
                     assignee ? QVariant(assignee) : Database::nullInteger(),
                     assignee ? QVariant(stamp) : Database::nullText(),
                     withOutcome && assignee ? QVariant(assignee) : Database::nullInteger(), users[1], stamp,

@@ -184,6 +184,15 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM companies"), 10);
         QVERIFY(count("SELECT COUNT(DISTINCT country) FROM companies") > 3);
         QVERIFY(count("SELECT COUNT(DISTINCT category) FROM companies") > 3);
+        // Customers where they are: each its own address, numbers of several countries, and its
+        // contacts' mail at its own domain; calls with notes of their own, not one line 200 times.
+        QCOMPARE(count("SELECT COUNT(DISTINCT address) FROM companies"), 10);
+        QVERIFY(count("SELECT COUNT(DISTINCT substr(primary_phone, 1, 3)) FROM companies") > 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM employees e JOIN companies c ON c.id = e.company_id "
+                       "WHERE e.email NOT LIKE '%@' || substr(c.primary_email, 6)"),
+            0);
+        QVERIFY(count("SELECT COUNT(DISTINCT details) FROM callbacks") > 3);
+        QVERIFY(count("SELECT COUNT(DISTINCT comments) FROM callbacks") > 3);
         QCOMPARE(count("SELECT COUNT(*) FROM employees"), 40);
         QVERIFY(count("SELECT COUNT(*) FROM employees WHERE is_dnd_active = 1") > 0);
         QCOMPARE(count("SELECT COUNT(*) FROM products"), 8);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void startsOnUsableSettings_data();
     void startsOnUsableSettings();
     void helpListsTheOptions();
+    void theTourTakesTheWindowSize();
     void alertShowsTheReason();
 };
 
@@ -220,6 +222,26 @@ void ClientStartTest::helpListsTheOptions()
     for (const char *option :
         {"--config <FILE>", "--screenshots <FOLDER>", "--sign-ins <FILE>", "--window-size <WxH>", "--help"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
+}
+
+// The walk at a phone's size, to see each screen there: the option was read by the tour but
+// refused by the command line before the tour ever saw it.
+void ClientStartTest::theTourTakesTheWindowSize()
+{
+    // No server there: the walk stops at the sign-in, after its first picture.
+    const QString config
+        = write(QStringLiteral("tour.ini"), QByteArray("[server]\nbaseUrl=http://127.0.0.1:1\n"));
+    const QString folder = m_dir.filePath(QStringLiteral("tour"));
+    const Run r = run({QStringLiteral("--config"), config, QStringLiteral("--screenshots"), folder,
+        QStringLiteral("--window-size"), QStringLiteral("360x640")});
+    QVERIFY2(!r.err.contains(QStringLiteral("Unknown option")), qPrintable(r.err));
+    const QImage login(folder + QStringLiteral("/01-login.png"));
+    QCOMPARE(login.size(), QSize(360, 640));
+
+    const Run wrong = run({QStringLiteral("--config"), config, QStringLiteral("--screenshots"), folder,
+        QStringLiteral("--window-size"), QStringLiteral("360 by 640")});
+    QCOMPARE(wrong.code, 2);
+    QVERIFY2(wrong.err.contains(QStringLiteral("--window-size needs WIDTHxHEIGHT")), qPrintable(wrong.err));
 }
 
 void ClientStartTest::alertShowsTheReason()
