@@ -12,7 +12,6 @@
 #include <vector>
 
 class QNetworkReply;
-
 class QTimer;
 
 // One request under way on an HTTPService. Its responders are held until the call
@@ -30,9 +29,8 @@ class PendingCall : public QObject
 
 public:
     // 1 MiB: at the default timeout of 30 s, a link of about 35 KB/s (a poor mobile link)
-    // still brings in a reply of the largest size the limits allow (64 MiB, in about half an
-    // hour),
-    // while an everyday reply of a few kilobytes has the one timeout.
+    // still brings in a reply of the largest size the limits allow (64 MiB, in about half
+    // an hour), while an everyday reply of a few kilobytes has the one timeout.
     static constexpr qint64 bigReplyStep = Q_INT64_C(1024) * 1024;
 
     PendingCall(QNetworkReply *reply, ReplyDecoder::Format format, const ReplyDecoder::Limits &limits,
