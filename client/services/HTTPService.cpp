@@ -104,5 +104,5 @@ PendingCall *HTTPService::send(const QUrlQuery &parameters)
             reply = m_manager->post(request, body);
         }
     }
-    return new PendingCall(reply, m_format, m_limits, this);
+    return new PendingCall(reply, m_format, m_limits, m_timeoutMs, this);
 }

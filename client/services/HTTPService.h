@@ -36,6 +36,7 @@ public:
     void setMethod(const QByteArray &method);
     ReplyDecoder::Format resultFormat() const { return m_format; }
     void setResultFormat(ReplyDecoder::Format format) { m_format = format; }
+    // How long a call may make no progress, and the unit of its deadline (PendingCall).
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     ReplyDecoder::Limits limits() const { return m_limits; }

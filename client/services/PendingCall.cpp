@@ -3,15 +3,26 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSslError>
+#include <QTimer>
 
 #include <exception>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcCall, "velquor.gateway")
 
-PendingCall::PendingCall(
-    QNetworkReply *reply, ReplyDecoder::Format format, const ReplyDecoder::Limits &limits, QObject *parent)
-    : QObject(parent), m_reply(reply), m_format(format), m_limits(limits)
+PendingCall::PendingCall(QNetworkReply *reply, ReplyDecoder::Format format,
+    const ReplyDecoder::Limits &limits, int timeoutMs, QObject *parent)
+    : QObject(parent),
+      m_reply(reply),
+      m_format(format),
+      m_limits(limits),
+      m_timeoutMs(qMax(1, timeoutMs)),
+      m_deadline(new QTimer(this))
 {
+    m_sent.start();
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &PendingCall::onDeadline);
+    allowFor(0);
     connect(reply, &QNetworkReply::downloadProgress, this, &PendingCall::onProgress);
     connect(reply, &QNetworkReply::finished, this, &PendingCall::onFinished);
     // Not ignored: the reply then fails, and the call says the certificate is why.
@@ -39,7 +50,28 @@ void PendingCall::onProgress(qint64 received, qint64 total)
     if (!m_tooLarge && (received > m_limits.maxBytes || total > m_limits.maxBytes)) {
         m_tooLarge = true;
         m_reply->abort();
+        return;
     }
+    allowFor(qMax(received, total));
+}
+
+void PendingCall::allowFor(qint64 bytes)
+{
+    const qint64 allowed = m_timeoutMs * (1 + qMax<qint64>(0, bytes) / bigReplyStep);
+    if (allowed <= m_allowedMs && m_deadline->isActive())
+        return;
+    m_allowedMs = allowed;
+    m_deadline->start(
+        int(qBound<qint64>(0, allowed - m_sent.elapsed(), qint64(std::numeric_limits<int>::max()))));
+}
+
+void PendingCall::onDeadline()
+{
+    if (m_finished || !m_reply)
+        return;
+    m_pastDeadline = true;
+    // The reply then finishes as cancelled, which reads as the timeout it is.
+    m_reply->abort();
 }
 
 void PendingCall::onFinished()
@@ -54,6 +86,12 @@ void PendingCall::onFinished()
     if (m_tooLarge) {
         fault.kind = ServiceFault::Kind::TooLarge;
         fault.message = QStringLiteral("reply over the limit of %1 bytes").arg(m_limits.maxBytes);
+        complete(nullptr, &fault);
+        return;
+    }
+    if (m_pastDeadline) {
+        fault.kind = ServiceFault::Kind::Timeout;
+        fault.message = QStringLiteral("no whole reply within %1 ms").arg(m_allowedMs);
         complete(nullptr, &fault);
         return;
     }
@@ -113,6 +151,7 @@ void PendingCall::onFinished()
 void PendingCall::complete(const ServiceReply *reply, const ServiceFault *fault)
 {
     m_finished = true;
+    m_deadline->stop();
     if (fault)
         qCInfo(lcCall) << m_reply->url().path() << "failed:" << fault->message;
     // Released before the responders run would be too early: they may still read their

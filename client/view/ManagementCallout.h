@@ -9,8 +9,8 @@
 class QToolButton;
 class VelquorConfirmationCallout;
 
-// The callout a long press on a management list opens: view, edit and delete for the
-// record the screen hands it. Each icon closes the callout first; delete then asks its own
+// The callout a long press on a management list opens (Enter or the context-menu key too): view, edit and
+// delete for the record the screen hands it. Each icon closes the callout first; delete then asks its own
 // question and reports a "Yes" of that very question. With no record an icon only closes.
 class ManagementCallout : public Callout
 {

@@ -2,10 +2,28 @@
 
 #include "model/ObservableListModel.h"
 
+namespace {
+bool isDeleted(const QObject *record)
+{
+    return record && !record->property("isActive").toBool();
+}
+} // namespace
+
 ManagementFilterModel::ManagementFilterModel(QObject *parent) : QSortFilterProxyModel(parent)
 {
     // Model order, never sorted.
     setDynamicSortFilter(true);
+}
+
+ManagementFilterModel *ManagementFilterModel::activeOnly(QAbstractItemModel *list, QObject *parent)
+{
+    auto *shown = new ManagementFilterModel(parent);
+    shown->setSourceModel(list);
+    shown->setTest([list](int row) {
+        const auto *record = list->index(row, 0).data(ObservableListModel::RecordRole).value<QObject *>();
+        return record && !isDeleted(record);
+    });
+    return shown;
 }
 
 void ManagementFilterModel::setTest(Test test)
@@ -27,7 +45,7 @@ QVariant ManagementFilterModel::data(const QModelIndex &index, int role) const
         return QSortFilterProxyModel::data(index, role);
     const auto *record
         = QSortFilterProxyModel::data(index, ObservableListModel::RecordRole).value<QObject *>();
-    const bool deleted = record && !record->property("isActive").toBool();
+    const bool deleted = isDeleted(record);
     if (role == DeletedRole)
         return deleted;
     const QString label = QSortFilterProxyModel::data(index, Qt::DisplayRole).toString();

@@ -22,6 +22,12 @@ public:
 
     explicit ManagementFilterModel(QObject *parent = nullptr);
 
+    // The active records of a model list alone, as the forms offer them to pick: a deleted
+    // company, contact or product stays in the model's list for the management screens, but
+    // nothing new is to name it. A form that opens on a record still shows what the record
+    // names; it is only not offered.
+    static ManagementFilterModel *activeOnly(QAbstractItemModel *list, QObject *parent);
+
     // Applies a new test at once; none shows every record.
     void setTest(Test test);
 

@@ -1,6 +1,5 @@
 #include "view/ManagementList.h"
 
-#include "VelquorUtility.h"
 #include "model/ObservableListModel.h"
 #include "toolkit/TextLabel.h"
 #include "util/VelquorConfirmationCallout.h"
@@ -11,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -65,9 +66,9 @@ void ManagementList::createChildren()
     viewMenu()->addItem(tr("View"), [this] { showViewForm(); });
     viewMenu()->addItem(tr("Edit"), [this] { showEditForm(); });
     viewMenu()->addItem(tr("Delete"), [this] { askDelete(); });
-    viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
+    ScreenChrome::addBack(*this);
     viewMenu()->addItem(tr("Add"), [this] { pushAddForm(); });
-    viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
+    ScreenChrome::addHelp(*this);
 
     m_shown = new ManagementFilterModel(this);
     m_shown->setSourceModel(modelList());
@@ -89,6 +90,8 @@ void ManagementList::createChildren()
     // The list takes the touches itself, so a held finger is seen as such.
     m_list->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     m_list->viewport()->installEventFilter(this);
+    // And its keys: Enter or the context-menu key on the current row opens what a long press does.
+    m_list->installEventFilter(this);
     QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
     auto *empty = new TextLabel; // it quotes the search as typed
@@ -132,6 +135,21 @@ void ManagementList::createChildren()
     searchHandler();
     showEmptiness();
 }
+
+namespace {
+// Enter, or the context-menu key (as a key, or as the context-menu request it becomes).
+bool isRecordActionsKey(const QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier
+        && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Menu);
+}
+} // namespace
 
 std::shared_ptr<QObject> ManagementList::selectedRecord() const
 {
@@ -199,6 +217,11 @@ void ManagementList::stopLongPress()
 void ManagementList::onTimerComplete()
 {
     stopLongPress();
+    openRecordActions();
+}
+
+void ManagementList::openRecordActions()
+{
     m_managementCallout->setHorizontalPosition(Callout::Middle);
     m_managementCallout->setVerticalPosition(Callout::Start);
     // The callout works on the selected record, not on the row under the finger.
@@ -211,6 +234,18 @@ void ManagementList::onTimerComplete()
 
 bool ManagementList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_list && watched == m_list && isRecordActionsKey(event)) {
+        // The row the keyboard stands on, which moving with the arrows selects; one reached
+        // by Tab alone is current but not selected yet.
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid()) {
+            m_list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+            m_managementCallout->closePopUp();
+            openRecordActions();
+        }
+        event->accept();
+        return true;
+    }
     if (!m_list || watched != m_list->viewport())
         return View::eventFilter(watched, event);
     const int slack = QApplication::startDragDistance();

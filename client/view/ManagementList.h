@@ -27,7 +27,7 @@ class VelquorConfirmationCallout;
 //   never a widget per row;
 // - the view menu: View, Edit, Delete, Back, Add, Help (the documentation), in that order;
 // - a long press on the list (touch or a held mouse button) opens the management callout
-//   for the list's selected record;
+//   for the list's selected record; so do Enter and the context-menu key on the current row;
 // - delete asks a question and, on a "Yes" to that very question, marks the record
 //   inactive and sends it through the kind's edit event.
 class ManagementList : public View
@@ -98,6 +98,8 @@ protected:
     virtual void retire(const std::shared_ptr<QObject> &record) = 0;
 
 private:
+    // The management callout for the selected record, if there is one.
+    void openRecordActions();
     void startLongPress(const QPoint &at);
     void stopLongPress();
 

@@ -3,6 +3,7 @@
 #include "VelquorUtility.h"
 #include "toolkit/View.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QPushButton>
 
@@ -21,9 +22,22 @@ QPushButton *ScreenChrome::addLogoutButton(View &view, std::function<void()> the
 
 void ScreenChrome::addBackAndHelp(View &view)
 {
-    view.viewMenu()
-        ->addItem(QCoreApplication::translate("ScreenChrome", "Back"), [] { VelquorUtility::goBack(); })
-        ->setObjectName(View::backItemName);
+    addBack(view);
+    addHelp(view);
+}
+
+QAction *ScreenChrome::addBack(View &view, std::function<void()> leave)
+{
+    if (!leave)
+        leave = [] { VelquorUtility::goBack(); };
+    QAction *back
+        = view.viewMenu()->addItem(QCoreApplication::translate("ScreenChrome", "Back"), std::move(leave));
+    back->setObjectName(View::backItemName);
+    return back;
+}
+
+void ScreenChrome::addHelp(View &view)
+{
     view.viewMenu()->addItem(QCoreApplication::translate("ScreenChrome", "Help"),
         [] { VelquorUtility::showVelquorDocumentation(); });
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QAction;
 class QPushButton;
 class View;
 
@@ -14,6 +15,11 @@ public:
     static QPushButton *addLogoutButton(View &view, std::function<void()> then = {});
     // "Back" (pops the screen) and "Help" (the documentation page), in this order.
     static void addBackAndHelp(View &view);
+    // The view menu's "Back", named so that the Escape key of a keyboard triggers it too.
+    // `leave` replaces the plain pop (a screen that closes its callout first, say).
+    static QAction *addBack(View &view, std::function<void()> leave = {});
+    // The view menu's "Help": the documentation page.
+    static void addHelp(View &view);
 
     ScreenChrome() = delete;
 };

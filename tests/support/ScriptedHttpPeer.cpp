@@ -1,7 +1,9 @@
 #include "support/ScriptedHttpPeer.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 ScriptedHttpPeer::Reply ScriptedHttpPeer::Reply::xml(const QByteArray &document)
@@ -41,6 +43,13 @@ ScriptedHttpPeer::Reply ScriptedHttpPeer::Reply::drop()
 ScriptedHttpPeer::Reply &ScriptedHttpPeer::Reply::cutAfter(qsizetype bytes)
 {
     cutAt = bytes;
+    return *this;
+}
+
+ScriptedHttpPeer::Reply &ScriptedHttpPeer::Reply::trickled(qsizetype bytes, int everyMs)
+{
+    trickleBytes = bytes;
+    trickleEveryMs = everyMs;
     return *this;
 }
 
@@ -253,6 +262,28 @@ void ScriptedHttpPeer::write(QTcpSocket *socket, const Reply &reply)
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
-    socket->write(head + (reply.cutAt >= 0 ? reply.body.left(reply.cutAt) : reply.body));
+    const QByteArray body = reply.cutAt >= 0 ? reply.body.left(reply.cutAt) : reply.body;
+    if (reply.trickleBytes > 0) {
+        socket->write(head);
+        trickle(socket, body, reply);
+        return;
+    }
+    socket->write(head + body);
     socket->disconnectFromHost();
+}
+
+void ScriptedHttpPeer::trickle(QTcpSocket *socket, const QByteArray &rest, const Reply &reply)
+{
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // Ends with the connection: a client that gave up stops the trickle.
+    QTimer::singleShot(
+        reply.trickleEveryMs, socket, [this, socket = QPointer<QTcpSocket>(socket), rest, reply] {
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write(rest.left(reply.trickleBytes));
+            trickle(socket, rest.mid(reply.trickleBytes), reply);
+        });
 }

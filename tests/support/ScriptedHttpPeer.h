@@ -33,6 +33,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         Mode mode = Mode::Answer;
         qsizetype cutAt = -1; // below 0: the whole body is sent
+        qsizetype trickleBytes = 0; // 0: the body goes at once
+        int trickleEveryMs = 0;
 
         static Reply xml(const QByteArray &document);
         static Reply text(const QString &text, int status = 200);
@@ -43,6 +45,10 @@ public:
         // Promises the whole body but sends only its first `bytes`, then closes: a reply cut
         // in the middle.
         Reply &cutAfter(qsizetype bytes);
+        // Sends the head at once and then the body `bytes` at a time, one piece every
+        // `everyMs`: a slow link, or a server that keeps a connection busy with a byte now
+        // and then.
+        Reply &trickled(qsizetype bytes, int everyMs);
     };
 
     struct Request
@@ -96,6 +102,7 @@ private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
     void write(QTcpSocket *socket, const Reply &reply);
+    void trickle(QTcpSocket *socket, const QByteArray &rest, const Reply &reply);
 
     QTcpServer *m_server;
     QHash<QString, QList<Reply>> m_script;

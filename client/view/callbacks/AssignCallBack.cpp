@@ -54,9 +54,9 @@ void AssignCallBack::createChildren()
     addActionControl(refresh);
     ScreenChrome::addLogoutButton(*this);
 
-    viewMenu()->addItem(tr(BACK), [] { VelquorUtility::goBack(); });
+    ScreenChrome::addBack(*this);
     viewMenu()->addItem(tr(REFRESH), [this] { reload(); });
-    viewMenu()->addItem(tr(HELP), [] { VelquorUtility::showVelquorDocumentation(); });
+    ScreenChrome::addHelp(*this);
 
     m_callBackList = new QListView;
     m_callBackList->setObjectName(QStringLiteral("callBackList"));

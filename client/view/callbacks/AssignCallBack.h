@@ -20,7 +20,8 @@ public:
     // this screen never raises it, so it shows only until the run's first load has answered.
     static ObservableFlag &isBusyVisible();
 
-    // The view-menu entries, in order; the menu shows them translated (tr()).
+    // The view-menu entries, in order; the menu shows them translated (tr()), Back and Help
+    // as every screen has them (ScreenChrome).
     static constexpr const char *BACK = QT_TR_NOOP("Back");
     static constexpr const char *REFRESH = QT_TR_NOOP("Refresh");
     static constexpr const char *HELP = QT_TR_NOOP("Help");

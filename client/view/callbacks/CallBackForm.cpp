@@ -17,21 +17,6 @@
 
 #include <stdexcept>
 
-namespace {
-// What a callback may name: a deleted company, contact or product stays in the model's lists
-// (the management screens show it, marked), but nobody is to be called about it or at it.
-template <class T> QAbstractItemModel *activeOnly(RecordListModel<T> *list, QObject *parent)
-{
-    auto *shown = new ManagementFilterModel(parent);
-    shown->setSourceModel(list);
-    shown->setTest([list](int row) {
-        const std::shared_ptr<T> &record = list->at(row);
-        return record && record->isActive();
-    });
-    return shown;
-}
-} // namespace
-
 CallBackForm::CallBackForm(const QString &title, ObservableFlag &busy, ObservableFlag *awaiting)
     : FormScreen(busy, Look::Page, awaiting)
 {
@@ -73,15 +58,15 @@ void CallBackForm::createForm()
     employeCollection = new EmployeeVoList(this);
     // Named apart from the record's properties: the rows are filled by hand, not by name.
     companyName = addField(QStringLiteral("companyName"), tr("Company"),
-        combo(QStringLiteral("companyName"), activeOnly(model->allGroupCompnies(), this),
-            tr("Choose a company")),
+        combo(QStringLiteral("companyName"),
+            ManagementFilterModel::activeOnly(model->allGroupCompnies(), this), tr("Choose a company")),
         compValid, "");
     empName = addField(QStringLiteral("empName"), tr("Contact"),
         combo(QStringLiteral("name"), employeCollection, tr("Choose a contact of the company")), empNameValid,
         "");
     productName = addField(QStringLiteral("productName"), tr("Product"),
-        combo(QStringLiteral("product_name"), activeOnly(model->allGroupProducts(), this),
-            tr("Choose a product")),
+        combo(QStringLiteral("product_name"),
+            ManagementFilterModel::activeOnly(model->allGroupProducts(), this), tr("Choose a product")),
         productValid, "");
     assignedTo = addField(QStringLiteral("assignedTo"), tr("Assigned to"),
         combo(QStringLiteral("name"), nullptr, tr("Choose who makes the call")), assigneeCheck(), "");

@@ -82,7 +82,7 @@ void CallBackView::createChildren()
     });
 
     ViewMenu *menu = viewMenu();
-    menu->addItem(tr(BACK), [this] { leave([] { VelquorUtility::goBack(); }); });
+    ScreenChrome::addBack(*this, [this] { leave([] { VelquorUtility::goBack(); }); });
     menu->addItem(tr(REFRESH), [this] { refresh(); });
     menu->addItem(tr(HISTORY), [this] {
         if (!m_callBackVo)
@@ -91,7 +91,7 @@ void CallBackView::createChildren()
         event.employeeHistoryID = m_callBackVo->employee_id();
         event.dispatch();
     });
-    menu->addItem(tr(HELP), [] { VelquorUtility::showVelquorDocumentation(); });
+    ScreenChrome::addHelp(*this);
     menu->addItem(tr(FEEDBACK), [this] {
         if (!m_callBackVo)
             return;

@@ -32,7 +32,8 @@ public:
     // Raised at start and by each refresh; lowered by the load's reply or fault.
     static ObservableFlag &isBusyVisible();
 
-    // The view-menu entries, in order; the menu shows them translated (tr()).
+    // The view-menu entries, in order; the menu shows them translated (tr()), Back and Help
+    // as every screen has them (ScreenChrome).
     static constexpr const char *BACK = QT_TR_NOOP("Back");
     static constexpr const char *REFRESH = QT_TR_NOOP("Refresh");
     static constexpr const char *HISTORY = QT_TR_NOOP("History");

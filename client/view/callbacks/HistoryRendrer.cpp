@@ -4,6 +4,7 @@
 #include "model/ObservableListModel.h"
 #include "resources/VelquorResources.h"
 #include "security/vo/UserVO.h"
+#include "toolkit/TextDirection.h"
 #include "vo/CallBackVo.h"
 #include "vo/ProductVo.h"
 
@@ -15,6 +16,13 @@
 namespace {
 constexpr int padding = 12;
 constexpr int lineGap = 4;
+
+// The caller's name set apart, so that a right-to-left name neither turns the sentence around
+// nor carries the words beside it.
+QString calledByLine(const HistoryRendrer::RowLayout &row)
+{
+    return HistoryRendrer::tr("Called by %1").arg(TextDirection::isolated(row.calledBy));
+}
 
 const CallBackVo *recordAt(const QModelIndex &index)
 {
@@ -45,8 +53,9 @@ HistoryRendrer::RowLayout HistoryRendrer::layOut(
         row.calledBy = caller->name();
     row.dueTime = dateFormater.format(callback->callbackdate());
     row.outcome = callback->action().isEmpty() ? tr("No outcome yet") : callback->action();
+    // The comment, typed by whoever made the call, in its own direction after the outcome.
     if (!callback->comment().isEmpty())
-        row.outcome += QStringLiteral(" \u2014 ") + callback->comment();
+        row.outcome += QStringLiteral(" \u2014 ") + TextDirection::isolated(callback->comment());
     row.details = callback->details().simplified();
 
     const QFontMetrics title(row.titleFont);
@@ -63,7 +72,7 @@ HistoryRendrer::RowLayout HistoryRendrer::layOut(
     row.productNameRect = QRect(left, top, qMax(0, width - dueWidth - 12), title.height());
     top += title.height() + lineGap;
 
-    const int callerWidth = qMin(width / 2, text.horizontalAdvance(tr("Called by %1").arg(row.calledBy)));
+    const int callerWidth = qMin(width / 2, text.horizontalAdvance(calledByLine(row)));
     row.calledByRect = QRect(left + width - callerWidth, top, callerWidth, potentialImageSize);
     // As many images as the potential counts, while they fit beside the caller.
     const int room = width - callerWidth - 12;
@@ -92,17 +101,20 @@ void HistoryRendrer::paint(
     painter->setPen(QPen(QColor(0xd6, 0xde, 0xe7), 1));
     painter->drawPath(card);
 
+    // Names and notes typed by users start where their script starts (a Hebrew product name at
+    // the right of its room); the due time and the caller keep their places at the right.
     auto line = [painter](const QFont &font, const QColor &colour, const QRect &rect, const QString &text,
-                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+                    int align = -1) {
         painter->setFont(font);
         painter->setPen(colour);
-        painter->drawText(rect, align, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+        painter->drawText(rect, align < 0 ? TextDirection::lineFlags(text) : align,
+            QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
     };
     line(row.titleFont, QColor(0x1d, 0x27, 0x33), row.productNameRect, row.productName);
     line(row.textFont, QColor(0x1d, 0x27, 0x33), row.dueTimeRect, row.dueTime,
         Qt::AlignRight | Qt::AlignVCenter);
     if (!row.calledBy.isEmpty())
-        line(row.textFont, QColor(0x3a, 0x47, 0x56), row.calledByRect, tr("Called by %1").arg(row.calledBy),
+        line(row.textFont, QColor(0x3a, 0x47, 0x56), row.calledByRect, calledByLine(row),
             Qt::AlignRight | Qt::AlignVCenter);
     if (!row.potentialGroup.isEmpty()) {
         const QIcon image = VelquorResources::icon(QStringLiteral("potentialImage"));
@@ -119,7 +131,8 @@ void HistoryRendrer::paint(
     if (small.boundingRect(row.detailsRect, Qt::TextWordWrap, shown).height() > lines * small.lineSpacing())
         shown = small.elidedText(
             shown, Qt::ElideRight, row.detailsRect.width() * lines - small.averageCharWidth());
-    painter->drawText(row.detailsRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+    painter->drawText(
+        row.detailsRect, TextDirection::lineFlags(shown, Qt::AlignTop | Qt::TextWordWrap), shown);
     painter->restore();
 }
 

@@ -5,6 +5,7 @@
 #include "model/VelquorModel.h"
 #include "toolkit/EmailValidator.h"
 #include "toolkit/StringValidator.h"
+#include "view/ManagementFilterModel.h"
 #include "vo/CompanyVo.h"
 #include "vo/EmployeeVo.h"
 
@@ -28,7 +29,9 @@ void EmployeeForm::createFields()
     isRegisteredForDndValid->setRequired(false);
 
     companyName = new MobileComboBox;
-    companyName->setDataProvider(VelquorModel::getInstance()->allGroupCompnies());
+    // A contact is added to, or moved to, a company that is still a customer.
+    companyName->setDataProvider(
+        ManagementFilterModel::activeOnly(VelquorModel::getInstance()->allGroupCompnies(), this));
     companyName->setLabelField(QStringLiteral("companyName"));
     companyName->setPrompt(tr("Choose the company"));
     // Picked by the form itself: the record holds the company's identifier.

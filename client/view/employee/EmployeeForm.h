@@ -8,7 +8,8 @@ class Validator;
 
 // The rows of a contact, shared by the add and edit forms: the company picker, name,
 // position, e-mail, phone and the do-not-disturb mark, checked by companyNameValid,
-// empNameValid, emailIDValid and isRegisteredForDndValid in that order.
+// empNameValid, emailIDValid and isRegisteredForDndValid in that order. The picker offers
+// only active companies; an edited contact's own company shows even when it is deleted.
 class EmployeeForm : public MasterDataForm
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "view/reporting/Reporting.h"
 
-#include "VelquorUtility.h"
 #include "components/mobile/MobileComboBox.h"
 #include "events/VelquorEvent.h"
 #include "model/ScreenState.h"
@@ -18,6 +17,7 @@
 #include "toolkit/core/ObservableText.h"
 #include "view/BusyDisplay.h"
 #include "view/ReporteeChoices.h"
+#include "view/ScreenChrome.h"
 #include "view/reporting/ReportChart.h"
 #include "view/reporting/ReportSubject.h"
 
@@ -43,12 +43,8 @@ ObservableFlag &Reporting::isBusyVisible()
 
 void Reporting::createChildren()
 {
-    auto *logout = new QPushButton(tr("Logout"));
-    logout->setObjectName(QStringLiteral("logoutButton"));
-    connect(logout, &QPushButton::clicked, this, [] { VelquorUtility::logout(); });
-    addActionControl(logout);
-    viewMenu()->addItem(tr("Back"), [] { VelquorUtility::goBack(); });
-    viewMenu()->addItem(tr("Help"), [] { VelquorUtility::showVelquorDocumentation(); });
+    ScreenChrome::addLogoutButton(*this);
+    ScreenChrome::addBackAndHelp(*this);
 
     const std::shared_ptr<UserVO> me = VelquorModel::getInstance()->logedInUserInfo();
     // Whose calls: three choices as large targets, in a column beside the chart and in a line

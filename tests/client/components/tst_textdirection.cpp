@@ -5,12 +5,16 @@
 #include "components/mobile/MobileComboItemDelegate.h"
 #include "model/HomeAction.h"
 #include "model/ObservableListModel.h"
+#include "model/VelquorModel.h"
 #include "toolkit/TextDirection.h"
 #include "toolkit/TextLabel.h"
 #include "view/HomeActionDelegate.h"
 #include "view/ManagementRowDelegate.h"
 #include "view/callbacks/CallBackDisplay.h"
 #include "view/callbacks/CallBackLines.h"
+#include "view/callbacks/HistoryRendrer.h"
+#include "vo/CallBackVo.h"
+#include "vo/ProductVo.h"
 
 #include <QPainter>
 #include <QStandardItemModel>
@@ -46,12 +50,14 @@ class TextDirectionTest : public QObject
     // The text drawn where it is shown, on a white line; `room` is where the text may go.
     QImage render(const QString &where, const QString &text, QRect *room)
     {
-        QImage image(lineSize, QImage::Format_RGB32);
+        const bool history = where.startsWith(u"history");
+        const QSize size = history ? QSize(lineSize.width(), HistoryRendrer::rowHeight) : lineSize;
+        QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QStandardItemModel items(1, 1);
         const QModelIndex index = items.index(0, 0);
         QStyleOptionViewItem option;
-        option.rect = QRect(QPoint(0, 0), lineSize);
+        option.rect = QRect(QPoint(0, 0), size);
         option.font = QApplication::font();
         option.palette = QApplication::palette();
         option.state = QStyle::State_Enabled;
@@ -71,6 +77,27 @@ class TextDirectionTest : public QObject
             items.setData(index, QVariant::fromValue(action), ObservableListModel::RecordRole);
             HomeActionDelegate().paint(&painter, option, index);
             *room = HomeActionDelegate::layOut(action, option.rect, option.font).title;
+        } else if (history) {
+            // A row of a contact's history, of which only the room of the text counts: the
+            // other lines of the row are drawn too.
+            auto product = std::make_shared<ProductVo>();
+            product->setProductID(5);
+            product->setProduct_name(where == u"history product" ? text : u"Widget"_qs);
+            VelquorModel::getInstance()->allGroupProducts()->setRecords({product});
+            CallBackVo callback;
+            callback.setProduct_id(5);
+            callback.setDetails(where == u"history details" ? text : QString());
+            items.setData(index, QVariant::fromValue(static_cast<QObject *>(&callback)),
+                ObservableListModel::RecordRole);
+            const HistoryRendrer rows;
+            rows.paint(&painter, option, index);
+            const HistoryRendrer::RowLayout row = rows.layOut(&callback, option.rect, option.font);
+            *room = where == u"history product" ? row.productNameRect : row.detailsRect;
+            painter.end();
+            QImage only(size, QImage::Format_RGB32);
+            only.fill(Qt::white);
+            QPainter(&only).drawImage(*room, image, *room);
+            return only;
         } else if (where == u"pick list row") {
             items.setData(index, text, Qt::DisplayRole);
             MobileComboItemDelegate().paint(&painter, option, index);
@@ -99,8 +126,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromTheRight");
         const QString hebrew = QStringLiteral("\u05d3\u05d5\u05d3 \u05dc\u05d5\u05d9");
         const QString arabic = QStringLiteral("\u0644\u064a\u0644\u0649 \u062d\u062f\u0627\u062f");
-        for (const char *where :
-            {"callback line", "management row", "home tile", "pick list row", "label", "wrapped label"}) {
+        for (const char *where : {"callback line", "management row", "home tile", "pick list row", "label",
+                 "wrapped label", "history product", "history details"}) {
             const QString w = QString::fromLatin1(where);
             QTest::newRow(qPrintable(w + QStringLiteral(", Latin")))
                 << w << u"Anna Meyer"_qs << u"Anna Meyer"_qs << false;

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void httpsTrustsTheAuthoritiesItIsGiven_data();
     void httpsTrustsTheAuthoritiesItIsGiven();
     void aServerThatAcceptsAndNeverReadsTimesOut();
+    void aReplyArrivesWithinItsDeadline_data();
+    void aReplyArrivesWithinItsDeadline();
     void aRequestThatAddsARecordIsSentOnce_data();
     void aRequestThatAddsARecordIsSentOnce();
     void pendingCallsCompleteToTheirOwnResponders();
@@ -301,6 +303,50 @@ void TestHttpService::aServerThatAcceptsAndNeverReadsTimesOut()
     QTRY_VERIFY(probe->done());
     QCOMPARE(probe->faults.size(), 1);
     QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Timeout);
+}
+
+void TestHttpService::aReplyArrivesWithinItsDeadline_data()
+{
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("reply");
+    QTest::addColumn<bool>("arrives"); // or the call ends as a timeout
+    const QByteArray small(2000, 'x');
+    const QByteArray big = QByteArray(8 * PendingCall::bigReplyStep, 'x');
+    // Every byte is progress, so the network layer's own timeout never comes: only the
+    // call's deadline ends it, and the busy display with it.
+    QTest::newRow("a small reply, a byte now and then")
+        << 300 << ScriptedHttpPeer::Reply::text(QString::fromLatin1(small)).trickled(1, 50) << false;
+    // A large announced length earns more time, not unlimited time.
+    QTest::newRow("a large reply, a byte now and then")
+        << 300
+        << ScriptedHttpPeer::Reply::raw(200, "text/plain", QByteArray(3 * PendingCall::bigReplyStep, 'x'))
+               .trickled(1, 50)
+        << false;
+    // Longer than one timeout in all, never a timeout without progress: it is let in.
+    QTest::newRow("a large reply on a slow link")
+        << 1500
+        << ScriptedHttpPeer::Reply::raw(200, "text/plain", big).trickled(PendingCall::bigReplyStep, 400)
+        << true;
+}
+
+void TestHttpService::aReplyArrivesWithinItsDeadline()
+{
+    QFETCH(int, timeoutMs);
+    QFETCH(ScriptedHttpPeer::Reply, reply);
+    QFETCH(bool, arrives);
+    writeSettings({{QStringLiteral("server/timeoutMs"), timeoutMs}});
+    m_peer->enqueue(QStringLiteral("loadAllGroupCompaniesService"), reply);
+    auto probe = call(QStringLiteral("loadAllGroupCompaniesService"));
+    QTRY_VERIFY_WITH_TIMEOUT(probe->done(), 40000);
+    if (arrives) {
+        QCOMPARE(probe->faults.size(), 0);
+        QCOMPARE(probe->results.size(), 1);
+        QCOMPARE(probe->results[0].result.text().size(), reply.body.size());
+    } else {
+        QCOMPARE(probe->results.size(), 0);
+        QCOMPARE(probe->faults.size(), 1);
+        QCOMPARE(probe->faults[0].kind, ServiceFault::Kind::Timeout);
+    }
 }
 
 void TestHttpService::httpsTrustsTheAuthoritiesItIsGiven_data()

@@ -1,7 +1,8 @@
 // The forms with a keyboard (a tablet in its keyboard case, a desktop): Tab goes through the
 // controls in the order they are seen, each once; the control with the focus is marked; Enter
 // in a one-line field goes on to the next and in the last one saves; Escape goes back where
-// the screen has a way back.
+// the screen has a way back, on the forms and on the list screens; on a record list, Enter or
+// the context-menu key opens the actions of the current row, as a long press does.
 #include "ScreenFixture.h"
 #include "client/callbackforms/Records.h"
 
@@ -12,6 +13,7 @@
 #include "events/VelquorEvent.h"
 #include "model/ScreenState.h"
 #include "model/VelquorModel.h"
+#include "security/vo/UserVO.h"
 #include "toolkit/ActionBar.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/PopUp.h"
@@ -19,17 +21,24 @@
 #include "util/VelquorConfirmationCallout.h"
 #include "view/CompanySuperAccount.h"
 #include "view/FormScreen.h"
+#include "view/ManagementCallout.h"
+#include "view/ManagementList.h"
 #include "view/callbacks/AddCallBack.h"
+#include "view/callbacks/AssignCallBack.h"
 #include "view/callbacks/CallBackFeedback.h"
+#include "view/callbacks/CallBackView.h"
 #include "view/company/AddCompany.h"
 #include "view/company/CompanyManagement.h"
 #include "view/company/ViewCompany.h"
+#include "view/reporting/Reporting.h"
 #include "vo/CallBackVo.h"
 #include "vo/CompanyVo.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -88,6 +97,12 @@ class KeyboardTest : public QObject
             stack->pushView<CallBackFeedback>(QVariant::fromValue(callback));
         } else if (form == u"record list") {
             stack->pushView<CompanyManagement>();
+        } else if (form == u"my callbacks") {
+            stack->pushView<CallBackView>();
+        } else if (form == u"assign list") {
+            stack->pushView<AssignCallBack>();
+        } else if (form == u"reporting") {
+            stack->pushView<Reporting>();
         } else if (form == u"record") {
             stack->pushView<AddCompany>();
         } else if (form == u"record shown") {
@@ -150,11 +165,21 @@ private Q_SLOTS:
         f = std::make_unique<ScreenFixture>();
         AddCallBack::isBusyVisible() = false;
         CallBackFeedback::isBusyVisible() = false;
+        CallBackView::isBusyVisible() = false;
+        AssignCallBack::isBusyVisible() = false;
+        Reporting::isBusyVisible() = false;
         ScreenState::awaitingReply(u"MasterDataForm") = false;
         ScreenState::awaitingReply(u"CallBackFeedback") = false;
         f->app->window()->resize(1280, 800);
         VelquorModel::getInstance()->allGroupCompnies()->setRecords(
             {records::company(10, QStringLiteral("Acme")), records::company(11, QStringLiteral("Bravo"))});
+        auto manager = std::make_shared<UserVO>();
+        manager->setUserID(7);
+        manager->setName(QStringLiteral("Maria"));
+        manager->setRole(QStringLiteral("MANAGER"));
+        manager->setIsActive(true);
+        VelquorModel::getInstance()->setLogedInUserInfo(manager);
+        VelquorModel::getInstance()->allGroupUsersCollection()->setRecords({manager});
     }
     void cleanup()
     {
@@ -287,6 +312,9 @@ private Q_SLOTS:
                 << u"record"_qs << inAField << true;
             QTest::newRow(qPrintable(u"call outcome: its back button"_qs + from))
                 << u"call outcome"_qs << inAField << true;
+            for (const char *list : {"record list", "my callbacks", "assign list", "reporting"})
+                QTest::newRow(qPrintable(QString::fromLatin1(list) + u": the menu's Back"_qs + from))
+                    << QString::fromLatin1(list) << inAField << true;
         }
     }
     void escapeGoesBack()
@@ -308,6 +336,55 @@ private Q_SLOTS:
         f->settle();
         QCoreApplication::processEvents();
         QCOMPARE(f->active() != screen, back);
+    }
+
+    void recordActionsByKeyboard_data()
+    {
+        QTest::addColumn<int>("key"); // 0: the context-menu request the key may come as
+        QTest::addColumn<int>("down"); // rows moved down from the first before the key
+        QTest::addColumn<QString>("company"); // the record the actions are for
+        QTest::newRow("enter, on the row Tab came to") << int(Qt::Key_Return) << 0 << u"Acme"_qs;
+        QTest::newRow("enter, on a row moved to") << int(Qt::Key_Return) << 1 << u"Bravo"_qs;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << 1 << u"Bravo"_qs;
+        QTest::newRow("context-menu key") << int(Qt::Key_Menu) << 1 << u"Bravo"_qs;
+        QTest::newRow("context-menu request") << 0 << 1 << u"Bravo"_qs;
+    }
+    void recordActionsByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, down);
+        QFETCH(QString, company);
+        open(u"record list"_qs);
+        auto *screen = qobject_cast<ManagementList *>(f->active());
+        QVERIFY(screen);
+        QListView *list = screen->list();
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        for (int i = 0; i < down; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        ManagementCallout *actions = screen->managementCallout();
+        QVERIFY(!actions->isOpen()); // moving is no request
+        if (key) {
+            QTest::keyClick(list, Qt::Key(key));
+        } else {
+            const QPoint at = list->visualRect(list->currentIndex()).center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, at, list->mapToGlobal(at));
+            QCoreApplication::sendEvent(list, &request);
+        }
+        QTRY_VERIFY(actions->isOpen());
+        const auto *record = qobject_cast<const CompanyVo *>(actions->currentRecord().get());
+        QVERIFY(record);
+        QCOMPARE(record->companyName(), company);
+        // The actions themselves by keyboard: Tab to View, Space.
+        auto *view = actions->findChild<QWidget *>(u"viewIcon"_qs);
+        for (int i = 0; i < 5 && QApplication::focusWidget() != view; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Space);
+        f->settle();
+        auto *shown = qobject_cast<ViewCompany *>(f->active());
+        QVERIFY(shown);
+        QCOMPARE(shown->data().value<std::shared_ptr<CompanyVo>>()->companyName(), company);
     }
 
     void aPickListByKeyboard_data()

@@ -6,6 +6,7 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 #include "model/ScreenState.h"
 #include "security/vo/UserVO.h"
+#include "support/ComboPicking.h"
 #include "toolkit/core/Clock.h"
 #include "view/company/AddCompany.h"
 #include "view/company/EditCompany.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void editContactSendsAWorkingCopyAndResetRestores();
     void editContactKeepsACompanyNoLongerListed();
     void contactFormLetsGoOfACompanyTheReloadReplaced();
+    void contactFormsOfferOnlyActiveCompanies_data();
+    void contactFormsOfferOnlyActiveCompanies();
     void viewContact_data();
     void viewContact();
     void addCompanyNeedsItsAddressAndSendsTheGroup();
@@ -275,6 +278,7 @@ void MasterDataFormsTest::contactFormLetsGoOfACompanyTheReloadReplaced()
     auto orbit = std::make_shared<CompanyVo>();
     orbit->setCompanyID(20);
     orbit->setCompanyName(QStringLiteral("Orbit"));
+    orbit->setIsActive(true);
     VelquorModel::getInstance()->allGroupCompnies()->setRecords({orbit});
     open<AddEmployee>();
     auto *picker = f->find<MobileComboBox>(QStringLiteral("companyName"));
@@ -286,6 +290,7 @@ void MasterDataFormsTest::contactFormLetsGoOfACompanyTheReloadReplaced()
     auto reloaded = std::make_shared<CompanyVo>();
     reloaded->setCompanyID(20);
     reloaded->setCompanyName(QStringLiteral("Orbit"));
+    reloaded->setIsActive(true);
     VelquorModel::getInstance()->allGroupCompnies()->setRecords({reloaded});
     QVERIFY(!picker->selectedItem().isValid());
     QVERIFY(picker->inputBox()->text().isEmpty());
@@ -298,6 +303,52 @@ void MasterDataFormsTest::contactFormLetsGoOfACompanyTheReloadReplaced()
     click(QStringLiteral("saveBtn"));
     QCOMPARE(RecordingCommand::events().size(), 1);
     QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 20);
+}
+
+void MasterDataFormsTest::contactFormsOfferOnlyActiveCompanies_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("add contact") << false;
+    QTest::newRow("edit a contact of a deleted company") << true;
+}
+
+// A deleted company stays in the model's list for the management screens; no contact is to be
+// added to it or moved to it. An edited contact's own company still shows, and is kept.
+void MasterDataFormsTest::contactFormsOfferOnlyActiveCompanies()
+{
+    QFETCH(bool, edit);
+    auto closed = std::make_shared<CompanyVo>();
+    closed->setCompanyID(12);
+    closed->setCompanyName(QStringLiteral("Closed Co"));
+    closed->setIsActive(false);
+    VelquorModel::getInstance()->allGroupCompnies()->setRecords({acme, closed, zeta});
+    if (edit) {
+        auto opened = std::make_shared<EmployeeVo>();
+        opened->setEmployeeID(42);
+        opened->setCompany_id(12);
+        opened->setName(QStringLiteral("Lee Left"));
+        opened->setIsActive(true);
+        open<EditEmployee>(QVariant::fromValue(opened));
+    } else {
+        open<AddEmployee>();
+        type(QStringLiteral("empName"), QStringLiteral("Dana Diaz"));
+    }
+    auto *picker = f->find<MobileComboBox>(QStringLiteral("companyName"));
+    QCOMPARE(picker->inputBox()->text(), edit ? QStringLiteral("Closed Co") : QString());
+    QCOMPARE(ComboPicking::labelsOf(picker), (QStringList{QStringLiteral("Acme"), QStringLiteral("Zeta")}));
+    QVERIFY(!ComboPicking::tap(picker, QStringLiteral("Closed Co")));
+    click(QStringLiteral("saveBtn"));
+    if (edit) {
+        QCOMPARE(RecordingCommand::events().size(), 1);
+        QCOMPARE(RecordingCommand::events().first().newEmployeeVo->company_id(), 12);
+    } else {
+        QVERIFY(RecordingCommand::events().isEmpty());
+        QVERIFY(marked(QStringLiteral("companyName")));
+    }
+    // Brought back, it is offered again.
+    closed->setIsActive(true);
+    VelquorModel::getInstance()->allGroupCompnies()->setRecords({acme, closed, zeta});
+    QVERIFY(ComboPicking::tap(picker, QStringLiteral("Closed Co")));
 }
 
 void MasterDataFormsTest::viewContact_data()
