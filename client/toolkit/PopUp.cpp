@@ -263,6 +263,13 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
             Qt::QueuedConnection);
         return false;
     }
+    // A pop-up centred over a screen that is still sliding in (an alert raised as a form is
+    // popped, say) goes along with it, and so ends over its middle rather than at an edge.
+    if (watched == m_owner && m_placement == Placement::Centered
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        place();
+        return false;
+    }
     if (!watched->isWidgetType())
         return false;
     QWidget *widget = inputTarget(static_cast<QWidget *>(watched), event);
