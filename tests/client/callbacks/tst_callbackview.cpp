@@ -9,6 +9,7 @@
 #include "utility/DeviceHandOver.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
+#include "view/callbacks/CallBackLines.h"
 #include "view/callbacks/CallBackView.h"
 #include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void textsThatLookLikeMarkupShowAsWritten();
     void calloutAndItsHandOversStayOnAPhoneScreen_data();
     void calloutAndItsHandOversStayOnAPhoneScreen();
+    void aLineShowsItsWholeDueTime_data();
+    void aLineShowsItsWholeDueTime();
     void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
@@ -354,6 +357,48 @@ void CallBackViewTest::textsThatLookLikeMarkupShowAsWritten()
     for (QLabel *label : {d->empname, d->position, d->productName})
         QCOMPARE(CallBackScreenFixture::shownText(label), label->text());
     QCOMPARE(d->empname->text(), QStringLiteral("<b>Åse</b> & <i>Co</i>"));
+}
+
+void CallBackViewTest::aLineShowsItsWholeDueTime_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tablet") << QSize(1280, 800) << QStringLiteral("Åse Ødegård");
+    QTest::newRow("phone upright") << QSize(360, 640) << QStringLiteral("Åse Ødegård");
+    QTest::newRow("phone upright, a long name")
+        << QSize(360, 640) << QStringLiteral("Maximiliane Wolkenstein-Rodenegg");
+    QTest::newRow("tall phone upright") << QSize(412, 915) << QStringLiteral("Åse Ødegård");
+}
+
+void CallBackViewTest::aLineShowsItsWholeDueTime()
+{
+    // Held upright, a phone once cut the minutes off every line ("24 Dec 2026, 8"): the due
+    // time is what the line is read for, so the name gives way to it instead.
+    QFETCH(QSize, window);
+    QFETCH(QString, name);
+    f->app->window()->resize(window);
+    f->contact->setName(name);
+    auto callback = CallBackScreenFixture::due(1, 60);
+    callback->setCallbackdate(QDateTime(QDate(2026, 12, 28), QTime(17, 45)));
+    model()->allmyCallBacks()->append(callback);
+    open();
+    const QModelIndex index = list()->model()->index(0, 0);
+    const QRect line = list()->visualRect(index);
+    QVERIFY(line.width() > 0 && line.width() <= window.width());
+    const QFont font = CallBackDisplay::lineFont(list()->font());
+    const CallBackDisplay::Columns columns = CallBackDisplay::columnsOf(line, font);
+    const QString due = index.data(CallBackLines::DueTextRole).toString();
+    QCOMPARE(due, QStringLiteral("28 Dec 2026, 17:45"));
+    QVERIFY2(QFontMetrics(font).horizontalAdvance(due) <= columns.due.width(),
+        qPrintable(QStringLiteral("the due time needs %1 pixels, its column has %2")
+                       .arg(QFontMetrics(font).horizontalAdvance(due))
+                       .arg(columns.due.width())));
+    QVERIFY(line.contains(columns.due));
+    // The name keeps a column of its own to the left of the time, never under it.
+    QVERIFY(columns.name.width() > 0);
+    QVERIFY(columns.name.right() < columns.due.left());
+    if (window.width() >= 1280)
+        QCOMPARE(columns.due.left() - line.left(), 20 + 380); // a tablet keeps its tab stop
 }
 
 void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen_data()
