@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTouchEvent>
@@ -148,6 +149,10 @@ void PopUp::fitToContent()
 {
     m_fitting = true;
     adjustSize();
+    // A child widget's size hint leaves out the lines its wrapping texts need at the width
+    // it got: the height follows that width.
+    if (layout() && layout()->hasHeightForWidth())
+        resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
     m_fitting = false;
     m_fittedSize = size();
     m_wantedSize = size();

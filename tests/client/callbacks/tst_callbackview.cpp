@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,6 +116,8 @@ private Q_SLOTS:
     void calloutAndItsHandOversStayOnAPhoneScreen();
     void aLineShowsItsWholeDueTime_data();
     void aLineShowsItsWholeDueTime();
+    void aLongAddressShowsWholeInTheCallout_data();
+    void aLongAddressShowsWholeInTheCallout();
     void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
@@ -425,6 +428,48 @@ void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen()
         QVERIFY2(shown.contains(at), qPrintable(button->objectName()));
     }
     QCOMPARE(d->width(), qMin(500, window.width()));
+}
+
+void CallBackViewTest::aLongAddressShowsWholeInTheCallout_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("tablet") << QSize(1280, 800) << QStringLiteral("sara.meyer@indigohealth.example.com");
+    QTest::newRow("tablet, a very long one") << QSize(
+        1280, 800) << QStringLiteral("maximiliane.wolkenstein-rodenegg@harbour-logistics.example.com");
+    QTest::newRow("phone upright") << QSize(360, 640) << QStringLiteral("elif.rossi@evergreen.example.com");
+}
+
+void CallBackViewTest::aLongAddressShowsWholeInTheCallout()
+{
+    // An address has no blank to wrap at: the callout once cut it at its edge
+    // ("sara.meyer@indigohealth.exampl"), so the user could not read where a mail would go.
+    QFETCH(QSize, window);
+    QFETCH(QString, email);
+    f->app->window()->resize(window);
+    f->contact->setEmail(email);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    QCOMPARE(d->email->text(), email);
+    QTRY_VERIFY(d->rect().contains(QRect(d->email->mapTo(d, QPoint(0, 0)), d->email->size())));
+    const QFontMetrics metrics(d->email->font());
+    const int room = d->email->contentsRect().width();
+    const int lines = (metrics.horizontalAdvance(email) + room - 1) / room;
+    QVERIFY2(d->email->contentsRect().height() >= lines * metrics.height(),
+        qPrintable(QStringLiteral("%1 pixels of text in %2 pixels on %3 lines")
+                       .arg(metrics.horizontalAdvance(email))
+                       .arg(room)
+                       .arg(d->email->contentsRect().height() / metrics.height())));
+    // The callout grows for the extra lines rather than squeeze its other rows.
+    QVERIFY(d->height() >= d->layout()->totalHeightForWidth(d->width()));
+    QCOMPARE(d->details->height(), d->details->maximumHeight());
+    // The hand-over still gets the address itself.
+    QTest::mouseClick(d->emailButton, Qt::LeftButton);
+    QCOMPARE(caught->urls.size(), 1);
+    QCOMPARE(pathOf(caught->urls.first()), email);
 }
 
 void CallBackViewTest::aLongListShowsTheNotifiedCallback()
