@@ -127,6 +127,41 @@ private Q_SLOTS:
         QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
     }
 
+    void aTapOnTheTrackSetsTheRatingTapped_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("tapped");
+        QTest::newRow("0, tap on 3") << 0 << 3;
+        QTest::newRow("0, tap on 5") << 0 << 5;
+        QTest::newRow("4, tap on 1") << 4 << 1;
+        QTest::newRow("5, tap on 0") << 5 << 0;
+    }
+    void aTapOnTheTrackSetsTheRatingTapped()
+    {
+        // A tap at "3" on the track once moved the handle one step towards it, to 1: on a
+        // touch screen the rating is set where the finger lands.
+        QFETCH(int, from);
+        QFETCH(int, tapped);
+        open();
+        QSlider *slider = form()->potential;
+        const auto handleCentre = [slider] {
+            const QImage drawn = slider->grab().toImage();
+            QRect handle;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
+                        handle |= QRect(x, y, 1, 1);
+                }
+            }
+            return handle.center();
+        };
+        slider->setValue(tapped);
+        const QPoint at = handleCentre();
+        slider->setValue(from);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+        QCOMPARE(slider->value(), tapped);
+    }
+
     void dateRowFollowsTheOutcome()
     {
         open();
