@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 class CallBackFeedbackTest : public QObject
@@ -160,6 +161,26 @@ private Q_SLOTS:
         slider->setValue(from);
         QTest::mouseClick(slider, Qt::LeftButton, {}, at);
         QCOMPARE(slider->value(), tapped);
+    }
+
+    void scrollingOverThePotentialLeavesIt()
+    {
+        // The form scrolls under the mouse wheel; a rating the wheel passed over was set
+        // back to 0 on its way, and saved so.
+        open();
+        QSlider *slider = form()->potential;
+        slider->setValue(3);
+        slider->setFocus();
+        for (const int delta : {-120, 120}) {
+            QWheelEvent wheel(QPointF(slider->rect().center()),
+                slider->mapToGlobal(QPointF(slider->rect().center())), QPoint(), QPoint(0, delta),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+            QCOMPARE(slider->value(), 3);
+        }
+        // The keys still set it.
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), 4);
     }
 
     void dateRowFollowsTheOutcome()
