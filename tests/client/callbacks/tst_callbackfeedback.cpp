@@ -60,6 +60,20 @@ class CallBackFeedbackTest : public QObject
     }
     QList<VelquorEvent> sent() const { return f->sent(VelquorEvent::CALL_FEEDBACK_EVENT); }
 
+    // The slider's handle as drawn: its colour's extent on the slider.
+    static QRect drawnHandle(QSlider *slider)
+    {
+        const QImage drawn = slider->grab().toImage();
+        QRect handle;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
+                    handle |= QRect(x, y, 1, 1);
+            }
+        }
+        return handle;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -104,15 +118,7 @@ private Q_SLOTS:
     {
         open();
         QSlider *slider = form()->potential;
-        // The handle as drawn: its colour's extent on the slider.
-        const QImage drawn = slider->grab().toImage();
-        QRect handle;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
-                    handle |= QRect(x, y, 1, 1);
-            }
-        }
+        const QRect handle = drawnHandle(slider);
         QVERIFY2(handle.width() >= 44 && handle.height() >= 44,
             qPrintable(QStringLiteral("%1 x %2").arg(handle.width()).arg(handle.height())));
         QVERIFY(slider->height() >= 44);
@@ -145,19 +151,8 @@ private Q_SLOTS:
         QFETCH(int, tapped);
         open();
         QSlider *slider = form()->potential;
-        const auto handleCentre = [slider] {
-            const QImage drawn = slider->grab().toImage();
-            QRect handle;
-            for (int y = 0; y < drawn.height(); ++y) {
-                for (int x = 0; x < drawn.width(); ++x) {
-                    if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
-                        handle |= QRect(x, y, 1, 1);
-                }
-            }
-            return handle.center();
-        };
         slider->setValue(tapped);
-        const QPoint at = handleCentre();
+        const QPoint at = drawnHandle(slider).center();
         slider->setValue(from);
         QTest::mouseClick(slider, Qt::LeftButton, {}, at);
         QCOMPARE(slider->value(), tapped);
