@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTouchEvent>
@@ -148,6 +149,10 @@ void PopUp::fitToContent()
 {
     m_fitting = true;
     adjustSize();
+    // A child widget's size hint leaves out the lines its wrapping texts need at the width
+    // it got: the height follows that width.
+    if (layout() && layout()->hasHeightForWidth())
+        resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
     m_fitting = false;
     m_fittedSize = size();
     m_wantedSize = size();
@@ -261,6 +266,13 @@ bool PopUp::eventFilter(QObject *watched, QEvent *event)
                     self->place();
             },
             Qt::QueuedConnection);
+        return false;
+    }
+    // A pop-up centred over a screen that is still sliding in (an alert raised as a form is
+    // popped, say) goes along with it, and so ends over its middle rather than at an edge.
+    if (watched == m_owner && m_placement == Placement::Centered
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        place();
         return false;
     }
     if (!watched->isWidgetType())

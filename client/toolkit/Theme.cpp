@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVariant>
@@ -24,10 +25,29 @@ QString Theme::styleSheet()
     return QString::fromUtf8(file.readAll());
 }
 
+namespace {
+// Fusion as a touch screen wants it.
+class TouchStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        // A tap on a slider's track puts the handle where the finger landed, as a finger
+        // expects; a desktop slider would only step one page towards it.
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
 void Theme::apply(QApplication &application, const QString &applicationStyleSheet)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        application.setStyle(fusion);
+        application.setStyle(new TouchStyle(fusion));
     application.setStyleSheet(styleSheet() + QLatin1Char('\n') + applicationStyleSheet);
     // One mark of the keyboard's focus for the application.
     if (!application.findChild<FocusMark *>(QString(), Qt::FindDirectChildrenOnly))

@@ -6,7 +6,8 @@ class QApplication;
 class QVariant;
 class QWidget;
 
-// The one look of the program: the Fusion style with the toolkit's touch style sheet
+// The one look of the program: the Fusion style, set for touch (a tap on a slider's track
+// sets it there), with the toolkit's touch style sheet
 // (resources/touch.qss: large targets, readable type, the toolkit's own parts),
 // followed by the application's own sheet, whose rules win where both speak as specifically
 // (a more specific toolkit selector is overridden only by naming it in the application's sheet),

@@ -49,6 +49,13 @@ QLabel *MasterDataForm::addValue(const char *name, const QString &caption)
     return addField(QString::fromLatin1(name), caption, value);
 }
 
+QLabel *MasterDataForm::addAddress(const char *name, const QString &caption)
+{
+    auto *value = static_cast<TextLabel *>(addValue(name, caption));
+    value->setBreakAnywhere(true);
+    return value;
+}
+
 void MasterDataForm::addAuditRows()
 {
     createdBy = addValue("createdBy", tr("Created by"));

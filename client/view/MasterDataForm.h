@@ -42,6 +42,9 @@ protected:
 
     // A read-only row of a view form: a label named `name`.
     QLabel *addValue(const char *name, const QString &caption);
+    // A read-only address (an e-mail, a website): it has no blanks to wrap at, so its lines
+    // break anywhere rather than push the page past a narrow screen's edge.
+    QLabel *addAddress(const char *name, const QString &caption);
     // Save and reset (saveBtn, resetBtn).
     void addSaveAndReset();
 

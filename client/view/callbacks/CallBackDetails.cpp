@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *valueLabel(const char *name)
+TextLabel *valueLabel(const char *name)
 {
     auto *label = new TextLabel; // names and notes as they were typed
     label->setObjectName(QString::fromLatin1(name));
@@ -53,7 +53,10 @@ CallBackDetails::CallBackDetails(QWidget *parent) : Callout(parent)
 
     empname = valueLabel("empname");
     companyName = valueLabel("companyName");
-    email = valueLabel("email");
+    TextLabel *address = valueLabel("email");
+    // An address has no blank to wrap at and is often wider than the callout.
+    address->setBreakAnywhere(true);
+    email = address;
     phoneNo = valueLabel("phoneNo");
     position = valueLabel("position");
     productName = valueLabel("productName");
@@ -158,6 +161,12 @@ void CallBackDetails::showCallBack(const CallBackVo &callback, const EmployeeVo 
     }
     callBackTime->setText(dueText(callback.callbackdate()));
     details->setPlainText(callback.details());
+    // Opened before it was filled: a long name or address takes more lines than the empty
+    // rows did, and the callout grows to show them rather than squeeze them into one.
+    if (isOpen()) {
+        fitToContent();
+        place();
+    }
 }
 
 void CallBackDetails::openProduct()

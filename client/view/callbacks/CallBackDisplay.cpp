@@ -8,9 +8,12 @@
 #include "view/callbacks/CallBackLines.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QListView>
 #include <QPainter>
 #include <QScroller>
+
+#include <algorithm>
 
 CallBackDisplay::CallBackDisplay(QObject *parent) : QStyledItemDelegate(parent) { }
 
@@ -78,6 +81,38 @@ void CallBackDisplay::install(QListView *list, CallBackVoList *callbacks)
     });
 }
 
+QFont CallBackDisplay::lineFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(20);
+    return font;
+}
+
+CallBackDisplay::Columns CallBackDisplay::columnsOf(const QRect &line, const QFont &font)
+{
+    // The widest due time the pattern makes in this font: the months differ in width.
+    static QHash<QString, int> widest;
+    auto found = widest.find(font.key());
+    if (found == widest.end()) {
+        static const DateFormatter formatter(datePattern);
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (int month = 1; month <= 12; ++month)
+            width = qMax(width,
+                metrics.horizontalAdvance(
+                    formatter.format(QDateTime(QDate(2000, month, 28), QTime(23, 58)))));
+        found = widest.insert(font.key(), width);
+    }
+    const QRect area = line.adjusted(20, 0, -20, 0);
+    // The name takes the left part of the line; the due time starts at one tab stop, near
+    // enough to the name to stay clear of the details beside the list. On a narrow line (a
+    // phone held upright) the tab stop moves left so that the due time shows whole: the name
+    // gives way, shortened with an ellipsis, rather than the time losing its minutes.
+    const int tabStop = qMax(0, std::min({area.width() / 2, 380, area.width() - *found}));
+    return {QRect(area.left(), area.top(), qMax(0, tabStop - 16), area.height()),
+        area.adjusted(tabStop, 0, 0, 0)};
+}
+
 void CallBackDisplay::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -95,14 +130,9 @@ void CallBackDisplay::paint(
     const QVariant foreground = index.data(Qt::ForegroundRole);
     painter->setPen(
         foreground.isValid() ? foreground.value<QBrush>().color() : opt.palette.color(QPalette::Text));
-    QFont font = opt.font;
-    font.setPixelSize(20);
+    const QFont font = lineFont(opt.font);
     painter->setFont(font);
-    const QRect area = opt.rect.adjusted(20, 0, -20, 0);
-    // The name takes the left part of the line; the due time starts at one tab stop, near
-    // enough to the name to stay clear of the details beside the list.
-    const int tabStop = qMin(area.width() / 2, 380);
-    const QRect timeArea = area.adjusted(tabStop, 0, 0, 0);
+    const Columns columns = columnsOf(opt.rect, font);
     if (name.isValid()) {
         // One line, whatever the name holds: its tabs and line breaks show as spaces.
         QString shown = name.toString();
@@ -112,11 +142,11 @@ void CallBackDisplay::paint(
                 c = u' ';
         }
         const QFontMetrics metrics(font);
-        painter->drawText(QRect(area.left(), area.top(), tabStop - 16, area.height()),
+        painter->drawText(columns.name,
             TextDirection::lineFlags(shown, Qt::AlignVCenter | Qt::TextSingleLine),
-            metrics.elidedText(shown, Qt::ElideRight, tabStop - 16));
+            metrics.elidedText(shown, Qt::ElideRight, columns.name.width()));
     }
-    painter->drawText(timeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, due);
+    painter->drawText(columns.due, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, due);
     painter->setPen(opt.palette.color(QPalette::Mid));
     painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
     painter->restore();

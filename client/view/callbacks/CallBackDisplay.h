@@ -40,6 +40,15 @@ public:
     // a bubbling CallBackSelectionChangeEvent on the list with that line's callback.
     static void install(QListView *list, CallBackVoList *callbacks);
 
+    // Where a line draws its two parts: the contact's name and, beside it, the due time.
+    struct Columns
+    {
+        QRect name;
+        QRect due;
+    };
+    static QFont lineFont(const QFont &base);
+    static Columns columnsOf(const QRect &line, const QFont &font);
+
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -32,6 +32,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 QLabel *shown()
@@ -41,6 +42,17 @@ QLabel *shown()
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
+
+// The rating on a page that scrolls: the wheel scrolls the page, as it does over every other
+// row, rather than set the rating it passes over on its way (to be saved unnoticed).
+class RatingSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+};
 } // namespace
 
 CallBackFeedback::CallBackFeedback()
@@ -107,7 +119,7 @@ void CallBackFeedback::createForm()
 
     // The rating reads as a number beside the slider, not by the handle's place alone.
     auto *rating = new QWidget;
-    potential = new QSlider(Qt::Horizontal);
+    potential = new RatingSlider(Qt::Horizontal);
     potential->setObjectName(QStringLiteral("potential"));
     potential->setRange(0, 5);
     potential->setPageStep(1);

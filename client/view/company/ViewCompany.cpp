@@ -15,11 +15,11 @@ void ViewCompany::createFields()
     compAddress = addField(QStringLiteral("compAddress"), tr("Address"), new QPlainTextEdit);
     compAddress->setReadOnly(true);
     compAddress->setFixedHeight(110);
-    primaryEmail = addValue("primaryEmail", tr("E-mail"));
+    primaryEmail = addAddress("primaryEmail", tr("E-mail"));
     phoneNo = addValue("phoneNo", tr("Phone"));
     country = addValue("country", tr("Country"));
     registrationNo = addValue("registrationNo", tr("Registration no."));
-    website = addValue("website", tr("Website"));
+    website = addAddress("website", tr("Website"));
     category = addValue("category", tr("Industry"));
     addAuditRows();
     viewCompanyDetails();

@@ -15,7 +15,7 @@ void ViewEmployee::createFields()
     companyName = addValue("companyName", tr("Company"));
     empName = addValue("empName", tr("Name"));
     position = addValue("position", tr("Position"));
-    emailID = addValue("emailID", tr("E-mail"));
+    emailID = addAddress("emailID", tr("E-mail"));
     phoneNo = addValue("phoneNo", tr("Phone"));
     isRegisteredForDnd = addValue("isRegisteredForDnd", tr("Do not disturb"));
     addAuditRows();

@@ -68,7 +68,8 @@ void Reporting::createChildren()
     teamMember = new MobileComboBox;
     teamMember->setObjectName(QStringLiteral("teamMember"));
     teamMember->setLabelField(QStringLiteral("name"));
-    teamMember->setPrompt(tr("Choose a team member"));
+    // Short enough for the picker beside the chart; the row's label says whom it picks.
+    teamMember->setPrompt(tr("Pick a member"));
     reporties = new ReporteeChoices(*teamMember, ReporteeChoices::Offer::Everyone, this);
     // A member's report without a member sends nothing; the row says why.
     memberValid = new Validator(this);

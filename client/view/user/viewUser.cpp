@@ -13,7 +13,7 @@ void viewUser::createFields()
 {
     personName = addValue("personName", tr("Name"));
     userName = addValue("userName", tr("User name"));
-    email = addValue("email", tr("E-mail"));
+    email = addAddress("email", tr("E-mail"));
     phoneNo = addValue("phoneNo", tr("Phone"));
     role = addValue("role", tr("Role"));
     roName = addValue("roName", tr("Reports to"));

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 class CallBackFeedbackTest : public QObject
@@ -58,6 +59,20 @@ class CallBackFeedbackTest : public QObject
             && form()->callBackFormItem->isVisible();
     }
     QList<VelquorEvent> sent() const { return f->sent(VelquorEvent::CALL_FEEDBACK_EVENT); }
+
+    // The slider's handle as drawn: its colour's extent on the slider.
+    static QRect drawnHandle(QSlider *slider)
+    {
+        const QImage drawn = slider->grab().toImage();
+        QRect handle;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
+                    handle |= QRect(x, y, 1, 1);
+            }
+        }
+        return handle;
+    }
 
 private Q_SLOTS:
     void init()
@@ -103,15 +118,7 @@ private Q_SLOTS:
     {
         open();
         QSlider *slider = form()->potential;
-        // The handle as drawn: its colour's extent on the slider.
-        const QImage drawn = slider->grab().toImage();
-        QRect handle;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                if (drawn.pixelColor(x, y) == QColor(0x15, 0x65, 0xc0))
-                    handle |= QRect(x, y, 1, 1);
-            }
-        }
+        const QRect handle = drawnHandle(slider);
         QVERIFY2(handle.width() >= 44 && handle.height() >= 44,
             qPrintable(QStringLiteral("%1 x %2").arg(handle.width()).arg(handle.height())));
         QVERIFY(slider->height() >= 44);
@@ -125,6 +132,50 @@ private Q_SLOTS:
         pick(Constants::ACTION_CALL_RESCHEDULE);
         QVERIFY(dateRowShown());
         QCOMPARE(TapTargets::tooSmall(f->app->window()).join(QStringLiteral(", ")), QString());
+    }
+
+    void aTapOnTheTrackSetsTheRatingTapped_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("tapped");
+        QTest::newRow("0, tap on 3") << 0 << 3;
+        QTest::newRow("0, tap on 5") << 0 << 5;
+        QTest::newRow("4, tap on 1") << 4 << 1;
+        QTest::newRow("5, tap on 0") << 5 << 0;
+    }
+    void aTapOnTheTrackSetsTheRatingTapped()
+    {
+        // A tap at "3" on the track once moved the handle one step towards it, to 1: on a
+        // touch screen the rating is set where the finger lands.
+        QFETCH(int, from);
+        QFETCH(int, tapped);
+        open();
+        QSlider *slider = form()->potential;
+        slider->setValue(tapped);
+        const QPoint at = drawnHandle(slider).center();
+        slider->setValue(from);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+        QCOMPARE(slider->value(), tapped);
+    }
+
+    void scrollingOverThePotentialLeavesIt()
+    {
+        // The form scrolls under the mouse wheel; a rating the wheel passed over was set
+        // back to 0 on its way, and saved so.
+        open();
+        QSlider *slider = form()->potential;
+        slider->setValue(3);
+        slider->setFocus();
+        for (const int delta : {-120, 120}) {
+            QWheelEvent wheel(QPointF(slider->rect().center()),
+                slider->mapToGlobal(QPointF(slider->rect().center())), QPoint(), QPoint(0, delta),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+            QCOMPARE(slider->value(), 3);
+        }
+        // The keys still set it.
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), 4);
     }
 
     void dateRowFollowsTheOutcome()

@@ -9,6 +9,7 @@
 #include "utility/DeviceHandOver.h"
 #include "view/callbacks/CallBackDetails.h"
 #include "view/callbacks/CallBackDisplay.h"
+#include "view/callbacks/CallBackLines.h"
 #include "view/callbacks/CallBackView.h"
 #include "view/callbacks/HandOverAddress.h"
 #include "view/product/ProductDisplayCallout.h"
@@ -16,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +114,10 @@ private Q_SLOTS:
     void textsThatLookLikeMarkupShowAsWritten();
     void calloutAndItsHandOversStayOnAPhoneScreen_data();
     void calloutAndItsHandOversStayOnAPhoneScreen();
+    void aLineShowsItsWholeDueTime_data();
+    void aLineShowsItsWholeDueTime();
+    void aLongAddressShowsWholeInTheCallout_data();
+    void aLongAddressShowsWholeInTheCallout();
     void aLongListShowsTheNotifiedCallback();
     void unknownContactAndProduct();
     void handOversCarryTheWholeMessage();
@@ -356,6 +362,48 @@ void CallBackViewTest::textsThatLookLikeMarkupShowAsWritten()
     QCOMPARE(d->empname->text(), QStringLiteral("<b>Åse</b> & <i>Co</i>"));
 }
 
+void CallBackViewTest::aLineShowsItsWholeDueTime_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tablet") << QSize(1280, 800) << QStringLiteral("Åse Ødegård");
+    QTest::newRow("phone upright") << QSize(360, 640) << QStringLiteral("Åse Ødegård");
+    QTest::newRow("phone upright, a long name")
+        << QSize(360, 640) << QStringLiteral("Maximiliane Wolkenstein-Rodenegg");
+    QTest::newRow("tall phone upright") << QSize(412, 915) << QStringLiteral("Åse Ødegård");
+}
+
+void CallBackViewTest::aLineShowsItsWholeDueTime()
+{
+    // Held upright, a phone once cut the minutes off every line ("24 Dec 2026, 8"): the due
+    // time is what the line is read for, so the name gives way to it instead.
+    QFETCH(QSize, window);
+    QFETCH(QString, name);
+    f->app->window()->resize(window);
+    f->contact->setName(name);
+    auto callback = CallBackScreenFixture::due(1, 60);
+    callback->setCallbackdate(QDateTime(QDate(2026, 12, 28), QTime(17, 45)));
+    model()->allmyCallBacks()->append(callback);
+    open();
+    const QModelIndex index = list()->model()->index(0, 0);
+    const QRect line = list()->visualRect(index);
+    QVERIFY(line.width() > 0 && line.width() <= window.width());
+    const QFont font = CallBackDisplay::lineFont(list()->font());
+    const CallBackDisplay::Columns columns = CallBackDisplay::columnsOf(line, font);
+    const QString due = index.data(CallBackLines::DueTextRole).toString();
+    QCOMPARE(due, QStringLiteral("28 Dec 2026, 17:45"));
+    QVERIFY2(QFontMetrics(font).horizontalAdvance(due) <= columns.due.width(),
+        qPrintable(QStringLiteral("the due time needs %1 pixels, its column has %2")
+                       .arg(QFontMetrics(font).horizontalAdvance(due))
+                       .arg(columns.due.width())));
+    QVERIFY(line.contains(columns.due));
+    // The name keeps a column of its own to the left of the time, never under it.
+    QVERIFY(columns.name.width() > 0);
+    QVERIFY(columns.name.right() < columns.due.left());
+    if (window.width() >= 1280)
+        QCOMPARE(columns.due.left() - line.left(), 20 + 380); // a tablet keeps its tab stop
+}
+
 void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen_data()
 {
     QTest::addColumn<QSize>("window");
@@ -380,6 +428,48 @@ void CallBackViewTest::calloutAndItsHandOversStayOnAPhoneScreen()
         QVERIFY2(shown.contains(at), qPrintable(button->objectName()));
     }
     QCOMPARE(d->width(), qMin(500, window.width()));
+}
+
+void CallBackViewTest::aLongAddressShowsWholeInTheCallout_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("tablet") << QSize(1280, 800) << QStringLiteral("sara.meyer@indigohealth.example.com");
+    QTest::newRow("tablet, a very long one") << QSize(
+        1280, 800) << QStringLiteral("maximiliane.wolkenstein-rodenegg@harbour-logistics.example.com");
+    QTest::newRow("phone upright") << QSize(360, 640) << QStringLiteral("elif.rossi@evergreen.example.com");
+}
+
+void CallBackViewTest::aLongAddressShowsWholeInTheCallout()
+{
+    // An address has no blank to wrap at: the callout once cut it at its edge
+    // ("sara.meyer@indigohealth.exampl"), so the user could not read where a mail would go.
+    QFETCH(QSize, window);
+    QFETCH(QString, email);
+    f->app->window()->resize(window);
+    f->contact->setEmail(email);
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    tapLine(0);
+    QTRY_VERIFY(view()->callbackDetail() && view()->callbackDetail()->isVisible());
+    CallBackDetails *d = view()->callbackDetail();
+    QCOMPARE(d->email->text(), email);
+    QTRY_VERIFY(d->rect().contains(QRect(d->email->mapTo(d, QPoint(0, 0)), d->email->size())));
+    const QFontMetrics metrics(d->email->font());
+    const int room = d->email->contentsRect().width();
+    const int lines = (metrics.horizontalAdvance(email) + room - 1) / room;
+    QVERIFY2(d->email->contentsRect().height() >= lines * metrics.height(),
+        qPrintable(QStringLiteral("%1 pixels of text in %2 pixels on %3 lines")
+                       .arg(metrics.horizontalAdvance(email))
+                       .arg(room)
+                       .arg(d->email->contentsRect().height() / metrics.height())));
+    // The callout grows for the extra lines rather than squeeze its other rows.
+    QVERIFY(d->height() >= d->layout()->totalHeightForWidth(d->width()));
+    QCOMPARE(d->details->height(), d->details->maximumHeight());
+    // The hand-over still gets the address itself.
+    QTest::mouseClick(d->emailButton, Qt::LeftButton);
+    QCOMPARE(caught->urls.size(), 1);
+    QCOMPARE(pathOf(caught->urls.first()), email);
 }
 
 void CallBackViewTest::aLongListShowsTheNotifiedCallback()

@@ -163,6 +163,34 @@ private Q_SLOTS:
         MobileAlert::alertPopUp()->closePopUp();
     }
 
+    void anAlertRaisedWhileItsScreenSlidesInEndsCentred_data()
+    {
+        QTest::addColumn<bool>("pop");
+        // A save's alert comes as its form is popped, the screen below sliding back in;
+        // a sign-in's as the home screen slides in over the sign-in screen.
+        QTest::newRow("a pop") << true;
+        QTest::newRow("a push") << false;
+    }
+    void anAlertRaisedWhileItsScreenSlidesInEndsCentred()
+    {
+        QFETCH(bool, pop);
+        if (pop) {
+            navigator->pushView<FormView>();
+            navigator->finishTransition();
+            navigator->popView();
+        } else {
+            navigator->pushView<FormView>();
+        }
+        QVERIFY(navigator->isTransitionPlaying());
+        MobileAlert::openAlertBox(QStringLiteral("Callback Added sucessfully !"));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        QVERIFY(alert->isVisible());
+        navigator->finishTransition();
+        QCOMPARE(alert->owner(), navigator->activeView());
+        QTRY_COMPARE(alert->geometry().center(), navigator->rect().center());
+        alert->closePopUp();
+    }
+
     void calloutWarnsNextToItsControlUntilFocusLeaves()
     {
         VelquorCallout callout(view);

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void contactFormsOfferOnlyActiveCompanies();
     void viewContact_data();
     void viewContact();
+    void aLongAddressShowsWholeOnAPhone_data();
+    void aLongAddressShowsWholeOnAPhone();
     void addCompanyNeedsItsAddressAndSendsTheGroup();
     void editCompanySendsAWorkingCopyAndResetRestores();
     void companyCountriesFollowTheModelsList();
@@ -392,6 +394,57 @@ void MasterDataFormsTest::viewContact()
     QCOMPARE(QAccessible::queryAccessibleInterface(f->find<QLabel>(QStringLiteral("empName")))
                  ->text(QAccessible::Name),
         name);
+}
+
+void MasterDataFormsTest::aLongAddressShowsWholeOnAPhone_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("a contact's e-mail") << QStringLiteral("ViewEmployee") << QStringLiteral("emailID");
+    QTest::newRow("a company's e-mail") << QStringLiteral("ViewCompany") << QStringLiteral("primaryEmail");
+    QTest::newRow("a company's website") << QStringLiteral("ViewCompany") << QStringLiteral("website");
+    QTest::newRow("a user's e-mail") << QStringLiteral("viewUser") << QStringLiteral("email");
+}
+
+void MasterDataFormsTest::aLongAddressShowsWholeOnAPhone()
+{
+    // Held upright, a phone showed "ben.rossi@brightline.example.c": an address has no blank
+    // to wrap at, so it pushed the page past the screen's edge and lost its end there (and
+    // the ends of the rows under it with it).
+    QFETCH(QString, screen);
+    QFETCH(QString, label);
+    const QString address = QStringLiteral("maximiliane.wolkenstein@harbour-logistics.example.com");
+    f->app->window()->resize(360, 640);
+    if (screen == u"ViewEmployee") {
+        auto contact = std::make_shared<EmployeeVo>();
+        contact->setName(QStringLiteral("Maximiliane Wolkenstein"));
+        contact->setCompany_id(10);
+        contact->setEmail(address);
+        open<ViewEmployee>(QVariant::fromValue(contact));
+    } else if (screen == u"ViewCompany") {
+        auto company = std::make_shared<CompanyVo>();
+        company->setCompanyName(QStringLiteral("Harbour Logistics"));
+        company->setPrimaryEmail(address);
+        company->setWebsite(
+            QStringLiteral("https://") + address.section(u'@', 1) + QStringLiteral("/contact"));
+        open<ViewCompany>(QVariant::fromValue(company));
+    } else {
+        member->setEmail(address);
+        open<viewUser>(QVariant::fromValue(member));
+    }
+    QWidget *window = f->app->window();
+    QTRY_COMPARE(window->size(), QSize(360, 640));
+    auto *value = f->find<QLabel>(label);
+    QVERIFY(value && value->isVisible());
+    QVERIFY(value->text().contains(u'@') || value->text().startsWith(u"https://"));
+    QTRY_VERIFY2(QRect(value->mapTo(window, QPoint(0, 0)), value->size()).right() < window->width(),
+        qPrintable(QStringLiteral("the value ends at %1 of %2")
+                       .arg(QRect(value->mapTo(window, QPoint(0, 0)), value->size()).right())
+                       .arg(window->width())));
+    const QFontMetrics metrics(value->font());
+    const int room = value->contentsRect().width();
+    const int lines = (metrics.horizontalAdvance(value->text()) + room - 1) / room;
+    QVERIFY(value->contentsRect().height() >= lines * metrics.height());
 }
 
 void MasterDataFormsTest::addCompanyNeedsItsAddressAndSendsTheGroup()

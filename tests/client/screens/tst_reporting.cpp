@@ -88,6 +88,8 @@ private Q_SLOTS:
     void bothPartsFitAtTabletSizes();
     void everyTextShowsWholeWhileAMemberReportIsAwaited_data();
     void everyTextShowsWholeWhileAMemberReportIsAwaited();
+    void theMemberPickersPromptShowsWhole_data();
+    void theMemberPickersPromptShowsWhole();
     void shortOrNarrowScreensScrollRatherThanSqueeze_data();
     void shortOrNarrowScreensScrollRatherThanSqueeze();
 
@@ -574,6 +576,35 @@ void ReportingTest::everyTextShowsWholeWhileAMemberReportIsAwaited()
         return out << whole;
     };
     QTRY_COMPARE(clipped().join(QStringLiteral(" | ")), QString());
+}
+
+void ReportingTest::theMemberPickersPromptShowsWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << QSize(1280, 800);
+    QTest::newRow("small landscape") << QSize(1024, 768);
+    QTest::newRow("narrowest side by side") << QSize(960, 700);
+    QTest::newRow("portrait") << QSize(800, 1280);
+}
+
+void ReportingTest::theMemberPickersPromptShowsWhole()
+{
+    // Beside the chart the picker once read "Choose a team me": its prompt is what tells the
+    // user the row waits for a choice.
+    QFETCH(QSize, size);
+    f->app->window()->resize(size);
+    open();
+    choose(Reporting::MY_TEAM_MEMBER_REPORT);
+    QTRY_COMPARE(f->app->window()->size(), size);
+    auto *picker = f->find<QWidget>(QStringLiteral("teamMember"));
+    QTRY_VERIFY(picker->isVisible());
+    QLabel *prompt = picker->findChild<QLabel *>(QStringLiteral("promptDisplay"));
+    QVERIFY(prompt);
+    QCOMPARE(prompt->text(), QStringLiteral("Pick a member"));
+    QTRY_VERIFY2(prompt->fontMetrics().horizontalAdvance(prompt->text()) <= prompt->contentsRect().width(),
+        qPrintable(QStringLiteral("%1 pixels of prompt in %2")
+                       .arg(prompt->fontMetrics().horizontalAdvance(prompt->text()))
+                       .arg(prompt->contentsRect().width())));
 }
 
 void ReportingTest::shortOrNarrowScreensScrollRatherThanSqueeze_data()
