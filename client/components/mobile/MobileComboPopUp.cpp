@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QScroller>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 MobileComboPopUp::MobileComboPopUp(QWidget *parent) : PopUp(parent), m_displayList(new QListView(this))
@@ -82,6 +83,15 @@ void MobileComboPopUp::place()
     moveWithinHost(box->mapTo(window, QPoint(0, box->height())));
 }
 
+namespace {
+bool isSearchText(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+} // namespace
+
 bool MobileComboPopUp::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_displayList && event->type() == QEvent::KeyPress && m_displayList->model()) {
@@ -114,6 +124,19 @@ bool MobileComboPopUp::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         default:
+            if (isSearchText(*key)) {
+                // Typed letters look a row up, as the arrows move: the list's own search would
+                // select the first match ("G" of "Germany" picks Gabon) and close the list.
+                const QItemSelection kept = m_displayList->selectionModel()->selection();
+                {
+                    const QSignalBlocker quiet(m_displayList->selectionModel());
+                    m_displayList->keyboardSearch(key->text());
+                    m_displayList->selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+                }
+                m_displayList->scrollTo(m_displayList->currentIndex());
+                m_displayList->viewport()->update();
+                return true;
+            }
             return PopUp::eventFilter(watched, event);
         }
         if (row >= 0) {

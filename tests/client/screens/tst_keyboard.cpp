@@ -390,15 +390,18 @@ private Q_SLOTS:
     void aPickListByKeyboard_data()
     {
         QTest::addColumn<int>("key"); // what opens the list
-        QTest::addColumn<bool>("pick"); // Down and Enter, or Escape
-        QTest::newRow("space, pick") << int(Qt::Key_Space) << true;
-        QTest::newRow("enter, pick") << int(Qt::Key_Return) << true;
-        QTest::newRow("F4, escape") << int(Qt::Key_F4) << false;
+        QTest::addColumn<bool>("pick"); // moved to Bravo, then Enter; or Escape
+        QTest::addColumn<QString>("typed"); // how it moves: typed letters, or Down twice
+        QTest::newRow("space, pick") << int(Qt::Key_Space) << true << QString();
+        QTest::newRow("enter, pick") << int(Qt::Key_Return) << true << QString();
+        QTest::newRow("F4, escape") << int(Qt::Key_F4) << false << QString();
+        QTest::newRow("typed letters find, enter picks") << int(Qt::Key_Space) << true << u"br"_qs;
     }
     void aPickListByKeyboard()
     {
         QFETCH(int, key);
         QFETCH(bool, pick);
+        QFETCH(QString, typed);
         open(u"callback"_qs);
         auto *combo = f->find<MobileComboBox>(u"companyName"_qs);
         QWidget *box = combo->inputBox();
@@ -409,8 +412,12 @@ private Q_SLOTS:
         QWidget *inList = QApplication::focusWidget();
         QVERIFY(list->isAncestorOf(inList));
         if (pick) {
-            QTest::keyClick(inList, Qt::Key_Down);
-            QTest::keyClick(inList, Qt::Key_Down);
+            if (typed.isEmpty()) {
+                QTest::keyClick(inList, Qt::Key_Down);
+                QTest::keyClick(inList, Qt::Key_Down);
+            } else {
+                QTest::keyClicks(inList, typed);
+            }
             QVERIFY(list->isOpen()); // moving is no pick
             QTest::keyClick(inList, Qt::Key_Return);
         } else {
