@@ -9,45 +9,72 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int messageLines = 2;
 constexpr int titleGap = 4;
+// Room kept above and below a tile's texts, and around the tile within its cell.
+constexpr int textPadding = 12;
+constexpr int tileMarginX = 10;
+constexpr int tileMarginY = 8;
 } // namespace
 
 HomeActionDelegate::TileLayout HomeActionDelegate::layOut(
     const HomeAction &action, const QRect &cell, const QFont &font)
 {
     TileLayout layout;
-    layout.tile = cell.adjusted(10, 8, -10, -8);
+    layout.tile = cell.adjusted(tileMarginX, tileMarginY, -tileMarginX, -tileMarginY);
     const QRect &tile = layout.tile;
-    layout.icon = QRect(tile.left() + 20, tile.center().y() - iconSize / 2, iconSize, iconSize);
-    const int textLeft = layout.icon.right() + 22;
-    const int textWidth = tile.right() - 18 - textLeft;
+    // A phone's narrow tile gives its texts the room a smaller icon and tighter gaps leave:
+    // a title such as "Management" is one word that has to fit a line.
+    const bool compact = tile.width() < compactTileWidth;
+    const int icon = compact ? compactIconSize : iconSize;
+    layout.icon = QRect(tile.left() + (compact ? 14 : 20), tile.center().y() - icon / 2, icon, icon);
+    const int textLeft = layout.icon.right() + (compact ? 14 : 22);
+    const int textWidth = tile.right() - (compact ? 12 : 18) - textLeft;
 
     layout.titleFont = font;
     layout.titleFont.setPixelSize(23);
     layout.titleFont.setWeight(QFont::DemiBold);
     layout.messageFont = font;
     layout.messageFont.setPixelSize(17);
-    const QFontMetrics titleMetrics(layout.titleFont);
-    const QFontMetrics messageMetrics(layout.messageFont);
 
-    layout.titleText = titleMetrics.elidedText(action.label, Qt::ElideRight, textWidth);
-    const QRect wrapped
-        = messageMetrics.boundingRect(QRect(0, 0, textWidth, messageLines * 4 * messageMetrics.lineSpacing()),
-            Qt::TextWordWrap, action.message);
-    const bool messageFits
-        = wrapped.width() <= textWidth && wrapped.height() <= messageLines * messageMetrics.lineSpacing();
-    layout.whole = messageFits && layout.titleText == action.label;
-    layout.messageText
-        = messageFits ? action.message : messageMetrics.elidedText(action.message, Qt::ElideRight, textWidth);
-    const int messageHeight = messageFits ? wrapped.height() : messageMetrics.height();
+    // Both texts wrap onto as many lines as they need: on a phone held upright a tile is
+    // narrow, and a title cut to "My Call…" says nothing. The tile grows to hold them
+    // (see heightFor); only a word wider than the whole text column is still cut.
+    const auto wrap = [textWidth](const QFont &font, const QString &text, QString *shown) {
+        const QFontMetrics metrics(font);
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, text);
+        const bool fits = wrapped.width() <= textWidth;
+        *shown = fits ? text : metrics.elidedText(text, Qt::ElideRight, textWidth);
+        return std::pair{fits, fits ? wrapped.height() : metrics.height()};
+    };
+    const QFontMetrics titleMetrics(layout.titleFont);
+    layout.titleLines = titleMetrics.horizontalAdvance(action.label) > textWidth;
+    // A title on one line is drawn in its line's height, as on a tablet's wide tiles.
+    const auto [titleFits, wrappedTitleHeight] = wrap(layout.titleFont, action.label, &layout.titleText);
+    const auto [messageFits, messageHeight] = wrap(layout.messageFont, action.message, &layout.messageText);
+    const int titleHeight = layout.titleLines ? wrappedTitleHeight : titleMetrics.height();
+    layout.whole = titleFits && messageFits;
 
     // Title and message as one block, centred on the icon.
-    const int blockHeight = titleMetrics.height() + titleGap + messageHeight;
+    const int blockHeight = titleHeight + titleGap + messageHeight;
+    layout.height = blockHeight + 2 * (textPadding + tileMarginY);
     const int top = tile.top() + (tile.height() - blockHeight) / 2;
-    layout.title = QRect(textLeft, top, textWidth, titleMetrics.height());
+    layout.title = QRect(textLeft, top, textWidth, titleHeight);
     layout.message = QRect(textLeft, layout.title.bottom() + 1 + titleGap, textWidth, messageHeight);
     return layout;
+}
+
+int HomeActionDelegate::heightFor(const HomeAction &action, int width, const QFont &font)
+{
+    return qMax(rowHeight, layOut(action, QRect(0, 0, width, rowHeight), font).height);
+}
+
+void HomeActionDelegate::setTileWidth(int width)
+{
+    if (width == m_tileWidth)
+        return;
+    m_tileWidth = width;
+    // Each tile's height follows its wrapped texts at the new width.
+    Q_EMIT sizeHintChanged(QModelIndex());
 }
 
 void HomeActionDelegate::paint(
@@ -69,7 +96,10 @@ void HomeActionDelegate::paint(
 
     painter->setFont(layout.titleFont);
     painter->setPen(QColor(0x1d, 0x27, 0x33));
-    painter->drawText(layout.title, TextDirection::lineFlags(layout.titleText), layout.titleText);
+    painter->drawText(layout.title,
+        TextDirection::lineFlags(
+            layout.titleText, layout.titleLines ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter),
+        layout.titleText);
 
     painter->setFont(layout.messageFont);
     painter->setPen(QColor(0x5a, 0x67, 0x76));
@@ -78,7 +108,8 @@ void HomeActionDelegate::paint(
     painter->restore();
 }
 
-QSize HomeActionDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QSize HomeActionDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    return {m_tileWidth, rowHeight};
+    const HomeAction action = index.data(ObservableListModel::RecordRole).value<HomeAction>();
+    return {m_tileWidth, heightFor(action, m_tileWidth, option.font)};
 }

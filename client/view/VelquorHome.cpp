@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // The home screen is pushed with the signed-in user; accept the record however it was
@@ -30,6 +33,15 @@ QString userNameOf(const QVariant &data)
     if (const auto *user = qobject_cast<const UserVO *>(data.value<QObject *>()))
         return user->name();
     return {};
+}
+
+// A tablet's wide margins would leave a phone held upright a strip of tiles: they shrink
+// with the width, down to a thumb's breadth.
+QMargins marginsFor(int width)
+{
+    const int side = std::clamp(width / 20, 16, 40);
+    const int top = std::clamp(width / 28, 16, 28);
+    return {side, top, side, top};
 }
 } // namespace
 
@@ -52,6 +64,8 @@ void VelquorHome::createChildren()
     welcome = new TextLabel; // the user's name as it was entered
     welcome->setObjectName(QStringLiteral("welcome"));
     welcome->setProperty("role", QStringLiteral("welcome"));
+    // A long name on a phone held upright goes on over the next line, not off the edge.
+    welcome->setWordWrap(true);
     connect(&message, &ObservableText::valueChanged, welcome, &QLabel::setText);
 
     auto *delegate = new HomeActionDelegate(this);
@@ -66,7 +80,7 @@ void VelquorHome::createChildren()
     homeList->setFlow(QListView::LeftToRight);
     homeList->setWrapping(true);
     homeList->setResizeMode(QListView::Adjust);
-    homeList->setUniformItemSizes(true);
+    // Not uniform: on a narrow phone a tile is as tall as its wrapped texts need.
     homeList->setSpacing(0);
     QScroller::grabGesture(homeList->viewport(), QScroller::LeftMouseButtonGesture);
     showActions();
@@ -76,7 +90,8 @@ void VelquorHome::createChildren()
     homeList->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(content());
-    layout->setContentsMargins(40, 28, 40, 28);
+    layout->setContentsMargins(marginsFor(content()->width()));
+    content()->installEventFilter(this);
     layout->setSpacing(20);
     layout->addWidget(welcome);
     layout->addWidget(homeList, 1);
@@ -127,7 +142,8 @@ bool VelquorHome::eventFilter(QObject *watched, QEvent *event)
         // A pixel less than half, or the list wraps the second tile onto the next line.
         const int tileWidth = width >= 900 ? width / 2 - 1 : width - 1;
         static_cast<HomeActionDelegate *>(homeList->itemDelegate())->setTileWidth(tileWidth);
-        homeList->setGridSize({tileWidth, HomeActionDelegate::rowHeight});
     }
+    if (watched == content() && type == QEvent::Resize && content()->layout())
+        content()->layout()->setContentsMargins(marginsFor(content()->width()));
     return View::eventFilter(watched, event);
 }

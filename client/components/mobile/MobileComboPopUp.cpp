@@ -80,7 +80,12 @@ void MobileComboPopUp::place()
     const ComoboxSkin *box = m_mobileComboRef->inputBox();
     // As wide as its box, never wider than the window.
     resize(qMin(box->width(), window->width()), height());
-    moveWithinHost(box->mapTo(window, QPoint(0, box->height())));
+    // Under its box, or above it when the window has no room below: a list opened over its
+    // own box hides what is being picked for.
+    const QPoint boxTop = box->mapTo(window, QPoint(0, 0));
+    const int below = boxTop.y() + box->height();
+    const bool above = below + height() > window->height() && boxTop.y() - height() >= 0;
+    moveWithinHost({boxTop.x(), above ? boxTop.y() - height() : below});
 }
 
 namespace {

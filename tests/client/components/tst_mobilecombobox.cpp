@@ -81,6 +81,31 @@ private Q_SLOTS:
         QCOMPARE(popUp->geometry(), QRect(100, 98, 300, 200));
     }
 
+    // Near a form's bottom the list opens above its box rather than over it.
+    void listKeepsItsBoxInSight_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("boxTop");
+        QTest::addColumn<QRect>("list");
+        QTest::newRow("room below") << 480 << 50 << QRect(100, 98, 300, 200);
+        QTest::newRow("just room below") << 480 << 232 << QRect(100, 280, 300, 200);
+        QTest::newRow("no room below") << 480 << 400 << QRect(100, 200, 300, 200);
+        // 180 above the box and 172 below it: the list keeps within the window.
+        QTest::newRow("room on neither side") << 400 << 180 << QRect(100, 200, 300, 200);
+    }
+    void listKeepsItsBoxInSight()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(int, boxTop);
+        QFETCH(QRect, list);
+        window->resize(800, windowHeight);
+        combo->move(100, boxTop);
+        QTest::mouseClick(combo->inputBox(), Qt::LeftButton);
+        MobileComboPopUp *popUp = combo->displayComboPopup();
+        QVERIFY(popUp->isOpen());
+        QTRY_COMPARE(popUp->geometry(), list);
+    }
+
     void emptyListOpensAndStaysOpenOnFocusLoss()
     {
         StringListModel empty;

@@ -50,8 +50,8 @@ private Q_SLOTS:
     void greetsTheUserUnderTheSameTitleForEveryRole_data();
     void greetsTheUserUnderTheSameTitleForEveryRole();
     void listsTheModelsActionsWithTheirIcons();
-    void tilesShowTheirWholeTextsAtTabletSizes_data();
-    void tilesShowTheirWholeTextsAtTabletSizes();
+    void tilesShowTheirWholeTexts_data();
+    void tilesShowTheirWholeTexts();
     void followsTheActionList();
     void aRowWithoutItsScreenDoesNothing();
     void everyActionOpensARegisteredScreen();
@@ -124,21 +124,30 @@ void VelquorHomeTest::listsTheModelsActionsWithTheirIcons()
     }
 }
 
-void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes_data()
+void VelquorHomeTest::tilesShowTheirWholeTexts_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<int>("columns");
-    QTest::newRow("1280 by 800") << QSize(1280, 800) << 2;
-    QTest::newRow("1024 by 768") << QSize(1024, 768) << 2;
-    QTest::newRow("portrait") << QSize(800, 1280) << 1;
+    // On a tablet the screen keeps its wide margins and its tiles of one height.
+    QTest::addColumn<bool>("tablet");
+    QTest::newRow("1280 by 800") << QSize(1280, 800) << 2 << true;
+    QTest::newRow("1024 by 768") << QSize(1024, 768) << 2 << true;
+    QTest::newRow("portrait") << QSize(800, 1280) << 1 << true;
+    // Phones held upright: narrow tiles whose titles and messages wrap.
+    QTest::newRow("phone 360 by 640") << QSize(360, 640) << 1 << false;
+    QTest::newRow("phone 400 by 700") << QSize(400, 700) << 1 << false;
+    QTest::newRow("phone 480 by 800") << QSize(480, 800) << 1 << false;
 }
 
-void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes()
+void VelquorHomeTest::tilesShowTheirWholeTexts()
 {
     QFETCH(QSize, window);
     QFETCH(int, columns);
+    QFETCH(bool, tablet);
     f->app->window()->resize(window);
-    signIn(QStringLiteral("Ada"), QStringLiteral("ADMIN"));
+    // A long name, which a phone's width cannot hold on one line.
+    const QString name = QStringLiteral("Alexandra Konstantinopoulou-Fairweather");
+    signIn(name, QStringLiteral("ADMIN"));
     QAbstractItemModel *shown = homeList()->model();
     auto rect = [&](int row) { return homeList()->visualRect(shown->index(row, 0)); };
     // The list lays its items out a moment after it is sized.
@@ -147,9 +156,37 @@ void VelquorHomeTest::tilesShowTheirWholeTextsAtTabletSizes()
         const auto action = shown->index(row, 0).data(ObservableListModel::RecordRole).value<HomeAction>();
         // Whole within the list, none cut by its right edge, and neither text cut short.
         QVERIFY(rect(row).right() < homeList()->viewport()->width());
-        QVERIFY2(HomeActionDelegate::layOut(action, rect(row), homeList()->font()).whole,
-            qPrintable(action.message));
+        const auto layout = HomeActionDelegate::layOut(action, rect(row), homeList()->font());
+        QVERIFY2(layout.whole, qPrintable(action.label + QStringLiteral(": ") + action.message));
+        QCOMPARE(layout.titleText, action.label);
+        QCOMPARE(layout.messageText, action.message);
+        // The tile is tall enough for every wrapped line of both.
+        QVERIFY2(layout.tile.contains(layout.title) && layout.tile.contains(layout.message),
+            qPrintable(action.label));
+        QVERIFY(rect(row).height() >= layout.height);
+        if (tablet)
+            QCOMPARE(rect(row).height(), HomeActionDelegate::rowHeight);
+        // No two tiles overlap.
+        if (row > 0)
+            QVERIFY(!rect(row).intersects(rect(row - 1)));
     }
+    const QRect list = homeList()->geometry();
+    if (tablet)
+        QCOMPARE(list.left(), 40);
+    else
+        QVERIFY2(list.width() >= window.width() - 2 * 24, qPrintable(QString::number(list.width())));
+
+    // The greeting wraps within the screen and shows every line.
+    auto *welcome = f->find<QLabel>(QStringLiteral("welcome"));
+    QCOMPARE(welcome->text(), QStringLiteral("Welcome ") + name);
+    QVERIFY(welcome->geometry().right() < f->active()->width());
+    const QRect text = QFontMetrics(welcome->font())
+                           .boundingRect(QRect(0, 0, welcome->contentsRect().width(), 1 << 20),
+                               Qt::TextWordWrap, welcome->text());
+    QVERIFY2(text.width() <= welcome->contentsRect().width(), qPrintable(QString::number(text.width())));
+    QVERIFY2(text.height() <= welcome->contentsRect().height(),
+        qPrintable(QStringLiteral("%1 > %2").arg(text.height()).arg(welcome->contentsRect().height())));
+    QVERIFY(welcome->geometry().bottom() < list.top());
 }
 
 void VelquorHomeTest::followsTheActionList()
