@@ -44,35 +44,57 @@ VelquorServiceLocator *VelquorServiceLocator::getInstance()
     return instance();
 }
 
+namespace {
+struct Operation
+{
+    QString name;
+    // Whether it adds a record: one sent twice adds it twice, so the network layer must not
+    // resend it on its own. An edit sent twice stores the same values again, and a load reads
+    // twice, so those may be resent.
+    bool addsRecord;
+};
+
+const QList<Operation> &operations()
+{
+    static const QList<Operation> table = {
+        {QStringLiteral("AccountInfoService"), false},
+        {QStringLiteral("CallBackAssigneService"), false},
+        {QStringLiteral("CallBackSaveService"), true},
+        {QStringLiteral("CallBackUpdateService"), false},
+        {QStringLiteral("CallBacksReportService"), false},
+        {QStringLiteral("CreateCompanyGroup"), true},
+        {QStringLiteral("EmployeeCallBackHistoryService"), false},
+        {QStringLiteral("FeedbackService"), true},
+        {QStringLiteral("GroupMasterService"), false},
+        {QStringLiteral("UserEditService"), false},
+        {QStringLiteral("UserSaveService"), true},
+        {QStringLiteral("companyEditService"), false},
+        {QStringLiteral("companySaveService"), true},
+        {QStringLiteral("countryList"), false},
+        {QStringLiteral("employeeEditService"), false},
+        {QStringLiteral("employeeSaveService"), true},
+        {QStringLiteral("loadAllGroupCompaniesService"), false},
+        {QStringLiteral("loadAllGroupEmployeesService"), false},
+        {QStringLiteral("loadAllGroupProductsService"), false},
+        {QStringLiteral("loadAllGroupUsersService"), false},
+        {QStringLiteral("loginService"), false},
+        {QStringLiteral("logoutService"), false},
+        {QStringLiteral("myCallBacksService"), false},
+        {QStringLiteral("productEditService"), false},
+        {QStringLiteral("productSaveService"), true},
+    };
+    return table;
+}
+} // namespace
+
 const QStringList &VelquorServiceLocator::serviceNames()
 {
-    static const QStringList names = {
-        QStringLiteral("AccountInfoService"),
-        QStringLiteral("CallBackAssigneService"),
-        QStringLiteral("CallBackSaveService"),
-        QStringLiteral("CallBackUpdateService"),
-        QStringLiteral("CallBacksReportService"),
-        QStringLiteral("CreateCompanyGroup"),
-        QStringLiteral("EmployeeCallBackHistoryService"),
-        QStringLiteral("FeedbackService"),
-        QStringLiteral("GroupMasterService"),
-        QStringLiteral("UserEditService"),
-        QStringLiteral("UserSaveService"),
-        QStringLiteral("companyEditService"),
-        QStringLiteral("companySaveService"),
-        QStringLiteral("countryList"),
-        QStringLiteral("employeeEditService"),
-        QStringLiteral("employeeSaveService"),
-        QStringLiteral("loadAllGroupCompaniesService"),
-        QStringLiteral("loadAllGroupEmployeesService"),
-        QStringLiteral("loadAllGroupProductsService"),
-        QStringLiteral("loadAllGroupUsersService"),
-        QStringLiteral("loginService"),
-        QStringLiteral("logoutService"),
-        QStringLiteral("myCallBacksService"),
-        QStringLiteral("productEditService"),
-        QStringLiteral("productSaveService"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Operation &operation : operations())
+            list.append(operation.name);
+        return list;
+    }();
     return names;
 }
 
@@ -80,16 +102,10 @@ VelquorServiceLocator::VelquorServiceLocator(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
     m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
-    // The operations that add a record: one sent twice adds it twice. An edit sent twice
-    // stores the same values again, and a load reads twice, so those may be resent.
-    static const QStringList adding = {QStringLiteral("CallBackSaveService"),
-        QStringLiteral("FeedbackService"), QStringLiteral("UserSaveService"),
-        QStringLiteral("companySaveService"), QStringLiteral("employeeSaveService"),
-        QStringLiteral("productSaveService"), QStringLiteral("CreateCompanyGroup")};
-    for (const QString &name : serviceNames()) {
-        auto *service = new HTTPService(name, m_manager, this);
-        service->setSendsOnce(adding.contains(name));
-        m_services.insert(name, service);
+    for (const Operation &operation : operations()) {
+        auto *service = new HTTPService(operation.name, m_manager, this);
+        service->setSendsOnce(operation.addsRecord);
+        m_services.insert(operation.name, service);
     }
     reload();
 }
