@@ -335,7 +335,17 @@ void MasterDataEndToEndTest::companyAndContactFromAddToDelete()
             .toInt(),
         0);
     openFromHome(QStringLiteral("Employee Management"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("Dana Diaz")), serverWait);
+    // The delete sent a copy: the list holds Dana as she was until the reload after it answers.
+    const auto deletedShown = [this] {
+        const ManagementFilterModel *records = list() ? list()->shownRecords() : nullptr;
+        for (int row = 0; records && row < records->rowCount(); ++row) {
+            const QModelIndex index = records->index(row, 0);
+            if (index.data().toString() == u"Dana Diaz")
+                return index.data(ManagementFilterModel::DeletedRole).toBool();
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(deletedShown(), serverWait);
     search(QStringLiteral("dana"));
     QCOMPARE(shown(), QStringList{});
 }
