@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <QUrl>
@@ -18,6 +19,7 @@
 
 #include <utility>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -117,9 +119,18 @@ bool Database::open(const QString &url, QString *error, int schemaVersion)
         *error = QStringLiteral("Cannot open the database %1: %2").arg(m_description, db.lastError().text());
         return false;
     }
-    struct stat opened
-    {
-    };
+    // SQLite opens a file it may not write read-only, without a word: the server would start
+    // and fail every save.
+    if (m_kind == Kind::Sqlite) {
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+            && sqlite3_db_readonly(*static_cast<sqlite3 *const *>(handle.constData()), "main") == 1) {
+            *error = QStringLiteral("Cannot write to the database %1: the file is read-only to this user")
+                         .arg(m_description);
+            return false;
+        }
+    }
+    struct stat opened;
     if (!m_filePath.isEmpty() && ::stat(QFile::encodeName(m_filePath).constData(), &opened) == 0) {
         m_fileDevice = opened.st_dev;
         m_fileInode = opened.st_ino;
@@ -222,9 +233,7 @@ bool Database::fileInPlace()
 {
     if (m_fileInode == 0)
         return true;
-    struct stat now
-    {
-    };
+    struct stat now;
     if (::stat(QFile::encodeName(m_filePath).constData(), &now) == 0 && quint64(now.st_dev) == m_fileDevice
         && quint64(now.st_ino) == m_fileInode)
         return true;

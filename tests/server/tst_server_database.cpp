@@ -444,21 +444,22 @@ private Q_SLOTS:
     // rather than every save failing later.
     void sqliteFilesystemInTrouble_data()
     {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("full") << false;
-        QTest::newRow("read-only") << true;
+        QTest::addColumn<QString>("readOnly");
+        QTest::newRow("full") << QString();
+        QTest::newRow("read-only filesystem") << QStringLiteral("filesystem");
+        QTest::newRow("read-only file") << QStringLiteral("file");
     }
     void sqliteFilesystemInTrouble()
     {
-        QFETCH(bool, readOnly);
+        QFETCH(QString, readOnly);
         if (onPostgres())
             QSKIP("SQLite only");
         SmallFilesystem disk;
         if (!disk.mounted())
             QSKIP("mounting a small filesystem needs the privilege to");
         QString why;
-        QVERIFY2(f.startOn(QStringLiteral("sqlite:") + disk.path() + QStringLiteral("/velquor.sqlite"), &why)
-                == ServerFixture::Outcome::Started,
+        const QString file = disk.path() + QStringLiteral("/velquor.sqlite");
+        QVERIFY2(f.startOn(QStringLiteral("sqlite:") + file, &why) == ServerFixture::Outcome::Started,
             qPrintable(why));
         const auto seed = f.seed();
         const QByteArray admin = f.sessionFor(seed.adminA);
@@ -467,13 +468,24 @@ private Q_SLOTS:
             QCOMPARE(saveCompany(admin, seed.groupA, name), Save::Saved);
             acknowledged << name;
         }
-        if (readOnly) {
-            // Linux turns no filesystem read-only while a file on it is open for writing.
+        if (!readOnly.isEmpty()) {
+            // Linux turns no filesystem read-only while a file on it is open for writing. The
+            // file alone is made read-only by mounting it over itself so (its owner's and mode
+            // bits would not stop the root user the tests may run as).
             f.stop();
-            QVERIFY(disk.makeReadOnly());
+            const QByteArray path = QFile::encodeName(file);
+            if (readOnly == QLatin1String("file"))
+                QVERIFY(::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+                    && ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+                        == 0);
+            else
+                QVERIFY(disk.makeReadOnly());
             QCOMPARE(f.restart(&why), ServerFixture::Outcome::Failed);
-            QVERIFY2(why.startsWith(QStringLiteral("Cannot")) && why.contains(disk.path()), qPrintable(why));
-            QVERIFY(disk.makeWritable());
+            QVERIFY2(why.startsWith(QStringLiteral("Cannot")) && why.contains(file), qPrintable(why));
+            if (readOnly == QLatin1String("file"))
+                QVERIFY(::umount2(path.constData(), 0) == 0);
+            else
+                QVERIFY(disk.makeWritable());
             QCOMPARE(f.restart(&why), ServerFixture::Outcome::Started);
         }
         disk.fill();
