@@ -439,9 +439,9 @@ private Q_SLOTS:
     }
 
     // The filesystem the SQLite file lives on fills up while the server runs: saves fail and
-    // say so, and every acknowledged one is there after a restart. Or it is read-only when the
-    // server starts (as Linux leaves one with errors): the start is refused with the reason,
-    // rather than every save failing later.
+    // say so, reads go on, and every acknowledged save is there after a restart. Before that,
+    // the file or its filesystem is read-only when the server starts (as Linux leaves one with
+    // errors): the start is refused with the reason, rather than every save failing later.
     void sqliteFilesystemInTrouble_data()
     {
         QTest::addColumn<QString>("readOnly");
@@ -496,6 +496,10 @@ private Q_SLOTS:
             if (outcome == Save::Saved)
                 acknowledged << name;
         }
+        // Reads go on meanwhile.
+        QCOMPARE(f.post("loadAllGroupCompaniesService", {{"GROUP_ID", QString::number(seed.groupA)}}, admin)
+                     .status,
+            200);
         disk.makeRoom();
         QCOMPARE(f.restart(&why), ServerFixture::Outcome::Started);
         QStringList stored = companies();
