@@ -11,11 +11,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <utility>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,7 +47,7 @@ Database::~Database()
     close();
 }
 
-bool Database::open(const QString &url, QString *error)
+bool Database::open(const QString &url, QString *error, int schemaVersion)
 {
     close();
     if (url.startsWith(QLatin1String("sqlite:"))) {
@@ -66,6 +71,8 @@ bool Database::open(const QString &url, QString *error)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         m_description = QStringLiteral("sqlite:") + QFileInfo(path).absoluteFilePath();
+        if (path != QLatin1String(":memory:"))
+            m_filePath = path;
     } else if (url.startsWith(QLatin1String("postgresql://"))
         || url.startsWith(QLatin1String("postgres://"))) {
         m_kind = Kind::Postgres;
@@ -112,13 +119,29 @@ bool Database::open(const QString &url, QString *error)
         *error = QStringLiteral("Cannot open the database %1: %2").arg(m_description, db.lastError().text());
         return false;
     }
+    // SQLite opens a file it may not write read-only, without a word: the server would start
+    // and fail every save.
+    if (m_kind == Kind::Sqlite) {
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+            && sqlite3_db_readonly(*static_cast<sqlite3 *const *>(handle.constData()), "main") == 1) {
+            *error = QStringLiteral("Cannot write to the database %1: the file is read-only to this user")
+                         .arg(m_description);
+            return false;
+        }
+    }
+    struct stat opened;
+    if (!m_filePath.isEmpty() && ::stat(QFile::encodeName(m_filePath).constData(), &opened) == 0) {
+        m_fileDevice = opened.st_dev;
+        m_fileInode = opened.st_ino;
+    }
     // A failure here ends the start: its reason goes into the one line that says so, rather
     // than into a warning line of its own before it.
     m_opening = true;
     bool ready = configure(error);
     if (ready) {
         try {
-            Schema::upgrade(*this);
+            Schema::upgrade(*this, schemaVersion);
         } catch (const OperationError &failure) {
             *error = QStringLiteral("Cannot create or upgrade the schema of %1: %2")
                          .arg(m_description, failure.message());
@@ -134,8 +157,16 @@ bool Database::configure(QString *error)
     try {
         if (m_kind == Kind::Sqlite) {
             // WAL lets readers work during a write; FULL makes a commit durable before the
-            // reply acknowledges it.
-            run(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // reply acknowledges it. A new file turns to WAL under a lock SQLite does not wait
+            // for: another instance opening the same new file then is told it is locked.
+            const QString wal = QStringLiteral("PRAGMA journal_mode=WAL");
+            bool ok = false;
+            for (int tries = 0; tries < 100; ++tries) {
+                if (attempt(wal, {}, &ok).lastError().nativeErrorCode() != QLatin1String("5"))
+                    break;
+                QThread::msleep(50);
+            }
+            run(wal);
             run(QStringLiteral("PRAGMA synchronous=FULL"));
             run(QStringLiteral("PRAGMA foreign_keys=ON"));
         } else {
@@ -143,7 +174,12 @@ bool Database::configure(QString *error)
         }
         if (m_kind == Kind::Postgres && !m_schema.isEmpty()) {
             // The name was checked against a strict identifier pattern above.
-            run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_schema));
+            const QString create = QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_schema);
+            // Instances making it at the same moment collide; the one refused finds it made.
+            bool made = false;
+            attempt(create, {}, &made);
+            if (!made)
+                run(create);
             run(QStringLiteral("SET search_path TO %1").arg(m_schema));
         }
     } catch (const OperationError &failure) {
@@ -157,6 +193,9 @@ void Database::close()
 {
     m_kept.clear();
     m_postgresParameters.clear();
+    m_filePath.clear();
+    m_fileDevice = m_fileInode = 0;
+    m_fileGoneLogged = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -190,8 +229,32 @@ QSqlQuery Database::attempt(const QString &sql, const QVariantList &values, bool
     return query;
 }
 
+bool Database::fileInPlace()
+{
+    if (m_fileInode == 0)
+        return true;
+    struct stat now;
+    if (::stat(QFile::encodeName(m_filePath).constData(), &now) == 0 && quint64(now.st_dev) == m_fileDevice
+        && quint64(now.st_ino) == m_fileInode)
+        return true;
+    if (!std::exchange(m_fileGoneLogged, true))
+        qWarning().noquote() << "velquor-server: the database file"
+                             << QFileInfo(m_filePath).absoluteFilePath()
+                             << "was deleted or replaced while the server ran; every request fails until the "
+                                "server is restarted";
+    return false;
+}
+
+void Database::refuse()
+{
+    abandonTransaction();
+    throw OperationError::internal(QStringLiteral("The server could not complete the request."));
+}
+
 bool Database::tryRun(const QString &sql, std::initializer_list<QVariant> values)
 {
+    if (!fileInPlace())
+        return false;
     bool ok = false;
     const QSqlQuery query = attempt(sql, QVariantList(values), &ok);
     if (!ok)
@@ -201,6 +264,8 @@ bool Database::tryRun(const QString &sql, std::initializer_list<QVariant> values
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
+    if (!fileInPlace())
+        refuse();
     bool ok = false;
     QSqlQuery query = attempt(sql, values, &ok);
     if (!ok && reconnectIfLost())
@@ -213,6 +278,8 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 void Database::runKept(
     const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read)
 {
+    if (!fileInPlace())
+        refuse();
     auto kept = m_kept.find(sql);
     if (kept == m_kept.end()) {
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
@@ -332,7 +399,12 @@ bool Database::transaction()
         QSqlQuery query(db);
         return query.exec(QStringLiteral("BEGIN IMMEDIATE"));
     };
+    if (!fileInPlace())
+        return false;
     if (!begin() && !(reconnectIfLost() && begin())) {
+        // At start the reason goes into the line that ends it (a read-only file, for one).
+        if (m_opening)
+            throw OperationError::internal(db.lastError().text().simplified());
         qWarning().noquote() << "velquor-server: cannot begin a transaction:" << db.lastError().text();
         return false;
     }
@@ -351,6 +423,10 @@ bool Database::commit()
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (m_rollbackOnly) {
         qWarning().noquote() << "velquor-server: commit refused: a part of the transaction failed";
+        rollback();
+        return false;
+    }
+    if (!fileInPlace()) {
         rollback();
         return false;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "Schema.h"
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -26,8 +28,8 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens the connection and brings the schema to the current version.
-    bool open(const QString &url, QString *error);
+    // Opens the connection and brings the schema to the current version (or an older one).
+    bool open(const QString &url, QString *error, int schemaVersion = Schema::currentVersion);
     void close();
 
     Kind kind() const { return m_kind; }
@@ -77,12 +79,22 @@ private:
     // Logs a failed statement, ends the transaction it was part of, and throws 500.
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
     QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
+    // SQLite: whether the file at the path is still the one opened. Deleted or replaced while
+    // the server runs, the open file lives on unnamed: what is written there is lost.
+    bool fileInPlace();
+    // Ends the transaction in progress and throws 500, for a storage that may not be used.
+    [[noreturn]] void refuse();
 
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     QList<std::pair<QByteArray, QByteArray>> m_postgresParameters;
     QString m_connectionName;
     QString m_description;
     QString m_schema;
+    QString m_filePath;
+    // The device and inode of the SQLite file when it was opened; 0 for no file.
+    quint64 m_fileDevice = 0;
+    quint64 m_fileInode = 0;
+    bool m_fileGoneLogged = false;
     Kind m_kind = Kind::Sqlite;
     int m_depth = 0;
     // An inner transaction could not be undone alone: the outer one may not commit.

@@ -172,6 +172,9 @@ QStringList versionFour(const Database &database)
     return steps;
 }
 
+// The first key of the advisory lock that upgrades take: "Velq".
+constexpr int upgradeLockKey = 0x56656c71;
+
 QString dialect(const Database &database, QString sql)
 {
     const bool pg = database.kind() == Database::Kind::Postgres;
@@ -190,25 +193,46 @@ int Schema::version(Database &database)
     return query.next() ? query.value(0).toInt() : 0;
 }
 
-void Schema::upgrade(Database &database)
+void Schema::upgrade(Database &database, int target)
 {
+    // The usual start, on a database already at the version, takes no lock. Read without
+    // creating anything: a new database has no schema_version yet, and instances making it at
+    // the same moment would collide on it.
+    try {
+        QSqlQuery stored = database.run(QStringLiteral("SELECT MAX(version) FROM schema_version"));
+        if (stored.next() && stored.value(0).toInt() == target)
+            return;
+    } catch (const OperationError &) {
+        // No such table yet: made below.
+    }
     const QList<QStringList> steps{
         versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
-    const int from = version(database);
-    if (from > currentVersion) {
-        throw OperationError::internal(
-            QStringLiteral("it is at version %1, newer than this server's %2: run the newer server on it, or "
-                           "restore a backup taken for this one")
-                .arg(from)
-                .arg(currentVersion));
-    }
-    for (int v = from + 1; v <= currentVersion; ++v) {
+    for (;;) {
+        // Each step reads the version inside its own transaction, behind a lock: instances
+        // started together on a new database would otherwise each see it empty, and all but
+        // the first fail on the tables it had just made. SQLite's BEGIN IMMEDIATE is that lock;
+        // on PostgreSQL it is one per schema, released with the transaction.
         Transaction transaction(database);
-        for (const QString &statement : steps.at(v - 1))
+        if (database.kind() == Database::Kind::Postgres)
+            database.run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(current_schema()))")
+                             .arg(upgradeLockKey));
+        const int from = version(database);
+        if (from > currentVersion) {
+            throw OperationError::internal(QStringLiteral(
+                "it is at version %1, newer than this server's %2: run the newer server on it, "
+                "or restore a backup taken for this one")
+                                               .arg(from)
+                                               .arg(currentVersion));
+        }
+        if (from >= target) {
+            transaction.commit();
+            return;
+        }
+        for (const QString &statement : steps.at(from))
             database.run(dialect(database, statement));
         // One row: the version the schema is at now.
         database.run(QStringLiteral("DELETE FROM schema_version"));
-        database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {v});
+        database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {from + 1});
         transaction.commit();
     }
 }

@@ -95,6 +95,14 @@ ServerFixture::Outcome ServerFixture::start(QString *why, const QString &smtpUrl
     return started();
 }
 
+ServerFixture::Outcome ServerFixture::startOn(const QString &databaseUrl, QString *why)
+{
+    stop();
+    m_databaseUrl = databaseUrl;
+    m_smtpUrl.clear();
+    return restart(why);
+}
+
 ServerFixture::Outcome ServerFixture::restart(QString *why, std::optional<QString> smtpUrl)
 {
     if (smtpUrl)

@@ -49,6 +49,8 @@ public:
     ~ServerFixture();
 
     Outcome start(QString *why, const QString &smtpUrl = {});
+    // Starts on a database of the caller's, which stop() leaves in place.
+    Outcome startOn(const QString &databaseUrl, QString *why);
     // Whether the chosen backend can run at all (PostgreSQL needs its URL), before start().
     static Outcome backend(QString *why);
     void stop();
