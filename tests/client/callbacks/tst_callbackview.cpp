@@ -751,16 +751,25 @@ void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo_data()
 {
     QTest::addColumn<QString>("entry"); // a view-menu entry, or the name of a callout button
     QTest::addColumn<QString>("alert");
+    QTest::addColumn<QString>("description"); // of the callback's product
     const QString call = DeviceHandOver::refusal(QStringLiteral("tel"));
     const QString sms = DeviceHandOver::refusal(QStringLiteral("sms"));
     const QString mail = DeviceHandOver::refusal(QStringLiteral("mailto"));
-    QTest::newRow("menu, SMS") << CallBackView::SMS << sms;
-    QTest::newRow("menu, call") << CallBackView::CALL << call;
-    QTest::newRow("menu, e-mail") << CallBackView::EMAIL << mail;
-    QTest::newRow("callout, SMS") << QStringLiteral("smsButton") << sms;
-    QTest::newRow("callout, call") << QStringLiteral("callButton") << call;
-    QTest::newRow("callout, e-mail") << QStringLiteral("emailButton") << mail;
-    QTest::newRow("menu, help") << CallBackView::HELP << DeviceHandOver::refusal(QStringLiteral("https"));
+    const QString shortText = QStringLiteral("Fresh & smoked");
+    QTest::newRow("menu, SMS") << CallBackView::SMS << sms << shortText;
+    QTest::newRow("menu, call") << CallBackView::CALL << call << shortText;
+    QTest::newRow("menu, e-mail") << CallBackView::EMAIL << mail << shortText;
+    QTest::newRow("callout, SMS") << QStringLiteral("smsButton") << sms << shortText;
+    QTest::newRow("callout, call") << QStringLiteral("callButton") << call << shortText;
+    QTest::newRow("callout, e-mail") << QStringLiteral("emailButton") << mail << shortText;
+    QTest::newRow("menu, help") << CallBackView::HELP << DeviceHandOver::refusal(QStringLiteral("https"))
+                                << shortText;
+    // Nine bytes a letter once encoded: beyond what a desktop's launcher takes, which is why
+    // it fails there, not for want of an application.
+    const QString longText = QStringLiteral("\u9bad\u9b5a").repeated(8000);
+    QTest::newRow("menu, SMS, too long") << CallBackView::SMS << DeviceHandOver::tooLong() << longText;
+    QTest::newRow("menu, e-mail, too long") << CallBackView::EMAIL << DeviceHandOver::tooLong() << longText;
+    QTest::newRow("callout, e-mail, no message") << QStringLiteral("emailButton") << mail << longText;
 }
 
 // A device without a dialer, messaging, mail application or browser (this offscreen platform
@@ -769,7 +778,9 @@ void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo()
 {
     QFETCH(QString, entry);
     QFETCH(QString, alert);
+    QFETCH(QString, description);
     caught.reset();
+    f->product->setDescription(description);
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
     open();
     tapLine(0);
