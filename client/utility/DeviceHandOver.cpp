@@ -5,6 +5,14 @@
 
 #include <QCoreApplication>
 
+namespace {
+// A desktop hands the address to its launcher as one program argument, and Linux refuses an
+// argument of 128 KiB or more: a message that long (a long product description, text in a
+// script whose letters take nine bytes each once encoded) fails to start a mail program that
+// is there all the same.
+constexpr qsizetype longestLaunchedAddress = 128 * 1024 - 1;
+} // namespace
+
 bool DeviceHandOver::open(const QUrl &url)
 {
     // A phone number with nothing to dial in it: no number at all is better than a wrong one.
@@ -14,7 +22,8 @@ bool DeviceHandOver::open(const QUrl &url)
     }
     if (UrlHandOver::open(url))
         return true;
-    MobileAlert::openAlertBox(refusal(url.scheme()));
+    MobileAlert::openAlertBox(
+        url.toEncoded().size() > longestLaunchedAddress ? tooLong() : refusal(url.scheme()));
     return false;
 }
 
@@ -30,6 +39,12 @@ QString DeviceHandOver::refusal(const QString &scheme)
         return QCoreApplication::translate(
             "DeviceHandOver", "No e-mail application on this device can send the e-mail.");
     return QCoreApplication::translate("DeviceHandOver", "No application on this device can open the page.");
+}
+
+QString DeviceHandOver::tooLong()
+{
+    return QCoreApplication::translate(
+        "DeviceHandOver", "The message is too long to hand over to another application.");
 }
 
 QString DeviceHandOver::notDialable()

@@ -61,7 +61,13 @@ struct Mail
     QString to;
     QString userId;
     QString password;
+    QString body;
 };
+
+// The registration form's fields, in the order of the form.
+const QStringList registrationFields
+    = {QStringLiteral("groupName"), QStringLiteral("ownerName"), QStringLiteral("companyName"),
+        QStringLiteral("primaryEMail"), QStringLiteral("contactNo"), QStringLiteral("website")};
 } // namespace
 
 class EndToEndTest : public EndToEndFixture
@@ -79,6 +85,8 @@ private Q_SLOTS:
     void wrongPasswordKeepsTheForm();
     void serverDownShowsTheConnectionAlert();
     void registrationMailsASignInThatWorks();
+    void awkwardEntriesRegisterAsTyped_data();
+    void awkwardEntriesRegisterAsTyped();
     void accountRecovery();
     void logoutFromAboveHomeReturnsToLoginInOneStep();
     void screenshotsForReview();
@@ -89,6 +97,7 @@ private:
     QStringList homeLabels() const;
     QList<Mail> mails() const;
     void registerCompany(const QString &groupName, const QString &email);
+    void registerWith(const QStringList &entries);
 };
 
 void EndToEndTest::initTestCase()
@@ -154,23 +163,39 @@ QList<Mail> EndToEndTest::mails() const
             continue;
         const QString text = QString::fromUtf8(file.readAll()).remove(u'\r');
         found.append({to.match(text).captured(1).trimmed(), user.match(text).captured(1),
-            password.match(text).captured(1)});
+            password.match(text).captured(1), text.mid(text.indexOf(QStringLiteral("\n\n")) + 2)});
     }
     return found;
 }
 
 void EndToEndTest::registerCompany(const QString &groupName, const QString &email)
 {
+    registerWith({groupName, QStringLiteral("Olga Owner"), groupName + QStringLiteral(" Ltd"), email,
+        QStringLiteral("+47 22 33 44 55"), QStringLiteral("www.example.org")});
+}
+
+void EndToEndTest::registerWith(const QStringList &entries)
+{
     m_app->navigator()->finishTransition();
     QTest::mouseClick(find(QStringLiteral("createAccountButton")), Qt::LeftButton);
     m_app->navigator()->finishTransition();
     QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
-    typeInto(QStringLiteral("groupName"), groupName);
-    typeInto(QStringLiteral("ownerName"), QStringLiteral("Olga Owner"));
-    typeInto(QStringLiteral("companyName"), groupName + QStringLiteral(" Ltd"));
-    typeInto(QStringLiteral("primaryEMail"), email);
-    typeInto(QStringLiteral("contactNo"), QStringLiteral("+47 22 33 44 55"));
-    typeInto(QStringLiteral("website"), QStringLiteral("www.example.org"));
+    for (qsizetype i = 0; i < registrationFields.size(); ++i) {
+        const QString &text = entries.at(i);
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            typeInto(registrationFields.at(i), text);
+            continue;
+        }
+        // Letters beyond ASCII come from the keyboard's input method, committed whole.
+        auto *edit = find<QLineEdit>(registrationFields.at(i));
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+        QCOMPARE(edit->text(), text);
+    }
     QTest::mouseClick(find(QStringLiteral("createAccountBtn")), Qt::LeftButton);
 }
 
@@ -279,12 +304,72 @@ void EndToEndTest::registrationMailsASignInThatWorks()
     const QStringList kept = {QStringLiteral("Fjord Fish Two"), QStringLiteral("Olga Owner"),
         QStringLiteral("Fjord Fish Two Ltd"), email, QStringLiteral("+47 22 33 44 55"),
         QStringLiteral("www.example.org")};
-    const QStringList fields
-        = {QStringLiteral("groupName"), QStringLiteral("ownerName"), QStringLiteral("companyName"),
-            QStringLiteral("primaryEMail"), QStringLiteral("contactNo"), QStringLiteral("website")};
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        QCOMPARE(find<QLineEdit>(fields.at(i))->text(), kept.at(i));
+    for (qsizetype i = 0; i < registrationFields.size(); ++i)
+        QCOMPARE(find<QLineEdit>(registrationFields.at(i))->text(), kept.at(i));
     QVERIFY(!CompanySuperAccount::isBusyVisible());
+}
+
+void EndToEndTest::awkwardEntriesRegisterAsTyped_data()
+{
+    QTest::addColumn<QStringList>("entries"); // group, owner, company, e-mail, phone, website
+    QTest::newRow("form and URL delimiters") << QStringList{
+        QStringLiteral("Fish & Chips \"Nord\" <Ltd> 100% +=#?"), QStringLiteral("O'Brien & S\u00f8n"),
+        QStringLiteral("\u00dcnal & \u00c7elik A.\u015e. %26 a+b=c"),
+        QStringLiteral("Olga+Sales@Fjord-Fish.example"), QStringLiteral("+47 (22) 33-44.55"),
+        QStringLiteral("https://fjord.example/?a=1&b=2#top")};
+    QTest::newRow("right to left and emoji")
+        << QStringList{QStringLiteral("\u05d3\u05d2\u05d9 \u05d4\u05e4\u05d9\u05d5\u05e8\u05d3 \U0001F41F"),
+               QStringLiteral("\u0623\u0648\u0644\u063a\u0627"),
+               QStringLiteral("\u0634\u0631\u0643\u0629 \U0001F3A3 Ltd"),
+               QStringLiteral("o.l-g_a@fjord-rtl.example"), QStringLiteral("22334455"),
+               QStringLiteral("www.example.org")};
+    QTest::newRow("text that looks encoded") << QStringList{QStringLiteral("=?UTF-8?B?SGk=?= %41%0A"),
+        QStringLiteral("a%2Bb"), QStringLiteral("x&amp;y <b>bold</b>"), QStringLiteral("a%b@percent.example"),
+        QStringLiteral("22334455"), QStringLiteral("www.example.org")};
+}
+
+// What the company typed arrives whole: in the mail, as the user ID it signs in with, and in
+// the group details read back after sign-in. The address again, in other letter case, is the
+// same account.
+void EndToEndTest::awkwardEntriesRegisterAsTyped()
+{
+    QFETCH(QStringList, entries);
+    const QString groupName = entries.at(0), owner = entries.at(1), company = entries.at(2),
+                  email = entries.at(3), website = entries.at(5);
+    registerWith(entries);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Login *>(active()), 15000);
+    QTRY_COMPARE(find<QLabel>(QStringLiteral("message"))->text(), registered);
+
+    const QList<Mail> sent = mails();
+    auto mail = std::find_if(sent.cbegin(), sent.cend(), [&](const Mail &m) { return m.to == email; });
+    QVERIFY2(mail != sent.cend(), qPrintable(email));
+    QCOMPARE(mail->userId, email);
+    QVERIFY2(mail->body.contains(QStringLiteral("Hello %1,").arg(owner)), qPrintable(mail->body));
+    QVERIFY2(mail->body.contains(u'"' + groupName + u'"'), qPrintable(mail->body));
+
+    signIn(mail->userId, mail->password);
+    QTRY_VERIFY_WITH_TIMEOUT(homeShown(), 15000);
+    const VelquorModel *model = VelquorModel::getInstance();
+    QTRY_VERIFY_WITH_TIMEOUT(!model->groupDetails().isAbsent(), 15000);
+    QCOMPARE(model->groupDetails()[u"GROUP_NAME"].text(), groupName);
+    QCOMPARE(model->groupDetails()[u"COMPANY"].text(), company);
+    QCOMPARE(model->groupDetails()[u"WEBSITE"].text(), website);
+    QCOMPARE(model->logedInUserInfo()->name(), owner);
+    QCOMPARE(model->logedInUserInfo()->email(), email);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        alertText().split(u'\n').contains(QStringLiteral("No data found !")), true, 15000);
+    MobileAlert::alertPopUp()->closePopUp();
+
+    VelquorUtility::logout();
+    QStringList again = entries;
+    again[3] = email.toUpper();
+    registerWith(again);
+    QTRY_VERIFY_WITH_TIMEOUT(!alertText().isEmpty(), 15000);
+    QVERIFY2(alertText().contains(QStringLiteral("An account for %1 already exists.").arg(again[3])),
+        qPrintable(alertText()));
+    QVERIFY(qobject_cast<CompanySuperAccount *>(active()));
+    for (qsizetype i = 0; i < registrationFields.size(); ++i)
+        QCOMPARE(find<QLineEdit>(registrationFields.at(i))->text(), again.at(i));
 }
 
 void EndToEndTest::accountRecovery()

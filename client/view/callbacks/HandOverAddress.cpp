@@ -84,7 +84,9 @@ QString HandOverAddress::oneLine(const QString &text)
 
 QUrl HandOverAddress::mailto(const QString &address, const QString &subject, const QString &body)
 {
-    QByteArray url = "mailto:" + QUrl::toPercentEncoding(address, "@");
+    // A blank around an address is no part of it (a phone keyboard's completion leaves one
+    // after the last word, and the contact is stored as typed): the recipient is the address.
+    QByteArray url = "mailto:" + QUrl::toPercentEncoding(address.trimmed(), "@");
     if (!subject.isEmpty() || !body.isEmpty())
         url += "?subject=" + QUrl::toPercentEncoding(oneLine(subject))
             + "&body=" + QUrl::toPercentEncoding(body);

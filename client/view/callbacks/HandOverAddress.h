@@ -26,10 +26,10 @@ public:
     // The dialable form of a typed number, as it goes into a tel: address (a "#" not yet
     // encoded); a null text when it has none.
     static QString dialable(const QString &phoneNo, bool withExtension = true);
-    // "mailto:ADDRESS", with "?subject=...&body=..." when a subject or a body is given. The
-    // subject is one header line: its line breaks (in a company or product name written by
-    // another program, say) become blanks, so a mail program that writes it as it comes
-    // starts no header of another's making.
+    // "mailto:ADDRESS" (without the blanks around it), with "?subject=...&body=..." when a
+    // subject or a body is given. The subject is one header line: its line breaks (in a
+    // company or product name written by another program, say) become blanks, so a mail
+    // program that writes it as it comes starts no header of another's making.
     static QUrl mailto(const QString &address, const QString &subject = {}, const QString &body = {});
 
     HandOverAddress() = delete;

@@ -651,6 +651,36 @@ void CallBackViewTest::handedAddressesKeepTheirParts_data()
         << QStringLiteral("\u05D0@x.example")
         << QStringList{QStringLiteral("subject"), QStringLiteral("body")}
         << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \U0001F600") << QStringLiteral("\u202Eabc \U0001F600");
+    // Read as a form would read them, "+" would become a blank and "%0A" a line break.
+    const QString formLike = QStringLiteral("a+b=c 50% %0ABcc: evil@y.example %20 +1");
+    QTest::newRow("text that looks encoded, a plus in the address")
+        << HandOverAddress::mailto(QStringLiteral("olga+sales@fjord.example"), formLike, formLike)
+        << QStringLiteral("olga+sales@fjord.example")
+        << QStringList{QStringLiteral("subject"), QStringLiteral("body")} << formLike << formLike;
+    QTest::newRow("text that looks encoded, in an SMS")
+        << HandOverAddress::sms(QStringLiteral("+47 1"), formLike) << QStringLiteral("+471")
+        << QStringList{QStringLiteral("body")} << QString() << formLike;
+    QTest::newRow("a domain beyond ASCII")
+        << HandOverAddress::mailto(QStringLiteral("olga@b\u00fccher.example"))
+        << QStringLiteral("olga@b\u00fccher.example") << QStringList() << QString() << QString();
+    // Several addresses in one contact's field are what the callout shows: they stay the
+    // recipients' field, and add no subject, body or other header.
+    QTest::newRow("several addresses") << HandOverAddress::mailto(
+        QStringLiteral("a@x.example, b@y.example;c@z.example"), QStringLiteral("s"), QStringLiteral("b"))
+                                       << QStringLiteral("a@x.example, b@y.example;c@z.example")
+                                       << QStringList{QStringLiteral("subject"), QStringLiteral("body")}
+                                       << QStringLiteral("s") << QStringLiteral("b");
+    // A blank after the address (a phone keyboard's completion adds one) is no part of it.
+    QTest::newRow("blanks around the address")
+        << HandOverAddress::mailto(QStringLiteral(" ase@fjord.example \t"), QString(), QStringLiteral("b"))
+        << QStringLiteral("ase@fjord.example")
+        << QStringList{QStringLiteral("subject"), QStringLiteral("body")} << QString() << QStringLiteral("b");
+    const QString longText = QStringLiteral("\u00c5se & \u4e2d\u6587 \U0001F41F\n").repeated(2000);
+    QTest::newRow("a long message") << HandOverAddress::mailto(
+        QStringLiteral("a@x.example"), QStringLiteral("s"), longText)
+                                    << QStringLiteral("a@x.example")
+                                    << QStringList{QStringLiteral("subject"), QStringLiteral("body")}
+                                    << QStringLiteral("s") << longText;
 }
 
 // Whatever the texts hold, the other program gets exactly the fields we wrote, each whole.
@@ -668,10 +698,17 @@ void CallBackViewTest::handedAddressesKeepTheirParts()
     for (const auto &[key, value] : QUrlQuery(url).queryItems())
         sent << key;
     QCOMPARE(sent, keys);
-    if (keys.contains(u"subject"))
+    // Read back by the raw text and by Qt's own reader alike.
+    QCOMPARE(url.path(QUrl::FullyDecoded), path);
+    const QUrlQuery query(url);
+    if (keys.contains(u"subject")) {
         QCOMPARE(queryValue(url, QStringLiteral("subject")), subject);
-    if (keys.contains(u"body"))
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+    }
+    if (keys.contains(u"body")) {
         QCOMPARE(queryValue(url, QStringLiteral("body")), body);
+        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
+    }
     for (char c : url.toEncoded())
         QVERIFY2(uchar(c) > 0x20 && uchar(c) < 0x80, url.toEncoded().constData());
 }
@@ -714,16 +751,25 @@ void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo_data()
 {
     QTest::addColumn<QString>("entry"); // a view-menu entry, or the name of a callout button
     QTest::addColumn<QString>("alert");
+    QTest::addColumn<QString>("description"); // of the callback's product
     const QString call = DeviceHandOver::refusal(QStringLiteral("tel"));
     const QString sms = DeviceHandOver::refusal(QStringLiteral("sms"));
     const QString mail = DeviceHandOver::refusal(QStringLiteral("mailto"));
-    QTest::newRow("menu, SMS") << CallBackView::SMS << sms;
-    QTest::newRow("menu, call") << CallBackView::CALL << call;
-    QTest::newRow("menu, e-mail") << CallBackView::EMAIL << mail;
-    QTest::newRow("callout, SMS") << QStringLiteral("smsButton") << sms;
-    QTest::newRow("callout, call") << QStringLiteral("callButton") << call;
-    QTest::newRow("callout, e-mail") << QStringLiteral("emailButton") << mail;
-    QTest::newRow("menu, help") << CallBackView::HELP << DeviceHandOver::refusal(QStringLiteral("https"));
+    const QString shortText = QStringLiteral("Fresh & smoked");
+    QTest::newRow("menu, SMS") << CallBackView::SMS << sms << shortText;
+    QTest::newRow("menu, call") << CallBackView::CALL << call << shortText;
+    QTest::newRow("menu, e-mail") << CallBackView::EMAIL << mail << shortText;
+    QTest::newRow("callout, SMS") << QStringLiteral("smsButton") << sms << shortText;
+    QTest::newRow("callout, call") << QStringLiteral("callButton") << call << shortText;
+    QTest::newRow("callout, e-mail") << QStringLiteral("emailButton") << mail << shortText;
+    QTest::newRow("menu, help") << CallBackView::HELP << DeviceHandOver::refusal(QStringLiteral("https"))
+                                << shortText;
+    // Nine bytes a letter once encoded: beyond what a desktop's launcher takes, which is why
+    // it fails there, not for want of an application.
+    const QString longText = QStringLiteral("\u9bad\u9b5a").repeated(8000);
+    QTest::newRow("menu, SMS, too long") << CallBackView::SMS << DeviceHandOver::tooLong() << longText;
+    QTest::newRow("menu, e-mail, too long") << CallBackView::EMAIL << DeviceHandOver::tooLong() << longText;
+    QTest::newRow("callout, e-mail, no message") << QStringLiteral("emailButton") << mail << longText;
 }
 
 // A device without a dialer, messaging, mail application or browser (this offscreen platform
@@ -732,7 +778,9 @@ void CallBackViewTest::aHandOverNothingOnTheDeviceTakesSaysSo()
 {
     QFETCH(QString, entry);
     QFETCH(QString, alert);
+    QFETCH(QString, description);
     caught.reset();
+    f->product->setDescription(description);
     model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
     open();
     tapLine(0);
