@@ -90,10 +90,24 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
     if (m_scrim)
         m_scrim->raise();
     raise();
+    raiseKeptAbove(window);
     place();
     if (!wasOpen) {
         setFocus(Qt::PopupFocusReason);
         Q_EMIT opened();
+    }
+}
+
+void PopUp::raiseKeptAbove(QWidget *window) const
+{
+    if (m_keepsAbove)
+        return;
+    for (PopUp *other : window->findChildren<PopUp *>(Qt::FindDirectChildrenOnly)) {
+        if (other == this || !other->isOpen() || !other->keepsAbove())
+            continue;
+        if (other->m_scrim)
+            other->m_scrim->raise();
+        other->raise();
     }
 }
 
