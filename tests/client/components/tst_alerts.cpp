@@ -164,6 +164,24 @@ private Q_SLOTS:
         MobileAlert::alertPopUp()->closePopUp();
     }
 
+    // An alert left open as the user moves on (the saved alert over a list they leave), then
+    // the device turned upright: the alert, whose screen has gone, is still whole in the
+    // window, in its middle, its button within reach.
+    void anAlertWhoseScreenWentFollowsTheTurnedWindow()
+    {
+        navigator->pushView<FormView>();
+        navigator->finishTransition();
+        MobileAlert::openAlertBox(QStringLiteral("Record updated sucessfully !"));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        navigator->popView();
+        navigator->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        navigator->resize(600, 1024);
+        QTRY_VERIFY(navigator->rect().contains(alert->geometry()));
+        QTRY_COMPARE(alert->geometry().center(), navigator->rect().center());
+        alert->closePopUp();
+    }
+
     void anAlertRaisedWhileItsScreenSlidesInEndsCentred_data()
     {
         QTest::addColumn<bool>("pop");
