@@ -10,6 +10,7 @@
 
 void AllCallBackCommand::execute(const VelquorEvent &)
 {
+    m_request.take();
     VelquorDeligate(self()).loadmyCallBacks();
 }
 
@@ -28,11 +29,17 @@ void AllCallBackCommand::result(const ServiceReply &reply)
     }
     // Also after an empty list: the reminders of callbacks that have left it are withdrawn.
     VelquorUtility::createCallBackNotifications();
-    ScreenState::busy(u"CallBackView", true) = false;
+    endWait();
 }
 
 void AllCallBackCommand::fault(const ServiceFault &)
 {
-    ScreenState::busy(u"CallBackView", true) = false;
+    endWait();
     alertConnectionFailed();
+}
+
+void AllCallBackCommand::endWait() const
+{
+    if (!m_request.overtaken())
+        ScreenState::busy(u"CallBackView", true) = false;
 }

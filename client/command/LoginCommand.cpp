@@ -55,9 +55,14 @@ void LoginCommand::result(const ServiceReply &reply)
 
         if (HomeActionList *actions = model->homeActionCollection())
             HomeActionTable::fill(*actions, user->role());
-        // The one push without the slide.
-        if (ViewNavigator *navigator = model->currentView())
+        // The one push without the slide. Home stands on the login screen, wherever the user
+        // went while the sign-in was on its way (the registration form, tapped meanwhile): a
+        // form left under home would come back on the way out, signed in.
+        if (ViewNavigator *navigator = model->currentView()) {
+            if (navigator->length() > 1)
+                navigator->popToFirstView();
             navigator->pushRegisteredView(QStringLiteral("VelquorHome"), QVariant::fromValue(user));
+        }
     } else {
         ScreenState::loginMessage()
             = QCoreApplication::translate("LoginCommand", "Invalid User ID and Password !");

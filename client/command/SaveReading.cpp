@@ -5,10 +5,19 @@
 #include "toolkit/core/ObservableFlag.h"
 #include "toolkit/core/ObservableText.h"
 
+SaveReading::SaveReading(Outcome outcome)
+    : m_outcome(std::move(outcome)), m_awaited(m_outcome.busy && m_outcome.busy->value())
+{ }
+
+void SaveReading::endWait()
+{
+    if (m_awaited)
+        *m_outcome.busy = false;
+}
+
 void SaveReading::result(const ServiceReply &reply)
 {
-    if (m_outcome.busy)
-        *m_outcome.busy = false;
+    endWait();
     if (reply.result.isText() && reply.result.text() == m_outcome.savedReply) {
         if (!m_outcome.reloadEvent.isEmpty())
             reloadGroupList(m_outcome.reloadEvent);
@@ -23,8 +32,7 @@ void SaveReading::result(const ServiceReply &reply)
 
 void SaveReading::fault(const ServiceFault &)
 {
-    if (m_outcome.busy)
-        *m_outcome.busy = false;
+    endWait();
     if (m_outcome.faultMessage)
         *m_outcome.faultMessage = m_outcome.faultAlert;
     else

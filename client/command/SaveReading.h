@@ -40,11 +40,12 @@ public:
         // A failed call: this alert, or this text written to faultMessage when that is set.
         QString faultAlert = CONNECTION_FAILED;
         ObservableText *faultMessage = nullptr;
-        // The screen's busy flag, cleared after any reply and after a fault; none: no busy display.
+        // The screen's busy flag, cleared after any reply and after a fault of a request sent
+        // while it was raised; none: no busy display.
         ObservableFlag *busy = nullptr;
     };
 
-    explicit SaveReading(Outcome outcome) : m_outcome(std::move(outcome)) { }
+    explicit SaveReading(Outcome outcome);
 
     void result(const ServiceReply &reply) final;
     void fault(const ServiceFault &info) final;
@@ -57,7 +58,13 @@ protected:
     virtual void kept() { }
 
 private:
+    void endWait();
+
     Outcome m_outcome;
+    // Whether a form waits for this very request: it raises the flag as it sends. A request sent
+    // without it (a delete from a management list, which has no busy display) must not end the
+    // wait of a form that has sent meanwhile, whose Save would then send its record again.
+    bool m_awaited = false;
 };
 
 // A save command that sends the record of one event field through one delegate operation.

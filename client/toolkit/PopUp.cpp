@@ -90,10 +90,24 @@ void PopUp::show(QWidget *owner, bool modal, Placement placement)
     if (m_scrim)
         m_scrim->raise();
     raise();
+    raiseKeptAbove(window);
     place();
     if (!wasOpen) {
         setFocus(Qt::PopupFocusReason);
         Q_EMIT opened();
+    }
+}
+
+void PopUp::raiseKeptAbove(QWidget *window) const
+{
+    if (m_keepsAbove)
+        return;
+    for (PopUp *other : window->findChildren<PopUp *>(Qt::FindDirectChildrenOnly)) {
+        if (other == this || !other->isOpen() || !other->keepsAbove())
+            continue;
+        if (other->m_scrim)
+            other->m_scrim->raise();
+        other->raise();
     }
 }
 
@@ -132,13 +146,14 @@ void PopUp::place()
     case Placement::AsIs:
         moveWithinHost(pos());
         break;
-    case Placement::Centered:
-        if (m_owner) {
-            const QPoint topLeft = m_owner->mapTo(window, QPoint(0, 0));
-            moveWithinHost(
-                topLeft + QPoint((m_owner->width() - width()) / 2, (m_owner->height() - height()) / 2));
-        }
+    case Placement::Centered: {
+        // Once the control it was centred over has gone (the screen under an alert left), the
+        // window is what it stays in the middle of, and within, as the window turns.
+        const QWidget *over = m_owner ? m_owner.data() : window;
+        const QPoint topLeft = m_owner ? m_owner->mapTo(window, QPoint(0, 0)) : QPoint(0, 0);
+        moveWithinHost(topLeft + QPoint((over->width() - width()) / 2, (over->height() - height()) / 2));
         break;
+    }
     case Placement::AtPoint:
         moveWithinHost(window->mapFromGlobal(m_globalPos));
         break;

@@ -42,6 +42,12 @@ public:
     bool closeOnFocusLoss() const { return m_closeOnFocusLoss; }
     void setCloseOnFocusLoss(bool close) { m_closeOnFocusLoss = close; }
 
+    // When true, the open pop-up stays above the pop-ups opened after it in its window (and
+    // above a modal one's scrim): a message the user has still to read and dismiss is never
+    // covered by what they opened meanwhile.
+    bool keepsAbove() const { return m_keepsAbove; }
+    void setKeepsAbove(bool above) { m_keepsAbove = above; }
+
 Q_SIGNALS:
     void opened();
     void closed(bool commit, const QVariant &data);
@@ -74,6 +80,8 @@ private:
     void show(QWidget *owner, bool modal, Placement placement);
     void onFocusChanged(QWidget *old, QWidget *now);
     bool contains(const QObject *object) const;
+    // Raises the open pop-ups of `window` that keep above the others over this one.
+    void raiseKeptAbove(QWidget *window) const;
     // The widget an input event is meant for: the receiver, or the widget under a touch.
     static QWidget *inputTarget(QWidget *receiver, const QEvent *event);
 
@@ -88,6 +96,7 @@ private:
     bool m_open = false;
     bool m_modal = false;
     bool m_closeOnFocusLoss = false;
+    bool m_keepsAbove = false;
     bool m_sizeDecided = false;
     bool m_autoSized = false;
     bool m_fitting = false;

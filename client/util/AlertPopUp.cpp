@@ -11,6 +11,9 @@
 AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
 {
     setObjectName(QStringLiteral("alertPopUp"));
+    // Only one alert shows at a time: covered by a pop-up opened after it, it could not be
+    // closed and would swallow every later message unseen.
+    setKeepsAbove(true);
 
     auto *titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("alertTitleBar"));

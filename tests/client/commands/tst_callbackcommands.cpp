@@ -173,8 +173,17 @@ private Q_SLOTS:
     void historyRepliesNobodyWaitsForShowNothing();
     void historyAnswersOnlyTheLatestRequest_data();
     void historyAnswersOnlyTheLatestRequest();
+    void myCallbacksStayBusyUntilTheLatestLoadIsAnswered_data();
+    void myCallbacksStayBusyUntilTheLatestLoadIsAnswered();
 
 private:
+    // Answers one held request and waits for its command to run; any other stays pending.
+    void answerHeld(int request, const ScriptedHttpPeer::Reply &reply)
+    {
+        const int pending = CommandBench::pendingCalls();
+        bench.peer->answerHeld(request, reply);
+        QTRY_COMPARE(CommandBench::pendingCalls(), pending - 1);
+    }
     // Replies held back by the test may wait longer than the bench's short timeout.
     static void waitLongForReplies()
     {
@@ -667,18 +676,12 @@ void TestCallBackCommands::historyAnswersOnlyTheLatestRequest()
     QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
     const int earlier = bench.peer->heldRequests()[0];
     const int latest = bench.peer->heldRequests()[1];
-    // Each answer completes its own call; the other one stays pending.
-    const auto answer = [&](int request, const ScriptedHttpPeer::Reply &reply) {
-        const int pending = CommandBench::pendingCalls();
-        bench.peer->answerHeld(request, reply);
-        QTRY_COMPARE(CommandBench::pendingCalls(), pending - 1);
-    };
     const auto answerEarlier = [&] {
-        answer(earlier,
+        answerHeld(earlier,
             earlierFails ? ScriptedHttpPeer::Reply::drop()
                          : ScriptedHttpPeer::Reply::xml(callbacks({31, 32})));
     };
-    const auto answerLatest = [&] { answer(latest, ScriptedHttpPeer::Reply::xml(callbacks({51}))); };
+    const auto answerLatest = [&] { answerHeld(latest, ScriptedHttpPeer::Reply::xml(callbacks({51}))); };
     if (latestFirst) {
         answerLatest();
         answerEarlier();
@@ -694,6 +697,50 @@ void TestCallBackCommands::historyAnswersOnlyTheLatestRequest()
     QCOMPARE(openHistories(), 1);
     QCOMPARE(CommandBench::alertText(), QString());
     QVERIFY(!ScreenState::busy(u"EmployeeCallBackHistory").value());
+}
+
+void TestCallBackCommands::myCallbacksStayBusyUntilTheLatestLoadIsAnswered_data()
+{
+    QTest::addColumn<bool>("latestFirst");
+    QTest::addColumn<bool>("earlierFails");
+    QTest::addColumn<bool>("latestFails");
+    QTest::newRow("answered in order") << false << false << false;
+    QTest::newRow("the latest answered first") << true << false << false;
+    QTest::newRow("the earlier fails") << false << true << false;
+    QTest::newRow("the latest fails") << false << false << true;
+}
+
+// Refresh tapped while the screen's own load is still on its way (or the ten-minute load
+// meets the screen's): the busy display stays until the load sent last is answered, so the
+// user is not shown a list as loaded that is about to change.
+void TestCallBackCommands::myCallbacksStayBusyUntilTheLatestLoadIsAnswered()
+{
+    QFETCH(bool, latestFirst);
+    QFETCH(bool, earlierFails);
+    QFETCH(bool, latestFails);
+    waitLongForReplies();
+    for (int i = 0; i < 2; ++i)
+        bench.peer->enqueue(QStringLiteral("myCallBacksService"), ScriptedHttpPeer::Reply::hold());
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    dispatchLoad(VelquorEvent::LOAD_MY_CALLBACK_EVENT);
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
+    const int earlier = bench.peer->heldRequests()[0];
+    const int latest = bench.peer->heldRequests()[1];
+    const auto reply = [](bool fails, int id) {
+        return fails ? ScriptedHttpPeer::Reply::drop() : ScriptedHttpPeer::Reply::xml(callbacks({id}));
+    };
+
+    if (latestFirst) {
+        answerHeld(latest, reply(latestFails, 51));
+        QVERIFY(!ScreenState::busy(u"CallBackView").value());
+        answerHeld(earlier, reply(earlierFails, 31));
+    } else {
+        answerHeld(earlier, reply(earlierFails, 31));
+        QVERIFY(ScreenState::busy(u"CallBackView").value());
+        answerHeld(latest, reply(latestFails, 51));
+    }
+    QVERIFY(!ScreenState::busy(u"CallBackView").value());
 }
 
 QTEST_MAIN(TestCallBackCommands)

@@ -186,6 +186,8 @@ private Q_SLOTS:
     void saveFaults();
     void savedCompanyArrivesWithTheReload();
     void deleteFromAListPopsTheList();
+    void aDeleteAnsweredMeanwhileLeavesTheFormWaiting_data();
+    void aDeleteAnsweredMeanwhileLeavesTheFormWaiting();
     void saveOutcomeOfItsOwn_data();
     void saveOutcomeOfItsOwn();
     void anEditTheServerDidNotKeepLeavesTheModelsRecord_data();
@@ -472,6 +474,48 @@ void TestMasterDataCommands::deleteFromAListPopsTheList()
                  .first()
                  .value(QStringLiteral("IS_ACTIVE")),
         QStringLiteral("false"));
+}
+
+void TestMasterDataCommands::aDeleteAnsweredMeanwhileLeavesTheFormWaiting_data()
+{
+    QTest::addColumn<ScriptedHttpPeer::Reply>("deleteReply");
+    QTest::newRow("deleted") << ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully"));
+    QTest::newRow("refused") << ScriptedHttpPeer::Reply::text(QStringLiteral("Not allowed."));
+    QTest::newRow("failed") << ScriptedHttpPeer::Reply::drop();
+}
+
+// A delete tapped in a list on a slow network, then a new record entered and saved while the
+// delete is still on its way: the delete's answer must not end the form's wait, or a second
+// tap of Save would send the same record again and store it twice.
+void TestMasterDataCommands::aDeleteAnsweredMeanwhileLeavesTheFormWaiting()
+{
+    QFETCH(ScriptedHttpPeer::Reply, deleteReply);
+    bench.peer->enqueue(QStringLiteral("productEditService"), ScriptedHttpPeer::Reply::hold());
+    bench.peer->enqueue(QStringLiteral("productSaveService"), ScriptedHttpPeer::Reply::hold());
+    bench.peer->enqueue(
+        QStringLiteral("loadAllGroupProductsService"), ScriptedHttpPeer::Reply::xml("<group_data/>"));
+    bench.peer->enqueue(
+        QStringLiteral("loadAllGroupProductsService"), ScriptedHttpPeer::Reply::xml("<group_data/>"));
+
+    ScreenState::awaitingReply(u"MasterDataForm") = false;
+    VelquorEvent retire(VelquorEvent::EDIT_PRODUCT_EVENT);
+    retire.newProductVo = std::make_shared<ProductVo>();
+    retire.newProductVo->setIsActive(false);
+    retire.dispatch(); // as the list sends it: nothing waits with a flag
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 1);
+    ScreenState::awaitingReply(u"MasterDataForm") = true; // as the add form does as it sends
+    VelquorEvent add(VelquorEvent::ADD_PRODUCT_EVENT);
+    add.newProductVo = std::make_shared<ProductVo>();
+    add.dispatch();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), 2);
+    const QList<int> held = bench.peer->heldRequests();
+
+    bench.peer->answerHeld(held[0], deleteReply);
+    QTRY_COMPARE(CommandBench::pendingCalls(), 1);
+    QVERIFY(ScreenState::awaitingReply(u"MasterDataForm").value());
+    bench.peer->answerHeld(held[1], ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
+    SETTLE();
+    QVERIFY(!ScreenState::awaitingReply(u"MasterDataForm").value());
 }
 
 void TestMasterDataCommands::saveOutcomeOfItsOwn_data()

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void loginFault_data();
     void loginFault();
     void twoLoginsAreTwoCommands();
+    void aSignInAnsweredAwayFromTheLoginScreenOpensHomeOnIt_data();
+    void aSignInAnsweredAwayFromTheLoginScreenOpensHomeOnIt();
     void refreshTimer();
     void serverEndsTheSignIn_data();
     void serverEndsTheSignIn();
@@ -512,6 +514,37 @@ void TestSignInCommands::twoLoginsAreTwoCommands()
     QTRY_VERIFY(VelquorModel::getInstance()->logedInUserInfo());
     QCOMPARE(bench.navigator->length(), 2);
     SETTLE();
+}
+
+void TestSignInCommands::aSignInAnsweredAwayFromTheLoginScreenOpensHomeOnIt_data()
+{
+    QTest::addColumn<bool>("twice"); // the sign-in tapped again before the first was answered
+    QTest::newRow("the registration form opened meanwhile") << false;
+    QTest::newRow("two sign-ins answered") << true;
+}
+
+// Sign in tapped on a slow network, then the user moves on before the answer comes: home
+// opens on the login screen alone, and Back or sign-out leads nowhere else.
+void TestSignInCommands::aSignInAnsweredAwayFromTheLoginScreenOpensHomeOnIt()
+{
+    QFETCH(bool, twice);
+    const int logins = twice ? 2 : 1;
+    for (int i = 0; i < logins; ++i)
+        bench.peer->enqueue(QStringLiteral("loginService"), ScriptedHttpPeer::Reply::hold());
+    for (int i = 0; i < logins; ++i)
+        dispatchLogin();
+    QTRY_COMPARE(bench.peer->heldRequests().size(), logins);
+    const QList<int> held = bench.peer->heldRequests();
+    if (!twice)
+        bench.navigator->pushView<CompanySuperAccount>();
+    for (int i = 0; i < logins; ++i) {
+        answerFollowUps();
+        bench.peer->answerHeld(held[i], ScriptedHttpPeer::Reply::xml(loginReply(Constants::ADMIN_ROLE)));
+        QTRY_COMPARE(bench.navigator->viewClassNames().value(1), QStringLiteral("VelquorHome"));
+    }
+    SETTLE();
+    QCOMPARE(bench.navigator->viewClassNames(),
+        (QStringList{QStringLiteral("Login"), QStringLiteral("VelquorHome")}));
 }
 
 void TestSignInCommands::refreshTimer()

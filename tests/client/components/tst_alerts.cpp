@@ -1,6 +1,7 @@
 #include "model/VelquorModel.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/BusyIndicator.h"
+#include "toolkit/PopUp.h"
 #include "toolkit/Theme.h"
 #include "toolkit/View.h"
 #include "toolkit/ViewNavigator.h"
@@ -161,6 +162,24 @@ private Q_SLOTS:
         QVERIFY(MobileAlert::alertPopUp()->isVisible());
         QCOMPARE(MobileAlert::alertPopUp()->alertMessage(), QStringLiteral("Second"));
         MobileAlert::alertPopUp()->closePopUp();
+    }
+
+    // An alert left open as the user moves on (the saved alert over a list they leave), then
+    // the device turned upright: the alert, whose screen has gone, is still whole in the
+    // window, in its middle, its button within reach.
+    void anAlertWhoseScreenWentFollowsTheTurnedWindow()
+    {
+        navigator->pushView<FormView>();
+        navigator->finishTransition();
+        MobileAlert::openAlertBox(QStringLiteral("Record updated sucessfully !"));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        navigator->popView();
+        navigator->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        navigator->resize(600, 1024);
+        QTRY_VERIFY(navigator->rect().contains(alert->geometry()));
+        QTRY_COMPARE(alert->geometry().center(), navigator->rect().center());
+        alert->closePopUp();
     }
 
     void anAlertRaisedWhileItsScreenSlidesInEndsCentred_data()
@@ -380,6 +399,42 @@ private Q_SLOTS:
         // What a screen reader reads out is what the label draws.
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), message);
         MobileAlert::alertPopUp()->closePopUp();
+    }
+
+    void anAlertStaysAbovePopUpsOpenedAfterIt_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("a modal pop-up (the account-info form)") << true;
+        QTest::newRow("a pick list") << false;
+    }
+    // A failed request's alert still open when the user opens a pop-up over the screen: the
+    // alert stays on top, its button and close control within reach. Under the pop-up (and the
+    // scrim of a modal one) it could not be closed, and every later alert, the outcome of
+    // what the pop-up sends among them, would be dropped unseen.
+    void anAlertStaysAbovePopUpsOpenedAfterIt()
+    {
+        QFETCH(bool, modal);
+        MobileAlert::openAlertBox(QStringLiteral("Unable to connect to the server!"));
+        AlertPopUp *alert = MobileAlert::alertPopUp();
+        PopUp later(view);
+        later.resize(700, 500);
+        later.openCentered(view, modal);
+        QWidget *window = navigator->window();
+        const auto under = [&](const char *name) {
+            auto *control = find<QWidget>(alert, name);
+            return window->childAt(control->mapTo(window, control->rect().center())) == control;
+        };
+        QVERIFY(under("okButton"));
+        QVERIFY(under("closeButton"));
+
+        QTest::mouseClick(find<QPushButton>(alert, "okButton"), Qt::LeftButton);
+        QVERIFY(!alert->isOpen());
+        QVERIFY(later.isOpen());
+        MobileAlert::openAlertBox(QStringLiteral("Mail sent"));
+        QVERIFY(under("okButton")); // over the pop-up it was raised over
+        QTest::mouseClick(find<QPushButton>(view, "save"), Qt::LeftButton);
+        QCOMPARE(view->taps, modal ? 0 : 1);
+        alert->closePopUp();
     }
 
     void busyDisplayFollowsTheScreensFlag()

@@ -325,6 +325,63 @@ private Q_SLOTS:
         QCOMPARE(combo->selectedItem(), QVariant(QStringLiteral("TEAM MEMBER")));
     }
 
+    void aListLoadedAgainWhileOpen_data()
+    {
+        QTest::addColumn<QString>("reload");
+        QTest::addColumn<QString>("shown"); // the box, and the choice's name; empty: none
+        QTest::newRow("the choice comes back as a new record") << "new records"
+                                                               << "";
+        QTest::newRow("a record added above the choice") << "insert above"
+                                                         << "Brightwater";
+        QTest::newRow("another record removed") << "remove other"
+                                                << "Brightwater";
+        QTest::newRow("the list emptied") << "clear"
+                                          << "";
+    }
+    // A company list loaded again (after a save elsewhere, a sign-in's late load) while the
+    // user has its list open: what is marked and what the box says still name one record, and
+    // a tap picks the record under the finger.
+    void aListLoadedAgainWhileOpen()
+    {
+        QFETCH(QString, reload);
+        QFETCH(QString, shown);
+        CompanyVoList companies;
+        companies.setRecords({company(QStringLiteral("Orvendal Ltd")), company(QStringLiteral("Brightwater")),
+            company(QStringLiteral("Caldera"))});
+        combo->setDataProvider(&companies);
+        combo->setLabelField(QStringLiteral("companyName"));
+        combo->setSelectedItem(combo->itemAt(1));
+        combo->displayDropDown();
+        QListView *list = combo->displayComboPopup()->displayList();
+
+        if (reload == QLatin1String("new records"))
+            companies.setRecords(
+                {company(QStringLiteral("Orvendal Ltd")), company(QStringLiteral("Brightwater"))});
+        else if (reload == QLatin1String("insert above"))
+            companies.insert(0, company(QStringLiteral("Aster")));
+        else if (reload == QLatin1String("remove other"))
+            companies.removeAt(2);
+        else
+            companies.clear();
+
+        QCOMPARE(combo->inputBox()->text(), shown);
+        const auto *chosen = combo->selectedRecord<CompanyVo>();
+        QCOMPARE(chosen ? chosen->companyName() : QString(), shown);
+        const QModelIndexList marked = list->selectionModel()->selectedRows();
+        QCOMPARE(marked.isEmpty() ? QString() : combo->itemLabel(combo->itemAt(marked.first().row())), shown);
+        other->setFocus();
+        QCOMPARE(combo->displayComboPopup()->isOpen(), shown.isEmpty());
+        QCOMPARE(combo->inputBox()->text(), shown);
+        if (companies.rowCount() == 0)
+            return;
+        QSignalSpy picks(combo, &MobileComboBox::mobileComboChangeEvent);
+        combo->displayDropDown();
+        clickRow(0);
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(combo->selectedRecord<CompanyVo>(), companies.at(0).get());
+        QCOMPARE(combo->inputBox()->text(), companies.at(0)->companyName());
+    }
+
     void typedTextChangesNothing()
     {
         pick(1);

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void backKeyNeverLeavesAScreen();
     void controlsAreFingerSized_data();
     void controlsAreFingerSized();
+    void screensLeftInAHurryAreFreed();
 };
 
 void ShellTest::startsOnTheLoginScreenInLandscape()
@@ -328,6 +329,60 @@ void ShellTest::backKeyNeverLeavesAScreen()
 }
 
 QTEST_MAIN(ShellTest)
+namespace {
+// What lives in the application now: every object under it and under its windows.
+int liveObjects()
+{
+    int count = int(qApp->findChildren<QObject *>().size());
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        count += 1 + int(top->findChildren<QObject *>().size());
+    return count;
+}
+} // namespace
+
+// A user on a slow network opening screen after screen from home and backing out of each
+// before its slide (or its load) has finished: every screen left is freed with its lists,
+// models, pop-ups and callouts, so a day of it costs nothing, and the stack is back to home.
+void ShellTest::screensLeftInAHurryAreFreed()
+{
+    ScreenFixture f;
+    // The loads the screens send on creation go nowhere: none is answered.
+    for (const QString &type : VelquorEvent::types())
+        VelquorController::getInstance()->addCommand<RecordingCommand>(type);
+    auto user = std::make_shared<UserVO>();
+    user->setUserID(8);
+    user->setGroupID(2);
+    user->setName(QStringLiteral("Ada"));
+    user->setRole(QStringLiteral("ADMIN"));
+    VelquorModel::getInstance()->setLogedInUserInfo(user);
+    f.navigator()->pushRegisteredView(QStringLiteral("VelquorHome"), QVariant::fromValue(user));
+    f.settle();
+
+    const QStringList screens = {QStringLiteral("CallBackView"), QStringLiteral("AddCallBack"),
+        QStringLiteral("AssignCallBack"), QStringLiteral("Reporting"), QStringLiteral("EmployeeManagement"),
+        QStringLiteral("CompanyManagement"), QStringLiteral("UserManagement"),
+        QStringLiteral("ProductManagement")};
+    const auto round = [&] {
+        for (const QString &screen : screens) {
+            QVERIFY(f.navigator()->pushRegisteredView(screen, {}, VelquorUtility::getSlideViewTransition()));
+            VelquorUtility::goBack(); // while it still slides in
+        }
+        f.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // The first rounds make what the program keeps once made (the shared alert, say) and let
+    // go of what the start left behind.
+    round();
+    round();
+    const int settled = liveObjects();
+    for (int i = 0; i < 3; ++i)
+        round();
+    QCOMPARE(f.navigator()->viewClassNames(),
+        (QStringList{QStringLiteral("Login"), QStringLiteral("VelquorHome")}));
+    QCOMPARE(liveObjects(), settled);
+    VelquorModel::getInstance()->setLogedInUserInfo(nullptr);
+}
+
 #include "tst_shell.moc"
 
 void ShellTest::controlsAreFingerSized_data()
