@@ -232,17 +232,21 @@ void ManagementList::openRecordActions()
     m_managementCallout->openOn(m_list, false);
 }
 
+void ManagementList::openRecordActionsOn(const QModelIndex &row)
+{
+    if (!row.isValid())
+        return;
+    m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    m_managementCallout->closePopUp();
+    openRecordActions();
+}
+
 bool ManagementList::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_list && watched == m_list && isRecordActionsKey(event)) {
         // The row the keyboard stands on, which moving with the arrows selects; one reached
         // by Tab alone is current but not selected yet.
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid()) {
-            m_list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-            m_managementCallout->closePopUp();
-            openRecordActions();
-        }
+        openRecordActionsOn(m_list->currentIndex());
         event->accept();
         return true;
     }
@@ -250,6 +254,14 @@ bool ManagementList::eventFilter(QObject *watched, QEvent *event)
         return View::eventFilter(watched, event);
     const int slack = QApplication::startDragDistance();
     switch (event->type()) {
+    case QEvent::ContextMenu: {
+        // A right click asks for the actions of the row under the pointer, as holding it
+        // does; one below the last row asks for nothing.
+        const auto *request = static_cast<const QContextMenuEvent *>(event);
+        openRecordActionsOn(m_list->indexAt(request->pos()));
+        event->accept();
+        return true;
+    }
     case QEvent::TouchBegin: {
         const auto *touch = static_cast<QTouchEvent *>(event);
         if (touch->points().isEmpty())
