@@ -41,6 +41,8 @@ void ManagementList::createChildren()
     m_searchCriteria = new QLineEdit;
     m_searchCriteria->setObjectName(QStringLiteral("searchCriteria"));
     m_searchCriteria->setPlaceholderText(tr("Search"));
+    // No label beside it: the prompt names the field, to a screen reader too.
+    m_searchCriteria->setAccessibleName(m_searchCriteria->placeholderText());
     m_searchCriteria->setClearButtonEnabled(true);
     // The field's clear button shows only an icon: its action's text is what a screen reader says.
     if (auto *clear = m_searchCriteria->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
