@@ -77,11 +77,14 @@ void ManagementList::createChildren()
 
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("managementList"));
-    if (hasSecondLine())
-        m_list->setItemDelegate(
-            new ManagementRowDelegate([this](const QObject &record) { return secondLine(record); }, m_list));
-    else
+    if (hasSecondLine()) {
+        const auto second = [this](const QObject &record) { return secondLine(record); };
+        m_list->setItemDelegate(new ManagementRowDelegate(second, m_list));
+        // What the row shows under the label, a screen reader reads out too.
+        m_shown->setDescription(second);
+    } else {
         m_list->setItemDelegate(new ManagementRowDelegate({}, m_list));
+    }
     m_list->setModel(m_shown);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

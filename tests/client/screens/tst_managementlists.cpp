@@ -77,6 +77,8 @@ private Q_SLOTS:
     void longPressOpensTheCalloutOnTheSelectedRecord();
     void rightClickOpensTheActionsOfTheRowUnderThePointer_data();
     void rightClickOpensTheActionsOfTheRowUnderThePointer();
+    void aScreenReaderReadsARowAsItIsShown_data();
+    void aScreenReaderReadsARowAsItIsShown();
     void calloutIconsOpenTheForms();
     void userCalloutStaysOpenUntilTheListIsTouched();
 
@@ -512,6 +514,38 @@ void ManagementListsTest::rightClickOpensTheActionsOfTheRowUnderThePointer()
     QCOMPARE(actions->verticalPosition(), Callout::Start);
     QCOMPARE(actions->horizontalPosition(), Callout::Middle);
     QVERIFY(!list->timer());
+}
+
+void ManagementListsTest::aScreenReaderReadsARowAsItIsShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description"); // the line under the name; none for one-line rows
+    QTest::newRow("a contact") << QStringLiteral("contacts") << 1 << QStringLiteral("Bob Stone") << QString();
+    QTest::newRow("a deleted contact")
+        << QStringLiteral("contacts") << 3 << QStringLiteral("Annette Gone (deleted)") << QString();
+    QTest::newRow("a user, with user name and role")
+        << QStringLiteral("users") << 1 << QStringLiteral("Mia Manager")
+        << QStringLiteral("mia.m  \u00b7  TEAM MEMBER");
+    QTest::newRow("a product, with its description")
+        << QStringLiteral("products") << 1 << QStringLiteral("Widget Pro")
+        << QStringLiteral("the widget for professionals");
+}
+
+void ManagementListsTest::aScreenReaderReadsARowAsItIsShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    ManagementList *list = open(kind);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(list->list());
+    QVERIFY(spoken && spoken->tableInterface());
+    QAccessibleInterface *line = spoken->tableInterface()->cellAt(row, 0);
+    QVERIFY(line);
+    QCOMPARE(line->text(QAccessible::Name), name);
+    QCOMPARE(line->text(QAccessible::Description), description);
 }
 
 void ManagementListsTest::calloutIconsOpenTheForms()
