@@ -1,28 +1,10 @@
 // Every screen as a screen reader meets it: each control that acts says what it is and what
 // it does, each list line says what it shows, what a colour tells is said in words too, an
 // alert is announced as one, and the report's numbers can be read, not only seen.
-#include "client/callbacks/CallBackScreenFixture.h"
+#include "ScreenWalk.h"
 
-#include "Constants.h"
-#include "ResetAccountInfo.h"
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/skins/ComoboxSkin.h"
-#include "util/AlertPopUp.h"
-#include "util/MobileAlert.h"
-#include "view/ManagementCallout.h"
-#include "view/ManagementFilterModel.h"
-#include "view/ManagementList.h"
-#include "view/callbacks/AddCallBack.h"
-#include "view/callbacks/AssignCallBack.h"
-#include "view/callbacks/CallBackFeedback.h"
-#include "view/callbacks/CallBackView.h"
-#include "view/callbacks/EmployeeCallBackHistory.h"
-#include "view/company/CompanyManagement.h"
-#include "view/employee/EmployeeManagement.h"
-#include "view/product/ProductManagement.h"
-#include "view/reporting/ReportVo.h"
-#include "view/reporting/Reporting.h"
-#include "view/user/UserManagement.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -111,18 +93,8 @@ class ScreenReaderTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<CallBackScreenFixture> f;
+    std::unique_ptr<ScreenWalk> f;
     VelquorModel *model() const { return VelquorModel::getInstance(); }
-
-    template <class Screen> void push(const QVariant &data = {})
-    {
-        f->navigator()->pushView<Screen>(data);
-        f->settle();
-        QCoreApplication::processEvents();
-    }
-    void openManagementList(const QString &kind, bool withActions);
-    // Opens what a row of the table names; the widget whose window is then looked at.
-    void open(const QString &what);
 
 private Q_SLOTS:
     void init();
@@ -135,102 +107,25 @@ private Q_SLOTS:
 
 void ScreenReaderTest::init()
 {
-    f = std::make_unique<CallBackScreenFixture>();
-    for (const QString &type : VelquorEvent::types())
-        VelquorController::getInstance()->addCommand<RecordingCommand>(type);
-    model()->allGroupUsersCollection()->appendRecords(
-        {f->user, records::user(9, QStringLiteral("Tom Berg"), 8)});
-    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
-    model()->allmyCallBacks()->append(CallBackScreenFixture::due(2, -90));
-    auto *toAssign = new CallBackVoList;
-    toAssign->append(CallBackScreenFixture::due(3, 600));
-    model()->setAllCallbacksToAssign(toAssign);
-    QList<std::shared_ptr<ReportVo>> rows;
-    rows << std::make_shared<ReportVo>(ReportVo{QStringLiteral("No Answer"), {}, 3})
-         << std::make_shared<ReportVo>(ReportVo{QStringLiteral("Sent E-Mail"), {}, 1});
-    model()->reportCallBacks()->clear();
-    model()->reportCallBacks()->appendRecords(rows);
+    f = std::make_unique<ScreenWalk>();
 }
 
 void ScreenReaderTest::cleanup()
 {
-    if (AlertPopUp *alert = MobileAlert::alertPopUp())
-        alert->closePopUp();
     f.reset();
-}
-
-void ScreenReaderTest::openManagementList(const QString &kind, bool withActions)
-{
-    if (kind == QStringLiteral("contacts"))
-        push<EmployeeManagement>();
-    else if (kind == QStringLiteral("companies"))
-        push<CompanyManagement>();
-    else if (kind == QStringLiteral("products"))
-        push<ProductManagement>();
-    else
-        push<UserManagement>();
-    auto *list = qobject_cast<ManagementList *>(f->active());
-    QVERIFY(list);
-    if (withActions) {
-        list->list()->setCurrentIndex(list->shownRecords()->index(0, 0));
-        list->onTimerComplete();
-        QVERIFY(list->managementCallout()->isOpen());
-    }
-}
-
-void ScreenReaderTest::open(const QString &what)
-{
-    if (what == u"login") {
-        f->navigator()->popToFirstView();
-        f->settle();
-    } else if (what == u"account information") {
-        f->navigator()->popToFirstView();
-        f->settle();
-        QTest::mouseClick(f->find(QStringLiteral("resetLoginCredentialsButton")), Qt::LeftButton);
-        QTRY_VERIFY(f->app->window()->findChild<ResetAccountInfo *>());
-    } else if (what == u"registration") {
-        push<CompanySuperAccount>();
-    } else if (what == u"home") {
-        // as the fixture leaves it
-    } else if (what == u"my callbacks") {
-        push<CallBackView>();
-        qobject_cast<CallBackView *>(f->active())->handleCallBackChange(model()->allmyCallBacks()->at(0));
-    } else if (what == u"call feedback") {
-        push<CallBackFeedback>(QVariant::fromValue(model()->allmyCallBacks()->at(0)));
-    } else if (what == u"add callback") {
-        push<AddCallBack>(Constants::NEW_CALL_BACK);
-    } else if (what == u"assign callbacks") {
-        push<AssignCallBack>();
-    } else if (what == u"reports") {
-        push<Reporting>();
-    } else if (what == u"contact history") {
-        EmployeeCallBackHistory::openOver(f->app->window());
-    } else if (what == u"alert") {
-        MobileAlert::openAlertBox(QStringLiteral("No data found !"));
-    } else if (what.endsWith(u" actions")) {
-        openManagementList(what.section(u' ', 0, 0), true);
-    } else {
-        openManagementList(what, false);
-    }
-    QCoreApplication::processEvents();
 }
 
 void ScreenReaderTest::everyControlSaysWhatItIs_data()
 {
     QTest::addColumn<QString>("what");
-    for (const char *what : {"login", "account information", "registration", "home", "my callbacks",
-             "call feedback", "add callback", "assign callbacks", "reports", "contacts", "contacts actions",
-             "companies", "companies actions", "users", "users actions", "products", "products actions",
-             "contact history", "alert"})
-        QTest::newRow(what) << QString::fromLatin1(what);
+    for (const QString &what : ScreenWalk::stops())
+        QTest::newRow(qPrintable(what)) << what;
 }
 
 void ScreenReaderTest::everyControlSaysWhatItIs()
 {
     QFETCH(QString, what);
-    open(what);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(f->open(what));
     const QStringList faults = silentControls(f->app->window());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n  "))));
 }
@@ -255,7 +150,7 @@ void ScreenReaderTest::anAlertIsSpokenAsOne()
 
 void ScreenReaderTest::aPickListSaysItsRowAndItsChoice()
 {
-    open(QStringLiteral("add callback"));
+    QVERIFY(f->open(QStringLiteral("add callback")));
     auto *combo = f->find<MobileComboBox>(QStringLiteral("companyName"));
     QVERIFY(combo);
     QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(combo->inputBox());

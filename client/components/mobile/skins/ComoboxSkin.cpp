@@ -127,8 +127,10 @@ void ComoboxSkin::setText(const QString &text)
 void ComoboxSkin::setPrompt(const QString &prompt)
 {
     m_prompt = prompt;
-    if (m_promptDisplay)
+    if (m_promptDisplay) {
         m_promptDisplay->setText(prompt);
+        updateGeometry();
+    }
     updateState();
 }
 
@@ -179,12 +181,17 @@ void ComoboxSkin::updateState()
         m_promptDisplay->setObjectName(QStringLiteral("promptDisplay"));
         m_promptDisplay->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_promptDisplay->setContentsMargins(m_textDisplay->textMargins());
+        // A long prompt in a phone's narrow box, or in large type, goes on over the next
+        // line, and the box grows to hold it (heightForWidth), rather than being cut off.
+        m_promptDisplay->setWordWrap(true);
         m_promptDisplay->raise();
         m_arrowImage->raise();
         m_promptDisplay->show();
+        updateGeometry();
     } else if (!withPrompt && m_promptDisplay) {
         delete m_promptDisplay;
         m_promptDisplay = nullptr;
+        updateGeometry();
     }
 
     // The disabled states ("disabledStates") draw everything at half opacity.
@@ -291,6 +298,20 @@ void ComoboxSkin::keyPressEvent(QKeyEvent *event)
 QSize ComoboxSkin::sizeHint() const
 {
     return {240, qMax(48, m_textDisplay->sizeHint().height() + 2)};
+}
+
+bool ComoboxSkin::hasHeightForWidth() const
+{
+    return m_promptDisplay != nullptr;
+}
+
+int ComoboxSkin::heightForWidth(int width) const
+{
+    const int line = sizeHint().height();
+    if (!m_promptDisplay)
+        return line;
+    const int inset = borderVisible() ? 2 : 0;
+    return qMax(line, m_promptDisplay->heightForWidth(width - inset) + inset);
 }
 
 QSize ComoboxSkin::minimumSizeHint() const
