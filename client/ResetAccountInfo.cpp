@@ -26,6 +26,8 @@ ResetAccountInfo::ResetAccountInfo(Login *log) : PopUp(log), log(log)
     emailID = new QLineEdit;
     emailID->setObjectName(QStringLiteral("emailID"));
     emailID->setPlaceholderText(tr("E-mail address"));
+    // The row has no label: the prompt says what the field is for, to a screen reader too.
+    emailID->setAccessibleName(emailID->placeholderText());
     connect(emailID, &QLineEdit::returnPressed, this, &ResetAccountInfo::sendInfo);
 
     cancelBtn = new QPushButton(tr("Cancel"));

@@ -2,6 +2,27 @@
 
 #include "Constants.h"
 
+#include <QCoreApplication>
+
+namespace {
+constexpr const char *context = "HomeActionTable";
+
+// A text marked for translation but kept in English here: the label is the key a chosen
+// action is looked up by, so a tile's texts are translated only where they are shown.
+QString key(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+HomeAction HomeActionTable::shown(const HomeAction &action)
+{
+    HomeAction translated = action;
+    translated.label = QCoreApplication::translate(context, action.label.toUtf8().constData());
+    translated.message = QCoreApplication::translate(context, action.message.toUtf8().constData());
+    return translated;
+}
+
 const QList<HomeActionTable::Row> &HomeActionTable::rows()
 {
     const QString admin = Constants::ADMIN_ROLE;
@@ -9,35 +30,38 @@ const QList<HomeActionTable::Row> &HomeActionTable::rows()
     const QString team = Constants::TEAM_MEMBER_ROLE;
     // One row per action: {label, message, icon}, roles, screen class, screen data.
     static const QList<Row> table = {
-        {{QStringLiteral("My Callbacks"),
-             QStringLiteral("Click here to see your all call backs to customers."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "My Callbacks")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to see your all call backs to customers.")),
              QStringLiteral("mycallbackImage")},
             {admin, manager, team}, QStringLiteral("CallBackView")},
-        {{QStringLiteral("Assign Callbacks"),
-             QStringLiteral("Click here to assign call back targets to your team."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "Assign Callbacks")),
+             key(QT_TRANSLATE_NOOP(
+                 "HomeActionTable", "Click here to assign call back targets to your team.")),
              QStringLiteral("assigncallbackImage")},
             {admin, manager}, QStringLiteral("AssignCallBack")},
-        {{QStringLiteral("Add New Callbacks"),
-             QStringLiteral("Click here to add a new Call back to to customer."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "Add New Callbacks")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to add a new Call back to to customer.")),
              QStringLiteral("phoneImage")},
             {admin, manager, team}, QStringLiteral("AddCallBack"), Constants::NEW_CALL_BACK},
-        {{QStringLiteral("Reports"), QStringLiteral("Click here to view your(/team's) sales reports."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "Reports")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to view your(/team's) sales reports.")),
              QStringLiteral("reportImage")},
             {admin, manager, team}, QStringLiteral("Reporting")},
-        {{QStringLiteral("Employee Management"),
-             QStringLiteral("Click here to add/edit/delete Employee imformation."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "Employee Management")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to add/edit/delete Employee imformation.")),
              QStringLiteral("employeeImage")},
             {admin, manager, team}, QStringLiteral("EmployeeManagement")},
-        {{QStringLiteral("Company Management"),
-             QStringLiteral("Click here to add/edit/delete company imformation."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "Company Management")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to add/edit/delete company imformation.")),
              QStringLiteral("companyImage")},
             {admin}, QStringLiteral("CompanyManagement")},
-        {{QStringLiteral("Product Management"),
-             QStringLiteral("Click here to add/edit/delete product imformation."),
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "Product Management")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to add/edit/delete product imformation.")),
              QStringLiteral("productImage")},
             {admin, manager}, QStringLiteral("ProductManagement")},
-        {{QStringLiteral("User Management"),
-             QStringLiteral("Click here to add/edit/delete application users."), QStringLiteral("userImage")},
+        {{key(QT_TRANSLATE_NOOP("HomeActionTable", "User Management")),
+             key(QT_TRANSLATE_NOOP("HomeActionTable", "Click here to add/edit/delete application users.")),
+             QStringLiteral("userImage")},
             {admin}, QStringLiteral("UserManagement")},
     };
     return table;

@@ -27,6 +27,9 @@ public:
 
     // The actions of a role, in list order; none for a text that is no role.
     static QList<HomeAction> actionsFor(const QString &role);
+    // An action with its label and message in the user's language, for showing and saying;
+    // the record itself keeps the English texts, by which rowOf finds its row.
+    static HomeAction shown(const HomeAction &action);
     // The row of an action's label; nullptr for a label of no row.
     static const Row *rowOf(const QString &label);
     // Empties the home list and fills it with the actions of a role, in list order.

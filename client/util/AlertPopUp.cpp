@@ -2,14 +2,31 @@
 
 #include "util/MessageArea.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// A screen reader tells an alert from any other panel by its role.
+QAccessibleInterface *alertInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("AlertPopUp") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+} // namespace
+
 AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
 {
+    static const bool alertRole = [] {
+        QAccessible::installFactory(alertInterface);
+        return true;
+    }();
+    Q_UNUSED(alertRole);
     setObjectName(QStringLiteral("alertPopUp"));
     // Only one alert shows at a time: covered by a pop-up opened after it, it could not be
     // closed and would swallow every later message unseen.
@@ -47,6 +64,12 @@ AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
     layout->addWidget(textArea, 1);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 
+    // Opened, the alert is announced with its message, as a system alert would be.
+    setAccessibleName(title->text());
+    connect(this, &PopUp::opened, this, [this] {
+        QAccessibleEvent announced(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&announced);
+    });
     connect(close, &QToolButton::clicked, this, [this] { closePopUp(); });
     connect(ok, &QPushButton::clicked, this, [this] { closePopUp(true); });
 }
@@ -57,5 +80,6 @@ void AlertPopUp::setAlertMessage(const QString &message)
         return;
     m_alertMessage = message;
     m_text->setText(message);
+    setAccessibleDescription(message);
     Q_EMIT alertMessageChanged(message);
 }

@@ -5,6 +5,9 @@
 PlaceholderLineEdit::PlaceholderLineEdit(const QString &placeholder, bool masked, QWidget *parent)
     : QLineEdit(parent), m_placeholder(placeholder), m_masked(masked)
 {
+    // The placeholder is the field's only label: once typed over it is gone from the screen,
+    // but a screen reader still needs to say what the field is for.
+    setAccessibleName(m_placeholder);
     connect(this, &QLineEdit::textChanged, this, [this] {
         // Text set from outside (typing, clear(), setText) is an entry, not the placeholder.
         if (m_placeholderShown && text() != m_placeholder)

@@ -1,5 +1,6 @@
 #include "view/HomeActionDelegate.h"
 
+#include "model/HomeActionTable.h"
 #include "model/ObservableListModel.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/TextDirection.h"
@@ -14,6 +15,12 @@ constexpr int titleGap = 4;
 constexpr int textPadding = 12;
 constexpr int tileMarginX = 10;
 constexpr int tileMarginY = 8;
+
+// A tile shows its action's texts in the user's language.
+HomeAction shownAction(const QModelIndex &index)
+{
+    return HomeActionTable::shown(index.data(ObservableListModel::RecordRole).value<HomeAction>());
+}
 } // namespace
 
 HomeActionDelegate::TileLayout HomeActionDelegate::layOut(
@@ -80,7 +87,7 @@ void HomeActionDelegate::setTileWidth(int width)
 void HomeActionDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const HomeAction action = index.data(ObservableListModel::RecordRole).value<HomeAction>();
+    const HomeAction action = shownAction(index);
     const TileLayout layout = layOut(action, option.rect, option.font);
     const bool pressed = option.state & (QStyle::State_Selected | QStyle::State_Sunken);
 
@@ -110,6 +117,6 @@ void HomeActionDelegate::paint(
 
 QSize HomeActionDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const HomeAction action = index.data(ObservableListModel::RecordRole).value<HomeAction>();
+    const HomeAction action = shownAction(index);
     return {m_tileWidth, heightFor(action, m_tileWidth, option.font)};
 }

@@ -41,10 +41,12 @@ bool ManagementFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &s
 
 QVariant ManagementFilterModel::data(const QModelIndex &index, int role) const
 {
-    if (role != DeletedRole && role != Qt::AccessibleTextRole)
+    if (role != DeletedRole && role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole)
         return QSortFilterProxyModel::data(index, role);
     const auto *record
         = QSortFilterProxyModel::data(index, ObservableListModel::RecordRole).value<QObject *>();
+    if (role == Qt::AccessibleDescriptionRole)
+        return m_description && record ? QVariant(m_description(*record)) : QVariant();
     const bool deleted = isDeleted(record);
     if (role == DeletedRole)
         return deleted;

@@ -30,6 +30,10 @@ public:
 
     // Applies a new test at once; none shows every record.
     void setTest(Test test);
+    // What a row says under its label (its second line), which a screen reader reads as the
+    // row's description; none: rows without a second line.
+    using Description = std::function<QString(const QObject &record)>;
+    void setDescription(Description description) { m_description = std::move(description); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
@@ -38,4 +42,5 @@ protected:
 
 private:
     Test m_test;
+    Description m_description;
 };

@@ -41,6 +41,8 @@ void ManagementList::createChildren()
     m_searchCriteria = new QLineEdit;
     m_searchCriteria->setObjectName(QStringLiteral("searchCriteria"));
     m_searchCriteria->setPlaceholderText(tr("Search"));
+    // No label beside it: the prompt names the field, to a screen reader too.
+    m_searchCriteria->setAccessibleName(m_searchCriteria->placeholderText());
     m_searchCriteria->setClearButtonEnabled(true);
     // The field's clear button shows only an icon: its action's text is what a screen reader says.
     if (auto *clear = m_searchCriteria->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
@@ -75,11 +77,14 @@ void ManagementList::createChildren()
 
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("managementList"));
-    if (hasSecondLine())
-        m_list->setItemDelegate(
-            new ManagementRowDelegate([this](const QObject &record) { return secondLine(record); }, m_list));
-    else
+    if (hasSecondLine()) {
+        const auto second = [this](const QObject &record) { return secondLine(record); };
+        m_list->setItemDelegate(new ManagementRowDelegate(second, m_list));
+        // What the row shows under the label, a screen reader reads out too.
+        m_shown->setDescription(second);
+    } else {
         m_list->setItemDelegate(new ManagementRowDelegate({}, m_list));
+    }
     m_list->setModel(m_shown);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -232,17 +237,21 @@ void ManagementList::openRecordActions()
     m_managementCallout->openOn(m_list, false);
 }
 
+void ManagementList::openRecordActionsOn(const QModelIndex &row)
+{
+    if (!row.isValid())
+        return;
+    m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    m_managementCallout->closePopUp();
+    openRecordActions();
+}
+
 bool ManagementList::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_list && watched == m_list && isRecordActionsKey(event)) {
         // The row the keyboard stands on, which moving with the arrows selects; one reached
         // by Tab alone is current but not selected yet.
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid()) {
-            m_list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-            m_managementCallout->closePopUp();
-            openRecordActions();
-        }
+        openRecordActionsOn(m_list->currentIndex());
         event->accept();
         return true;
     }
@@ -250,6 +259,14 @@ bool ManagementList::eventFilter(QObject *watched, QEvent *event)
         return View::eventFilter(watched, event);
     const int slack = QApplication::startDragDistance();
     switch (event->type()) {
+    case QEvent::ContextMenu: {
+        // A right click asks for the actions of the row under the pointer, as holding it
+        // does; one below the last row asks for nothing.
+        const auto *request = static_cast<const QContextMenuEvent *>(event);
+        openRecordActionsOn(m_list->indexAt(request->pos()));
+        event->accept();
+        return true;
+    }
     case QEvent::TouchBegin: {
         const auto *touch = static_cast<QTouchEvent *>(event);
         if (touch->points().isEmpty())

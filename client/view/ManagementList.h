@@ -13,6 +13,7 @@ class ManagementFilterModel;
 class ManagementRowDelegate;
 class ObservableListModel;
 class QLineEdit;
+class QModelIndex;
 class QListView;
 class QTimer;
 class QToolButton;
@@ -100,6 +101,9 @@ protected:
 private:
     // The management callout for the selected record, if there is one.
     void openRecordActions();
+    // Selects a row and opens its actions: a held press, Enter, the menu key and a right
+    // click all come here; an invalid row does nothing.
+    void openRecordActionsOn(const QModelIndex &row);
     void startLongPress(const QPoint &at);
     void stopLongPress();
 

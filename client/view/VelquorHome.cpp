@@ -10,6 +10,7 @@
 #include "view/HomeActionDelegate.h"
 
 #include <QApplication>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -43,6 +44,24 @@ QMargins marginsFor(int width)
     const int top = std::clamp(width / 28, 16, 28);
     return {side, top, side, top};
 }
+
+// The actions as a screen reader says them: a tile's title as its name and its message as
+// its description, both in the user's language, as the tile draws them.
+class SpokenActions : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole
+            && role != Qt::AccessibleDescriptionRole)
+            return QIdentityProxyModel::data(index, role);
+        const HomeAction shown = HomeActionTable::shown(
+            QIdentityProxyModel::data(index, ObservableListModel::RecordRole).value<HomeAction>());
+        return role == Qt::AccessibleDescriptionRole ? shown.message : shown.label;
+    }
+};
 } // namespace
 
 VelquorHome::VelquorHome()
@@ -83,6 +102,12 @@ void VelquorHome::createChildren()
     // Not uniform: on a narrow phone a tile is as tall as its wrapped texts need.
     homeList->setSpacing(0);
     QScroller::grabGesture(homeList->viewport(), QScroller::LeftMouseButtonGesture);
+    // A view leaves its old selection model to whoever set the model.
+    QItemSelectionModel *previous = homeList->selectionModel();
+    homeList->setModel(new SpokenActions(homeList));
+    delete previous;
+    connect(homeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &VelquorHome::performAction);
     showActions();
     connect(VelquorModel::getInstance(), &VelquorModel::homeActionCollectionChanged, this,
         &VelquorHome::showActions);
@@ -103,14 +128,9 @@ void VelquorHome::createChildren()
 void VelquorHome::showActions()
 {
     QAbstractItemModel *actions = VelquorModel::getInstance()->homeActionCollection();
-    if (homeList->model() == actions)
-        return;
-    // A view leaves its old selection model to whoever set the model.
-    QItemSelectionModel *previous = homeList->selectionModel();
-    homeList->setModel(actions);
-    delete previous;
-    connect(homeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &VelquorHome::performAction);
+    auto *spoken = static_cast<QIdentityProxyModel *>(homeList->model());
+    if (spoken->sourceModel() != actions)
+        spoken->setSourceModel(actions);
 }
 
 void VelquorHome::performAction()

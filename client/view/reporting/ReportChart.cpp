@@ -222,6 +222,16 @@ void ReportChart::showCentre()
         m_centreCaption->setText(m_total == 1 ? tr("call") : tr("calls"));
         m_centreShare->setText(tr("Tap an outcome"));
     }
+    // The ring and its legend are drawn, not widgets: a screen reader gets their numbers
+    // from the view's name (what the middle shows) and description (the legend's lines).
+    QString name = m_centreNumber->text() + u' ' + m_centreCaption->text();
+    if (m_selected)
+        name += QStringLiteral(", ") + m_centreShare->text();
+    QStringList legend;
+    for (const QPieSlice *slice : m_series->slices())
+        legend << QString::number(int(slice->value())) + u' ' + slice->label();
+    m_view->setAccessibleName(name);
+    m_view->setAccessibleDescription(legend.join(QStringLiteral(", ")));
     placeCentre();
 }
 

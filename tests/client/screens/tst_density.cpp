@@ -1,7 +1,7 @@
+#include "OffscreenScreen.h"
 #include "util/CustomRuntimeDPIProvider.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontInfo>
 #include <QPixmap>
 #include <QScreen>
@@ -39,14 +39,9 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+    if (!useOffscreenScreen(dir, R"({"name": "dense", "x": 0, "y": 0, "width": 1280, "height": 800,
+                                    "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1})"))
         return 1;
-    file.write(R"({"screens": [{"name": "dense", "x": 0, "y": 0, "width": 1280, "height": 800,
-                  "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
 
     CustomRuntimeDPIProvider::apply();
     QApplication app(argc, argv);

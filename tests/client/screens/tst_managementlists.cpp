@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -74,6 +75,10 @@ private Q_SLOTS:
     void deleteAsksAndSendsOnlyAYesToThatQuestion();
     void longPressOpensTheCalloutOnTheSelectedRecord_data();
     void longPressOpensTheCalloutOnTheSelectedRecord();
+    void rightClickOpensTheActionsOfTheRowUnderThePointer_data();
+    void rightClickOpensTheActionsOfTheRowUnderThePointer();
+    void aScreenReaderReadsARowAsItIsShown_data();
+    void aScreenReaderReadsARowAsItIsShown();
     void calloutIconsOpenTheForms();
     void userCalloutStaysOpenUntilTheListIsTouched();
 
@@ -467,6 +472,80 @@ void ManagementListsTest::longPressOpensTheCalloutOnTheSelectedRecord()
     QCOMPARE(list->managementCallout()->horizontalPosition(), Callout::Middle);
     release();
     QVERIFY(list->managementCallout()->isOpen());
+}
+
+void ManagementListsTest::rightClickOpensTheActionsOfTheRowUnderThePointer_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row"); // the row clicked; -1: below the last row
+    QTest::newRow("contacts, second row") << QStringLiteral("contacts") << 1;
+    QTest::newRow("companies, third row") << QStringLiteral("companies") << 2;
+    QTest::newRow("users, first row") << QStringLiteral("users") << 0;
+    QTest::newRow("products, second row") << QStringLiteral("products") << 1;
+    QTest::newRow("contacts, below the rows") << QStringLiteral("contacts") << -1;
+}
+
+void ManagementListsTest::rightClickOpensTheActionsOfTheRowUnderThePointer()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    ManagementList *list = open(kind);
+    QListView *view = list->list();
+    // Another row chosen before: the click is about the row it lands on, not that one.
+    select(list, row == 0 ? 1 : 0);
+    const QRect last = view->visualRect(list->shownRecords()->index(list->shownRecords()->rowCount() - 1, 0));
+    const QPoint at = row >= 0 ? view->visualRect(list->shownRecords()->index(row, 0)).center()
+                               : QPoint(last.center().x(), last.bottom() + 10);
+    QVERIFY(view->viewport()->rect().contains(at));
+    // Through the window, so the click becomes a context-menu request the way it does for
+    // a user.
+    QWindow *window = view->window()->windowHandle();
+    QTest::mouseClick(window, Qt::RightButton, {}, view->viewport()->mapTo(view->window(), at));
+    ManagementCallout *actions = list->managementCallout();
+    if (row < 0) {
+        QVERIFY(!actions->isOpen());
+        return;
+    }
+    QTRY_VERIFY(actions->isOpen());
+    QCOMPARE(actions->currentRecord(), list->selectedRecord());
+    QCOMPARE(actions->currentRecord().get(),
+        list->shownRecords()->index(row, 0).data(ObservableListModel::RecordRole).value<QObject *>());
+    // The same callout as a held press opens: placed the same way, with nothing pending.
+    QCOMPARE(actions->verticalPosition(), Callout::Start);
+    QCOMPARE(actions->horizontalPosition(), Callout::Middle);
+    QVERIFY(!list->timer());
+}
+
+void ManagementListsTest::aScreenReaderReadsARowAsItIsShown_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description"); // the line under the name; none for one-line rows
+    QTest::newRow("a contact") << QStringLiteral("contacts") << 1 << QStringLiteral("Bob Stone") << QString();
+    QTest::newRow("a deleted contact")
+        << QStringLiteral("contacts") << 3 << QStringLiteral("Annette Gone (deleted)") << QString();
+    QTest::newRow("a user, with user name and role")
+        << QStringLiteral("users") << 1 << QStringLiteral("Mia Manager")
+        << QStringLiteral("mia.m  \u00b7  TEAM MEMBER");
+    QTest::newRow("a product, with its description")
+        << QStringLiteral("products") << 1 << QStringLiteral("Widget Pro")
+        << QStringLiteral("the widget for professionals");
+}
+
+void ManagementListsTest::aScreenReaderReadsARowAsItIsShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    ManagementList *list = open(kind);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(list->list());
+    QVERIFY(spoken && spoken->tableInterface());
+    QAccessibleInterface *line = spoken->tableInterface()->cellAt(row, 0);
+    QVERIFY(line);
+    QCOMPARE(line->text(QAccessible::Name), name);
+    QCOMPARE(line->text(QAccessible::Description), description);
 }
 
 void ManagementListsTest::calloutIconsOpenTheForms()

@@ -16,6 +16,7 @@
 #include "view/reporting/ReportVo.h"
 #include "view/reporting/Reporting.h"
 
+#include <QAccessible>
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void theCaptionStaysWithTheReportWhenTheScreenComesBack();
     void anOutcomeKeepsItsLookAcrossReports();
     void tapOnAWedgeNamesItsOutcome();
+    void aScreenReaderReadsTheNumbers();
     void aPickedOutcomesShareNeverReadsAsNoneOrAll_data();
     void aPickedOutcomesShareNeverReadsAsNoneOrAll();
     void busySpinnerFollowsTheFlag();
@@ -446,6 +448,26 @@ void ReportingTest::tapOnAWedgeNamesItsOutcome()
     QCOMPARE(chart()->selectedSlice(), series()->slices()[3]);
     Q_EMIT markers[0]->clicked();
     QCOMPARE(chart()->selectedSlice(), nullptr);
+}
+
+void ReportingTest::aScreenReaderReadsTheNumbers()
+{
+    open();
+    report({0, 0, 9, 3});
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(chart()->chartView());
+    // What the ring's middle shows, and every legend line with its count.
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("12 calls"));
+    QStringList legend;
+    for (qsizetype i = 0; i < rowTypes.size(); ++i)
+        legend << QString::number(i == 2 ? 9 : i == 3 ? 3 : 0) + u' ' + rowTypes.at(i);
+    QCOMPARE(spoken->text(QAccessible::Description), legend.join(QStringLiteral(", ")));
+    // A picked outcome is said with its share; letting go says the total again.
+    Q_EMIT series()->slices()[2]->clicked();
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("9 No Answer, 75% of 12"));
+    Q_EMIT series()->slices()[2]->clicked();
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("12 calls"));
+    report({1});
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("1 call"));
 }
 
 void ReportingTest::aPickedOutcomesShareNeverReadsAsNoneOrAll_data()

@@ -4,6 +4,7 @@
 #include "ScreenFixture.h"
 
 #include "ResetAccountInfo.h"
+#include "model/HomeActionTable.h"
 #include "security/vo/UserVO.h"
 #include "toolkit/PopUp.h"
 
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTranslator>
 #include <QtTest>
 
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void accountInfoPopUpShowsOnlyTranslatedTexts();
     void buttonsWithoutWordsHaveSpokenNames_data() { screensShowOnlyTranslatedTexts_data(); }
     void buttonsWithoutWordsHaveSpokenNames();
+    void homeTilesAreSaidTranslatedAndStillOpenTheirScreens();
 
 private:
     MarkingTranslator m_translator;
@@ -146,6 +149,33 @@ void TranslationsTest::buttonsWithoutWordsHaveSpokenNames()
         QVERIFY2(hasLetter(spoken), qPrintable(button->objectName()));
         QVERIFY2(spoken.startsWith(MarkingTranslator::mark), qPrintable(spoken));
     }
+}
+
+void TranslationsTest::homeTilesAreSaidTranslatedAndStillOpenTheirScreens()
+{
+    const QString role = QStringLiteral("ADMIN");
+    HomeActionTable::fill(*VelquorModel::getInstance()->homeActionCollection(), role);
+    QVERIFY(f->navigator()->pushRegisteredView(QStringLiteral("VelquorHome"), {}));
+    f->settle();
+    auto *list = f->find<QListView>(QStringLiteral("homeList"));
+    QVERIFY(list);
+    const QList<HomeAction> actions = HomeActionTable::actionsFor(role);
+    QCOMPARE(list->model()->rowCount(), actions.size());
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    QVERIFY(table);
+    for (int row = 0; row < actions.size(); ++row) {
+        QAccessibleInterface *tile = table->cellAt(row, 0);
+        QVERIFY(tile);
+        QCOMPARE(tile->text(QAccessible::Name), MarkingTranslator::mark + actions.at(row).label);
+        QCOMPARE(tile->text(QAccessible::Description), MarkingTranslator::mark + actions.at(row).message);
+    }
+    // A translated tile still opens the screen of its action.
+    const int last = int(actions.size()) - 1;
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(last, 0)).center());
+    f->settle();
+    QCOMPARE(f->active()->metaObject()->className(),
+        HomeActionTable::rowOf(actions.at(last).label)->screen.toLatin1());
 }
 
 QTEST_MAIN(TranslationsTest)

@@ -4,6 +4,8 @@
 #include "toolkit/FocusMark.h"
 #include "toolkit/SoftKeyboard.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -15,6 +17,40 @@
 
 namespace {
 constexpr int arrowWidth = 40;
+
+// The box is what the keyboard stops at, so it is what a screen reader says: a combo box
+// named by its form row's label (the combo is that label's buddy), else by its prompt,
+// whose value is the choice shown. Its text display inside is only drawing.
+class AccessibleComboBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleComboBox(ComoboxSkin *box) : QAccessibleWidget(box, QAccessible::ComboBox) { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const ComoboxSkin *>(widget());
+        if (t == QAccessible::Value)
+            return box->text();
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        QString name;
+        if (QWidget *combo = widget()->parentWidget()) {
+            if (QAccessibleInterface *owner = QAccessible::queryAccessibleInterface(combo))
+                name = owner->text(QAccessible::Name);
+        }
+        return name.isEmpty() ? box->prompt() : name;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+};
+
+QAccessibleInterface *comboBoxInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ComoboxSkin") && object->isWidgetType())
+        return new AccessibleComboBox(static_cast<ComoboxSkin *>(object));
+    return nullptr;
+}
 
 QPixmap arrowPixmap(const QColor &colour)
 {
@@ -35,6 +71,11 @@ QPixmap arrowPixmap(const QColor &colour)
 ComoboxSkin::ComoboxSkin(QWidget *parent)
     : QWidget(parent), m_textDisplay(new QLineEdit(this)), m_arrowImage(new QLabel(this))
 {
+    static const bool spoken = [] {
+        QAccessible::installFactory(comboBoxInterface);
+        return true;
+    }();
+    Q_UNUSED(spoken);
     setObjectName(QStringLiteral("inputBox"));
     SoftKeyboard::setSuppressed(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -86,8 +127,10 @@ void ComoboxSkin::setText(const QString &text)
 void ComoboxSkin::setPrompt(const QString &prompt)
 {
     m_prompt = prompt;
-    if (m_promptDisplay)
+    if (m_promptDisplay) {
         m_promptDisplay->setText(prompt);
+        updateGeometry();
+    }
     updateState();
 }
 
@@ -138,12 +181,17 @@ void ComoboxSkin::updateState()
         m_promptDisplay->setObjectName(QStringLiteral("promptDisplay"));
         m_promptDisplay->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_promptDisplay->setContentsMargins(m_textDisplay->textMargins());
+        // A long prompt in a phone's narrow box, or in large type, goes on over the next
+        // line, and the box grows to hold it (heightForWidth), rather than being cut off.
+        m_promptDisplay->setWordWrap(true);
         m_promptDisplay->raise();
         m_arrowImage->raise();
         m_promptDisplay->show();
+        updateGeometry();
     } else if (!withPrompt && m_promptDisplay) {
         delete m_promptDisplay;
         m_promptDisplay = nullptr;
+        updateGeometry();
     }
 
     // The disabled states ("disabledStates") draw everything at half opacity.
@@ -250,6 +298,20 @@ void ComoboxSkin::keyPressEvent(QKeyEvent *event)
 QSize ComoboxSkin::sizeHint() const
 {
     return {240, qMax(48, m_textDisplay->sizeHint().height() + 2)};
+}
+
+bool ComoboxSkin::hasHeightForWidth() const
+{
+    return m_promptDisplay != nullptr;
+}
+
+int ComoboxSkin::heightForWidth(int width) const
+{
+    const int line = sizeHint().height();
+    if (!m_promptDisplay)
+        return line;
+    const int inset = borderVisible() ? 2 : 0;
+    return qMax(line, m_promptDisplay->heightForWidth(width - inset) + inset);
 }
 
 QSize ComoboxSkin::minimumSizeHint() const

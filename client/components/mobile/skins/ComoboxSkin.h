@@ -48,6 +48,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // As tall as a prompt wrapped at that width needs; one line's height otherwise.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void textChanged(const QString &text);
