@@ -348,8 +348,13 @@ private Q_SLOTS:
         QList<uint> shown;
         for (int id : stay)
             shown << service->calls[id - 1].id;
+        // The new call's notification may go out before the one re-sent for a call that stays:
+        // each reminder waits only for the answer to its own earlier notification.
+        const auto added = std::find_if(service->calls.cbegin() + 2, service->calls.cend(),
+            [](const NotificationService::Call &call) { return call.replacesId == 0; });
+        QCOMPARE(added != service->calls.cend(), another);
         if (another)
-            shown << service->calls.last().id;
+            shown << added->id;
         // Compared by size first: Qt 6.4 compares two empty id lists through a null pointer.
         QTRY_COMPARE(service->shown.size(), shown.size());
         if (!shown.isEmpty())
@@ -360,7 +365,7 @@ private Q_SLOTS:
             QCOMPARE(service->closed.contains(service->calls[id - 1].id), !stay.contains(id));
         // A new reminder sounds only when nothing else is left shown.
         if (another)
-            QCOMPARE(service->calls.last().hints.contains(QStringLiteral("sound-name")), stay.isEmpty());
+            QCOMPARE(added->hints.contains(QStringLiteral("sound-name")), stay.isEmpty());
 
         // Opened after it was withdrawn (the service had not closed it yet): nothing opens.
         View *before = f->active();
