@@ -1,5 +1,7 @@
 #include "toolkit/DateFormatter.h"
 
+#include "toolkit/core/LocalTime.h"
+
 DateFormatter::DateFormatter(QString pattern) : m_pattern(std::move(pattern)) { }
 
 QString DateFormatter::format(const QDateTime &moment) const
@@ -9,7 +11,8 @@ QString DateFormatter::format(const QDateTime &moment) const
 
 QString DateFormatter::format(const QDate &date) const
 {
-    return date.isValid() ? format(QDateTime(date, QTime(0, 0))) : QString();
+    // The day's first moment: midnight, or where a clock change skips it the moment after.
+    return date.isValid() ? format(LocalTime::at(date, QTime(0, 0))) : QString();
 }
 
 QString DateFormatter::format(const QVariant &value) const
@@ -33,7 +36,7 @@ QDateTime DateFormatter::parse(const QString &text) const
         // A pattern without a time reads as a date at midnight.
         const QDate date = m_locale.toDate(text.trimmed(), m_pattern);
         if (date.isValid())
-            moment = QDateTime(date, QTime(0, 0));
+            moment = LocalTime::at(date, QTime(0, 0));
     }
     return moment;
 }

@@ -175,7 +175,9 @@ void DateSpinner::step(Part part, int steps)
         return;
     }
     QDate date = m_date.date();
-    QTime time = m_date.time();
+    // A date alone stands for its whole day: a day that a clock change starts at 1:00 must not
+    // hand that hour on to the days stepped to after it.
+    QTime time = m_mode == Date ? QTime(0, 0) : m_date.time();
     int year = date.year();
     int month = date.month();
     int day = date.day();
@@ -189,9 +191,16 @@ void DateSpinner::step(Part part, int steps)
     case Year:
         year = qBound(1, year + steps, 9999);
         break;
-    case Hour:
-        time = QTime(wrap(time.hour() + steps, 0, 23), time.minute(), time.second());
+    case Hour: {
+        // An hour that a daylight-saving change skips is stepped over in the step's direction:
+        // landing past the gap, a step back from the hour after it would stay where it is.
+        int hour = wrap(time.hour() + steps, 0, 23);
+        for (int tries = 0;
+             tries < 24 && !QDateTime(date, QTime(hour, time.minute(), time.second())).isValid(); ++tries)
+            hour = wrap(hour + (steps < 0 ? -1 : 1), 0, 23);
+        time = QTime(hour, time.minute(), time.second());
         break;
+    }
     case Minute: {
         // Wrap over the slots of the step: 0, 15, 30, 45 for steps of 15.
         const int slots = (59 / m_minuteStep) + 1;

@@ -55,7 +55,9 @@ public:
     void setCompact(bool compact);
 
     // Moves one column by `steps` (negative: down), as its buttons do. Day, month,
-    // minute and hour wrap within their range; the day is kept within the month.
+    // minute and hour wrap within their range; the day is kept within the month. An hour
+    // that a daylight-saving change skips is stepped over; showing the date alone, a step
+    // lands on the day's first moment.
     void step(Part part, int steps);
 
 Q_SIGNALS:

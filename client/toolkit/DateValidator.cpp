@@ -1,5 +1,7 @@
 #include "toolkit/DateValidator.h"
 
+#include "toolkit/core/LocalTime.h"
+
 DateValidator::DateValidator(QObject *parent)
     : Validator(parent),
       m_invalidDateError(tr("Enter a date as %1.")),
@@ -15,7 +17,8 @@ QString DateValidator::checkValue(const QVariant &value) const
         moment = value.toDateTime();
         break;
     case QMetaType::QDate:
-        moment = QDateTime(value.toDate(), QTime(0, 0));
+        // A day whose midnight a clock change skips is a date all the same.
+        moment = LocalTime::at(value.toDate(), QTime(0, 0));
         break;
     case QMetaType::QString:
         moment = m_format.parse(value.toString());

@@ -1,6 +1,7 @@
 #include "utility/LocalDates.h"
 
 #include "toolkit/core/Clock.h"
+#include "toolkit/core/LocalTime.h"
 #include "utility/WallClock.h"
 
 #include <stdexcept>
@@ -79,7 +80,9 @@ QString LocalDates::urgencyColor(const QDateTime &due)
         today.year(), today.month(), today.day(), time.hour() + 2, time.minute(), time.second(), time.msec());
     if (compare(inTwoHours, due) >= 0)
         return DUE_SOON_COLOR;
-    if (compare(now.addDays(1), due) >= 0)
+    // The same time tomorrow, on the wall clock: read as every other wall-clock time is, so a
+    // repeated or skipped hour tomorrow reads as it does in the due times.
+    if (compare(LocalTime::at(today.addDays(1), time), due) >= 0)
         return DUE_TODAY_COLOR;
     return DUE_LATER_COLOR;
 }
@@ -87,8 +90,10 @@ QString LocalDates::urgencyColor(const QDateTime &due)
 QDateTime LocalDates::urgencyChangesAt(const QDateTime &due)
 {
     const QString color = urgencyColor(due);
-    if (color == DUE_LATER_COLOR)
-        return due.toLocalTime().addDays(-1);
+    if (color == DUE_LATER_COLOR) {
+        const QDateTime local = due.toLocalTime();
+        return LocalTime::at(local.date().addDays(-1), local.time());
+    }
     if (color == DUE_TODAY_COLOR)
         return WallClock::local(WallClock::readingOf(due).addSecs(-2 * 3600));
     return {};

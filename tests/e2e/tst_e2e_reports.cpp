@@ -8,6 +8,7 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 #include "model/HomeAction.h"
 #include "model/VelquorModel.h"
+#include "support/LocalZone.h"
 #include "toolkit/DateSpinner.h"
 #include "toolkit/core/Clock.h"
 #include "view/VelquorHome.h"
@@ -22,6 +23,7 @@
 #include <QPieSlice>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void reportsCountTheSeededCalls();
     void aPeriodWithoutCallsShowsFourteenZeroRows();
     void aReportAnsweredWhileAwayKeepsItsCaption();
+    void callsInTheHourThatOccursTwiceCountByTheirFirstOccurrence();
 
 private:
     qint64 insert(const QString &sql, const QVariantList &values);
@@ -52,6 +55,9 @@ private:
     Counts chartCounts() const;
 
     qint64 m_lena = 0;
+    qint64 m_maria = 0;
+    qint64 m_group = 0;
+    qint64 m_contact = 0;
 };
 
 void EndToEndReports::initTestCase()
@@ -74,7 +80,7 @@ qint64 EndToEndReports::insert(const QString &sql, const QVariantList &values)
 // 2024 around "now" (14 March, 10:30), one in April.
 void EndToEndReports::seed()
 {
-    const qint64 group
+    const qint64 group = m_group
         = insert(QStringLiteral("INSERT INTO company_groups (group_name, company, primary_email, created_on) "
                                 "VALUES ('Reports Ltd', 'Reports Ltd', 'owner@reports.example', "
                                 "'2024-03-01 08:00:00')"),
@@ -89,7 +95,7 @@ void EndToEndReports::seed()
                 name.toLower() + QStringLiteral("@reports.example"), role,
                 manager ? QVariant(manager) : Database::nullInteger()});
     };
-    const qint64 maria = user(QStringLiteral("Maria"), QStringLiteral("MANAGER"), 0);
+    const qint64 maria = m_maria = user(QStringLiteral("Maria"), QStringLiteral("MANAGER"), 0);
     m_lena = user(QStringLiteral("Lena"), QStringLiteral("TEAM MEMBER"), maria);
     const qint64 tom = user(QStringLiteral("Tom"), QStringLiteral("TEAM MEMBER"), maria);
     const qint64 omar = user(QStringLiteral("Omar"), QStringLiteral("TEAM MEMBER"), 0);
@@ -98,7 +104,7 @@ void EndToEndReports::seed()
             "INSERT INTO companies (group_id, company_name, country, category) VALUES (?, 'Acme', 'Norway', "
             "'Export/Import')"),
         {group});
-    const qint64 contact = insert(
+    const qint64 contact = m_contact = insert(
         QStringLiteral(
             "INSERT INTO employees (group_id, company_id, name, phone_no) VALUES (?, ?, 'Ann', '+47 555')"),
         {group, company});
@@ -274,6 +280,33 @@ void EndToEndReports::aReportAnsweredWhileAwayKeepsItsCaption()
         (Counts{{QStringLiteral("No Answer"), 1}, {QStringLiteral("Sent SMS"), 1},
             {QStringLiteral("Deadline Escaped"), 1}}));
     QVERIFY(chartCounts() != lena);
+}
+
+// Berlin's clocks go back from 3:00 to 2:00 on 27 October 2024, and it is the first 2:20: of
+// the manager's calls that night still without an outcome, the one at 2:10 has passed and those
+// at 2:30 and 3:00 are to come, as the server's wall-clock texts come back to the client.
+void EndToEndReports::callsInTheHourThatOccursTwiceCountByTheirFirstOccurrence()
+{
+    if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+        QSKIP("no time zone data");
+    const LocalZone berlin("Europe/Berlin");
+    const QDateTime before = Clock::now();
+    Clock::setFixed(QDateTime(QDate(2024, 10, 27), QTime(0, 20), Qt::UTC).toLocalTime());
+    for (const char *due : {"2024-10-27 02:10:00", "2024-10-27 02:30:00", "2024-10-27 03:00:00"})
+        insert(QStringLiteral("INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) "
+                              "VALUES (?, ?, ?, ?)"),
+            {m_group, m_contact, QString::fromLatin1(due), m_maria});
+    openReportsAsManager();
+    if (!QTest::currentTestFailed())
+        askFor(Reporting::MY_CALL_REPORT, QDate(2024, 10, 27), QDate(2024, 10, 27));
+    m_server->database()->run(
+        QStringLiteral("DELETE FROM callbacks WHERE group_id = ? AND callback_date LIKE '2024-10-27%'"),
+        {m_group});
+    Clock::setFixed(before);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(chartCounts(),
+        (Counts{{QStringLiteral("Deadline Escaped"), 1}, {QStringLiteral("Call Scheduled"), 2}}));
 }
 
 QTEST_MAIN(EndToEndReports)

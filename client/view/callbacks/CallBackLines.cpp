@@ -55,8 +55,17 @@ void CallBackLines::contactsChanged()
 
 void CallBackLines::noteColourChange(const QDateTime &at) const
 {
-    if (!at.isValid() || (m_nextColourChange.isValid() && m_nextColourChange <= at))
+    // Only a look over all the lines moves this on: a line drawn alone after the clock was set
+    // back says nothing of the others.
+    if (!m_lastLook.isValid())
+        m_lastLook = Clock::now();
+    if (!at.isValid() || (m_nextColourChange.isValid() && m_nextColourChange <= at)) {
+        // Lines that stay as they are as time runs on change all the same when the clock is
+        // set back: the watch goes on while any line is drawn.
+        if (!m_colourTimer->isActive())
+            armColourTimer();
         return;
+    }
     m_nextColourChange = at;
     armColourTimer();
 }
@@ -64,15 +73,22 @@ void CallBackLines::noteColourChange(const QDateTime &at) const
 void CallBackLines::armColourTimer() const
 {
     // A timer may fire a little early: recolourIfDue looks at the clock before it recolours.
-    const qint64 wait = Clock::now().msecsTo(m_nextColourChange);
+    const qint64 wait
+        = m_nextColourChange.isValid() ? Clock::now().msecsTo(m_nextColourChange) : longestColourWait;
     m_colourTimer->start(int(wait >= 0 ? qMin(wait, longestColourWait) : shortestColourWait));
 }
 
 void CallBackLines::recolourIfDue()
 {
-    if (!m_nextColourChange.isValid())
+    // No lines, nothing to watch: the next line drawn starts the watch again.
+    if (!rowCount())
         return;
-    if (Clock::now() < m_nextColourChange) {
+    const QDateTime now = Clock::now();
+    // A clock set back (a wrong time put right, a step of the network time) takes lines back
+    // to the colours they had before: red ones, which note no next change, included.
+    const bool setBack = m_lastLook.isValid() && now < m_lastLook;
+    m_lastLook = now;
+    if (!setBack && (!m_nextColourChange.isValid() || now < m_nextColourChange)) {
         armColourTimer();
         return;
     }

@@ -36,12 +36,15 @@ private:
     // model's contacts list, which may arrive after the callbacks or be reloaded.
     void contactsChanged();
     // The colours follow the clock while the lines are shown: each line drawn notes when its
-    // colour changes next, and at the earliest of those moments the lines are drawn again.
+    // colour changes next, and at the earliest of those moments the lines are drawn again;
+    // they are drawn again too as soon as the clock is seen to have gone back.
     void noteColourChange(const QDateTime &at) const;
     void armColourTimer() const;
     void recolourIfDue();
 
     QPointer<CallBackVoList> m_callbacks;
     mutable QDateTime m_nextColourChange;
+    // When the clock was last looked at for the colours.
+    mutable QDateTime m_lastLook;
     QTimer *m_colourTimer = nullptr;
 };

@@ -87,8 +87,11 @@ void Reporting::createChildren()
         spinner->setDisplayMode(DateSpinner::Date);
         spinner->setAllowNoDate(false);
     }
-    fromDate->setSelectedDate(QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)));
-    toDate->setSelectedDate(QDateTime(QDate(today.year(), today.month(), today.daysInMonth()), QTime(0, 0)));
+    // A month's first or last day may start after a midnight that a clock change skips: the
+    // period still runs from the first day to the last, not from or to today.
+    fromDate->setSelectedDate(LocalTime::at(QDate(today.year(), today.month(), 1), QTime(0, 0)));
+    toDate->setSelectedDate(
+        LocalTime::at(QDate(today.year(), today.month(), today.daysInMonth()), QTime(0, 0)));
 
     form = new Form;
     form->layout()->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 #include "ReminderService.h"
 
 #include "VelquorUtility.h"
+#include "support/LocalZone.h"
 #include "support/NotificationService.h"
 #include "toolkit/LocalNotificationManager.h"
 #include "utility/CallBackReminders.h"
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 #include <QtTest>
 
 class CallBackRemindersTest : public QObject
@@ -185,6 +187,34 @@ private Q_SLOTS:
             = CallBackReminders::remindersDue(model()->allmyCallBacks(), model()->allGroupEmployees(), now);
         QCOMPARE(due.size(), 1);
         QCOMPARE(due[0].body, QStringLiteral("your call to Åse Ødegård is due at ") + ending);
+    }
+
+    // Berlin's clocks go back from 3:00 to 2:00 on 27 October 2024: a call due at 2:30 is due
+    // at the first 2:30, and reminded in the quarter of an hour before that one.
+    void aCallInTheRepeatedHourIsRemindedBeforeItsFirstOccurrence_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("reminded");
+        const QDate day(2024, 10, 27);
+        QTest::newRow("2:20 summer time") << QDateTime(day, QTime(0, 20), Qt::UTC) << true;
+        QTest::newRow("2:20 winter time, 50 minutes late") << QDateTime(day, QTime(1, 20), Qt::UTC) << false;
+    }
+    void aCallInTheRepeatedHourIsRemindedBeforeItsFirstOccurrence()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(bool, reminded);
+        if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+            QSKIP("no time zone data");
+        const LocalZone berlin("Europe/Berlin");
+        // Read just after a time of the winter hour, as a reply's dates are read one after another.
+        QVERIFY(VelquorUtility::dateParser(QStringLiteral("2024-10-27 3:0:0")).isValid());
+        model()->allmyCallBacks()->append(
+            records::callback(1, 3, 11, VelquorUtility::dateParser(QStringLiteral("2024-10-27 2:30:0"))));
+        const auto due = CallBackReminders::remindersDue(
+            model()->allmyCallBacks(), model()->allGroupEmployees(), now.toLocalTime());
+        QCOMPARE(due.size(), reminded ? 1 : 0);
+        if (reminded)
+            QCOMPARE(due[0].body, QStringLiteral("your call to Åse Ødegård is due at 2:30 today."));
     }
 
     // The body is plain text: a service that reads markup gets it escaped, so a name with

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void anOpenCalloutShowsItsContactOnceTheContactsArrive();
     void linesTakeTheirNewColourAsTimePasses_data();
     void linesTakeTheirNewColourAsTimePasses();
+    void linesTakeBackTheirColourWhenTheClockIsSetBack();
     void openedWithoutDataLoads();
     void openedWithACallbackShowsItWithoutLoading();
     void tappedLineFillsTheCallout();
@@ -318,6 +319,28 @@ void CallBackViewTest::linesTakeTheirNewColourAsTimePasses()
     Clock::setSource([start, running] { return start.addMSecs(running.elapsed()); });
     QTRY_COMPARE(colour(), QColor(after));
     QTRY_VERIFY(firstLineShownAsDrawn());
+}
+
+// A device whose clock ran a day ahead is put right while the list is shown: a call due in an
+// hour once more lies a day and an hour away, and its line is no longer drawn red.
+void CallBackViewTest::linesTakeBackTheirColourWhenTheClockIsSetBack()
+{
+    model()->allmyCallBacks()->append(CallBackScreenFixture::due(1, 60));
+    open();
+    CallBackView::isBusyVisible() = false;
+    const auto colour
+        = [this] { return list()->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(); };
+    QCOMPARE(colour(), QColor(VelquorUtility::DUE_SOON_COLOR));
+    QTRY_VERIFY(firstLineShownAsDrawn());
+
+    Clock::setFixed(CallBackScreenFixture::now().addDays(-1));
+    // The lines keep looking at the clock, red as they all are; the next look is not waited for.
+    auto *watch = list()->model()->findChild<QTimer *>();
+    QVERIFY(watch);
+    QVERIFY(watch->isActive());
+    QVERIFY(QMetaObject::invokeMethod(watch, "timeout"));
+    QTRY_VERIFY(firstLineShownAsDrawn());
+    QCOMPARE(colour(), QColor(VelquorUtility::DUE_LATER_COLOR));
 }
 
 void CallBackViewTest::openedWithoutDataLoads()

@@ -10,6 +10,8 @@
 #include "view/reporting/ReportVo.h"
 #include "view/reporting/Reporting.h"
 
+#include <QTimeZone>
+
 namespace {
 const QDateTime now(QDate(2024, 3, 5), QTime(9, 7, 3, 500));
 
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void reportAnsweredAfterItsSignInEndedIsDropped_data();
     void reportAnsweredAfterItsSignInEndedIsDropped();
     void dueTimesNearAChangeOfTheClock();
+    void dueTimesInTheHourThatOccursTwice();
     void dueTimesInZonesAwayFromUtc_data();
     void dueTimesInZonesAwayFromUtc();
 
@@ -337,6 +340,28 @@ void TestReportCommand::dueTimesNearAChangeOfTheClock()
     for (const auto &rows : {onBytes, onTree}) {
         QCOMPARE(rows[12]->noOfActionType, 3); // 1:59:59, 3:29:59 and the 29th
         QCOMPARE(rows[13]->noOfActionType, 2); // 2:30 (read as 3:30) and 2 April
+    }
+}
+
+void TestReportCommand::dueTimesInTheHourThatOccursTwice()
+{
+    // Clocks went back from 3:00 to 2:00 on 27 October 2024 in Berlin; now is the first 2:20.
+    if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
+        QSKIP("no time zone data");
+    const LocalZone berlin("Europe/Berlin");
+    const QDateTime now = QDateTime(QDate(2024, 10, 27), QTime(0, 20), Qt::UTC).toLocalTime();
+    // Each due time in that hour is its first occurrence, whatever was read before it: 2:10
+    // has passed, 2:30 is to come.
+    const auto decoded
+        = ReplyDecoder::decode(callBacks({callback(QString(), QStringLiteral("2024-10-27 3:0:0")),
+                                   callback(QString(), QStringLiteral("2024-10-27 2:30:0")),
+                                   callback(QString(), QStringLiteral("2024-10-27 2:10:0"))}),
+            "text/xml");
+    QVERIFY(decoded.ok);
+    for (const auto &rows : {CallBackReportCommand::countRows(decoded.value, now),
+             CallBackReportCommand::countRows(builtCopy(decoded.value), now)}) {
+        QCOMPARE(rows[12]->noOfActionType, 1); // 2:10
+        QCOMPARE(rows[13]->noOfActionType, 2); // 3:00 and 2:30
     }
 }
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void dateParser();
     void parsingIgnoresToday();
     void timeSkippedByDaylightSavingMovesForward();
+    void timeThatOccursTwiceReadsAsItsFirstOccurrence_data();
+    void timeThatOccursTwiceReadsAsItsFirstOccurrence();
     void getDateString_data();
     void getDateString();
     void wireTextRoundTrips();
@@ -116,6 +118,57 @@ void DatesTest::timeSkippedByDaylightSavingMovesForward()
     // Either side of the gap reads as written.
     QCOMPARE(VelquorUtility::dateParser(QStringLiteral("2024-3-31 1:59:59")).time(), QTime(1, 59, 59));
     QCOMPARE(VelquorUtility::dateParser(QStringLiteral("2024-3-31 3:0:0")).toUTC().time(), QTime(1, 0));
+}
+
+// When clocks go back an hour of the wall clock occurs twice. A due time in it is one moment,
+// the first, however often and after whatever else it is read: before, it was the one the C
+// library had last been asked about, so a list could show, colour and remind one call by
+// different moments.
+void DatesTest::timeThatOccursTwiceReadsAsItsFirstOccurrence_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("utc");
+    QTest::addColumn<QStringList>("readBefore"); // wall-clock texts read just before it
+    auto utc = [](int y, int mo, int d, int h, int mi, int s = 0) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    };
+    // Berlin puts its clocks back from 3:00 to 2:00 on 27 October 2024.
+    const QByteArray berlin("Europe/Berlin");
+    const QStringList aroundBerlin{QStringLiteral("2024-10-27 1:0:0"), QStringLiteral("2024-10-27 3:0:0"),
+        QStringLiteral("2024-7-1 12:0:0"), QStringLiteral("2024-12-1 12:0:0")};
+    QTest::newRow("Berlin, the start of the repeated hour")
+        << berlin << QStringLiteral("2024-10-27 2:0:0") << utc(2024, 10, 27, 0, 0) << aroundBerlin;
+    QTest::newRow("Berlin, within it")
+        << berlin << QStringLiteral("2024-10-27 2:30:0") << utc(2024, 10, 27, 0, 30) << aroundBerlin;
+    QTest::newRow("Berlin, its last second")
+        << berlin << QStringLiteral("2024-10-27 2:59:59") << utc(2024, 10, 27, 0, 59, 59) << aroundBerlin;
+    QTest::newRow("Berlin, after it")
+        << berlin << QStringLiteral("2024-10-27 3:0:0") << utc(2024, 10, 27, 2, 0) << aroundBerlin;
+    QTest::newRow("Berlin, before it")
+        << berlin << QStringLiteral("2024-10-27 1:59:59") << utc(2024, 10, 26, 23, 59, 59) << aroundBerlin;
+    // Santiago puts its clocks back from midnight to 23:00 on 6 April 2024.
+    QTest::newRow("Santiago, the repeated hour before midnight")
+        << QByteArray("America/Santiago") << QStringLiteral("2024-4-6 23:30:0") << utc(2024, 4, 7, 2, 30)
+        << QStringList{QStringLiteral("2024-4-7 0:30:0"), QStringLiteral("2024-4-6 22:0:0"),
+               QStringLiteral("2024-4-8 12:0:0")};
+}
+
+void DatesTest::timeThatOccursTwiceReadsAsItsFirstOccurrence()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, utc);
+    QFETCH(QStringList, readBefore);
+    if (!QTimeZone(zone).isValid())
+        QSKIP("no time zone data");
+    const LocalZone local(zone);
+    for (const QString &before : readBefore) {
+        QVERIFY(VelquorUtility::dateParser(before).isValid());
+        const QDateTime read = VelquorUtility::dateParser(text);
+        QCOMPARE(read.toUTC(), utc);
+        QCOMPARE(VelquorUtility::getDateString(read), text);
+    }
 }
 
 void DatesTest::getDateString_data()

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <functional>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void reportButtonSendsWhoseCallsAndThePeriod();
     void aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight_data();
     void aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight();
+    void thePeriodOpensOnTheWholeMonth_data();
+    void thePeriodOpensOnTheWholeMonth();
     void memberRowIsInTheFormOnlyForAMemberReportAndKeepsItsPick();
     void memberReportWithoutAPickSendsNothing();
     void memberPickerFollowsTheUsersList();
@@ -213,14 +216,21 @@ void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight_data()
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("taps"); // on each spinner's next-day button, up to the day
     // Clocks go from 2:00 to 3:00: the day has its midnight, which asks for the whole day.
     QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDate(2024, 3, 31)
-                                    << QStringLiteral("2024-3-31 0:0:0") << QStringLiteral("2024-3-31 0:0:0");
+                                    << QStringLiteral("2024-3-31 0:0:0") << QStringLiteral("2024-3-31 0:0:0")
+                                    << 1;
     // Clocks go from 0:00 to 1:00: the day begins at 1:00, and its end must still be the
     // day's end, not 1:00.
     QTest::newRow("Cairo, spring") << QByteArray("Africa/Cairo") << QDate(2024, 4, 26)
                                    << QStringLiteral("2024-4-26 1:0:0")
-                                   << QStringLiteral("2024-4-26 23:59:59");
+                                   << QStringLiteral("2024-4-26 23:59:59") << 1;
+    // Stepped on past that day, the next one starts at its midnight again: a period from it
+    // keeps the calls of its first hour.
+    QTest::newRow("Cairo, the day after")
+        << QByteArray("Africa/Cairo") << QDate(2024, 4, 27) << QStringLiteral("2024-4-27 0:0:0")
+        << QStringLiteral("2024-4-27 0:0:0") << 2;
 }
 
 void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight()
@@ -229,15 +239,52 @@ void ReportingTest::aWholeDayIsAskedForWhereAClockChangeSkipsItsMidnight()
     QFETCH(QDate, day);
     QFETCH(QString, start);
     QFETCH(QString, end);
+    QFETCH(int, taps);
     const LocalZone local(zone);
     open();
-    // The spinners step onto the day from the one before, as a user taps.
+    // The spinners step onto the day from the days before, as a user taps.
     for (const QString &name : {QStringLiteral("fromDate"), QStringLiteral("toDate")}) {
         auto *spinner = f->find<DateSpinner>(name);
-        spinner->setSelectedDate(QDateTime(day.addDays(-1), QTime(0, 0)));
-        QTest::mouseClick(spinner->findChild<QWidget *>(QStringLiteral("dayUp")), Qt::LeftButton);
+        spinner->setSelectedDate(QDateTime(day.addDays(-taps), QTime(0, 0)));
+        for (int tap = 0; tap < taps; ++tap)
+            QTest::mouseClick(spinner->findChild<QWidget *>(QStringLiteral("dayUp")), Qt::LeftButton);
         QCOMPARE(spinner->selectedDate().date(), day);
     }
+    QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
+    QCOMPARE(sent().size(), 1);
+    QCOMPARE(VelquorUtility::getDateString(sent().first().reportStartDate), start);
+    QCOMPARE(VelquorUtility::getDateString(sent().first().reportEndDate), end);
+}
+
+void ReportingTest::thePeriodOpensOnTheWholeMonth_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << QDate(2024, 3, 14)
+                            << QStringLiteral("2024-3-1 0:0:0") << QStringLiteral("2024-3-31 0:0:0");
+    // Asunción put its clocks from 0:00 to 1:00 on 1 October 2023: the month starts at 1:00.
+    QTest::newRow("Asunción, a month without its first midnight")
+        << QByteArray("America/Asuncion") << QDate(2023, 10, 15) << QStringLiteral("2023-10-1 1:0:0")
+        << QStringLiteral("2023-10-31 0:0:0");
+    // Beirut did so on 31 March 2024: the month's last day starts at 1:00 and is whole.
+    QTest::newRow("Beirut, a month without its last midnight")
+        << QByteArray("Asia/Beirut") << QDate(2024, 3, 14) << QStringLiteral("2024-3-1 0:0:0")
+        << QStringLiteral("2024-3-31 23:59:59");
+}
+
+void ReportingTest::thePeriodOpensOnTheWholeMonth()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, today);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    if (!QTimeZone(zone).isValid())
+        QSKIP("no time zone data");
+    const LocalZone local(zone);
+    Clock::setFixed(QDateTime(today, QTime(10, 30)));
+    open();
     QTest::mouseClick(f->find(QStringLiteral("reportButton")), Qt::LeftButton);
     QCOMPARE(sent().size(), 1);
     QCOMPARE(VelquorUtility::getDateString(sent().first().reportStartDate), start);

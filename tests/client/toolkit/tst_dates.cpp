@@ -139,6 +139,64 @@ private Q_SLOTS:
         }
     }
 
+    // Steps across a daylight-saving change, tapped one at a time: a step back over the gap
+    // reaches the hour before it, and a date alone goes on from midnight once a day that
+    // starts at 1:00 is behind it.
+    void stepsAcrossADaylightSavingChange_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDateTime>("start"); // on the zone's wall clock
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("taps"); // negative: down
+        QTest::addColumn<QDateTime>("expected"); // on the zone's wall clock
+        auto at
+            = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi)); };
+        const QByteArray berlin("Europe/Berlin");
+        const int both = int(DateSpinner::DateAndTime);
+        const int hour = int(DateSpinner::Hour);
+        QTest::newRow("hour down from 3:30 over the gap")
+            << berlin << both << at(2024, 3, 31, 3, 30) << hour << -1 << at(2024, 3, 31, 1, 30);
+        QTest::newRow("hour down from 4:30, twice")
+            << berlin << both << at(2024, 3, 31, 4, 30) << hour << -2 << at(2024, 3, 31, 1, 30);
+        QTest::newRow("hour up from 1:30, twice")
+            << berlin << both << at(2024, 3, 31, 1, 30) << hour << 2 << at(2024, 3, 31, 4, 30);
+        QTest::newRow("hour down from 1:30 where midnight is skipped wraps to the evening") << QByteArray(
+            "America/Santiago") << both << at(2022, 9, 11, 1, 30) << hour << -1 << at(2022, 9, 11, 23, 30);
+        // Santiago's 11 September 2022 starts at 1:00.
+        const QByteArray santiago("America/Santiago");
+        const int date = int(DateSpinner::Date);
+        QTest::newRow("day up past a day without midnight")
+            << santiago << date << at(2022, 9, 10, 0, 0) << int(DateSpinner::Day) << 2
+            << at(2022, 9, 12, 0, 0);
+        QTest::newRow("day down past a day without midnight")
+            << santiago << date << at(2022, 9, 12, 0, 0) << int(DateSpinner::Day) << -2
+            << at(2022, 9, 10, 0, 0);
+        QTest::newRow("month on from a day without midnight")
+            << santiago << date << at(2022, 9, 11, 1, 0) << int(DateSpinner::Month) << 1
+            << at(2022, 10, 11, 0, 0);
+    }
+    void stepsAcrossADaylightSavingChange()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, mode);
+        QFETCH(QDateTime, start);
+        QFETCH(int, part);
+        QFETCH(int, taps);
+        QFETCH(QDateTime, expected);
+        if (!QTimeZone(zone).isValid())
+            QSKIP("no time zone data");
+        const LocalZone local(zone);
+        DateSpinner spinner;
+        spinner.setDisplayMode(DateSpinner::DisplayMode(mode));
+        spinner.setSelectedDate(QDateTime(start.date(), start.time()));
+        for (int tap = 0; tap < qAbs(taps); ++tap)
+            spinner.step(DateSpinner::Part(part), taps < 0 ? -1 : 1);
+        const QDateTime chosen = spinner.selectedDate();
+        QCOMPARE(QDateTime(chosen.date(), chosen.time(), Qt::UTC),
+            QDateTime(expected.date(), expected.time(), Qt::UTC));
+    }
+
     void choiceStaysWithinTheLimits()
     {
         DateSpinner spinner;
@@ -214,6 +272,25 @@ private Q_SLOTS:
         QCOMPARE(formatter.format(moment), text);
         QCOMPARE(formatter.format(QVariant(moment)), text);
         QCOMPARE(formatter.parse(text), moment);
+    }
+
+    // Santiago's 11 September 2022 starts at 1:00: a clock change skips its midnight, and it is
+    // a day to write, read and accept all the same.
+    void aDayWithoutMidnightIsADate()
+    {
+        if (!QTimeZone(QByteArrayLiteral("America/Santiago")).isValid())
+            QSKIP("no time zone data");
+        const LocalZone santiago("America/Santiago");
+        const QDate day(2022, 9, 11);
+        DateFormatter formatter(QStringLiteral("d/M/yyyy"));
+        QCOMPARE(formatter.format(day), QStringLiteral("11/9/2022"));
+        QCOMPARE(formatter.format(QVariant(day)), QStringLiteral("11/9/2022"));
+        QCOMPARE(formatter.parse(QStringLiteral("11/9/2022")).date(), day);
+        QWidget field;
+        field.setProperty("day", day);
+        DateValidator validator;
+        validator.setSource(&field, "day");
+        QVERIFY2(validator.validate(), qPrintable(validator.errorMessage()));
     }
 
     void formatterGivesNothingForNoDate()
