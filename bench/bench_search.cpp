@@ -146,6 +146,29 @@ void BM_Screen_OpenAndSearch(benchmark::State &state)
     }
     VelquorModel::getInstance()->allGroupEmployees()->clear();
 }
+// The contacts' screen on show, searched as a user narrows a search down and clears it: a text
+// that most names hold ("a"), then fewer, then none (every record again). Each step is a tap
+// of the search icon; what is measured is the whole sequence, painted.
+void BM_Screen_SearchNarrowing(benchmark::State &state)
+{
+    VelquorModel::getInstance()->allGroupEmployees()->setRecords(contacts());
+    ViewNavigator navigator;
+    navigator.resize(1280, 800);
+    navigator.show();
+    navigator.pushView<View>();
+    navigator.pushView<EmployeeManagement>();
+    navigator.finishTransition();
+    auto *screen = static_cast<EmployeeManagement *>(navigator.activeView());
+    for (auto _ : state) {
+        for (const char *text : {"a", "an", "ann", ""}) {
+            screen->searchCriteria()->setText(QString::fromLatin1(text));
+            screen->employeeSearchHandler();
+            screen->list()->grab();
+        }
+        benchmark::DoNotOptimize(screen->shownRecords()->rowCount());
+    }
+    VelquorModel::getInstance()->allGroupEmployees()->clear();
+}
 // The contacts' screen on show, searched, while a reload of the 100,000 contacts arrives: the
 // loader empties the model's list and appends the records one by one, each seen by the
 // screen's filter and list as it comes.
@@ -181,6 +204,7 @@ BENCHMARK(BM_Search_InvalidPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_LowerCasedPerRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterModel_Pattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_OpenAndSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_SearchNarrowing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_ReloadWhileShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
