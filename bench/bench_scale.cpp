@@ -8,9 +8,9 @@
 //
 // The client side, over real HTTP: the sign-in through the real screens until the seven loads
 // are in the model; the contacts' screen opened and searched; the callback form's pickers
-// opened; and the team report over every callback of the group (about 450,000), decoded with
-// the limits the client gives that operation and counted. Each step prints its time and the
-// peak memory it reached above what the process held before it.
+// opened; the assign list opened and scrolled; and the team report over every callback of the
+// group (about 475,000), decoded with the limits the client gives that operation and counted.
+// Each step prints its time and the peak memory it reached above what the process held before.
 #include "BenchSeed.h"
 #include "Crypto.h"
 #include "Database.h"
@@ -30,6 +30,7 @@
 #include "toolkit/core/Clock.h"
 #include "view/ManagementFilterModel.h"
 #include "view/callbacks/AddCallBack.h"
+#include "view/callbacks/AssignCallBack.h"
 #include "view/employee/EmployeeManagement.h"
 #include "view/reporting/ReportVo.h"
 
@@ -197,7 +198,7 @@ Group seedGroup(Database &db)
             return {g.groupId, QStringLiteral("Product %1").arg(i + 1), QStringLiteral("A product to sell"),
                 12.5};
         });
-    // A tenth unassigned; three in five answered.
+    // Three in five answered; one in twenty open and unassigned, for an admin to hand out.
     const QStringList outcomes = CallBackReportCommand::rowTypes().mid(0, 12);
     insertRows(db, QStringLiteral("callbacks"),
         {QStringLiteral("group_id"), QStringLiteral("employee_id"), QStringLiteral("product_id"),
@@ -206,7 +207,7 @@ Group seedGroup(Database &db)
             QStringLiteral("modified_by"), QStringLiteral("modified_on")},
         callbacks, [&](int i) -> QVariantList {
             const QVariant assignee
-                = i % 10 == 0 ? Database::nullInteger() : QVariant(firstUser + i % (users - 1));
+                = i % 20 == 3 ? Database::nullInteger() : QVariant(firstUser + i % (users - 1));
             const QVariant action
                 = i % 5 < 3 ? QVariant(outcomes.at(i % outcomes.size())) : Database::nullText();
             return {g.groupId, g.firstContact + i % contacts, firstProduct + i % products, due(i),
@@ -389,6 +390,20 @@ void measureClient(Velquor &app, const Group &g)
         });
         box->displayComboPopup()->closePopUp();
     }
+    navigator->popView();
+    navigator->finishTransition();
+
+    measured("client: the assign list opened and painted", [&] {
+        navigator->pushView<AssignCallBack>();
+        navigator->finishTransition();
+        navigator->activeView()->grab();
+    });
+    measured("client: the assign list scrolled to its end", [&] {
+        if (auto *list = navigator->activeView()->findChild<QListView *>()) {
+            list->scrollToBottom();
+            list->grab();
+        }
+    });
     navigator->popView();
     navigator->finishTransition();
 
