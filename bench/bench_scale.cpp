@@ -214,6 +214,11 @@ Group seedGroup(Database &db)
                 QStringLiteral("Follow up on quote %1").arg(i), action, assignee, g.adminId,
                 QStringLiteral("2024-01-01 08:00:00"), g.adminId, QStringLiteral("2024-01-01 08:00:00")};
         });
+    // What autovacuum does on its own within a minute of a load this size: without the tables'
+    // statistics the planner guesses a group's share of the callbacks, and a contact's history
+    // went through the whole group's index (30 ms instead of 0.2).
+    if (db.kind() == Database::Kind::Postgres)
+        db.run(QStringLiteral("ANALYZE"));
     g.token = liveSession(db, g.adminId);
     return g;
 }
