@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QSettings>
@@ -394,6 +395,23 @@ void measureClient(Velquor &app, const Group &g)
             box->displayComboPopup()->grab();
         });
         box->displayComboPopup()->closePopUp();
+    }
+    auto *company = navigator->activeView()->findChild<MobileComboBox *>(QStringLiteral("companyName"));
+    auto *contact = navigator->activeView()->findChild<MobileComboBox *>(QStringLiteral("empName"));
+    if (company && contact) {
+        measured("client: callback form, a company picked (its contacts found)", [&] {
+            company->displayDropDown();
+            QListView *list = company->displayComboPopup()->displayList();
+            list->selectionModel()->select(list->model()->index(5, 0), QItemSelectionModel::ClearAndSelect);
+            QCoreApplication::processEvents();
+        });
+        measured("client: callback form, that company's contact picker opened", [&] {
+            contact->displayDropDown();
+            contact->displayComboPopup()->grab();
+        });
+        std::printf(
+            "  contacts offered: %d\n", contact->dataProvider() ? contact->dataProvider()->rowCount() : -1);
+        contact->displayComboPopup()->closePopUp();
     }
     navigator->popView();
     navigator->finishTransition();
