@@ -311,6 +311,16 @@ bool waitFor(const std::function<bool()> &done)
     return done();
 }
 
+// Pushes a screen and paints it, measured.
+template <class Screen> void opened(ViewNavigator &navigator, const char *what)
+{
+    measured(what, [&] {
+        navigator.pushView<Screen>();
+        navigator.finishTransition();
+        navigator.activeView()->grab();
+    });
+}
+
 class Counting : public Responder
 {
 public:
@@ -359,11 +369,7 @@ void measureClient(Velquor &app, const Group &g)
 
     ViewNavigator *navigator = app.navigator();
     navigator->finishTransition();
-    measured("client: the contacts' screen opened and painted", [&] {
-        navigator->pushView<EmployeeManagement>();
-        navigator->finishTransition();
-        navigator->activeView()->grab();
-    });
+    opened<EmployeeManagement>(*navigator, "client: the contacts' screen opened and painted");
     auto *contactsScreen = static_cast<EmployeeManagement *>(navigator->activeView());
     for (const char *text : {"a", "an", "ann", "anna sm", "an+a|jo.*e"}) {
         const QByteArray what = QByteArray("client: contacts searched for \"") + text + "\"";
@@ -380,11 +386,7 @@ void measureClient(Velquor &app, const Group &g)
     navigator->popView();
     navigator->finishTransition();
 
-    measured("client: the add-callback form opened", [&] {
-        navigator->pushView<AddCallBack>();
-        navigator->finishTransition();
-        navigator->activeView()->grab();
-    });
+    opened<AddCallBack>(*navigator, "client: the add-callback form opened");
     for (const char *name : {"companyName", "productName", "assignedTo"}) {
         auto *box = navigator->activeView()->findChild<MobileComboBox *>(QString::fromLatin1(name));
         if (!box)
@@ -416,11 +418,7 @@ void measureClient(Velquor &app, const Group &g)
     navigator->popView();
     navigator->finishTransition();
 
-    measured("client: the assign list opened and painted", [&] {
-        navigator->pushView<AssignCallBack>();
-        navigator->finishTransition();
-        navigator->activeView()->grab();
-    });
+    opened<AssignCallBack>(*navigator, "client: the assign list opened and painted");
     measured("client: the assign list scrolled to its end", [&] {
         if (auto *list = navigator->activeView()->findChild<QListView *>()) {
             list->scrollToBottom();
