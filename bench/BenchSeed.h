@@ -27,6 +27,17 @@ inline ServerConfig benchConfig(const QString &dir, const QString &name)
     return config;
 }
 
+// A live session of a user, for requests made as them.
+inline QByteArray liveSession(Database &db, qint64 userId)
+{
+    const QByteArray token = Crypto::newSessionToken();
+    const qint64 now = Clock::now().toSecsSinceEpoch();
+    db.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+           "SELECT ?, id, group_id, ?, ? FROM users WHERE id = ?",
+        {QString::fromLatin1(Crypto::tokenHash(token)), now, now, userId});
+    return token;
+}
+
 struct Fixture
 {
     QByteArray token;
@@ -61,10 +72,6 @@ inline Fixture seed(Database &db)
                 f.userId, f.userId, f.userId});
     }
     db.commit();
-    f.token = Crypto::newSessionToken();
-    const qint64 now = Clock::now().toSecsSinceEpoch();
-    db.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
-           "SELECT ?, id, group_id, ?, ? FROM users WHERE id = ?",
-        {QString::fromLatin1(Crypto::tokenHash(f.token)), now, now, f.userId});
+    f.token = liveSession(db, f.userId);
     return f;
 }

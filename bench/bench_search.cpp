@@ -146,6 +146,35 @@ void BM_Screen_OpenAndSearch(benchmark::State &state)
     }
     VelquorModel::getInstance()->allGroupEmployees()->clear();
 }
+// The contacts' screen pushed on a first screen (as the home screen is) and on show.
+EmployeeManagement *contactsScreenOn(ViewNavigator &navigator)
+{
+    navigator.resize(1280, 800);
+    navigator.show();
+    navigator.pushView<View>();
+    navigator.pushView<EmployeeManagement>();
+    navigator.finishTransition();
+    return static_cast<EmployeeManagement *>(navigator.activeView());
+}
+
+// The contacts' screen on show, searched as a user narrows a search down and clears it: a text
+// that most names hold ("a"), then fewer, then none (every record again). Each step is a tap
+// of the search icon; what is measured is the whole sequence, painted.
+void BM_Screen_SearchNarrowing(benchmark::State &state)
+{
+    VelquorModel::getInstance()->allGroupEmployees()->setRecords(contacts());
+    ViewNavigator navigator;
+    EmployeeManagement *screen = contactsScreenOn(navigator);
+    for (auto _ : state) {
+        for (const char *text : {"a", "an", "ann", ""}) {
+            screen->searchCriteria()->setText(QString::fromLatin1(text));
+            screen->employeeSearchHandler();
+            screen->list()->grab();
+        }
+        benchmark::DoNotOptimize(screen->shownRecords()->rowCount());
+    }
+    VelquorModel::getInstance()->allGroupEmployees()->clear();
+}
 // The contacts' screen on show, searched, while a reload of the 100,000 contacts arrives: the
 // loader empties the model's list and appends the records one by one, each seen by the
 // screen's filter and list as it comes.
@@ -154,12 +183,7 @@ void BM_Screen_ReloadWhileShown(benchmark::State &state)
     EmployeeVoList *list = VelquorModel::getInstance()->allGroupEmployees();
     list->setRecords(contacts());
     ViewNavigator navigator;
-    navigator.resize(1280, 800);
-    navigator.show();
-    navigator.pushView<View>();
-    navigator.pushView<EmployeeManagement>();
-    navigator.finishTransition();
-    auto *screen = static_cast<EmployeeManagement *>(navigator.activeView());
+    EmployeeManagement *screen = contactsScreenOn(navigator);
     screen->searchCriteria()->setText(QStringLiteral("an+a|jo.*e"));
     screen->employeeSearchHandler();
     for (auto _ : state) {
@@ -181,6 +205,7 @@ BENCHMARK(BM_Search_InvalidPattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search_LowerCasedPerRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterModel_Pattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_OpenAndSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_SearchNarrowing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_ReloadWhileShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

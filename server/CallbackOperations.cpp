@@ -71,12 +71,16 @@ OperationReply CallbackOperations::callbacksToAssign()
     // Admins and managers hand out the group's unassigned callbacks, and those of users who are no
     // longer active (nobody would call them otherwise); a team member hands out none, so their
     // list holds only what is already theirs.
-    const QString whose = m_access.isAdmin() || m_access.isManager()
-        ? QStringLiteral(
-            "(assigned_to IS NULL OR assigned_to = ? OR assigned_to IN "
-            "(SELECT id FROM users WHERE users.group_id = callbacks.group_id AND is_active = 0))")
-        : QStringLiteral("assigned_to = ?");
-    return list(QStringLiteral("is_active = 1 AND %1 AND ").arg(whose) + open, {me},
+    // The users who have left are found once for the statement: a subquery naming the
+    // callback's own row ran again for every callback of the group, and the sign-in of an
+    // admin of a group of 500,000 callbacks waited 15 s for this list on SQLite.
+    if (m_access.isAdmin() || m_access.isManager())
+        return list(
+            QStringLiteral("is_active = 1 AND (assigned_to IS NULL OR assigned_to = ? OR assigned_to IN "
+                           "(SELECT id FROM users WHERE group_id = ? AND is_active = 0)) AND ")
+                + open,
+            {me, m_access.session().groupId}, QStringLiteral("callback_date, id"));
+    return list(QStringLiteral("is_active = 1 AND assigned_to = ? AND ") + open, {me},
         QStringLiteral("callback_date, id"));
 }
 

@@ -8,6 +8,8 @@
 #include <QNetworkCookieJar>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 QPointer<VelquorServiceLocator> &instance()
 {
@@ -52,6 +54,11 @@ struct Operation
     // resend it on its own. An edit sent twice stores the same values again, and a load reads
     // twice, so those may be resent.
     bool addsRecord;
+    // How many times the general byte limit its reply may take. A report is counted and let go
+    // at once, and covers every callback of a team for any range: a large group's report of a
+    // few hundred thousand callbacks passes the general limit, which is sized for the lists the
+    // client keeps.
+    int replyBytesFactor = 1;
 };
 
 const QList<Operation> &operations()
@@ -61,7 +68,7 @@ const QList<Operation> &operations()
         {QStringLiteral("CallBackAssigneService"), false},
         {QStringLiteral("CallBackSaveService"), true},
         {QStringLiteral("CallBackUpdateService"), false},
-        {QStringLiteral("CallBacksReportService"), false},
+        {QStringLiteral("CallBacksReportService"), false, 4},
         {QStringLiteral("CreateCompanyGroup"), true},
         {QStringLiteral("EmployeeCallBackHistoryService"), false},
         {QStringLiteral("FeedbackService"), true},
@@ -84,6 +91,23 @@ const QList<Operation> &operations()
         {QStringLiteral("productSaveService"), true},
     };
     return table;
+}
+
+// The limits of one operation's replies. One with a larger byte limit still decodes no more
+// elements than the general byte limit allows (an element takes at least four bytes), so what
+// a hostile reply can make the decoder hold grows only by the reply's own bytes; a report has
+// five elements a callback in about 170 bytes, well within that count.
+ReplyDecoder::Limits limitsOf(const QString &name, const ReplyDecoder::Limits &general)
+{
+    const auto operation = std::find_if(
+        operations().cbegin(), operations().cend(), [&](const Operation &o) { return o.name == name; });
+    if (operation == operations().cend() || operation->replyBytesFactor == 1)
+        return general;
+    ReplyDecoder::Limits own = general;
+    own.maxBytes = general.maxBytes * operation->replyBytesFactor;
+    const qint64 elements = general.maxBytes / 4;
+    own.maxElements = general.maxElements > 0 ? qMin(general.maxElements, elements) : elements;
+    return own;
 }
 } // namespace
 
@@ -136,7 +160,7 @@ void VelquorServiceLocator::reload()
         bool ok = false;
         const int ownTimeout = own.timeoutMs.toInt(&ok);
         service->setTimeoutMs(ok && ownTimeout > 0 ? ownTimeout : timeout);
-        service->setLimits(limits);
+        service->setLimits(limitsOf(it.key(), limits));
         service->setFixedParameters(QUrlQuery(own.parameters));
         anyHttps = anyHttps || service->endpoint().scheme() == u"https";
     }

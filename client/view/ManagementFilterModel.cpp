@@ -29,7 +29,11 @@ ManagementFilterModel *ManagementFilterModel::activeOnly(QAbstractItemModel *lis
 void ManagementFilterModel::setTest(Test test)
 {
     m_test = std::move(test);
-    invalidateFilter();
+    // The rows shown are laid out afresh at once. Filtering anew instead announces each run
+    // of rows that leaves or comes back, and the list handles every announcement on its own:
+    // a search of 100,000 contacts for "a", where most names hold it and the others lie
+    // between them, took a third of a second that way.
+    invalidate();
 }
 
 bool ManagementFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void sessionCookieIsKeptUntilSignOut();
     void replyLimitsComeFromTheSettings_data();
     void replyLimitsComeFromTheSettings();
+    void aReportMayBeLargerThanAList_data();
+    void aReportMayBeLargerThanAList();
 
 private:
     void writeSettings(const QMap<QString, QVariant> &values);
@@ -505,6 +507,62 @@ void TestHttpService::replyLimitsComeFromTheSettings()
     QCOMPARE(limited->results.size(), 0);
     QCOMPARE(limited->faults.size(), 1);
     QCOMPARE(limited->faults[0].kind, ServiceFault::Kind::Unreadable);
+}
+
+namespace {
+// Callbacks as a report carries them, to about `bytes` bytes.
+QByteArray callbacksOf(int bytes)
+{
+    QByteArray xml = "<CallBacks>";
+    for (int i = 0; xml.size() < bytes; ++i)
+        xml += "<CALLBACK><CALLBACK_DETAILS_ID>" + QByteArray::number(i)
+            + "</CALLBACK_DETAILS_ID></CALLBACK>";
+    return xml + "</CallBacks>";
+}
+} // namespace
+
+// A report covers every callback of a team over any range and is counted, not kept: a large
+// group's report is several times the size of the lists the byte limit is meant for, and used
+// to fail as a connection failure. Its own limit is larger; the count of elements it may hold
+// stays what the general limit allows, so a reply of empty elements still costs no more.
+void TestHttpService::aReportMayBeLargerThanAList_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("fault"); // -1: read
+    const QByteArray threeTimes = callbacksOf(3000);
+    QTest::newRow("a list three times the limit")
+        << QStringLiteral("myCallBacksService") << threeTimes << int(ServiceFault::Kind::TooLarge);
+    QTest::newRow("a report three times the limit")
+        << QStringLiteral("CallBacksReportService") << threeTimes << -1;
+    QTest::newRow("a report five times the limit")
+        << QStringLiteral("CallBacksReportService") << callbacksOf(5000) << int(ServiceFault::Kind::TooLarge);
+    QByteArray empty = "<a>";
+    for (int i = 0; i < 300; ++i)
+        empty += "<b/>";
+    QTest::newRow("a report of more elements than the limit allows")
+        << QStringLiteral("CallBacksReportService") << empty + "</a>" << int(ServiceFault::Kind::Unreadable);
+}
+
+void TestHttpService::aReportMayBeLargerThanAList()
+{
+    QFETCH(QString, service);
+    QFETCH(QByteArray, body);
+    QFETCH(int, fault);
+    writeSettings({{QStringLiteral("server/maxReplyBytes"), 1000}});
+    m_peer->enqueue(service, ScriptedHttpPeer::Reply::xml(body));
+    m_peer->enqueue(service, ScriptedHttpPeer::Reply::xml(body));
+    auto probe = call(service);
+    QTRY_VERIFY(probe->done());
+    if (fault < 0) {
+        QCOMPARE(probe->faults.size(), 0);
+        QCOMPARE(probe->results.size(), 1);
+        QVERIFY(probe->results[0].result[u"CallBacks"][u"CALLBACK"].items().size() > 40);
+        return;
+    }
+    QCOMPARE(probe->results.size(), 0);
+    QCOMPARE(probe->faults.size(), 1);
+    QCOMPARE(int(probe->faults[0].kind), fault);
 }
 
 QTEST_GUILESS_MAIN(TestHttpService)
