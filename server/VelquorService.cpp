@@ -221,6 +221,12 @@ bool VelquorService::isOperation(const QString &name)
     return findRule(name) != nullptr;
 }
 
+bool VelquorService::addsRecord(const QString &name)
+{
+    const Rule *rule = findRule(name);
+    return rule && rule->effect == Effect::Adds;
+}
+
 OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
     const QByteArray &sessionToken, const QString &client)
 {
