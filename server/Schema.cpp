@@ -118,6 +118,19 @@ QStringList versionFive()
     };
 }
 
+// The first outcome of each add under the key its sender gave it (see SubmissionKeys). The
+// primary key is what keeps two repeats on two instances from both storing.
+QStringList versionSix()
+{
+    return {
+        QStringLiteral(
+            "CREATE TABLE submission_keys (group_id BIGINT NOT NULL, submission_key TEXT NOT NULL, "
+            "created_at BIGINT NOT NULL, status INTEGER NOT NULL, content_type TEXT, body TEXT, "
+            "PRIMARY KEY (group_id, submission_key))"),
+        QStringLiteral("CREATE INDEX submission_keys_age ON submission_keys(group_id, created_at)"),
+    };
+}
+
 // A data version per group, raised by every write to the group's data in the write's own
 // transaction: a trigger on each table, so no write path can forget it, and every server
 // instance on the database sees the new version the moment the write commits. The reply
@@ -206,7 +219,7 @@ void Schema::upgrade(Database &database, int target)
         // No such table yet: made below.
     }
     const QList<QStringList> steps{
-        versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive()};
+        versionOne(), versionTwo(), versionThree(), versionFour(database), versionFive(), versionSix()};
     for (;;) {
         // Each step reads the version inside its own transaction, behind a lock: instances
         // started together on a new database would otherwise each see it empty, and all but

@@ -8,7 +8,7 @@ class Database;
 class Schema
 {
 public:
-    static constexpr int currentVersion = 5;
+    static constexpr int currentVersion = 6;
 
     static void upgrade(Database &database, int target = currentVersion);
     static int version(Database &database);

@@ -11,6 +11,7 @@
 #include "RequestFields.h"
 #include "Roles.h"
 #include "SessionLookups.h"
+#include "SubmissionKeys.h"
 #include "Transaction.h"
 
 #include <QDebug>
@@ -68,14 +69,18 @@ template <OperationReply (CallbackOperations::*operation)()> OperationReply call
     return (callbacks.*operation)();
 }
 
+// What an operation does to stored data. A write runs as one transaction and is answered only
+// once that committed; an add is a write that stores a new record each time it runs, so a
+// repeat carrying its first request's key is answered that request's outcome instead (see
+// SubmissionKeys).
+enum class Effect { Reads, Writes, Adds };
+
 struct Rule
 {
     const char *name;
     Access access;
     Handler handler;
-    // Whether the operation may change stored data: it then runs as one transaction and is
-    // answered only once that committed.
-    bool writes = false;
+    Effect effect = Effect::Reads;
     // A write that hashes passwords, instead of `handler`: its hashes are made between its two
     // steps, off the serving thread where possible, and it opens its own transaction after them
     // (see HashedWrite).
@@ -89,8 +94,8 @@ struct Rule
 // admins; an admin does all.
 constexpr Rule rules[] = {
     {"loginService", Access::Public, [](const Call &c) { return c.account().login(c.fields, c.client); },
-        true},
-    {"AccountInfoService", Access::Public, nullptr, true,
+        Effect::Writes},
+    {"AccountInfoService", Access::Public, nullptr, Effect::Writes,
         [](const Call &c) { return c.account().sendAccountInfo(c.fields, c.client); }},
     {"GroupMasterService", Access::AnyRole,
         [](const Call &c) { return c.account().groupMaster(c.fields, *c.access); }},
@@ -98,20 +103,23 @@ constexpr Rule rules[] = {
     {"loadAllGroupCompaniesService", Access::AnyRole, masterData<&MasterDataOperations::loadCompanies>},
     {"loadAllGroupEmployeesService", Access::AnyRole, masterData<&MasterDataOperations::loadEmployees>},
     {"loadAllGroupProductsService", Access::AnyRole, masterData<&MasterDataOperations::loadProducts>},
-    {"productSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveProduct>, true},
-    {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>, true},
-    {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, true},
-    {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, true},
-    {"CreateCompanyGroup", Access::Public, nullptr, true,
+    {"productSaveService", Access::AdminManager, masterData<&MasterDataOperations::saveProduct>,
+        Effect::Adds},
+    {"productEditService", Access::AdminManager, masterData<&MasterDataOperations::editProduct>,
+        Effect::Writes},
+    {"employeeSaveService", Access::AnyRole, masterData<&MasterDataOperations::saveEmployee>, Effect::Adds},
+    {"employeeEditService", Access::AnyRole, masterData<&MasterDataOperations::editEmployee>, Effect::Writes},
+    {"CreateCompanyGroup", Access::Public, nullptr, Effect::Adds,
         [](const Call &c) { return c.account().createGroup(c.fields, c.client); }},
     // Managers keep the accounts below the administrators (see MasterDataOperations).
-    {"UserSaveService", Access::AdminManager, nullptr, true, masterData<&MasterDataOperations::saveUser>},
-    {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, true},
-    {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, true},
-    {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, true},
-    {"CallBackUpdateService", Access::AdminManager, callback<&CallbackOperations::update>, true},
-    {"FeedbackService", Access::AnyRole, callback<&CallbackOperations::feedback>, true},
-    {"CallBackSaveService", Access::AnyRole, callback<&CallbackOperations::save>, true},
+    {"UserSaveService", Access::AdminManager, nullptr, Effect::Adds,
+        masterData<&MasterDataOperations::saveUser>},
+    {"UserEditService", Access::AdminManager, masterData<&MasterDataOperations::editUser>, Effect::Writes},
+    {"companySaveService", Access::AdminOnly, masterData<&MasterDataOperations::saveCompany>, Effect::Adds},
+    {"companyEditService", Access::AdminOnly, masterData<&MasterDataOperations::editCompany>, Effect::Writes},
+    {"CallBackUpdateService", Access::AdminManager, callback<&CallbackOperations::update>, Effect::Writes},
+    {"FeedbackService", Access::AnyRole, callback<&CallbackOperations::feedback>, Effect::Adds},
+    {"CallBackSaveService", Access::AnyRole, callback<&CallbackOperations::save>, Effect::Adds},
     {"countryList", Access::Public, [](const Call &c) { return c.account().countries(); }},
     {"myCallBacksService", Access::AnyRole, callback<&CallbackOperations::myCallbacks>},
     {"EmployeeCallBackHistoryService", Access::AnyRole, callback<&CallbackOperations::employeeHistory>},
@@ -126,7 +134,7 @@ constexpr Rule rules[] = {
             c.sessions.end(c.sessionToken);
             return OperationReply::text(QStringLiteral("Signed out."));
         },
-        true},
+        Effect::Writes},
 };
 static_assert(std::ranges::all_of(rules,
                   [](const Rule &rule) { return (rule.handler != nullptr) != (rule.hashing != nullptr); }),
@@ -154,6 +162,24 @@ bool roleMay(Access access, const QString &role)
         return role == Roles::admin;
     }
     return false;
+}
+
+// Runs a write in one transaction. With a key, an add that is a repeat of one that committed
+// is answered that one's outcome, and the write does not run (see SubmissionKeys).
+OperationReply storeOnce(Database &database, qint64 groupId, const std::optional<QString> &key,
+    const std::function<OperationReply()> &write)
+{
+    Transaction transaction(database);
+    SubmissionKeys submissions(database);
+    if (key) {
+        if (auto first = submissions.claim(groupId, *key))
+            return *first;
+    }
+    OperationReply reply = write();
+    if (key)
+        submissions.record(groupId, *key, reply);
+    transaction.commit();
+    return reply;
 }
 
 } // namespace
@@ -193,6 +219,12 @@ const QStringList &VelquorService::operationNames()
 bool VelquorService::isOperation(const QString &name)
 {
     return findRule(name) != nullptr;
+}
+
+bool VelquorService::addsRecord(const QString &name)
+{
+    const Rule *rule = findRule(name);
+    return rule && rule->effect == Effect::Adds;
 }
 
 OperationReply VelquorService::handle(const QString &operation, const QHash<QString, QString> &fields,
@@ -354,20 +386,32 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         access.emplace(m_database, *session);
         call.access = &*access;
     }
-    if (!rule->writes) {
+    if (rule->effect == Effect::Reads) {
         if (!session)
             return rule->handler(call);
         return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
     }
+    // Keys are the caller's group's; a registration has no group yet, and its keys share none.
+    const std::optional<QString> key
+        = rule->effect == Effect::Adds ? SubmissionKeys::of(fields) : std::optional<QString>();
+    const qint64 keyGroup = session ? session->groupId : 0;
     if (rule->hashing) {
+        // A repeat must not run the first step again: it would refuse the name the first one took.
+        if (key) {
+            if (auto first = SubmissionKeys(m_database).answered(keyGroup, *key))
+                return *first;
+        }
         HashedWrite write = rule->hashing(call);
+        if (key && !write.reply) {
+            write.finish = [&database = m_database, keyGroup, key, finish = std::move(write.finish)](
+                               const QStringList &hashes) {
+                return storeOnce(database, keyGroup, key, [&] { return finish(hashes); });
+            };
+        }
         if (!pending || write.reply || write.passwords.isEmpty())
             return write.runHere(m_database);
         *pending = std::move(write);
         return {};
     }
-    Transaction transaction(m_database);
-    OperationReply reply = rule->handler(call);
-    transaction.commit();
-    return reply;
+    return storeOnce(m_database, keyGroup, key, [&] { return rule->handler(call); });
 }

@@ -57,6 +57,9 @@ public:
 
     static const QStringList &operationNames();
     static bool isOperation(const QString &name);
+    // Whether the operation adds a record, and so answers a repeated submission key with its
+    // first outcome (see SubmissionKeys).
+    static bool addsRecord(const QString &name);
 
 private:
     // Runs one step of an operation: its refusals and failures become replies.

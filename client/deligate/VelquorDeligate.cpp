@@ -44,7 +44,11 @@ void VelquorDeligate::begin(const QString &serviceName)
 
 PendingCall *VelquorDeligate::send()
 {
-    PendingCall *call = m_service->send(m_params);
+    // When the form was sent, not what it holds: a second try of an add after a failure stamps
+    // them anew and is still the same submission (HTTPService::sendsOnce).
+    static const QStringList moments{QStringLiteral("CREATED_ON"), QStringLiteral("MODIFIED_ON"),
+        QStringLiteral("ASSIGNED_ON"), QStringLiteral("FEEDBACK_MODIFIED_ON")};
+    PendingCall *call = m_service->send(m_params, moments);
     call->addResponder(m_responder);
     return call;
 }

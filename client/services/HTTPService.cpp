@@ -5,8 +5,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 // A request body that can be read once only: the network layer, unable to rewind it, cannot
@@ -35,6 +38,18 @@ protected:
 private:
     QByteArray m_body;
     qint64 m_read = 0;
+};
+// Forgets an add's key once the server answered it: from then on the same content is a new
+// submission (the user meant another record).
+class SubmissionAnswered : public Responder
+{
+public:
+    SubmissionAnswered(std::function<void()> answered) : m_answered(std::move(answered)) { }
+    void result(const ServiceReply &) override { m_answered(); }
+    void fault(const ServiceFault &) override { }
+
+private:
+    std::function<void()> m_answered;
 };
 } // namespace
 
@@ -66,11 +81,31 @@ QByteArray HTTPService::formEncode(const QUrlQuery &parameters)
     return out;
 }
 
-PendingCall *HTTPService::send(const QUrlQuery &parameters)
+QString HTTPService::submissionKey(const QUrlQuery &all, const QStringList &moments)
+{
+    QUrlQuery content = all;
+    for (const QString &moment : moments)
+        content.removeAllQueryItems(moment);
+    QByteArray form = formEncode(content);
+    if (!m_unanswered || m_unanswered->content != form) {
+        quint32 bits[4];
+        QRandomGenerator::system()->fillRange(bits);
+        const QByteArray raw(reinterpret_cast<const char *>(bits), sizeof bits);
+        m_unanswered = Submission{std::move(form), QString::fromLatin1(raw.toHex())};
+    }
+    return m_unanswered->key;
+}
+
+PendingCall *HTTPService::send(const QUrlQuery &parameters, const QStringList &moments)
 {
     QUrlQuery all = m_fixed;
     for (const auto &[key, value] : parameters.queryItems(QUrl::FullyDecoded))
         addParameter(all, key, value);
+    QString submission;
+    if (m_sendsOnce) {
+        submission = submissionKey(all, moments);
+        addParameter(all, QLatin1String(submissionKeyName), submission);
+    }
     const QByteArray body = formEncode(all);
 
     QUrl url = m_endpoint;
@@ -104,5 +139,14 @@ PendingCall *HTTPService::send(const QUrlQuery &parameters)
             reply = m_manager->post(request, body);
         }
     }
-    return new PendingCall(reply, m_format, m_limits, m_timeoutMs, this);
+    auto *call = new PendingCall(reply, m_format, m_limits, m_timeoutMs, this);
+    if (!submission.isEmpty()) {
+        // First of the responders: a command's reading may already send the next add.
+        call->addResponder(
+            std::make_shared<SubmissionAnswered>([self = QPointer<HTTPService>(this), submission] {
+                if (self && self->m_unanswered && self->m_unanswered->key == submission)
+                    self->m_unanswered.reset();
+            }));
+    }
+    return call;
 }

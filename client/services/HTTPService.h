@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -45,8 +46,15 @@ public:
     // when its connection closes before any answer; the server may have stored it all the same,
     // so an operation that adds a record would add it twice. Such a request fails instead, and
     // the user, told so, decides whether to save again.
+    //
+    // Such a request also carries a submission key, so that the user's own second try stores
+    // nothing twice: the server answers a repeated key with the first request's outcome. The
+    // key is kept while the same content is sent again after a failure, and made anew once a
+    // request was answered or the content differs.
     bool sendsOnce() const { return m_sendsOnce; }
     void setSendsOnce(bool once) { m_sendsOnce = once; }
+    // The form field of the key: 32 hexadecimal digits, 128 random bits.
+    static constexpr const char *submissionKeyName = "SUBMISSION_KEY";
     // Parameters this service sends with every request, ahead of the operation's own.
     QUrlQuery fixedParameters() const { return m_fixed; }
     void setFixedParameters(const QUrlQuery &parameters) { m_fixed = parameters; }
@@ -59,8 +67,10 @@ public:
     }
     void setSslConfiguration(const QSslConfiguration &configuration) { m_ssl = configuration; }
 
-    // Sends one parameter set; returns at once with the call under way.
-    PendingCall *send(const QUrlQuery &parameters = {});
+    // Sends one parameter set; returns at once with the call under way. `moments`: the keys
+    // that say when the form was sent rather than what it holds; a second try differs in them
+    // alone and is still the same submission.
+    PendingCall *send(const QUrlQuery &parameters = {}, const QStringList &moments = {});
 
     // Adds one field to a parameter set with its text kept exactly: QUrlQuery would read a
     // "%41" in the text as an escape, so "%" goes in escaped.
@@ -81,4 +91,12 @@ private:
     QUrlQuery m_fixed;
     std::optional<QSslConfiguration> m_ssl;
     bool m_sendsOnce = false;
+    // The add sent last and not answered yet: its content without the moments, and its key.
+    struct Submission
+    {
+        QByteArray content;
+        QString key;
+    };
+    std::optional<Submission> m_unanswered;
+    QString submissionKey(const QUrlQuery &all, const QStringList &moments);
 };

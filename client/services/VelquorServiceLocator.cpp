@@ -51,8 +51,9 @@ struct Operation
 {
     QString name;
     // Whether it adds a record: one sent twice adds it twice, so the network layer must not
-    // resend it on its own. An edit sent twice stores the same values again, and a load reads
-    // twice, so those may be resent.
+    // resend it on its own, and it carries a submission key so that the user's second try after
+    // a lost answer is not stored again (HTTPService::sendsOnce). An edit sent twice stores the same values
+    // again, and a load reads twice, so those may be resent.
     bool addsRecord;
     // How many times the general byte limit its reply may take. A report is counted and let go
     // at once, and covers every callback of a team for any range: a large group's report of a

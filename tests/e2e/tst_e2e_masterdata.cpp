@@ -33,8 +33,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -43,7 +46,66 @@
 
 namespace {
 constexpr int serverWait = 15000;
-}
+
+// Between the client and the server on loopback: forwards every byte, except that while
+// `loseAnswersTo` names a service, a connection that sent a request for it is cut as soon as
+// the server's answer begins, as a link lost after the server committed would be.
+class LossyLink
+{
+public:
+    bool listen(quint16 serverPort)
+    {
+        m_serverPort = serverPort;
+        QObject::connect(&m_listener, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *client = m_listener.nextPendingConnection())
+                forward(client);
+        });
+        return m_listener.listen(QHostAddress::LocalHost);
+    }
+    QUrl baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_listener.serverPort())); }
+    // The requests for `service` that reached the server so far.
+    int requestsFor(const QString &service) const
+    {
+        return int(m_sent.count("POST /velquor/" + service.toLatin1() + " HTTP/"));
+    }
+
+    QString loseAnswersTo;
+
+private:
+    void forward(QTcpSocket *client)
+    {
+        auto *server = new QTcpSocket(client);
+        auto losing = std::make_shared<bool>(false);
+        auto early = std::make_shared<QByteArray>();
+        QObject::connect(server, &QTcpSocket::connected, [server, early] { server->write(*early); });
+        QObject::connect(client, &QTcpSocket::readyRead, [this, client, server, losing, early] {
+            const QByteArray bytes = client->readAll();
+            m_sent += bytes;
+            if (!loseAnswersTo.isEmpty() && bytes.contains("POST /velquor/" + loseAnswersTo.toLatin1() + " "))
+                *losing = true;
+            if (server->state() == QAbstractSocket::ConnectedState)
+                server->write(bytes);
+            else
+                *early += bytes;
+        });
+        QObject::connect(server, &QTcpSocket::readyRead, [client, server, losing] {
+            if (*losing) {
+                server->abort();
+                client->abort();
+                return;
+            }
+            client->write(server->readAll());
+        });
+        QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        QObject::connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+        server->connectToHost(QHostAddress::LocalHost, m_serverPort);
+    }
+
+    QTcpServer m_listener;
+    quint16 m_serverPort = 0;
+    QByteArray m_sent;
+};
+} // namespace
 
 class MasterDataEndToEndTest : public EndToEndFixture
 {
@@ -57,6 +119,7 @@ private Q_SLOTS:
 
     void companyAndContactFromAddToDelete();
     void productFromAddToEdit();
+    void aSaveWhoseAnswerWasLostIsStoredOnceWhenSavedAgain();
     void newTeamMemberGetsMailAndSignsIn();
     void refusedEditShowsTheServersTextAndKeepsTheEntries();
     void refusedAddShowsTheServersTextAndKeepsEveryEntry();
@@ -393,6 +456,46 @@ void MasterDataEndToEndTest::productFromAddToEdit()
     // The list, built anew under the form, shows the reload as it arrives.
     QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("Solar Panel X3")), serverWait);
     QVERIFY(!shown().contains(QStringLiteral("Solar Panel X2")));
+}
+
+// The server commits the new product, and the answer is lost on the way: the user is told
+// the connection failed, taps Save again on the unchanged form, and the product is there once.
+void MasterDataEndToEndTest::aSaveWhoseAnswerWasLostIsStoredOnceWhenSavedAgain()
+{
+    LossyLink link;
+    QVERIFY(link.listen(m_server->baseUrl().port()));
+    QVERIFY(useServer(link.baseUrl()));
+    const auto direct = qScopeGuard([this] { useServer(m_server->baseUrl()); });
+    signInAsAdmin();
+    openFromHome(QStringLiteral("Product Management"));
+    list()->viewMenu()->trigger(QStringLiteral("Add"));
+    settle();
+    typeInto(QStringLiteral("productName"), QStringLiteral("Lost Answer Lamp"));
+    typeInto(QStringLiteral("description"), QStringLiteral("a desk lamp"));
+    typeInto(QStringLiteral("pricePerUnit"), QStringLiteral("19.90"));
+    const auto stored = [this] {
+        return this
+            ->stored(QStringLiteral("SELECT COUNT(*) FROM products WHERE product_name = ?"),
+                QStringLiteral("Lost Answer Lamp"))
+            .toInt();
+    };
+
+    link.loseAnswersTo = QStringLiteral("productSaveService");
+    // Tapped twice while the first is under way: one request.
+    click(QStringLiteral("saveBtn"));
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        alertText().contains(QStringLiteral("Unable to connect to the server!")), serverWait);
+    QCOMPARE(link.requestsFor(QStringLiteral("productSaveService")), 1);
+    QCOMPARE(stored(), 1);
+    QCOMPARE(active()->title(), QStringLiteral("Add Product"));
+    closeAlert();
+
+    link.loseAnswersTo.clear();
+    click(QStringLiteral("saveBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(list() && shown().contains(QStringLiteral("Lost Answer Lamp")), serverWait);
+    QCOMPARE(link.requestsFor(QStringLiteral("productSaveService")), 2);
+    QCOMPARE(stored(), 1);
 }
 
 void MasterDataEndToEndTest::newTeamMemberGetsMailAndSignsIn()

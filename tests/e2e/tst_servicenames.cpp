@@ -1,9 +1,11 @@
 // The client names each operation it calls, the server each one it answers: a name on one
 // side only is a request that can never succeed.
 #include "VelquorService.h"
+#include "services/HTTPService.h"
 #include "services/VelquorServiceLocator.h"
 
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 
 class ServiceNamesTest : public QObject
@@ -27,6 +29,17 @@ private Q_SLOTS:
         QCOMPARE(onlyServer, QStringList());
         for (const QString &name : client)
             QVERIFY2(VelquorService::isOperation(name), qPrintable(name));
+    }
+
+    // An add the client sends without a submission key, or one the server does not keep, is
+    // stored twice when the user saves again after a lost answer.
+    void clientAndServerAgreeWhichOperationsAdd()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        for (const QString &name : VelquorServiceLocator::serviceNames())
+            QVERIFY2(VelquorServiceLocator::getInstance()->getHTTPService(name)->sendsOnce()
+                    == VelquorService::addsRecord(name),
+                qPrintable(name));
     }
 };
 

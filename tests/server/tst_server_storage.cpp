@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "VelquorServer.h"
 #include "WireDate.h"
+#include "toolkit/core/Clock.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -59,7 +60,59 @@ void waitTillAnotherWaitsFor(Database &db)
     }
 }
 
+// The same form posted at once to each of `ports`, over connections of their own; the texts
+// of the answers, in the order of the ports (empty for one that did not come within 20 s).
+QStringList postAtOnce(QNetworkAccessManager &network, const QList<quint16> &ports, const QString &service,
+    const QList<std::pair<QString, QString>> &fields, const QByteArray &session)
+{
+    QUrlQuery form;
+    for (const auto &[key, value] : fields)
+        form.addQueryItem(key, value);
+    QList<QNetworkReply *> replies;
+    for (const quint16 port : ports) {
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/velquor/%2").arg(port).arg(service)));
+        request.setRawHeader("X-Velquor-Client", "test");
+        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+        if (!session.isEmpty())
+            request.setRawHeader("Cookie", "velquor_session=" + session);
+        replies.append(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    }
+    QStringList texts;
+    for (QNetworkReply *reply : replies) {
+        if (!reply->isFinished())
+            QSignalSpy(reply, &QNetworkReply::finished).wait(20000);
+        texts.append(QString::fromUtf8(reply->readAll()));
+        reply->deleteLater();
+    }
+    return texts;
+}
+
+// The operations that add a record, for the tests of their submission key.
+enum class Add { Product, Contact, Company, User, Callback, FollowUp, Registration };
+
+void addRows()
+{
+    QTest::addColumn<Add>("add");
+    // How many records two requests without a key store: the operations that refuse a second
+    // of the same (a taken name, an outcome already recorded) store one.
+    QTest::addColumn<int>("storedWithoutKey");
+    QTest::addColumn<QString>("outcome");
+    const QString saved = QStringLiteral("Saved sucessfully");
+    QTest::newRow("product") << Add::Product << 2 << saved;
+    QTest::newRow("contact") << Add::Contact << 2 << saved;
+    QTest::newRow("company") << Add::Company << 2 << saved;
+    QTest::newRow("user") << Add::User << 1 << saved;
+    QTest::newRow("callback") << Add::Callback << 2 << saved;
+    QTest::newRow("follow-up") << Add::FollowUp << 1 << QStringLiteral("Updated sucessfully");
+    QTest::newRow("registration") << Add::Registration << 1 << saved;
+}
+
+const QString submissionKey = QStringLiteral("SUBMISSION_KEY");
+
 } // namespace
+
+Q_DECLARE_METATYPE(Add)
 
 class ServerStorage : public QObject
 {
@@ -68,6 +121,86 @@ class ServerStorage : public QObject
     ServerFixture f;
 
     qint64 count(const QString &sql) { return f.count(sql); }
+
+    // Another instance on the fixture's database, started.
+    std::unique_ptr<SecondInstance> secondInstance()
+    {
+        ServerConfig config;
+        config.databaseUrl = f.databaseUrl();
+        config.outboxDir = f.outbox();
+        auto second = std::make_unique<SecondInstance>(config);
+        second->start();
+        return second;
+    }
+
+    // One add's request in group A or B, the record it stores named `tag`.
+    struct AddRequest
+    {
+        QString service;
+        ServerFixture::Fields fields;
+        QByteArray session;
+        QString stored; // counts the records named `tag`
+    };
+    AddRequest addRequest(Add add, const ServerFixture::Seed &seed, bool groupB, const QString &tag)
+    {
+        const auto n = [](qint64 v) { return QString::number(v); };
+        const qint64 group = groupB ? seed.groupB : seed.groupA;
+        const QByteArray admin = f.sessionFor(groupB ? seed.adminB : seed.adminA);
+        const QByteArray member = groupB ? admin : f.sessionFor(seed.memberA);
+        const qint64 employee = groupB ? seed.employeeB : seed.employeeA;
+        const QString named = QStringLiteral("'%1'").arg(tag);
+        switch (add) {
+        case Add::Product:
+            return {"productSaveService", {{"GROUP_ID", n(group)}, {"PRODUCT_NAME", tag}}, admin,
+                "SELECT COUNT(*) FROM products WHERE product_name = " + named};
+        case Add::Contact:
+            return {"employeeSaveService",
+                {{"COMPANY_ID", n(groupB ? seed.companyB : seed.companyA)}, {"NAME", tag}}, member,
+                "SELECT COUNT(*) FROM employees WHERE name = " + named};
+        case Add::Company:
+            return {"companySaveService", {{"GROUP_ID", n(group)}, {"COMPANY_NAME", tag}}, admin,
+                "SELECT COUNT(*) FROM companies WHERE company_name = " + named};
+        case Add::User:
+            return {"UserSaveService",
+                // User names are unique across groups.
+                {{"GROUP_ID", n(group)}, {"NAME", tag},
+                    {"USER_NAME", tag + (groupB ? "-b" : "") + "@example.com"}, {"ROLE", "TEAM MEMBER"},
+                    {"PASSWORD", ServerFixture::password()}},
+                admin, "SELECT COUNT(*) FROM users WHERE name = " + named};
+        case Add::Callback:
+            return {"CallBackSaveService",
+                {{"EMPLOYEE_ID", n(employee)}, {"CALL_BACK_DATE", "2024-3-9 9:0:0"}, {"DETAILS", tag}},
+                member, "SELECT COUNT(*) FROM callbacks WHERE details = " + named};
+        case Add::FollowUp: {
+            // An open callback of its own to record the outcome of.
+            QSqlQuery added = f.database().run(
+                "INSERT INTO callbacks (group_id, employee_id, callback_date, assigned_to) VALUES "
+                "(?, ?, '2024-03-05 09:00:00', ?) RETURNING id",
+                {group, employee, groupB ? seed.adminB : seed.memberA});
+            added.next();
+            const QString callback = added.value(0).toString();
+            added.finish();
+            return {"FeedbackService",
+                {{"FEEDBACK_ID", callback}, {"FEEDBACK_ACTION", "Call Rescheduled"},
+                    {"FEEDBACK_COMMENTS", "again"}, {"EMPLOYEE_ID", n(employee)},
+                    {"CALL_BACK_DATE", "2024-3-9 9:0:0"}, {"DETAILS", tag}},
+                member, "SELECT COUNT(*) FROM callbacks WHERE details = " + named};
+        }
+        case Add::Registration:
+            return {"CreateCompanyGroup",
+                {{"GROUP_NAME", tag}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                    {"PRIMARY_EMAIL", tag + "@example.com"}},
+                {}, "SELECT COUNT(*) FROM company_groups WHERE group_name = " + named};
+        }
+        return {};
+    }
+    ServerFixture::Reply post(const AddRequest &request, const QString &key)
+    {
+        ServerFixture::Fields fields = request.fields;
+        if (!key.isNull())
+            fields.append({submissionKey, key});
+        return f.post(request.service, fields, request.session);
+    }
 
 private Q_SLOTS:
     void cleanup() { f.stop(); }
@@ -228,12 +361,8 @@ private Q_SLOTS:
     {
         VELQUOR_START(f);
         const auto seed = f.seed();
-        ServerConfig config;
-        config.databaseUrl = f.databaseUrl();
-        config.outboxDir = f.outbox();
-        SecondInstance second(config);
-        second.start();
-        const quint16 secondPort = second.port();
+        const auto second = secondInstance();
+        const quint16 secondPort = second->port();
         QVERIFY(secondPort != 0);
         const QByteArray member = f.sessionFor(seed.memberA);
 
@@ -248,28 +377,11 @@ private Q_SLOTS:
             QVERIFY(added.next());
             const QString callback = added.value(0).toString();
             added.finish();
-            QUrlQuery form;
-            for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"FEEDBACK_ID", callback},
-                     {"FEEDBACK_ACTION", "Call Rescheduled"}, {"FEEDBACK_COMMENTS", "again"},
-                     {"EMPLOYEE_ID", QString::number(seed.employeeA)}, {"CALL_BACK_DATE", "2024-3-9 9:0:0"},
-                     {"DETAILS", "follow-up of " + callback}})
-                form.addQueryItem(key, value);
-            QList<QNetworkReply *> replies;
-            for (const quint16 port : {f.server().port(), secondPort}) {
-                QNetworkRequest request(
-                    QUrl(QStringLiteral("http://127.0.0.1:%1/velquor/FeedbackService").arg(port)));
-                request.setRawHeader("X-Velquor-Client", "test");
-                request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-                request.setRawHeader("Cookie", "velquor_session=" + member);
-                replies.append(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
-            }
-            QStringList texts;
-            for (QNetworkReply *reply : replies) {
-                if (!reply->isFinished())
-                    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(20000));
-                texts.append(QString::fromUtf8(reply->readAll()));
-                reply->deleteLater();
-            }
+            QStringList texts = postAtOnce(network, {f.server().port(), secondPort}, "FeedbackService",
+                {{"FEEDBACK_ID", callback}, {"FEEDBACK_ACTION", "Call Rescheduled"},
+                    {"FEEDBACK_COMMENTS", "again"}, {"EMPLOYEE_ID", QString::number(seed.employeeA)},
+                    {"CALL_BACK_DATE", "2024-3-9 9:0:0"}, {"DETAILS", "follow-up of " + callback}},
+                member);
             texts.sort();
             QCOMPARE(texts,
                 QStringList(
@@ -278,6 +390,109 @@ private Q_SLOTS:
                                .arg(callback)),
                 1);
         }
+    }
+
+    // The user's second tap after a lost answer carries the first one's key: it is answered
+    // the first outcome and stores nothing more. Keys are per group; no key is as before.
+    void anAddRepeatedWithItsKeyStoresOnce_data() { addRows(); }
+    void anAddRepeatedWithItsKeyStoresOnce()
+    {
+        QFETCH(Add, add);
+        QFETCH(int, storedWithoutKey);
+        QFETCH(QString, outcome);
+        VELQUOR_START(f);
+        const auto seed = f.seed();
+        const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+        const AddRequest once = addRequest(add, seed, false, "Once");
+        const auto first = post(once, key);
+        QCOMPARE(first.text(), outcome);
+        const qint64 mails = f.mails().size();
+        const auto again = post(once, key);
+        QCOMPARE(again.status, first.status);
+        QCOMPARE(again.contentType, first.contentType);
+        QCOMPARE(again.text(), first.text());
+        QCOMPARE(count(once.stored), 1);
+        QCOMPARE(f.mails().size(), mails);
+
+        if (add != Add::Registration) {
+            // The same key in another group is that group's own.
+            const AddRequest other = addRequest(add, seed, true, "Once");
+            QCOMPARE(post(other, key).text(), outcome);
+            QCOMPARE(count(once.stored), 2);
+        }
+
+        const AddRequest plain = addRequest(add, seed, false, "Plain");
+        QCOMPARE(post(plain, {}).text(), outcome);
+        // A follow-up is recorded against its callback: a second is refused as already done.
+        post(plain, {});
+        QCOMPARE(count(plain.stored), storedWithoutKey);
+    }
+
+    // Two repeats at once on two instances of one database: the key's uniqueness is the
+    // storage's, so one stores and both answer its outcome.
+    void repeatsOnTwoInstancesAtOnceStoreOnce_data() { addRows(); }
+    void repeatsOnTwoInstancesAtOnceStoreOnce()
+    {
+        QFETCH(Add, add);
+        QFETCH(QString, outcome);
+        VELQUOR_START(f);
+        const auto seed = f.seed();
+        const auto second = secondInstance();
+        const quint16 secondPort = second->port();
+        QVERIFY(secondPort != 0);
+        // Fewer rounds for the adds that hash a password, and registrations are limited per caller.
+        const bool hashes = add == Add::User || add == Add::Registration;
+        QNetworkAccessManager network;
+        for (int round = 0; round < (hashes ? 4 : 20); ++round) {
+            const AddRequest request = addRequest(add, seed, false, QStringLiteral("Round%1").arg(round));
+            ServerFixture::Fields fields = request.fields;
+            fields.append({submissionKey, QStringLiteral("round-%1-0123456789abcdef").arg(round)});
+            QCOMPARE(postAtOnce(
+                         network, {f.server().port(), secondPort}, request.service, fields, request.session),
+                QStringList({outcome, outcome}));
+            QCOMPARE(count(request.stored), 1);
+        }
+    }
+
+    void submissionKeysExpireAfterADay()
+    {
+        VELQUOR_START(f);
+        const auto seed = f.seed();
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+        QCOMPARE(
+            post(addRequest(Add::Product, seed, false, "Daily"), key).text(), QString("Saved sucessfully"));
+        Clock::advance(23 * 3600 * 1000LL);
+        QCOMPARE(
+            post(addRequest(Add::Product, seed, false, "Daily"), key).text(), QString("Saved sucessfully"));
+        QCOMPARE(count("SELECT COUNT(*) FROM products WHERE product_name = 'Daily'"), 1);
+        // Past a day the key is gone, with the next add of the group, and the same form is a new add.
+        Clock::advance(2 * 3600 * 1000LL);
+        QCOMPARE(
+            post(addRequest(Add::Product, seed, false, "Daily"), key).text(), QString("Saved sucessfully"));
+        QCOMPARE(count("SELECT COUNT(*) FROM products WHERE product_name = 'Daily'"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM submission_keys"), 1);
+        Clock::reset();
+    }
+
+    void malformedSubmissionKeysAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("short") << "0123456789abcde";
+        QTest::newRow("long") << QString(65, u'a');
+        QTest::newRow("blank inside") << "0123456789 abcdef";
+        QTest::newRow("not ASCII") << QString::fromUtf8("0123456789abcdef\u00e9");
+    }
+    void malformedSubmissionKeysAreRefused()
+    {
+        QFETCH(QString, key);
+        VELQUOR_START(f);
+        const auto seed = f.seed();
+        const auto reply = post(addRequest(Add::Product, seed, false, "Malformed"), key);
+        QCOMPARE(reply.status, 400);
+        QCOMPARE(reply.text(), QString("SUBMISSION_KEY must be 16 to 64 letters, digits or dashes."));
+        QCOMPARE(count("SELECT COUNT(*) FROM products WHERE product_name = 'Malformed'"), 0);
     }
 
     // An administrator stepping down holds the group's row so that two such changes cannot

@@ -9,6 +9,7 @@
 #include "support/ScriptedHttpPeer.h"
 #include "toolkit/core/Clock.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@
 // fixed zone with summer time so the date object's offset is known.
 using Operation = std::function<void(VelquorDeligate &)>;
 Q_DECLARE_METATYPE(Operation)
+// An add whose form is stamped with the moment it was sent.
+using StampedOperation = std::function<void(VelquorDeligate &, const QDateTime &)>;
+Q_DECLARE_METATYPE(StampedOperation)
 
 namespace {
 struct Sink : Responder
@@ -172,6 +176,8 @@ private Q_SLOTS:
     void requests();
     void dateObjectText_data();
     void dateObjectText();
+    void aSecondTryStampedLaterIsTheSameSubmission_data();
+    void aSecondTryStampedLaterIsTheSameSubmission();
 
 private:
     QTemporaryDir m_dir;
@@ -460,9 +466,72 @@ void TestDeligate::requests()
     const ScriptedHttpPeer::Request &r = m_peer.requests().first();
     QCOMPARE(r.service, service);
     QStringList sent;
-    for (const auto &[key, value] : r.form)
-        sent << key + u'=' + value;
+    QString submissionKey;
+    for (const auto &[key, value] : r.form) {
+        // Random, so checked on its own: every add carries one, nothing else does.
+        if (key == QLatin1String(HTTPService::submissionKeyName))
+            submissionKey = value;
+        else
+            sent << key + u'=' + value;
+    }
     QCOMPARE(sent, fields);
+    QCOMPARE(!submissionKey.isNull(), deligate.service()->sendsOnce());
+    if (!submissionKey.isNull())
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(submissionKey).hasMatch(),
+            qPrintable(submissionKey));
+}
+
+void TestDeligate::aSecondTryStampedLaterIsTheSameSubmission_data()
+{
+    QTest::addColumn<StampedOperation>("operation");
+    QTest::addColumn<QString>("service");
+    QTest::newRow("saveProduct") << StampedOperation([](VelquorDeligate &d, const QDateTime &at) {
+        auto p = product();
+        p->setCreatedOn(at);
+        p->setModifiedOn(at);
+        d.saveProduct(p);
+    }) << QStringLiteral("productSaveService");
+    QTest::newRow("saveNewCallback, assigned") << StampedOperation(
+        [](VelquorDeligate &d, const QDateTime &at) {
+            auto c = callback(9);
+            c->setCreatedOn(at);
+            c->setModifiedOn(at);
+            c->setAssignedOn(at);
+            d.saveNewCallback(c);
+        }) << QStringLiteral("CallBackSaveService");
+    // Its own stamps come from the clock, a second later at each reading.
+    QTest::newRow("callFeedbackInfo, rescheduled") << StampedOperation(
+        [](VelquorDeligate &d, const QDateTime &at) {
+            auto next = callback(9);
+            next->setAssignedOn(at);
+            d.callFeedbackInfo(feedback(Constants::ACTION_CALL_RESCHEDULE), next);
+        }) << QStringLiteral("FeedbackService");
+}
+
+// The user taps Save again some seconds after the first answer was lost: the form is stamped
+// anew and is still the submission the server may have stored. Once one was answered, the
+// same form again is a new record.
+void TestDeligate::aSecondTryStampedLaterIsTheSameSubmission()
+{
+    QFETCH(StampedOperation, operation);
+    QFETCH(QString, service);
+    struct Outcomes : Responder
+    {
+        int count = 0;
+        void result(const ServiceReply &) override { ++count; }
+        void fault(const ServiceFault &) override { ++count; }
+    };
+    auto outcomes = std::make_shared<Outcomes>();
+    VelquorDeligate deligate(outcomes);
+    m_peer.enqueue(service, ScriptedHttpPeer::Reply::drop());
+    QStringList keys;
+    for (const int seconds : {0, 7, 20}) {
+        operation(deligate, march5.addSecs(seconds));
+        QTRY_COMPARE(outcomes->count, int(keys.size()) + 1);
+        keys << m_peer.requests().last().value(QLatin1String(HTTPService::submissionKeyName));
+    }
+    QCOMPARE(keys[1], keys[0]);
+    QVERIFY(keys[2] != keys[1]);
 }
 
 void TestDeligate::dateObjectText_data()

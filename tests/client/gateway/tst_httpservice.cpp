@@ -6,6 +6,7 @@
 #include "support/ScriptedHttpPeer.h"
 #include "support/TlsHttpPeer.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void aReplyArrivesWithinItsDeadline();
     void aRequestThatAddsARecordIsSentOnce_data();
     void aRequestThatAddsARecordIsSentOnce();
+    void anAddSentAgainKeepsItsKeyUntilAnswered_data();
+    void anAddSentAgainKeepsItsKeyUntilAnswered();
     void pendingCallsCompleteToTheirOwnResponders();
     void sessionCookieIsKeptUntilSignOut();
     void replyLimitsComeFromTheSettings_data();
@@ -418,6 +421,68 @@ void TestHttpService::aRequestThatAddsARecordIsSentOnce()
         QCOMPARE(probe->results.size(), 1);
         QCOMPARE(m_peer->requestsFor(service).size(), 2);
     }
+}
+
+void TestHttpService::anAddSentAgainKeepsItsKeyUntilAnswered_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<ScriptedHttpPeer::Reply>("first");
+    // The second request's content: "same", "stamped anew" (its moments alone differ) or "changed".
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("sameKey");
+    const QString product = QStringLiteral("productSaveService");
+    const auto saved = ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully"));
+    QTest::newRow("lost answer, sent again") << product << ScriptedHttpPeer::Reply::drop() << "same" << true;
+    QTest::newRow("lost answer, stamped anew")
+        << product << ScriptedHttpPeer::Reply::drop() << "stamped anew" << true;
+    QTest::newRow("server failure, sent again")
+        << product
+        << ScriptedHttpPeer::Reply::text(QStringLiteral("The server could not complete the request."), 500)
+        << "same" << true;
+    QTest::newRow("lost answer, then other content")
+        << product << ScriptedHttpPeer::Reply::drop() << "changed" << false;
+    QTest::newRow("answered, the same again: another record") << product << saved << "same" << false;
+    QTest::newRow("refused, sent again")
+        << product << ScriptedHttpPeer::Reply::text(QStringLiteral("Please enter the product name."))
+        << "same" << false;
+    QTest::newRow("a follow-up, lost answer, stamped anew")
+        << QStringLiteral("FeedbackService") << ScriptedHttpPeer::Reply::drop() << "stamped anew" << true;
+}
+
+// The user's second tap after a failure is the same submission, so the server can answer it
+// with the first one's outcome; once an answer came, the same form is a new record.
+void TestHttpService::anAddSentAgainKeepsItsKeyUntilAnswered()
+{
+    QFETCH(QString, service);
+    QFETCH(ScriptedHttpPeer::Reply, first);
+    QFETCH(QString, second);
+    QFETCH(bool, sameKey);
+    m_peer->enqueue(service, first);
+    m_peer->setFallback(ScriptedHttpPeer::Reply::text(QStringLiteral("Saved sucessfully")));
+    const QStringList moments{QStringLiteral("CREATED_ON")};
+    const auto form = [](const QString &name, const QString &createdOn) {
+        QUrlQuery params;
+        HTTPService::addParameter(params, QStringLiteral("NAME"), name);
+        HTTPService::addParameter(params, QStringLiteral("CREATED_ON"), createdOn);
+        return params;
+    };
+    HTTPService *http = VelquorServiceLocator::getInstance()->getHTTPService(service);
+    auto probe = std::make_shared<Probe>();
+    http->send(form(QStringLiteral("Solar"), QStringLiteral("2024-3-5 9:0:0")), moments)->addResponder(probe);
+    QTRY_VERIFY(probe->done());
+    probe = std::make_shared<Probe>();
+    http->send(form(second == u"changed" ? QStringLiteral("Solar X") : QStringLiteral("Solar"),
+                   second == u"stamped anew" ? QStringLiteral("2024-3-5 9:0:7")
+                                             : QStringLiteral("2024-3-5 9:0:0")),
+            moments)
+        ->addResponder(probe);
+    QTRY_VERIFY(probe->done());
+
+    const auto requests = m_peer->requestsFor(service);
+    QCOMPARE(requests.size(), 2);
+    const QString key = requests[0].value(QString::fromLatin1(HTTPService::submissionKeyName));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch(), qPrintable(key));
+    QCOMPARE(requests[1].value(QString::fromLatin1(HTTPService::submissionKeyName)) == key, sameKey);
 }
 
 void TestHttpService::pendingCallsCompleteToTheirOwnResponders()
