@@ -12,8 +12,8 @@ class RequestFields;
 // The first outcome of each add, kept under the key its sender gave it. An add whose answer
 // was lost (a deadline passed, the connection was cut, the server stopped after the commit)
 // is sent again by the user with the same key; it is then answered what the first one was,
-// and nothing is stored twice. Keys are per group: one group's key never reads another's
-// outcome. A request without a key is handled as it always was.
+// and nothing is stored twice. Keys are per group (and per user, by the caller's key): one
+// group's key never reads another's outcome. A request without a key is handled as it always was.
 class SubmissionKeys
 {
 public:

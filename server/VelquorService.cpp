@@ -391,9 +391,13 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
             return rule->handler(call);
         return m_replies.read(*session, operation, values, [&] { return rule->handler(call); });
     }
-    // Keys are the caller's group's; a registration has no group yet, and its keys share none.
-    const std::optional<QString> key
+    // Keys are the caller's own, within the caller's group: another user's add that comes
+    // with the same key (the same device after a sign-out, say) is that user's, and is stored.
+    // A registration has no group or user yet, and its keys share none.
+    std::optional<QString> key
         = rule->effect == Effect::Adds ? SubmissionKeys::of(fields) : std::optional<QString>();
+    if (key && session)
+        key = QString::number(session->userId) + u':' + *key;
     const qint64 keyGroup = session ? session->groupId : 0;
     if (rule->hashing) {
         // A repeat must not run the first step again: it would refuse the name the first one took.

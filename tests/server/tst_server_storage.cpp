@@ -393,7 +393,7 @@ private Q_SLOTS:
     }
 
     // The user's second tap after a lost answer carries the first one's key: it is answered
-    // the first outcome and stores nothing more. Keys are per group; no key is as before.
+    // the first outcome and stores nothing more. Keys are per user and group; no key is as before.
     void anAddRepeatedWithItsKeyStoresOnce_data() { addRows(); }
     void anAddRepeatedWithItsKeyStoresOnce()
     {
@@ -415,11 +415,21 @@ private Q_SLOTS:
         QCOMPARE(count(once.stored), 1);
         QCOMPARE(f.mails().size(), mails);
 
+        if (add == Add::Contact || add == Add::Callback) {
+            // The same key from another user of the group (the same device after a sign-out)
+            // is that user's own add.
+            AddRequest colleague = once;
+            colleague.session = f.sessionFor(seed.adminA);
+            QCOMPARE(post(colleague, key).text(), outcome);
+            QCOMPARE(count(once.stored), 2);
+            QCOMPARE(post(colleague, key).text(), outcome);
+            QCOMPARE(count(once.stored), 2);
+        }
         if (add != Add::Registration) {
             // The same key in another group is that group's own.
             const AddRequest other = addRequest(add, seed, true, "Once");
             QCOMPARE(post(other, key).text(), outcome);
-            QCOMPARE(count(once.stored), 2);
+            QCOMPARE(count(once.stored), add == Add::Contact || add == Add::Callback ? 3 : 2);
         }
 
         const AddRequest plain = addRequest(add, seed, false, "Plain");
