@@ -438,9 +438,11 @@ void TestNetwork::theEnvironmentsProxyIsUsed()
     QVERIFY(proxy.listen());
     EnvironmentVariable set(variable.constData(), "http://127.0.0.1:" + QByteArray::number(proxy.port()));
     EnvironmentVariable except("no_proxy", noProxy);
-    setBaseUrl(baseUrl);
+    // Passed by, the name is looked up here; a resolver that cannot be reached takes its own
+    // time to say so, and that is still no timeout of the call.
+    setBaseUrl(baseUrl, 30000);
     auto probe = call(QStringLiteral("loginService"));
-    QTRY_VERIFY(probe->done());
+    QTRY_VERIFY_WITH_TIMEOUT(probe->done(), 40000);
     if (requestLine.isEmpty()) {
         QCOMPARE(proxy.heads.size(), 0);
     } else {
