@@ -16,6 +16,22 @@ ReplyDecoder::Result refused(QString why)
     return r;
 }
 
+// A web page is never a reply of the server: it is a captive portal's sign-in page, or a
+// front's own page for an error or for maintenance, which some fronts send with 200. Read as
+// a document it would be a reply without the element a command looks for, which empties the
+// command's list or reads as a wrong password.
+ReplyDecoder::Result refusedPage()
+{
+    return refused(
+        QStringLiteral("a web page, not a reply of the server (a captive portal or a front's own page)"));
+}
+
+bool isHtmlContentType(const QByteArray &contentType)
+{
+    const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+    return mime == "text/html" || mime == "application/xhtml+xml";
+}
+
 ReplyDecoder::Result decodedText(const QByteArray &body)
 {
     // Outcome texts are UTF-8; a body that is not is unreadable, not a message to show.
@@ -97,6 +113,9 @@ ReplyDecoder::Result decodedXml(const QByteArray &body, const ReplyDecoder::Limi
     why = ReplyScanner::scan(*document, scanLimits);
     if (!why.isEmpty())
         return refused(why);
+    if (const int root = document->node(0).firstChild;
+        root >= 0 && document->name(root).compare("html", Qt::CaseInsensitive) == 0)
+        return refusedPage();
     ReplyDecoder::Result r;
     r.ok = true;
     r.value = ReplyValue::fromDocument(std::move(document));
@@ -138,6 +157,9 @@ ReplyDecoder::Result ReplyDecoder::decode(
     // a document that lacks their element.
     if (format == Format::Auto && body.trimmed().isEmpty())
         return decodedText(body);
+    // Markup served as a page; a bare outcome text served as text/html is still the outcome.
+    if (format == Format::Auto && isHtmlContentType(contentType) && looksLikeXml(body))
+        return refusedPage();
     if (format == Format::Xml || isXmlContentType(contentType))
         return decodedXml(body, limits);
     if (isPlainContentType(contentType) || !looksLikeXml(body))

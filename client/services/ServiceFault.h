@@ -14,7 +14,7 @@ struct ServiceFault
         HttpStatus, // the server answered with a status other than 2xx (and not 401)
         SessionEnded, // 401: the server no longer knows the session (expired, user deactivated, ...)
         Untrusted, // https: the server's certificate did not verify, so nothing was sent
-        Unreadable, // the body could not be decoded (malformed, hostile, not UTF-8)
+        Unreadable, // the body could not be decoded (malformed, hostile, not UTF-8, a web page)
         TooLarge, // the body passed the size limit while it was arriving
     };
 

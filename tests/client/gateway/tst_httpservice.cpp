@@ -1,3 +1,4 @@
+#include "CallProbe.h"
 #include "VelquorUtility.h"
 #include "services/ClientSettings.h"
 #include "services/HTTPService.h"
@@ -13,24 +14,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-struct Probe : Responder
-{
-    QList<ServiceReply> results;
-    QList<ServiceFault> faults;
-    void result(const ServiceReply &reply) override { results << reply; }
-    void fault(const ServiceFault &info) override { faults << info; }
-    bool done() const { return results.size() + faults.size() > 0; }
-};
-
-std::shared_ptr<Probe> call(const QString &service, const QUrlQuery &params = {})
-{
-    auto probe = std::make_shared<Probe>();
-    VelquorServiceLocator::getInstance()->getHTTPService(service)->send(params)->addResponder(probe);
-    return probe;
-}
-} // namespace
 
 class TestHttpService : public QObject
 {

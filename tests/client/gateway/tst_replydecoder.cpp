@@ -125,6 +125,9 @@ void TestReplyDecoder::bareText_data()
     QTest::newRow("empty body typed as XML") << QByteArray() << QByteArray("text/xml") << QStringLiteral("");
     QTest::newRow("plain text that opens with markup")
         << QByteArray("<name> is missing") << QByteArray("text/plain") << QStringLiteral("<name> is missing");
+    // Some servers send every answer as text/html: an outcome is still an outcome.
+    QTest::newRow("outcome typed as a page")
+        << QByteArray("Saved sucessfully") << QByteArray("text/html") << QStringLiteral("Saved sucessfully");
     QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9") << QByteArray()
                                     << QStringLiteral("\u00e9t\u00e9");
 }
@@ -182,6 +185,16 @@ void TestReplyDecoder::refusals_data()
     QTest::newRow("over the size limit")
         << (QByteArray("<login><N>") + QByteArray(64 * 1024 * 1024, 'x') + QByteArray("</N></login>"))
         << QByteArray("text/xml") << QStringLiteral("over the limit");
+    // A captive portal's or a front's page: well-formed, it would read as a reply without the
+    // element a command looks for.
+    const QByteArray page = "<html><head><title>Guest Wi-Fi</title></head><body><p>Sign in</p></body></html>";
+    QTest::newRow("page") << page << QByteArray("text/html; charset=utf-8") << QStringLiteral("web page");
+    QTest::newRow("script that redirects")
+        << QByteArray("<script>location.href='http://portal.invalid/'</script>") << QByteArray("text/html")
+        << QStringLiteral("web page");
+    QTest::newRow("page without a type") << page << QByteArray() << QStringLiteral("web page");
+    QTest::newRow("page said to be XML") << "<?xml version=\"1.0\"?>" + page.toUpper()
+                                         << QByteArray("application/xhtml+xml") << QStringLiteral("web page");
     QTest::newRow("text that is not utf-8")
         << QByteArray("Saved \xFF\xFE sucessfully") << QByteArray("text/plain") << QStringLiteral("UTF-8");
     // Malformed in ways only a scanner of the bytes sees.
