@@ -63,9 +63,10 @@ void stopTimer(QPointer<QTimer> &timer)
 }
 
 // The wall clock has moved away from the refresh timer (a sleep, a clock stepped forward or
-// back): the list is an old one, and the reminders its next load raises would come after the
-// calls are due. Loaded now, and the timer's next tick a whole period after this load rather
-// than a second load a few minutes on.
+// back): the list may be hours old, and calls have come into the reminder window that the
+// timer's next tick, up to a period away, would remind of only after they are due. Loaded now,
+// and the timer's next tick a whole period after this load rather than a second load a few
+// minutes on.
 void lookAtTheClock()
 {
     QTimer *timer = refreshTimer();
