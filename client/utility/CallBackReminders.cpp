@@ -10,6 +10,7 @@
 #include "toolkit/core/Clock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -23,6 +24,61 @@ QPointer<QTimer> &refreshTimer()
 {
     static QPointer<QTimer> timer;
     return timer;
+}
+
+QPointer<QTimer> &clockLookTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
+// Where the refresh timer's period began, on the wall clock and on the timer's own clock,
+// which does not count a sleep.
+struct PeriodStart
+{
+    QDateTime onTheWall;
+    QElapsedTimer counted;
+};
+
+PeriodStart &periodStart()
+{
+    static PeriodStart start;
+    return start;
+}
+
+void startPeriod()
+{
+    periodStart().onTheWall = Clock::now();
+    periodStart().counted.start();
+}
+
+void stopTimer(QPointer<QTimer> &timer)
+{
+    if (timer) {
+        timer->stop();
+        timer->disconnect();
+        timer->deleteLater();
+    }
+    timer = nullptr;
+}
+
+// The wall clock has moved away from the refresh timer (a sleep, a clock stepped forward or
+// back): the list may be hours old, and calls have come into the reminder window that the
+// timer's next tick, up to a period away, would remind of only after they are due. Loaded now,
+// and the timer's next tick a whole period after this load rather than a second load a few
+// minutes on.
+void lookAtTheClock()
+{
+    QTimer *timer = refreshTimer();
+    if (!timer)
+        return;
+    const PeriodStart &start = periodStart();
+    const qint64 apart = start.onTheWall.msecsTo(Clock::now()) - start.counted.elapsed();
+    if (qAbs(apart) < CallBackReminders::CLOCK_TOLERANCE_MS)
+        return;
+    timer->start();
+    startPeriod();
+    CallBackReminders::refresh();
 }
 
 // Whose calls the reminders in the notification list are about: they stay there after a
@@ -69,9 +125,18 @@ void CallBackReminders::start()
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(REFRESH_MS);
     timer->setSingleShot(false);
+    // A repeating timer begins its next period as it ticks.
+    QObject::connect(timer, &QTimer::timeout, timer, &startPeriod);
     QObject::connect(timer, &QTimer::timeout, timer, &CallBackReminders::refresh);
     refreshTimer() = timer;
+    auto *look = new QTimer(QCoreApplication::instance());
+    look->setInterval(CLOCK_LOOK_MS);
+    look->setSingleShot(false);
+    QObject::connect(look, &QTimer::timeout, look, &lookAtTheClock);
+    clockLookTimer() = look;
+    startPeriod();
     timer->start();
+    look->start();
 }
 
 void CallBackReminders::refresh()
@@ -81,17 +146,18 @@ void CallBackReminders::refresh()
 
 void CallBackReminders::stop()
 {
-    if (QTimer *timer = refreshTimer()) {
-        timer->stop();
-        timer->disconnect();
-        timer->deleteLater();
-    }
-    refreshTimer() = nullptr;
+    stopTimer(refreshTimer());
+    stopTimer(clockLookTimer());
 }
 
 QTimer *CallBackReminders::timer()
 {
     return refreshTimer();
+}
+
+QTimer *CallBackReminders::clockLook()
+{
+    return clockLookTimer();
 }
 
 QList<CallBackReminders::Reminder> CallBackReminders::remindersDue(

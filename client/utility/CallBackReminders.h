@@ -19,21 +19,31 @@ class QVariant;
 // minutes before or after now, in the place of the one raised for that callback before, and
 // none left for a callback that has gone from the list; opening one brings the user to that
 // callback.
+// A timer counts only the time the program ran: while the device sleeps it stands still, and
+// a clock stepped (network time after a wake, the user) moves every due time against it. So
+// the wall clock is watched too: when it has moved a minute or more away from what the timer
+// counted, the callbacks are asked for at once and the timer starts its period again.
 class CallBackReminders
 {
 public:
     // The refresh period: 10 minutes.
     static constexpr int REFRESH_MS = 600000;
-    // Creates the repeating timer and starts it; its first tick comes one period later.
-    // A timer left from an earlier sign-in is stopped first, so one runs at most. Reminders
-    // left from another user's sign-in are withdrawn: they name that user's customers.
+    // How often the wall clock is compared with the timer, and how far apart they may be.
+    static constexpr int CLOCK_LOOK_MS = 60000;
+    static constexpr qint64 CLOCK_TOLERANCE_MS = 60000;
+    // Creates the repeating timer and starts it, with the watch on the wall clock; its first
+    // tick comes one period later. A timer left from an earlier sign-in is stopped first, so
+    // one runs at most. Reminders left from another user's sign-in are withdrawn: they name
+    // that user's customers.
     static void start();
     // One tick: asks for the signed-in user's callbacks again.
     static void refresh();
-    // Stops the timer and detaches its tick.
+    // Stops the timer and the watch and detaches their ticks.
     static void stop();
     // The running timer; nullptr while signed out.
     static QTimer *timer();
+    // The timer of the look at the wall clock; nullptr while signed out.
+    static QTimer *clockLook();
 
     static inline const QString NOTIFICATION_CODE = QStringLiteral("MY_CUSTOM_NOTIFICATION");
     static constexpr qint64 WINDOW_MS = 900000;

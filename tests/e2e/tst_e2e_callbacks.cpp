@@ -7,6 +7,7 @@
 #include "VelquorServer.h"
 #include "VelquorUtility.h"
 #include "WireDate.h"
+#include "command/VelquorCommand.h"
 #include "components/mobile/MobileComboBox.h"
 #include "components/mobile/MobileComboPopUp.h"
 #include "components/mobile/skins/ComoboxSkin.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // Stands in for the device's dialer, messaging and mail programs.
@@ -438,6 +440,41 @@ void EndToEndCallbacksTest::theCallbackRoad()
         15000);
     QVERIFY(!callbackList()->callBackVo());
     QVERIFY(!callbackList()->callbackDetail() || !callbackList()->callbackDetail()->isVisible());
+
+    // The laptop is closed for twenty minutes, a call due eight minutes after it is opened
+    // again: the timer's ticks do not count the sleep, and the look at the clock after the wake
+    // loads the list at once, with the reminder of that call, instead of up to ten minutes later.
+    const qint64 afterWake = insertCallback(28, QStringLiteral("after the wake"));
+    const QTime wakeDue = Clock::now().addSecs(28 * 60).time();
+    const qsizetype sent = m_notifications->calls.size();
+    Clock::setFixed(Clock::now().addSecs(20 * 60));
+    QMetaObject::invokeMethod(CallBackReminders::clockLook(), "timeout");
+    QTRY_COMPARE_WITH_TIMEOUT(pendingCalls(), 0, 15000);
+    QVERIFY(alertText().isEmpty());
+    QVERIFY(rowOf(afterWake) >= 0);
+    const QString wakeReminder = QStringLiteral("your call to %1 is due at %2:%3")
+                                     .arg(m_contactName)
+                                     .arg(wakeDue.hour())
+                                     .arg(wakeDue.minute());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(m_notifications->calls.cbegin() + sent, m_notifications->calls.cend(),
+            [&](const NotificationService::Call &call) { return call.body.startsWith(wakeReminder); }),
+        15000);
+    // Loaded once: the next look finds the clock and the timer agreeing again.
+    QMetaObject::invokeMethod(CallBackReminders::clockLook(), "timeout");
+    QCOMPARE(pendingCalls(), 0);
+
+    // Closed for an hour, longer than the server keeps an idle session: the load at the wake
+    // meets the ended session, and the sign-in ends with the login screen saying why, without
+    // an alert.
+    Clock::setFixed(Clock::now().addSecs(3600));
+    QMetaObject::invokeMethod(CallBackReminders::clockLook(), "timeout");
+    QTRY_VERIFY_WITH_TIMEOUT(!VelquorModel::getInstance()->logedInUserInfo(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(pendingCalls(), 0, 15000);
+    QTRY_VERIFY(qobject_cast<Login *>(active()));
+    QCOMPARE(Login::message().value(), VelquorCommand::SIGN_IN_ENDED);
+    QVERIFY(alertText().isEmpty());
+    QVERIFY(!CallBackReminders::timer() && !CallBackReminders::clockLook());
 }
 
 QTEST_MAIN(EndToEndCallbacksTest)

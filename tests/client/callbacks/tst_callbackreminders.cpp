@@ -562,6 +562,84 @@ private Q_SLOTS:
         QCOMPARE(service->shown, QList<uint>{ids[0]});
     }
 
+    // The refresh timer counts only the time the program ran: asleep, or under a clock stepped
+    // by the network time or the user, the wall clock moves away from it. The minute look at
+    // the clock then loads the list at once, once; a clock that moved with the timer, or
+    // nearly so, loads nothing before the timer's tick.
+    void theWallClockMovedAwayFromTheTimer_data()
+    {
+        QTest::addColumn<qint64>("moved"); // the wall clock, beyond what the timer counted
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("asleep for an hour") << qint64(3600000) << true;
+        QTest::newRow("asleep for two minutes") << qint64(120000) << true;
+        QTest::newRow("put forward by a network time step") << qint64(20 * 60000) << true;
+        QTest::newRow("set back by an hour") << qint64(-3600000) << true;
+        QTest::newRow("moved by seconds") << qint64(30000) << false;
+        QTest::newRow("moved with the timer") << qint64(0) << false;
+    }
+    void theWallClockMovedAwayFromTheTimer()
+    {
+        QFETCH(qint64, moved);
+        QFETCH(bool, loaded);
+        signIn(f->user);
+        QTimer *look = CallBackReminders::clockLook();
+        QVERIFY(look && look->isActive());
+        RecordingCommand::events().clear();
+        Clock::advance(moved);
+        QMetaObject::invokeMethod(look, "timeout");
+        QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), loaded ? 1 : 0);
+        // The timer's period starts again with that load: the next looks find them agreeing.
+        for (int i = 0; i < 3; ++i)
+            QMetaObject::invokeMethod(look, "timeout");
+        QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), loaded ? 1 : 0);
+        QVERIFY(CallBackReminders::timer()->isActive());
+
+        // Signed out, nothing looks at the clock any more.
+        VelquorUtility::logout();
+        f->settle();
+        QVERIFY(!CallBackReminders::clockLook());
+        QVERIFY(!look || !look->isActive());
+        if (look)
+            QMetaObject::invokeMethod(look, "timeout");
+        QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), loaded ? 1 : 0);
+    }
+
+    // A laptop closed at 8:58 and opened at 10:00, a call due at 10:05: the reminder comes
+    // with the load at wake, five minutes before the call, not with the timer's next tick. The
+    // call reminded before the sleep, overdue since, is not raised again.
+    void aDeviceWokenFromSleepRemindsOfTheCallsDueNow()
+    {
+        const QDate day = CallBackScreenFixture::now().date();
+        Clock::setFixed(QDateTime(day, QTime(8, 58)));
+        signIn(f->user);
+        const auto reply = [&] {
+            model()->allmyCallBacks()->clear();
+            for (const auto &[id, due] : {std::pair{1, QTime(9, 10)}, std::pair{2, QTime(10, 5)}}) {
+                auto callback = records::callback(id, 3, 11, QDateTime(day, due));
+                callback->setAssignedTo(f->user->userID());
+                model()->allmyCallBacks()->append(callback);
+            }
+            VelquorUtility::createCallBackNotifications();
+        };
+        reply();
+        QTRY_COMPARE(int(service->calls.size()), 1);
+        QCOMPARE(service->calls[0].body, QStringLiteral("your call to Åse Ødegård is due at 9:10 today."));
+
+        RecordingCommand::events().clear();
+        Clock::setFixed(QDateTime(day, QTime(10, 0)));
+        QMetaObject::invokeMethod(CallBackReminders::clockLook(), "timeout");
+        QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
+        reply();
+        QTRY_COMPARE(int(service->calls.size()), 2);
+        QCOMPARE(service->calls[1].body, QStringLiteral("your call to Åse Ødegård is due at 10:5 today."));
+        QCOMPARE(service->calls[1].replacesId, 0u);
+        QCOMPARE(service->shown.size(), 2);
+        QMetaObject::invokeMethod(CallBackReminders::clockLook(), "timeout");
+        f->settle();
+        QCOMPARE(f->sent(VelquorEvent::LOAD_MY_CALLBACK_EVENT).size(), 1);
+        QCOMPARE(int(service->calls.size()), 2);
+    }
+
     void noServiceNoReminderAndNothingElseChanges()
     {
         service->stop();

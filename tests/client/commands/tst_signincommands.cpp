@@ -10,12 +10,15 @@
 #include "model/ScreenState.h"
 #include "security/vo/GroupVo.h"
 #include "support/TlsHttpPeer.h"
+#include "toolkit/core/Clock.h"
 #include "util/PlaceholderLineEdit.h"
+#include "utility/CallBackReminders.h"
 #include "view/VelquorHome.h"
 #include "view/callbacks/AssignCallBack.h"
 #include "vo/CompanyVo.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -148,7 +151,7 @@ ScriptedHttpPeer::Reply sessionGone()
         QStringLiteral("Please sign in: there is no session or it has expired."), 401);
 }
 
-enum class Refused { SignInLoads, Save, Refresh };
+enum class Refused { SignInLoads, Save, Refresh, Wake };
 } // namespace
 Q_DECLARE_METATYPE(Refused)
 
@@ -160,6 +163,8 @@ void TestSignInCommands::serverEndsTheSignIn_data()
     // A form waiting for its reply; the save's own fault would write the login screen's text.
     QTest::newRow("a save") << Refused::Save;
     QTest::newRow("the callback refresh") << Refused::Refresh;
+    // The session ran out while the device slept: the reload at wake meets it.
+    QTest::newRow("the callback reload after a sleep") << Refused::Wake;
 }
 
 // The server ended the session (idle, too old, the user deactivated, the password replaced, its
@@ -182,10 +187,14 @@ void TestSignInCommands::serverEndsTheSignIn()
             VelquorEvent save(VelquorEvent::ADD_NEWUSER_EVENT);
             save.newUserVo = std::make_shared<UserVO>();
             save.dispatch();
-        } else {
+        } else if (refused == Refused::Refresh) {
             QMetaObject::invokeMethod(VelquorUtility::timer(), "timeout");
+        } else {
+            Clock::setFixed(Clock::now().addSecs(3600));
+            QMetaObject::invokeMethod(CallBackReminders::clockLook(), "timeout");
         }
     }
+    const auto clockBack = qScopeGuard([] { Clock::reset(); });
     QSignalSpy said(&Login::message(), &ObservableText::valueChanged);
     QTRY_VERIFY(!model->logedInUserInfo());
     SETTLE();
@@ -202,6 +211,7 @@ void TestSignInCommands::serverEndsTheSignIn()
     QCOMPARE(userName->entry(), QStringLiteral("bo1"));
     // Nothing of the sign-in is left, and nothing waits for a reply that will not come.
     QVERIFY(!VelquorUtility::timer());
+    QVERIFY(!CallBackReminders::clockLook());
     QCOMPARE(model->allGroupCompnies()->size(), 0);
     QCOMPARE(model->allGroupEmployees()->size(), 0);
     QCOMPARE(model->allGroupUsersCollection()->size(), 0);
