@@ -31,14 +31,16 @@ public:
         const auto *box = static_cast<const ComoboxSkin *>(widget());
         if (t == QAccessible::Value)
             return box->text();
-        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
-            return QAccessibleWidget::text(t);
-        QString name;
+        const QString own = QAccessibleWidget::text(t);
+        if ((t != QAccessible::Name && t != QAccessible::Description) || !own.isEmpty())
+            return own;
+        // The combo's row names it and says whether it is required or was refused.
+        QString said;
         if (QWidget *combo = widget()->parentWidget()) {
             if (QAccessibleInterface *owner = QAccessible::queryAccessibleInterface(combo))
-                name = owner->text(QAccessible::Name);
+                said = owner->text(t);
         }
-        return name.isEmpty() ? box->prompt() : name;
+        return said.isEmpty() && t == QAccessible::Name ? box->prompt() : said;
     }
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }
