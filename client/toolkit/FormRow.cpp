@@ -3,6 +3,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/MessageLabel.h"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -102,11 +103,21 @@ void FormRow::updateSpoken()
 {
     if (!m_field)
         return;
-    // Set only where the field has no name or description of its own (a placeholder that
-    // names a field without a label...), or where they are the ones this row gave it.
-    if (m_field->accessibleName() == m_spokenName) {
-        m_spokenName = m_labelText;
-        m_field->setAccessibleName(m_spokenName);
+    // Only a field named by the label it is the buddy of is renamed, and a description is set
+    // only where the field has none of its own or has the one this row gave it: a field that
+    // says something of its own (a placeholder, a check box's text, the value a label shows)
+    // keeps it.
+    if (m_field->accessibleName() == m_spokenName && !m_labelText.isEmpty()
+        && !qobject_cast<QLabel *>(m_field)) {
+        bool byLabel = !m_spokenName.isEmpty();
+        if (!byLabel) {
+            QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(m_field);
+            byLabel = spoken && spoken->text(QAccessible::Name) == m_label->text();
+        }
+        if (byLabel) {
+            m_spokenName = m_labelText;
+            m_field->setAccessibleName(m_spokenName);
+        }
     }
     // A described field is spoken by its description alone, no longer by its tool tip, which
     // is where a validator puts its reason: the reason goes into the description too.

@@ -188,6 +188,7 @@ void ScreenReaderTest::aPickListSaysItsRowAndItsChoice()
     QVERIFY(rowLabel);
     QVERIFY(rowLabel->text().startsWith(QStringLiteral("Company")));
     QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Company"));
+    QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("Required"));
     QCOMPARE(spoken->text(QAccessible::Value), QString());
     // Its text inside is drawing only, not a second field to stop at.
     QCOMPARE(spoken->childCount(), 0);
