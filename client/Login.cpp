@@ -118,6 +118,10 @@ void Login::login()
 {
     if (!validate())
         return;
+    // The last answer goes as the next is asked for: the same refusal again is then a new
+    // line, announced to a screen reader, not one left as it was that a blind user cannot
+    // tell from no answer.
+    message() = QString();
     isBusyVisible() = true;
     VelquorEvent event(VelquorEvent::LOGIN_EVENT);
     event.userId = userName->entry().trimmed();

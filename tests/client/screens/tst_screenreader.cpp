@@ -214,6 +214,20 @@ void ScreenReaderTest::theSignInAnswerIsSpokenAsAnAlert()
     QCOMPARE(line->text(), refused);
     QCOMPARE(spoken->role(), QAccessible::AlertMessage);
     QCOMPARE(spoken->text(QAccessible::Name), refused);
+    // Tried again, the last answer goes while the next is awaited, so that the same refusal
+    // comes as a new message, not as a line that stayed as it was.
+    f->find<PlaceholderLineEdit>(QStringLiteral("userName"))->setText(QStringLiteral("bo"));
+    f->find<PlaceholderLineEdit>(QStringLiteral("password"))->setText(QStringLiteral("wrong"));
+    const qsizetype sent = RecordingCommand::events().size();
+    QTest::mouseClick(f->find<QAbstractButton>(QStringLiteral("login")), Qt::LeftButton);
+    QCOMPARE(RecordingCommand::events().size(), sent + 1);
+    QCOMPARE(RecordingCommand::events().last().type(), VelquorEvent::LOGIN_EVENT);
+    QCOMPARE(line->text(), QString());
+    QCOMPARE(spoken->role(), QAccessible::StaticText);
+    Login::message() = refused;
+    Login::isBusyVisible() = false;
+    QCOMPARE(spoken->role(), QAccessible::AlertMessage);
+    QCOMPARE(spoken->text(QAccessible::Name), refused);
     const QString created = QStringLiteral("Your account is created. Its details are mailed to you.");
     Login::message() = created;
     QCOMPARE(spoken->text(QAccessible::Name), created);
