@@ -1,5 +1,7 @@
 #include "toolkit/MessageLabel.h"
 
+#include "toolkit/AccessibleAs.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -23,22 +25,11 @@ public:
 private:
     MessageLabel *line() const { return static_cast<MessageLabel *>(widget()); }
 };
-
-QAccessibleInterface *messageInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("MessageLabel") && object->isWidgetType())
-        return new AccessibleMessage(static_cast<MessageLabel *>(object));
-    return nullptr;
-}
 } // namespace
 
 MessageLabel::MessageLabel(QWidget *parent) : QLabel(parent)
 {
-    static const bool spoken = [] {
-        QAccessible::installFactory(messageInterface);
-        return true;
-    }();
-    Q_UNUSED(spoken);
+    accessibleAs<MessageLabel, AccessibleMessage>();
 }
 
 void MessageLabel::setMessage(const QString &message)

@@ -1,5 +1,7 @@
 #include "util/PlaceholderLineEdit.h"
 
+#include "toolkit/AccessibleAs.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -136,23 +138,12 @@ private:
     bool entered() const { return !field()->isPlaceholderShown(); }
     QString entry() const { return field()->entry(); }
 };
-
-QAccessibleInterface *placeholderLineEditInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("PlaceholderLineEdit") && object->isWidgetType())
-        return new AccessiblePlaceholderLineEdit(static_cast<PlaceholderLineEdit *>(object));
-    return nullptr;
-}
 } // namespace
 
 PlaceholderLineEdit::PlaceholderLineEdit(const QString &placeholder, bool masked, QWidget *parent)
     : QLineEdit(parent), m_placeholder(placeholder), m_masked(masked)
 {
-    static const bool spoken = [] {
-        QAccessible::installFactory(placeholderLineEditInterface);
-        return true;
-    }();
-    Q_UNUSED(spoken);
+    accessibleAs<PlaceholderLineEdit, AccessiblePlaceholderLineEdit>();
     // The placeholder is the field's only label: once typed over it is gone from the screen,
     // but a screen reader still needs to say what the field is for.
     setAccessibleName(m_placeholder);

@@ -1,6 +1,7 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 
 #include "components/mobile/events/MobileComboEvent.h"
+#include "toolkit/AccessibleAs.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/SoftKeyboard.h"
 
@@ -47,13 +48,6 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 };
 
-QAccessibleInterface *comboBoxInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ComoboxSkin") && object->isWidgetType())
-        return new AccessibleComboBox(static_cast<ComoboxSkin *>(object));
-    return nullptr;
-}
-
 QPixmap arrowPixmap(const QColor &colour)
 {
     QPixmap pixmap(24, 24);
@@ -73,11 +67,7 @@ QPixmap arrowPixmap(const QColor &colour)
 ComoboxSkin::ComoboxSkin(QWidget *parent)
     : QWidget(parent), m_textDisplay(new QLineEdit(this)), m_arrowImage(new QLabel(this))
 {
-    static const bool spoken = [] {
-        QAccessible::installFactory(comboBoxInterface);
-        return true;
-    }();
-    Q_UNUSED(spoken);
+    accessibleAs<ComoboxSkin, AccessibleComboBox>();
     setObjectName(QStringLiteral("inputBox"));
     SoftKeyboard::setSuppressed(this);
     setFocusPolicy(Qt::StrongFocus);
