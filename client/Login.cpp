@@ -7,6 +7,7 @@
 #include "model/ScreenState.h"
 #include "resources/VelquorResources.h"
 #include "toolkit/EmailValidator.h"
+#include "toolkit/MessageLabel.h"
 #include "toolkit/SlideViewTransition.h"
 #include "toolkit/StringValidator.h"
 #include "toolkit/ViewNavigator.h"
@@ -79,7 +80,9 @@ void Login::createForm()
     addResetButton(QStringLiteral("resetLogin"), tr("Reset"));
     addSaveButton(QStringLiteral("login"), tr("Login"));
 
-    messageLabel = new QLabel;
+    // The answer to a sign-in, a registration or a recovery request: announced to a screen
+    // reader as it comes, since it shows where a blind user is not looking.
+    messageLabel = new MessageLabel;
     messageLabel->setObjectName(QStringLiteral("message"));
     messageLabel->setProperty("role", QStringLiteral("message"));
     messageLabel->setWordWrap(true);
@@ -87,10 +90,10 @@ void Login::createForm()
     // As wide as the card gives it, whatever the text's longest line.
     messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     messageLabel->installEventFilter(this);
-    messageLabel->setText(message().value());
+    messageLabel->setMessage(message().value());
     fitMessage();
     connect(&message(), &ObservableText::valueChanged, messageLabel, [this](const QString &text) {
-        messageLabel->setText(text);
+        messageLabel->setMessage(text);
         fitMessage();
     });
     addBelowButtons(messageLabel);
@@ -115,6 +118,10 @@ void Login::login()
 {
     if (!validate())
         return;
+    // The last answer goes as the next is asked for: the same refusal again is then a new
+    // line, announced to a screen reader, not one left as it was that a blind user cannot
+    // tell from no answer.
+    message() = QString();
     isBusyVisible() = true;
     VelquorEvent event(VelquorEvent::LOGIN_EVENT);
     event.userId = userName->entry().trimmed();

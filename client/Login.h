@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class EmailValidator;
+class MessageLabel;
 class QLabel;
 class PlaceholderLineEdit;
 class QLineEdit;
@@ -52,7 +53,7 @@ private:
     PlaceholderLineEdit *userName = nullptr;
     PlaceholderLineEdit *password = nullptr;
     QLabel *loginImage = nullptr;
-    QLabel *messageLabel = nullptr;
+    MessageLabel *messageLabel = nullptr;
     EmailValidator *emailValid = nullptr;
     QPointer<ResetAccountInfo> accountInfo;
 };

@@ -2,8 +2,9 @@
 
 #include "toolkit/Validator.h"
 
-// An e-mail address: one @, a name before it, and a domain of dot-separated labels
-// (letters, digits, hyphens) with a top-level part of at least two letters after it.
+// An e-mail address: one @, a name before it in ASCII, and a domain of dot-separated labels
+// (letters, digits, hyphens) with a top-level part of at least two letters after it. A domain
+// may be written in any script (olga@bücher.example): it counts as the form DNS knows it by.
 class EmailValidator : public Validator
 {
     Q_OBJECT

@@ -1,12 +1,14 @@
 #include "toolkit/FormRow.h"
 
 #include "toolkit/Form.h"
+#include "toolkit/MessageLabel.h"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QLabel>
 
 FormRow::FormRow(const QString &label, QWidget *field, QWidget *parent)
-    : QWidget(parent), m_label(new QLabel(this)), m_error(new QLabel(this)), m_labelText(label)
+    : QWidget(parent), m_label(new QLabel(this)), m_error(new MessageLabel(this)), m_labelText(label)
 {
     setObjectName(QStringLiteral("formRow"));
     m_label->setObjectName(QStringLiteral("rowLabel"));
@@ -41,9 +43,12 @@ void FormRow::setField(QWidget *field)
         return;
     delete m_field;
     m_field = field;
+    m_spokenName.clear();
+    m_spokenDescription.clear();
     if (m_field) {
         m_label->setBuddy(m_field);
         arrange();
+        updateSpoken();
     }
 }
 
@@ -88,6 +93,43 @@ void FormRow::updateLabel()
 {
     m_label->setText(m_required ? m_labelText + QStringLiteral(" *") : m_labelText);
     m_label->setVisible(!m_labelText.isEmpty());
+    // The mark is drawn for the eye; read out, "Company star" would say nothing of what it means.
+    m_label->setAccessibleName(m_labelText);
+    m_label->setAccessibleDescription(m_required ? tr("Required") : QString());
+    updateSpoken();
+}
+
+void FormRow::updateSpoken()
+{
+    if (!m_field)
+        return;
+    // Only a field named by the label it is the buddy of is renamed, and a description is set
+    // only where the field has none of its own or has the one this row gave it: a field that
+    // says something of its own (a placeholder, a check box's text, the value a label shows)
+    // keeps it.
+    if (m_field->accessibleName() == m_spokenName && !m_labelText.isEmpty()
+        && !qobject_cast<QLabel *>(m_field)) {
+        bool byLabel = !m_spokenName.isEmpty();
+        if (!byLabel) {
+            QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(m_field);
+            byLabel = spoken && spoken->text(QAccessible::Name) == m_label->text();
+        }
+        if (byLabel) {
+            m_spokenName = m_labelText;
+            m_field->setAccessibleName(m_spokenName);
+        }
+    }
+    // A described field is spoken by its description alone, no longer by its tool tip, which
+    // is where a validator puts its reason: the reason goes into the description too.
+    QStringList description;
+    if (!m_error->message().isEmpty())
+        description << m_error->message();
+    if (m_required)
+        description << tr("Required");
+    if (m_field->accessibleDescription() == m_spokenDescription) {
+        m_spokenDescription = description.join(u' ');
+        m_field->setAccessibleDescription(m_spokenDescription);
+    }
 }
 
 QString FormRow::errorText() const
@@ -97,8 +139,9 @@ QString FormRow::errorText() const
 
 void FormRow::setErrorText(const QString &text)
 {
-    m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    m_error->setMessage(text);
+    updateSpoken();
 }
 
 bool FormRow::isInForm() const

@@ -3,10 +3,14 @@
 #include <QWidget>
 
 class Form;
+class MessageLabel;
 class QLabel;
 
 // One row of a Form: a label, the field, and under the field the reason it was refused
-// (set by validators, hidden while empty).
+// (set by validators, hidden while empty, announced to a screen reader as it appears).
+// A screen reader hears the field named by the label as written, without the required
+// mark drawn after it, and told in the field's description that it is required and why
+// it was refused.
 class FormRow : public QWidget
 {
     Q_OBJECT
@@ -40,12 +44,16 @@ public:
 private:
     friend class Form;
     void updateLabel();
+    void updateSpoken();
     void arrange();
 
     QLabel *m_label;
-    QLabel *m_error;
+    MessageLabel *m_error;
     QWidget *m_field = nullptr;
     QString m_labelText;
+    // What the row last gave its field to say; a name the field came with is left alone.
+    QString m_spokenName;
+    QString m_spokenDescription;
     bool m_required = false;
     bool m_stacked = false;
     Form *m_form = nullptr;

@@ -5,7 +5,9 @@
 // A text field that carries its placeholder as its own text: the placeholder goes when the
 // field gains the focus and comes back when it loses the focus empty. A masked field hides
 // what the user types but shows its placeholder readably. `entry` is what the user
-// entered: empty while the placeholder shows, so a validator reading it sees no value.
+// entered: empty while the placeholder shows, so a validator reading it sees no value. A
+// screen reader hears the placeholder as the field's name and `entry` as its value, so an
+// empty field is not said twice ("UserID, UserID") and a masked one is said as a password.
 class PlaceholderLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
 
     QString placeholder() const { return m_placeholder; }
     bool isPlaceholderShown() const { return m_placeholderShown; }
+    bool isMasked() const { return m_masked; }
     QString entry() const { return m_placeholderShown ? QString() : text(); }
 
 Q_SIGNALS:

@@ -258,8 +258,22 @@ private Q_SLOTS:
         QFile::remove(f.outbox());
     }
 
+    // The relay is given the address with its domain in the form DNS knows (xn--...), on the
+    // envelope and in the header, as a relay without internationalised mail needs it; the
+    // mail itself tells the user ID as it was registered, which is what signs in.
+    void registrationMailGoesThroughSmtp_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("relayed");
+        QTest::newRow("ascii") << "ulla@smtp.example"
+                               << "ulla@smtp.example";
+        QTest::newRow("domain beyond ascii")
+            << QString::fromUtf8("olga@bücher.example") << "olga@xn--bcher-kva.example";
+    }
     void registrationMailGoesThroughSmtp()
     {
+        QFETCH(QString, address);
+        QFETCH(QString, relayed);
         QString why;
         if (ServerFixture::backend(&why) == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
@@ -267,19 +281,19 @@ private Q_SLOTS:
         VELQUOR_START(f, listener.url());
         const auto reply = f.post("CreateCompanyGroup",
             {{"GROUP_NAME", "Smtp Group"}, {"COMPANY", "Smtp Ltd"}, {"GROUP_OWNER", "Ülla Owner"},
-                {"PRIMARY_EMAIL", "ulla@smtp.example"}});
+                {"PRIMARY_EMAIL", address}});
         QCOMPARE(reply.text(), QString("Saved sucessfully"));
         const QString transcript = QString::fromUtf8(listener.transcript());
         QVERIFY2(transcript.contains("MAIL FROM:<velquor@localhost>"), qPrintable(transcript));
-        QVERIFY(transcript.contains("RCPT TO:<ulla@smtp.example>"));
-        QVERIFY(transcript.contains("To: ulla@smtp.example\n"));
+        QVERIFY2(transcript.contains("RCPT TO:<" + relayed + ">"), qPrintable(transcript));
+        QVERIFY(transcript.contains("To: " + relayed + "\n"));
         QVERIFY(transcript.contains("Content-Type: text/plain; charset=utf-8\n"));
-        QVERIFY(transcript.contains("User ID: ulla@smtp.example\n"));
+        QVERIFY(transcript.contains("User ID: " + address + "\n"));
         QVERIFY(transcript.contains(QString::fromUtf8("Hello Ülla Owner,")));
         const QString password = transcript.section("Password: ", 1).section('\n', 0, 0);
         QCOMPARE(password.size(), 12);
         QVERIFY(f.mails().isEmpty());
-        QVERIFY(!f.signIn("ulla@smtp.example", password).isEmpty());
+        QVERIFY(!f.signIn(address, password).isEmpty());
     }
 
     // The answer to a registration leaves before its mail: a relay slow to answer must not hold

@@ -1,27 +1,42 @@
 #include "view/reporting/ReportChart.h"
 
+#include "toolkit/FocusMark.h"
 #include "view/reporting/OutcomePalette.h"
 #include "view/reporting/ReportVo.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGraphicsLayout>
+#include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QPainterPath>
 #include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int legendTypeSize = 30;
 constexpr int labelTypeSize = 18;
 const QColor ink(0x1d, 0x27, 0x33);
 const QColor muted(0x9a, 0xa7, 0xb4);
+// The keyboard focus ring of the touch style sheet, drawn here around a legend entry.
+const QColor focusAmber(0xff, 0x8f, 0x00);
+constexpr int focusRingWidth = 3;
+constexpr int focusRingRadius = 6;
+// Half the height of a legend line's ring, within the lines' spacing at the legend's type.
+constexpr qreal legendLineHalf = 11.5;
 
 QFont pixelFont(int pixelSize, bool bold = false)
 {
@@ -41,6 +56,7 @@ ReportChart::ReportChart(QWidget *parent)
       m_centreNumber(new QGraphicsSimpleTextItem(m_chart)),
       m_centreCaption(new QGraphicsSimpleTextItem(m_chart)),
       m_centreShare(new QGraphicsSimpleTextItem(m_chart)),
+      m_focusRing(new QGraphicsPathItem(m_chart)),
       m_emptyState(new QWidget),
       m_emptyTitle(new QLabel),
       m_emptyDetail(new QLabel)
@@ -80,6 +96,13 @@ ReportChart::ReportChart(QWidget *parent)
     m_centreShare->setFont(pixelFont(16));
     m_centreShare->setBrush(QColor(0x4a, 0x58, 0x68));
     connect(m_chart, &QChart::plotAreaChanged, this, &ReportChart::placeCentre);
+    connect(m_chart, &QChart::plotAreaChanged, this, &ReportChart::placeFocusRing);
+    m_focusRing->setPen(QPen(focusAmber, focusRingWidth));
+    m_focusRing->setBrush(Qt::NoBrush);
+    m_focusRing->setZValue(10);
+    m_focusRing->hide();
+    // Its legend is a row of controls a keyboard goes through like any other.
+    m_view->setFocusPolicy(Qt::StrongFocus);
     connect(m_series, &QPieSeries::clicked, this, &ReportChart::select);
 
     auto *icon = new QLabel;
@@ -131,6 +154,7 @@ void ReportChart::redraw()
 {
     m_series->clear();
     m_selected = nullptr;
+    m_keyboardEntry = -1;
     m_total = 0;
     if (m_rows) {
         for (const auto &row : *m_rows) {
@@ -165,6 +189,8 @@ void ReportChart::redraw()
         m_state = State::Chart;
     }
     m_stack->setCurrentWidget(m_state == State::Chart ? static_cast<QWidget *>(m_view) : m_emptyState);
+    if (m_state == State::Chart && m_view->hasFocus())
+        m_keyboardEntry = 0;
     showCentre();
     Q_EMIT redrawn();
 }
@@ -230,9 +256,124 @@ void ReportChart::showCentre()
     QStringList legend;
     for (const QPieSlice *slice : m_series->slices())
         legend << QString::number(int(slice->value())) + u' ' + slice->label();
+    // The entry the keyboard is on is said first, unless it is the one picked out.
+    if (m_keyboardEntry >= 0 && m_keyboardEntry < legend.size()
+        && m_series->slices().at(m_keyboardEntry) != m_selected)
+        name = legend.at(m_keyboardEntry) + QStringLiteral("; ") + name;
     m_view->setAccessibleName(name);
     m_view->setAccessibleDescription(legend.join(QStringLiteral(", ")));
     placeCentre();
+    placeFocusRing();
+}
+
+QRectF ReportChart::entryRect(int entry) const
+{
+    QLegend *legend = m_chart->legend();
+    // An entry just set in bold is wider than the legend has laid it out yet.
+    if (QGraphicsLayout *layout = legend->layout())
+        layout->activate();
+    // The legend draws each entry as an item holding its swatch and its text; laid out in
+    // the order of its markers, which is the slices' order, down (or across) the legend.
+    QList<QGraphicsItem *> entries;
+    QList<QGraphicsItem *> next = legend->childItems();
+    while (!next.isEmpty()) {
+        QGraphicsItem *item = next.takeFirst();
+        if (qgraphicsitem_cast<QGraphicsTextItem *>(item) && item->parentItem())
+            entries << item->parentItem();
+        next << item->childItems();
+    }
+    std::sort(entries.begin(), entries.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        const QPointF pa = a->scenePos();
+        const QPointF pb = b->scenePos();
+        return pa.y() < pb.y() || (pa.y() == pb.y() && pa.x() < pb.x());
+    });
+    if (entry < 0 || entry >= entries.size() || entries.size() != m_series->count())
+        return {};
+    const QGraphicsItem *item = entries.at(entry);
+    QRectF box = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    // The text's box is as tall as the legend's large type, taller than a line of the legend:
+    // the ring keeps to the line, around the swatch's middle.
+    for (const QGraphicsItem *part : item->childItems()) {
+        if (!qgraphicsitem_cast<const QGraphicsTextItem *>(part) && part->isVisible()) {
+            const qreal middle = part->sceneBoundingRect().center().y();
+            box.setTop(middle - legendLineHalf);
+            box.setBottom(middle + legendLineHalf);
+            break;
+        }
+    }
+    return box;
+}
+
+void ReportChart::placeFocusRing()
+{
+    const QRectF entry = entryRect(m_keyboardEntry);
+    const bool shown
+        = m_state == State::Chart && m_view->hasFocus() && FocusMark::isMarked(m_view) && !entry.isEmpty();
+    m_focusRing->setVisible(shown);
+    if (!shown)
+        return;
+    QPainterPath ring;
+    ring.addRoundedRect(entry.adjusted(-4, 0, 4, 0), focusRingRadius, focusRingRadius);
+    m_focusRing->setPath(m_chart->mapFromScene(ring));
+}
+
+QRect ReportChart::focusRing() const
+{
+    if (!m_focusRing->isVisible())
+        return {};
+    return m_view->mapFromScene(m_focusRing->sceneBoundingRect()).boundingRect();
+}
+
+void ReportChart::setKeyboardEntry(int entry)
+{
+    m_keyboardEntry = entry;
+    showCentre();
+}
+
+bool ReportChart::legendKey(QKeyEvent *event)
+{
+    const int entries = int(m_series->slices().size());
+    if (m_state != State::Chart || entries == 0)
+        return false;
+    const int at = qBound(0, m_keyboardEntry, entries - 1);
+    const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // Tab goes on through the entries, and on from the last to the next control.
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        const int next = at + (back ? -1 : 1);
+        if (next < 0 || next >= entries)
+            return false;
+        setKeyboardEntry(next);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        if (plain)
+            setKeyboardEntry(qMax(0, at - 1));
+        return plain;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        if (plain)
+            setKeyboardEntry(qMin(entries - 1, at + 1));
+        return plain;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (plain)
+            setKeyboardEntry(event->key() == Qt::Key_Home ? 0 : entries - 1);
+        return plain;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!plain)
+            return false;
+        m_keyboardEntry = at;
+        select(m_series->slices().at(at));
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ReportChart::placeCentre()
@@ -252,7 +393,36 @@ void ReportChart::placeCentre()
 
 bool ReportChart::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::Resize)
+    if (watched != m_view)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
         placeCentre();
+        placeFocusRing();
+        break;
+    case QEvent::KeyPress:
+        if (legendKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::FocusIn: {
+        // Come to from behind, the keyboard starts on the last entry; else on the first.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const int entries = int(m_series->slices().size());
+        if (m_keyboardEntry < 0 || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            m_keyboardEntry = reason == Qt::BacktabFocusReason ? entries - 1 : 0;
+        showCentre();
+        break;
+    }
+    case QEvent::FocusOut:
+        m_keyboardEntry = -1;
+        showCentre();
+        break;
+    case QEvent::DynamicPropertyChange:
+        // FocusMark rings the view's entry only while the keyboard is in use.
+        placeFocusRing();
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }

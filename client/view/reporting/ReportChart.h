@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
+
 class QChart;
 class QChartView;
+class QGraphicsPathItem;
 class QGraphicsSimpleTextItem;
 class QLabel;
 class QPieSeries;
@@ -17,8 +20,10 @@ class QStackedLayout;
 // legend that names each outcome with its count. It follows a list of report rows and is
 // drawn anew whenever the list changes: one wedge per row, in row order, named by the
 // row's actionType and sized by its noOfActionType, in the outcome's fixed colour.
-// A tap on a wedge or a legend entry picks that outcome out. Without rows it asks for a report; with rows
-// that count nothing it says so in words instead of drawing an empty ring.
+// A tap on a wedge or a legend entry picks that outcome out. From the keyboard the chart is a
+// stop whose legend entries Tab and the arrow keys go through, Enter or Space doing what a tap
+// on the entry does; the entry gets the app's keyboard focus ring. Without rows it asks for a
+// report; with rows that count nothing it says so in words instead of drawing an empty ring.
 class ReportChart : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,10 @@ public:
     int total() const { return m_total; }
     // The outcome picked out by a tap, or nullptr.
     QPieSlice *selectedSlice() const { return m_selected; }
+    // The legend entry the keyboard is on (an index into the series' slices), -1 for none.
+    int keyboardEntry() const { return m_keyboardEntry; }
+    // Where the focus ring is drawn, in the view's coordinates; empty while none shows.
+    QRect focusRing() const;
 
 Q_SIGNALS:
     void redrawn();
@@ -53,6 +62,11 @@ private:
     void select(QPieSlice *slice);
     void showCentre();
     void placeCentre();
+    // Keys on the chart: through the legend's entries, and a tap on one of them.
+    bool legendKey(QKeyEvent *event);
+    void setKeyboardEntry(int entry);
+    void placeFocusRing();
+    QRectF entryRect(int entry) const;
 
     QPointer<ReportVoList> m_rows;
     QStackedLayout *m_stack;
@@ -62,7 +76,9 @@ private:
     QGraphicsSimpleTextItem *m_centreNumber;
     QGraphicsSimpleTextItem *m_centreCaption;
     QGraphicsSimpleTextItem *m_centreShare;
+    QGraphicsPathItem *m_focusRing;
     QPieSlice *m_selected = nullptr;
+    int m_keyboardEntry = -1;
     QWidget *m_emptyState;
     QLabel *m_emptyTitle;
     QLabel *m_emptyDetail;

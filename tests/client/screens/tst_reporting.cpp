@@ -7,6 +7,7 @@
 #include "security/vo/UserVO.h"
 #include "support/LocalZone.h"
 #include "toolkit/DateSpinner.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormRow.h"
 #include "toolkit/core/Clock.h"
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void anOutcomeKeepsItsLookAcrossReports();
     void tapOnAWedgeNamesItsOutcome();
     void aScreenReaderReadsTheNumbers();
+    void theLegendDoesFromTheKeyboardWhatATapDoes_data();
+    void theLegendDoesFromTheKeyboardWhatATapDoes();
+    void theLegendEntryOfTheKeyboardIsRinged();
     void aPickedOutcomesShareNeverReadsAsNoneOrAll_data();
     void aPickedOutcomesShareNeverReadsAsNoneOrAll();
     void busySpinnerFollowsTheFlag();
@@ -515,6 +519,92 @@ void ReportingTest::aScreenReaderReadsTheNumbers()
     QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("12 calls"));
     report({1});
     QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("1 call"));
+}
+
+void ReportingTest::theLegendDoesFromTheKeyboardWhatATapDoes_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("entry"); // the legend entry the keyboard ends on
+    QTest::addColumn<int>("picked"); // the outcome picked out, -1 for none
+    QTest::newRow("arrows, then Enter") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << 2 << 2;
+    QTest::newRow("Tab, then Space") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << 3
+                                     << 3;
+    QTest::newRow("back up, then Enter")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Enter} << 2 << 2;
+    QTest::newRow("Enter again lets go")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return} << 2 << -1;
+    QTest::newRow("another entry picks that one")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Space} << 3 << 3;
+    QTest::newRow("no further than the first") << QList<int>{Qt::Key_Up, Qt::Key_Up} << 0 << -1;
+    QTest::newRow("an outcome without calls has nothing to pick")
+        << QList<int>{Qt::Key_End, Qt::Key_Return} << 13 << -1;
+}
+
+void ReportingTest::theLegendDoesFromTheKeyboardWhatATapDoes()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, entry);
+    QFETCH(int, picked);
+    open();
+    report({0, 0, 9, 3});
+    QChartView *view = chart()->chartView();
+    QVERIFY(view->focusPolicy() & Qt::TabFocus);
+    view->setFocus(Qt::TabFocusReason);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(chart()->keyboardEntry(), 0);
+    for (int key : keys)
+        QTest::keyClick(view, Qt::Key(key));
+    QVERIFY(view->hasFocus());
+    QCOMPARE(chart()->keyboardEntry(), entry);
+    QCOMPARE(chart()->selectedSlice(), picked < 0 ? nullptr : series()->slices().at(picked));
+    // A screen reader hears the entry the keyboard is on.
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(view);
+    QVERIFY2(spoken->text(QAccessible::Name)
+                 .startsWith(
+                     QString::number(int(series()->slices().at(entry)->value())) + u' ' + rowTypes.at(entry)),
+        qPrintable(spoken->text(QAccessible::Name)));
+}
+
+void ReportingTest::theLegendEntryOfTheKeyboardIsRinged()
+{
+    open();
+    report({0, 0, 9, 3});
+    QChartView *view = chart()->chartView();
+    const QRect legend = view->mapFromScene(view->chart()->legend()->sceneBoundingRect())
+                             .boundingRect()
+                             .adjusted(-8, -8, 8, 8);
+    QCOMPARE(chart()->focusRing(), QRect());
+    view->setFocus(Qt::TabFocusReason);
+    QVERIFY(FocusMark::isMarked(view));
+    const QRect first = chart()->focusRing();
+    QVERIFY(!first.isEmpty());
+    QVERIFY2(legend.contains(first),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(first.x())
+                       .arg(first.y())
+                       .arg(first.width())
+                       .arg(first.height())));
+    // Each entry its own ring, down the legend.
+    QTest::keyClick(view, Qt::Key_Down);
+    const QRect second = chart()->focusRing();
+    QVERIFY(legend.contains(second));
+    QVERIFY(second.center().y() > first.center().y());
+    QVERIFY(!second.intersects(first.adjusted(0, 4, 0, -4)));
+    // A tap takes the ring away, as from every control; the next key brings it back.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(chart()->focusRing(), QRect());
+    QTest::keyClick(view, Qt::Key_Down);
+    QVERIFY(legend.contains(chart()->focusRing()));
+    // Tab from the last entry goes on to the next control, and comes back to it from behind.
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(!view->hasFocus());
+    QCOMPARE(chart()->focusRing(), QRect());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(chart()->keyboardEntry(), 13);
+    QVERIFY(legend.contains(chart()->focusRing()));
 }
 
 void ReportingTest::aPickedOutcomesShareNeverReadsAsNoneOrAll_data()

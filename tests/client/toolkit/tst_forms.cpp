@@ -200,6 +200,55 @@ private Q_SLOTS:
         QCOMPARE(field.toolTip(), reason);
     }
 
+    // A domain may be written in its own script, as its owners registered it; what mail
+    // cannot carry, or DNS cannot know, is still refused with the reason a user can act on.
+    void emailAddressesWithDomainsBeyondAscii_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("reason");
+        const QString badDomain = "Enter a domain after the @ sign, such as example.com.";
+        const QString badChar = "The e-mail address contains a character that is not allowed.";
+        QTest::newRow("umlaut") << QString::fromUtf8("olga@bücher.example") << "";
+        QTest::newRow("capitals") << QString::fromUtf8("Olga@BÜCHER.Example") << "";
+        QTest::newRow("cyrillic with its own top level") << QString::fromUtf8("ivan@пример.рф") << "";
+        QTest::newRow("sub-domain") << QString::fromUtf8("sales@nord.bücher.example") << "";
+        QTest::newRow("written in its xn-- form") << "olga@xn--bcher-kva.example"
+                                                  << "";
+        QTest::newRow("ideographic full stop") << QString::fromUtf8("olga@bücher。example") << "";
+        QTest::newRow("blanks around") << QString::fromUtf8("  olga@bücher.example ") << "";
+        QTest::newRow("no top level") << QString::fromUtf8("olga@bücher") << badDomain;
+        QTest::newRow("empty label") << QString::fromUtf8("olga@bücher..example") << badDomain;
+        QTest::newRow("trailing dot") << QString::fromUtf8("olga@bücher.example.") << badDomain;
+        QTest::newRow("leading hyphen") << QString::fromUtf8("olga@-bücher.example") << badDomain;
+        QTest::newRow("trailing hyphen") << QString::fromUtf8("olga@bücher-.example") << badDomain;
+        QTest::newRow("starts with a combining mark")
+            << QString::fromUtf8("olga@\u0301bücher.example") << badDomain;
+        QTest::newRow("underscore") << QString::fromUtf8("olga@bü_cher.example") << badDomain;
+        QTest::newRow("label too long once converted")
+            << "olga@" + QString(60, QChar(0xfc)) + ".example" << badDomain;
+        QTest::newRow("ascii label too long") << "olga@" + QString(64, 'a') + ".example" << badDomain;
+        QTest::newRow("ascii label at the limit") << "olga@" + QString(63, 'a') + ".example"
+                                                  << "";
+        QTest::newRow("blank in the domain") << QString::fromUtf8("olga@bü cher.example") << badChar;
+        QTest::newRow("no-break space in the domain")
+            << QString::fromUtf8("olga@bü\u00a0cher.example") << badChar;
+        QTest::newRow("control in the domain") << QString::fromUtf8("olga@bü\u0085cher.example") << badChar;
+        // A name before the @ beyond ASCII needs a relay that takes such mail; the account's
+        // password could not reach it through most, so it stays refused.
+        QTest::newRow("name beyond ascii") << QString::fromUtf8("jürgen@bücher.example") << badChar;
+        QTest::newRow("letters beyond ascii without an @")
+            << QString::fromUtf8("olga.bücher.example") << badChar;
+        QTest::newRow("two @ around a domain beyond ascii")
+            << QString::fromUtf8("olga@x@bücher.example") << "An e-mail address has only one @ sign.";
+    }
+    void emailAddressesWithDomainsBeyondAscii()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, reason);
+        EmailValidator validator;
+        QCOMPARE(validator.check(input), reason);
+    }
+
     void fieldIsMarkedUntilItsValuePasses()
     {
         Form form;

@@ -1,6 +1,7 @@
 #include "components/mobile/skins/ComoboxSkin.h"
 
 #include "components/mobile/events/MobileComboEvent.h"
+#include "toolkit/AccessibleAs.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/SoftKeyboard.h"
 
@@ -31,26 +32,21 @@ public:
         const auto *box = static_cast<const ComoboxSkin *>(widget());
         if (t == QAccessible::Value)
             return box->text();
-        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
-            return QAccessibleWidget::text(t);
-        QString name;
+        const QString own = QAccessibleWidget::text(t);
+        if ((t != QAccessible::Name && t != QAccessible::Description) || !own.isEmpty())
+            return own;
+        // The combo's row names it and says whether it is required or was refused.
+        QString said;
         if (QWidget *combo = widget()->parentWidget()) {
             if (QAccessibleInterface *owner = QAccessible::queryAccessibleInterface(combo))
-                name = owner->text(QAccessible::Name);
+                said = owner->text(t);
         }
-        return name.isEmpty() ? box->prompt() : name;
+        return said.isEmpty() && t == QAccessible::Name ? box->prompt() : said;
     }
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 };
-
-QAccessibleInterface *comboBoxInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ComoboxSkin") && object->isWidgetType())
-        return new AccessibleComboBox(static_cast<ComoboxSkin *>(object));
-    return nullptr;
-}
 
 QPixmap arrowPixmap(const QColor &colour)
 {
@@ -71,11 +67,7 @@ QPixmap arrowPixmap(const QColor &colour)
 ComoboxSkin::ComoboxSkin(QWidget *parent)
     : QWidget(parent), m_textDisplay(new QLineEdit(this)), m_arrowImage(new QLabel(this))
 {
-    static const bool spoken = [] {
-        QAccessible::installFactory(comboBoxInterface);
-        return true;
-    }();
-    Q_UNUSED(spoken);
+    accessibleAs<ComoboxSkin, AccessibleComboBox>();
     setObjectName(QStringLiteral("inputBox"));
     SoftKeyboard::setSuppressed(this);
     setFocusPolicy(Qt::StrongFocus);
