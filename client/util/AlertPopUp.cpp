@@ -1,5 +1,6 @@
 #include "util/AlertPopUp.h"
 
+#include "toolkit/AccessibleAs.h"
 #include "util/MessageArea.h"
 
 #include <QAccessible>
@@ -12,21 +13,15 @@
 
 namespace {
 // A screen reader tells an alert from any other panel by its role.
-QAccessibleInterface *alertInterface(const QString &className, QObject *object)
+struct AlertInterface : QAccessibleWidget
 {
-    if (className == QLatin1String("AlertPopUp") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
-    return nullptr;
-}
+    explicit AlertInterface(AlertPopUp *alert) : QAccessibleWidget(alert, QAccessible::AlertMessage) { }
+};
 } // namespace
 
 AlertPopUp::AlertPopUp(QWidget *parent) : PopUp(parent)
 {
-    static const bool alertRole = [] {
-        QAccessible::installFactory(alertInterface);
-        return true;
-    }();
-    Q_UNUSED(alertRole);
+    accessibleAs<AlertPopUp, AlertInterface>();
     setObjectName(QStringLiteral("alertPopUp"));
     // Only one alert shows at a time: covered by a pop-up opened after it, it could not be
     // closed and would swallow every later message unseen.
