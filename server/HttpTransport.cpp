@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstdio>
@@ -53,6 +54,31 @@ OperationReply helpPage()
     reply.body = file.readAll();
     reply.contentType = "text/html; charset=utf-8";
     return reply;
+}
+
+// Whether every reader of the request finds its end where this server does. A front that
+// reads the other of two lengths, or a length where this server reads chunks, would take the
+// rest of the body for a request of its own, or the next caller's request (cookie and all)
+// for the end of this one's body; the HTTP server takes the first length and goes on.
+bool framingIsClear(const QHttpServerRequest &request)
+{
+    int framings = 0;
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            const QByteArray length = value.trimmed();
+            // Digits only ("5, 5", "-1" and "+5" are read differently), and few enough to fit.
+            if (length.isEmpty() || length.size() > 18
+                || !std::all_of(length.cbegin(), length.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+            ++framings;
+        } else if (key.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+            // The only coding the client sends, and the only one read here.
+            if (value.trimmed().compare("chunked", Qt::CaseInsensitive) != 0)
+                return false;
+            ++framings;
+        }
+    }
+    return framings <= 1;
 }
 
 // The name the log gives a request: a known operation or page, never the caller's own text.
@@ -115,6 +141,10 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString
         const QByteArray connection = header(request, "Connection");
         QString operation;
         QHash<QString, QString> fields;
+        // After a request whose end was unclear, what follows on the connection may be the rest
+        // of its body: it is neither run nor answered, and the connection ends.
+        if (const auto turns = m_turns.constFind(socket); turns != m_turns.constEnd() && turns->ended)
+            return;
         // Answers leave in the order their requests came, whenever each is ready (HTTP/1.1 asks
         // that of a connection that sends several requests before reading the answers).
         const quint64 turn = takeTurn(socket);
@@ -126,10 +156,17 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString
                       write(socket, *kept, timer, path, client, connection, result);
                   });
               };
-        if (auto refused = check(request, &operation, &fields))
+        if (!framingIsClear(request)) {
+            m_turns[socket].ended = true;
+            send(OperationReply::text(
+                QStringLiteral("The request's length is unclear: it must be given once, by "
+                               "Content-Length or Transfer-Encoding: chunked."),
+                400));
+        } else if (auto refused = check(request, &operation, &fields)) {
             send(*refused);
-        else
+        } else {
             m_service.handleLater(operation, fields, sessionCookie(request), client.toString(), send);
+        }
     });
     m_server->bind(tcp);
     return tcp->serverPort();
@@ -169,9 +206,12 @@ void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, c
 {
     QHttpServerResponse response(
         result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
-    // While stopping, the connection closes after its last answer, and says so.
+    // While stopping, and after a request whose end was unclear, the connection closes after
+    // its last answer, and says so.
     const auto turns = m_turns.constFind(socket);
-    const bool closing = m_draining && (turns == m_turns.constEnd() || turns->taken == turns->written);
+    const bool ended = turns != m_turns.constEnd() && turns->ended;
+    const bool closing
+        = (m_draining || ended) && (turns == m_turns.constEnd() || turns->taken == turns->written);
     if (closing)
         response.addHeader("Connection", "close");
     for (const QByteArray &cookie : result.cookies)

@@ -86,6 +86,7 @@ private:
         quint64 taken = 0; // requests read
         quint64 written = 0; // answers written
         std::map<quint64, std::function<void()>> ready; // answers waiting for an earlier one
+        bool ended = false; // a request's end was unclear: nothing after it is read
     };
     quint64 takeTurn(QTcpSocket *socket);
     // Runs `answer` for request `turn` of the connection once every earlier one has been answered.

@@ -754,6 +754,67 @@ private Q_SLOTS:
         QCOMPARE(snapshotOfGroupA(), before);
     }
 
+    // A request whose end one reader finds elsewhere than another: behind a front that reads it
+    // the other way, what this server took for the next request would be part of a body, or the
+    // start of the next caller's request. It is refused, nothing after it on the connection
+    // runs, and the connection ends.
+    void aRequestWhoseEndIsUnclearIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        // %n is the length of the rest of the connection's bytes, the hidden request included.
+        QTest::newRow("two lengths") << QByteArray("Content-Length: 0\r\nContent-Length: %n\r\n")
+                                     << QByteArray() << true;
+        QTest::newRow("a list of lengths") << QByteArray("Content-Length: 0, %n\r\n") << QByteArray() << true;
+        QTest::newRow("a negative length") << QByteArray("Content-Length: -1\r\n") << QByteArray() << true;
+        QTest::newRow("a length past any number")
+            << QByteArray("Content-Length: 99999999999999999999999\r\n") << QByteArray() << true;
+        QTest::newRow("a length and chunks")
+            << QByteArray("Content-Length: %n\r\nTransfer-Encoding: chunked\r\n") << QByteArray("0\r\n\r\n")
+            << true;
+        QTest::newRow("chunks and a length")
+            << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: %n\r\n") << QByteArray("0\r\n\r\n")
+            << true;
+        QTest::newRow("a coding besides chunks")
+            << QByteArray("Transfer-Encoding: chunked, identity\r\n") << QByteArray("0\r\n\r\n") << true;
+        // The client's own forms, by length or in chunks, are read as before, the next one too.
+        QTest::newRow("one length") << QByteArray("Content-Length: 0\r\n") << QByteArray() << false;
+        QTest::newRow("chunks") << QByteArray("Transfer-Encoding: chunked\r\n") << QByteArray("0\r\n\r\n")
+                                << false;
+    }
+    void aRequestWhoseEndIsUnclearIsRefused()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        const QByteArray form = "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=Hidden";
+        const QByteArray hidden
+            = "POST /velquor/productSaveService HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\nConnection: close\r\n"
+              "Cookie: velquor_session="
+            + f.sessionFor(s.adminA) + "\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n"
+            + form;
+        const QByteArray rest = body + hidden;
+        const QByteArray got
+            = f.raw("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                + QByteArray(framing).replace("%n", QByteArray::number(rest.size())) + "\r\n" + rest);
+        QSqlQuery stored = f.database().run("SELECT COUNT(*) FROM products WHERE product_name = 'Hidden'");
+        QVERIFY(stored.next());
+        if (!refused) {
+            QCOMPARE(got.count("HTTP/1.1 200"), 2);
+            QCOMPARE(stored.value(0).toInt(), 1);
+            return;
+        }
+        QVERIFY2(got.startsWith("HTTP/1.1 400"), got.left(300).constData());
+        QCOMPARE(got.count("HTTP/1.1 "), 1);
+        QVERIFY(got.contains("\r\nConnection: close\r\n"));
+        QVERIFY(got.endsWith("The request's length is unclear: it must be given once, by Content-Length or "
+                             "Transfer-Encoding: chunked."));
+        QCOMPARE(stored.value(0).toInt(), 0);
+    }
+
     void textsKeepEveryCharacterAsSent()
     {
         // A byte order mark is text like any other inside a form value, at its start too.
