@@ -204,6 +204,16 @@ void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, c
     const QString &path, const QHostAddress &client, const QByteArray &connection,
     const OperationReply &result)
 {
+    // A caller that sends request after request and never reads the answers would have them
+    // pile up here without end, gigabytes a minute from one connection: past a bound of answers
+    // not taken yet, the connection is let go, and nothing more of what it sent is run.
+    if (socket->bytesToWrite() > maxUnreadAnswerBytes) {
+        if (const auto turns = m_turns.find(socket); turns != m_turns.end())
+            turns->ended = true;
+        // Not here: the HTTP server may still be reading the socket's requests.
+        QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+        return;
+    }
     QHttpServerResponse response(
         result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
     // While stopping, and after a request whose end was unclear, the connection closes after

@@ -30,6 +30,9 @@ class HttpTransport : public QObject
 
 public:
     static constexpr qsizetype maxBodyBytes = GuardedTcpServer::maxBodyBytes;
+    // The most answer bytes a connection may leave unread before its next answer: far past
+    // what a client that reads its answers ever leaves (a few pipelined answers at most).
+    static constexpr qint64 maxUnreadAnswerBytes = 32 * 1024 * 1024;
 
     struct Options
     {
@@ -86,7 +89,7 @@ private:
         quint64 taken = 0; // requests read
         quint64 written = 0; // answers written
         std::map<quint64, std::function<void()>> ready; // answers waiting for an earlier one
-        bool ended = false; // a request's end was unclear: nothing after it is read
+        bool ended = false; // a request's end was unclear, or answers went unread: nothing more is read
     };
     quint64 takeTurn(QTcpSocket *socket);
     // Runs `answer` for request `turn` of the connection once every earlier one has been answered.

@@ -44,6 +44,16 @@ class ServerSecurity : public QObject
         return out;
     }
 
+    // A form post as it goes over the wire, for the tests that write to the connection themselves.
+    static QByteArray wirePost(const QByteArray &service, const QByteArray &form, const QByteArray &session,
+        const QByteArray &moreHeaders = {})
+    {
+        return "POST /velquor/" + service + " HTTP/1.1\r\nHost: x\r\n" + moreHeaders
+            + "X-Velquor-Client: t\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\nCookie: velquor_session="
+            + session + "\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n" + form;
+    }
+
     ServerFixture::Fields fieldsFor(const QString &service, qint64 self)
     {
         const QString g = id(s.groupA);
@@ -788,13 +798,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, framing);
         QFETCH(QByteArray, body);
         QFETCH(bool, refused);
-        const QByteArray form = "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=Hidden";
-        const QByteArray hidden
-            = "POST /velquor/productSaveService HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
-              "Content-Type: application/x-www-form-urlencoded\r\nConnection: close\r\n"
-              "Cookie: velquor_session="
-            + f.sessionFor(s.adminA) + "\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n"
-            + form;
+        // Ends the connection after it when it is read as a request of its own.
+        const QByteArray hidden = wirePost("productSaveService",
+            "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=Hidden", f.sessionFor(s.adminA),
+            "Connection: close\r\n");
         const QByteArray rest = body + hidden;
         const QByteArray got
             = f.raw("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
@@ -813,6 +820,38 @@ private Q_SLOTS:
         QVERIFY(got.endsWith("The request's length is unclear: it must be given once, by Content-Length or "
                              "Transfer-Encoding: chunked."));
         QCOMPARE(stored.value(0).toInt(), 0);
+    }
+
+    // A caller who sends request after request and never reads the answers had them pile up in
+    // the server's memory without end, gigabytes a minute from one connection: past a bound the
+    // connection is let go, and the server goes on serving the others.
+    void aCallerWhoNeverReadsTheAnswersIsLetGo()
+    {
+        // A group's product list of some 300 KiB, each answer from the reply cache.
+        for (int i = 0; i < 1000; ++i)
+            f.database().run("INSERT INTO products (group_id, product_name, description) VALUES (?, ?, ?)",
+                {s.groupA, QStringLiteral("Product %1").arg(i), QString(250, QLatin1Char('d'))});
+        const QByteArray group = "GROUP_ID=" + QByteArray::number(s.groupA);
+        const QByteArray session = f.sessionFor(s.adminA);
+        const auto connections = [&] {
+            int open = 0;
+            for (const QTcpSocket *socket : f.server().findChildren<QTcpSocket *>())
+                open += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+            return open;
+        };
+        QTcpSocket reader;
+        // This side takes one byte and no more: the answers wait at the server.
+        reader.setReadBufferSize(1);
+        reader.connectToHost(f.server().config().address, f.server().port());
+        QVERIFY(reader.waitForConnected(5000));
+        QTRY_COMPARE(connections(), 1);
+        // About 100 MiB of answers, asked for in some 100 KiB, and then a product saved.
+        reader.write(wirePost("loadAllGroupProductsService", group, session).repeated(300)
+            + wirePost("productSaveService", group + "&PRODUCT_NAME=Late", session));
+        QTRY_COMPARE_WITH_TIMEOUT(connections(), 0, 20000);
+        // Let go then, not once idle after its last answer: the save that came after never ran.
+        QCOMPARE(f.count("SELECT COUNT(*) FROM products WHERE product_name = 'Late'"), 0);
+        QCOMPARE(f.post("loadAllGroupProductsService", {{"GROUP_ID", id(s.groupA)}}, session).status, 200);
     }
 
     void textsKeepEveryCharacterAsSent()
