@@ -139,6 +139,7 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString
         const QHostAddress client
             = clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies);
         const QByteArray connection = header(request, "Connection");
+        const bool headOnly = request.method() == QHttpServerRequest::Method::Head;
         QString operation;
         QHash<QString, QString> fields;
         // After a request whose end was unclear, what follows on the connection may be the rest
@@ -148,14 +149,14 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString
         // Answers leave in the order their requests came, whenever each is ready (HTTP/1.1 asks
         // that of a connection that sends several requests before reading the answers).
         const quint64 turn = takeTurn(socket);
-        auto send
-            = [this, socket, kept, timer, path, client, connection, turn](const OperationReply &result) {
-                  if (!socket)
-                      return;
-                  inTurn(socket, turn, [this, socket, kept, timer, path, client, connection, result] {
-                      write(socket, *kept, timer, path, client, connection, result);
-                  });
-              };
+        auto send = [this, socket, kept, timer, path, client, connection, headOnly, turn](
+                        const OperationReply &result) {
+            if (!socket)
+                return;
+            inTurn(socket, turn, [this, socket, kept, timer, path, client, connection, headOnly, result] {
+                write(socket, *kept, timer, path, client, connection, headOnly, result);
+            });
+        };
         if (!framingIsClear(request)) {
             m_turns[socket].ended = true;
             send(OperationReply::text(
@@ -201,7 +202,7 @@ void HttpTransport::inTurn(QTcpSocket *socket, quint64 turn, std::function<void(
 }
 
 void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
-    const QString &path, const QHostAddress &client, const QByteArray &connection,
+    const QString &path, const QHostAddress &client, const QByteArray &connection, bool headOnly,
     const OperationReply &result)
 {
     // A caller that sends request after request and never reads the answers would have them
@@ -214,23 +215,37 @@ void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, c
         QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
         return;
     }
-    QHttpServerResponse response(
-        result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
     // While stopping, and after a request whose end was unclear, the connection closes after
     // its last answer, and says so.
     const auto turns = m_turns.constFind(socket);
     const bool ended = turns != m_turns.constEnd() && turns->ended;
     const bool closing
         = (m_draining || ended) && (turns == m_turns.constEnd() || turns->taken == turns->written);
+    QList<std::pair<QByteArray, QByteArray>> headers;
     if (closing)
-        response.addHeader("Connection", "close");
+        headers.emplaceBack("Connection", "close");
     for (const QByteArray &cookie : result.cookies)
-        response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
+        headers.emplaceBack("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
     if (result.status == 405)
-        response.addHeader("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
-    response.addHeader("Cache-Control", "no-store");
-    response.addHeader("X-Content-Type-Options", "nosniff");
-    response.write(std::move(responder));
+        headers.emplaceBack("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
+    headers.emplaceBack("Cache-Control", "no-store");
+    headers.emplaceBack("X-Content-Type-Options", "nosniff");
+    const auto status = QHttpServerResponse::StatusCode(result.status);
+    if (headOnly) {
+        // What GET would answer, without the body: a client or front reads none after the head
+        // of an answer to HEAD, and would take the body for the start of the next answer.
+        responder.writeStatusLine(status);
+        for (const auto &[name, value] : headers)
+            responder.writeHeader(name, value);
+        responder.writeHeader("Content-Type", result.contentType);
+        responder.writeHeader("Content-Length", QByteArray::number(result.body.size()));
+        responder.writeBody(QByteArray());
+    } else {
+        QHttpServerResponse response(result.contentType, result.body, status);
+        for (const auto &[name, value] : headers)
+            response.addHeader(name, value);
+        response.write(std::move(responder));
+    }
     // Out now, in as few writes as the socket takes, rather than a piece per turn of the loop.
     socket->flush();
     GuardedTcpServer::answered(socket, connection);

@@ -95,7 +95,7 @@ private:
     // Runs `answer` for request `turn` of the connection once every earlier one has been answered.
     void inTurn(QTcpSocket *socket, quint64 turn, std::function<void()> answer);
     void write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
-        const QString &path, const QHostAddress &client, const QByteArray &connection,
+        const QString &path, const QHostAddress &client, const QByteArray &connection, bool headOnly,
         const OperationReply &result);
     // Whether a request of the connection is read in part, or read and not answered yet.
     bool busy(QTcpSocket *socket) const;

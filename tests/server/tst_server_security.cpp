@@ -822,6 +822,39 @@ private Q_SLOTS:
         QCOMPARE(stored.value(0).toInt(), 0);
     }
 
+    // An answer to HEAD is the head of GET's without its body: a front that keeps its
+    // connections to the server open (nginx does) reads no body after it, and took the body for
+    // the start of the next caller's answer, which it then could not read.
+    void anAnswerToHeadHasNoBody_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("health") << "/health" << 200;
+        QTest::newRow("help") << "/help" << 200;
+        QTest::newRow("a service") << "/velquor/countryList" << 405;
+    }
+    void anAnswerToHeadHasNoBody()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const QByteArray got = f.raw("HEAD " + path.toUtf8()
+            + " HTTP/1.1\r\nHost: x\r\n\r\n"
+              "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        const qsizetype headEnd = got.indexOf("\r\n\r\n");
+        QVERIFY2(got.startsWith("HTTP/1.1 " + QByteArray::number(status) + " ") && headEnd > 0,
+            got.left(300).constData());
+        // Its length is GET's.
+        const QByteArray head = got.left(headEnd + 2);
+        const qsizetype at = head.indexOf("\r\nContent-Length: ");
+        QVERIFY(at > 0);
+        const qsizetype valueAt = at + qstrlen("\r\nContent-Length: ");
+        QCOMPARE(head.mid(valueAt, head.indexOf("\r\n", valueAt) - valueAt).toLongLong(),
+            f.request("GET", path, {}, {}).body.size());
+        // The next answer follows the head at once.
+        QVERIFY2(got.mid(headEnd + 4).startsWith("HTTP/1.1 200 "), got.mid(headEnd + 4, 100).constData());
+        QVERIFY(got.endsWith("\r\n\r\nok"));
+    }
+
     // A caller who sends request after request and never reads the answers had them pile up in
     // the server's memory without end, gigabytes a minute from one connection: past a bound the
     // connection is let go, and the server goes on serving the others.
