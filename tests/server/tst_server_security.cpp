@@ -1,6 +1,7 @@
 // Authorization, sessions, sign-in throttling and bad input, over real HTTP.
 #include "ServerFixture.h"
 
+#include "AccountOperations.h"
 #include "Database.h"
 #include "FormDecoder.h"
 #include "HttpTransport.h"
@@ -658,6 +659,30 @@ private Q_SLOTS:
         QVERIFY(!f.signIn("managerA", ServerFixture::password()).isEmpty());
         Clock::advance(3600 * 1000);
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
+    }
+
+    // A registration sent again with its key (its answer was lost) is answered as the first
+    // was: nothing is stored or mailed again, and it takes nothing of the caller's allowance,
+    // which counts registrations, not how often one was asked for.
+    void aRegistrationSentAgainWithItsKeyCostsNothing()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        auto registerGroup = [&](int n, const QString &key) {
+            return f.post("CreateCompanyGroup",
+                {{"GROUP_NAME", QStringLiteral("G%1").arg(n)}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                    {"PRIMARY_EMAIL", QStringLiteral("owner%1@example.com").arg(n)},
+                    {"SUBMISSION_KEY", key}});
+        };
+        const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+        for (int i = 0; i <= AccountOperations::registrationsPerClient; ++i)
+            QCOMPARE(registerGroup(0, key).text(), QString("Saved sucessfully"));
+        QCOMPARE(f.count("SELECT COUNT(*) FROM company_groups WHERE group_name = 'G0'"), 1);
+        QCOMPARE(f.mails().size(), 1);
+        // The caller's other registrations of the hour still pass, each with a key of its own.
+        for (int n = 1; n < AccountOperations::registrationsPerClient; ++n)
+            QCOMPARE(registerGroup(n, QStringLiteral("%1").arg(n, 32, 10, QLatin1Char('0'))).text(),
+                QString("Saved sucessfully"));
+        QCOMPARE(f.mails().size(), AccountOperations::registrationsPerClient);
     }
 
     void badRequestsAreRefusedAndLoseNothing_data()
