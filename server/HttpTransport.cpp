@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstdio>
@@ -53,6 +54,31 @@ OperationReply helpPage()
     reply.body = file.readAll();
     reply.contentType = "text/html; charset=utf-8";
     return reply;
+}
+
+// Whether every reader of the request finds its end where this server does. A front that
+// reads the other of two lengths, or a length where this server reads chunks, would take the
+// rest of the body for a request of its own, or the next caller's request (cookie and all)
+// for the end of this one's body; the HTTP server takes the first length and goes on.
+bool framingIsClear(const QHttpServerRequest &request)
+{
+    int framings = 0;
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            const QByteArray length = value.trimmed();
+            // Digits only ("5, 5", "-1" and "+5" are read differently), and few enough to fit.
+            if (length.isEmpty() || length.size() > 18
+                || !std::all_of(length.cbegin(), length.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+            ++framings;
+        } else if (key.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+            // The only coding the client sends, and the only one read here.
+            if (value.trimmed().compare("chunked", Qt::CaseInsensitive) != 0)
+                return false;
+            ++framings;
+        }
+    }
+    return framings <= 1;
 }
 
 // The name the log gives a request: a known operation or page, never the caller's own text.
@@ -113,23 +139,35 @@ quint16 HttpTransport::listen(const QHostAddress &address, quint16 port, QString
         const QHostAddress client
             = clientAddress(request.remoteAddress(), header(request, "X-Real-IP"), m_options.trustedProxies);
         const QByteArray connection = header(request, "Connection");
+        const bool headOnly = request.method() == QHttpServerRequest::Method::Head;
         QString operation;
         QHash<QString, QString> fields;
+        // After a request whose end was unclear, what follows on the connection may be the rest
+        // of its body: it is neither run nor answered, and the connection ends.
+        if (const auto turns = m_turns.constFind(socket); turns != m_turns.constEnd() && turns->ended)
+            return;
         // Answers leave in the order their requests came, whenever each is ready (HTTP/1.1 asks
         // that of a connection that sends several requests before reading the answers).
         const quint64 turn = takeTurn(socket);
-        auto send
-            = [this, socket, kept, timer, path, client, connection, turn](const OperationReply &result) {
-                  if (!socket)
-                      return;
-                  inTurn(socket, turn, [this, socket, kept, timer, path, client, connection, result] {
-                      write(socket, *kept, timer, path, client, connection, result);
-                  });
-              };
-        if (auto refused = check(request, &operation, &fields))
+        auto send = [this, socket, kept, timer, path, client, connection, headOnly, turn](
+                        const OperationReply &result) {
+            if (!socket)
+                return;
+            inTurn(socket, turn, [this, socket, kept, timer, path, client, connection, headOnly, result] {
+                write(socket, *kept, timer, path, client, connection, headOnly, result);
+            });
+        };
+        if (!framingIsClear(request)) {
+            m_turns[socket].ended = true;
+            send(OperationReply::text(
+                QStringLiteral("The request's length is unclear: it must be given once, by "
+                               "Content-Length or Transfer-Encoding: chunked."),
+                400));
+        } else if (auto refused = check(request, &operation, &fields)) {
             send(*refused);
-        else
+        } else {
             m_service.handleLater(operation, fields, sessionCookie(request), client.toString(), send);
+        }
     });
     m_server->bind(tcp);
     return tcp->serverPort();
@@ -164,23 +202,50 @@ void HttpTransport::inTurn(QTcpSocket *socket, quint64 turn, std::function<void(
 }
 
 void HttpTransport::write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
-    const QString &path, const QHostAddress &client, const QByteArray &connection,
+    const QString &path, const QHostAddress &client, const QByteArray &connection, bool headOnly,
     const OperationReply &result)
 {
-    QHttpServerResponse response(
-        result.contentType, result.body, QHttpServerResponse::StatusCode(result.status));
-    // While stopping, the connection closes after its last answer, and says so.
+    // A caller that sends request after request and never reads the answers would have them
+    // pile up here without end, gigabytes a minute from one connection: past a bound of answers
+    // not taken yet, the connection is let go, and nothing more of what it sent is run.
+    if (socket->bytesToWrite() > maxUnreadAnswerBytes) {
+        if (const auto turns = m_turns.find(socket); turns != m_turns.end())
+            turns->ended = true;
+        // Not here: the HTTP server may still be reading the socket's requests.
+        QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+        return;
+    }
+    // While stopping, and after a request whose end was unclear, the connection closes after
+    // its last answer, and says so.
     const auto turns = m_turns.constFind(socket);
-    const bool closing = m_draining && (turns == m_turns.constEnd() || turns->taken == turns->written);
+    const bool ended = turns != m_turns.constEnd() && turns->ended;
+    const bool closing
+        = (m_draining || ended) && (turns == m_turns.constEnd() || turns->taken == turns->written);
+    QList<std::pair<QByteArray, QByteArray>> headers;
     if (closing)
-        response.addHeader("Connection", "close");
+        headers.emplaceBack("Connection", "close");
     for (const QByteArray &cookie : result.cookies)
-        response.addHeader("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
+        headers.emplaceBack("Set-Cookie", m_options.secureCookie ? cookie + "; Secure" : cookie);
     if (result.status == 405)
-        response.addHeader("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
-    response.addHeader("Cache-Control", "no-store");
-    response.addHeader("X-Content-Type-Options", "nosniff");
-    response.write(std::move(responder));
+        headers.emplaceBack("Allow", path.startsWith(QLatin1String("/velquor/")) ? "POST" : "GET");
+    headers.emplaceBack("Cache-Control", "no-store");
+    headers.emplaceBack("X-Content-Type-Options", "nosniff");
+    const auto status = QHttpServerResponse::StatusCode(result.status);
+    if (headOnly) {
+        // What GET would answer, without the body: a client or front reads none after the head
+        // of an answer to HEAD, and would take the body for the start of the next answer.
+        responder.writeStatusLine(status);
+        for (const auto &[name, value] : headers)
+            responder.writeHeader(name, value);
+        responder.writeHeader("Content-Type", result.contentType);
+        responder.writeHeader("Content-Length", QByteArray::number(result.body.size()));
+        responder.writeBody(QByteArray());
+    } else {
+        QHttpServerResponse response(result.contentType, result.body, status);
+        for (const auto &[name, value] : headers)
+            response.addHeader(name, value);
+        response.write(std::move(responder));
+    }
     // Out now, in as few writes as the socket takes, rather than a piece per turn of the loop.
     socket->flush();
     GuardedTcpServer::answered(socket, connection);

@@ -30,6 +30,9 @@ class HttpTransport : public QObject
 
 public:
     static constexpr qsizetype maxBodyBytes = GuardedTcpServer::maxBodyBytes;
+    // The most answer bytes a connection may leave unread before its next answer: far past
+    // what a client that reads its answers ever leaves (a few pipelined answers at most).
+    static constexpr qint64 maxUnreadAnswerBytes = 32 * 1024 * 1024;
 
     struct Options
     {
@@ -86,12 +89,13 @@ private:
         quint64 taken = 0; // requests read
         quint64 written = 0; // answers written
         std::map<quint64, std::function<void()>> ready; // answers waiting for an earlier one
+        bool ended = false; // a request's end was unclear, or answers went unread: nothing more is read
     };
     quint64 takeTurn(QTcpSocket *socket);
     // Runs `answer` for request `turn` of the connection once every earlier one has been answered.
     void inTurn(QTcpSocket *socket, quint64 turn, std::function<void()> answer);
     void write(QTcpSocket *socket, QHttpServerResponder &responder, const QElapsedTimer &timer,
-        const QString &path, const QHostAddress &client, const QByteArray &connection,
+        const QString &path, const QHostAddress &client, const QByteArray &connection, bool headOnly,
         const OperationReply &result);
     // Whether a request of the connection is read in part, or read and not answered yet.
     bool busy(QTcpSocket *socket) const;

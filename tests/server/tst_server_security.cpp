@@ -1,6 +1,7 @@
 // Authorization, sessions, sign-in throttling and bad input, over real HTTP.
 #include "ServerFixture.h"
 
+#include "AccountOperations.h"
 #include "Database.h"
 #include "FormDecoder.h"
 #include "HttpTransport.h"
@@ -42,6 +43,16 @@ class ServerSecurity : public QObject
             }
         }
         return out;
+    }
+
+    // A form post as it goes over the wire, for the tests that write to the connection themselves.
+    static QByteArray wirePost(const QByteArray &service, const QByteArray &form, const QByteArray &session,
+        const QByteArray &moreHeaders = {})
+    {
+        return "POST /velquor/" + service + " HTTP/1.1\r\nHost: x\r\n" + moreHeaders
+            + "X-Velquor-Client: t\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\nCookie: velquor_session="
+            + session + "\r\nContent-Length: " + QByteArray::number(form.size()) + "\r\n\r\n" + form;
     }
 
     ServerFixture::Fields fieldsFor(const QString &service, qint64 self)
@@ -650,6 +661,30 @@ private Q_SLOTS:
         QVERIFY(!f.signIn("memberA", ServerFixture::password()).isEmpty());
     }
 
+    // A registration sent again with its key (its answer was lost) is answered as the first
+    // was: nothing is stored or mailed again, and it takes nothing of the caller's allowance,
+    // which counts registrations, not how often one was asked for.
+    void aRegistrationSentAgainWithItsKeyCostsNothing()
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+        auto registerGroup = [&](int n, const QString &key) {
+            return f.post("CreateCompanyGroup",
+                {{"GROUP_NAME", QStringLiteral("G%1").arg(n)}, {"COMPANY", "C"}, {"GROUP_OWNER", "O"},
+                    {"PRIMARY_EMAIL", QStringLiteral("owner%1@example.com").arg(n)},
+                    {"SUBMISSION_KEY", key}});
+        };
+        const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+        for (int i = 0; i <= AccountOperations::registrationsPerClient; ++i)
+            QCOMPARE(registerGroup(0, key).text(), QString("Saved sucessfully"));
+        QCOMPARE(f.count("SELECT COUNT(*) FROM company_groups WHERE group_name = 'G0'"), 1);
+        QCOMPARE(f.mails().size(), 1);
+        // The caller's other registrations of the hour still pass, each with a key of its own.
+        for (int n = 1; n < AccountOperations::registrationsPerClient; ++n)
+            QCOMPARE(registerGroup(n, QStringLiteral("%1").arg(n, 32, 10, QLatin1Char('0'))).text(),
+                QString("Saved sucessfully"));
+        QCOMPARE(f.mails().size(), AccountOperations::registrationsPerClient);
+    }
+
     void badRequestsAreRefusedAndLoseNothing_data()
     {
         QTest::addColumn<QByteArray>("method");
@@ -752,6 +787,129 @@ private Q_SLOTS:
         QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.constData());
         QVERIFY(reply.endsWith("The request body must be application/x-www-form-urlencoded."));
         QCOMPARE(snapshotOfGroupA(), before);
+    }
+
+    // A request whose end one reader finds elsewhere than another: behind a front that reads it
+    // the other way, what this server took for the next request would be part of a body, or the
+    // start of the next caller's request. It is refused, nothing after it on the connection
+    // runs, and the connection ends.
+    void aRequestWhoseEndIsUnclearIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        // %n is the length of the rest of the connection's bytes, the hidden request included.
+        QTest::newRow("two lengths") << QByteArray("Content-Length: 0\r\nContent-Length: %n\r\n")
+                                     << QByteArray() << true;
+        QTest::newRow("a list of lengths") << QByteArray("Content-Length: 0, %n\r\n") << QByteArray() << true;
+        QTest::newRow("a negative length") << QByteArray("Content-Length: -1\r\n") << QByteArray() << true;
+        QTest::newRow("a length past any number")
+            << QByteArray("Content-Length: 99999999999999999999999\r\n") << QByteArray() << true;
+        QTest::newRow("a length and chunks")
+            << QByteArray("Content-Length: %n\r\nTransfer-Encoding: chunked\r\n") << QByteArray("0\r\n\r\n")
+            << true;
+        QTest::newRow("chunks and a length")
+            << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: %n\r\n") << QByteArray("0\r\n\r\n")
+            << true;
+        QTest::newRow("a coding besides chunks")
+            << QByteArray("Transfer-Encoding: chunked, identity\r\n") << QByteArray("0\r\n\r\n") << true;
+        // The client's own forms, by length or in chunks, are read as before, the next one too.
+        QTest::newRow("one length") << QByteArray("Content-Length: 0\r\n") << QByteArray() << false;
+        QTest::newRow("chunks") << QByteArray("Transfer-Encoding: chunked\r\n") << QByteArray("0\r\n\r\n")
+                                << false;
+    }
+    void aRequestWhoseEndIsUnclearIsRefused()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        // Ends the connection after it when it is read as a request of its own.
+        const QByteArray hidden = wirePost("productSaveService",
+            "GROUP_ID=" + QByteArray::number(s.groupA) + "&PRODUCT_NAME=Hidden", f.sessionFor(s.adminA),
+            "Connection: close\r\n");
+        const QByteArray rest = body + hidden;
+        const QByteArray got
+            = f.raw("POST /velquor/countryList HTTP/1.1\r\nHost: x\r\nX-Velquor-Client: t\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                + QByteArray(framing).replace("%n", QByteArray::number(rest.size())) + "\r\n" + rest);
+        QSqlQuery stored = f.database().run("SELECT COUNT(*) FROM products WHERE product_name = 'Hidden'");
+        QVERIFY(stored.next());
+        if (!refused) {
+            QCOMPARE(got.count("HTTP/1.1 200"), 2);
+            QCOMPARE(stored.value(0).toInt(), 1);
+            return;
+        }
+        QVERIFY2(got.startsWith("HTTP/1.1 400"), got.left(300).constData());
+        QCOMPARE(got.count("HTTP/1.1 "), 1);
+        QVERIFY(got.contains("\r\nConnection: close\r\n"));
+        QVERIFY(got.endsWith("The request's length is unclear: it must be given once, by Content-Length or "
+                             "Transfer-Encoding: chunked."));
+        QCOMPARE(stored.value(0).toInt(), 0);
+    }
+
+    // An answer to HEAD is the head of GET's without its body: a front that keeps its
+    // connections to the server open (nginx does) reads no body after it, and took the body for
+    // the start of the next caller's answer, which it then could not read.
+    void anAnswerToHeadHasNoBody_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("health") << "/health" << 200;
+        QTest::newRow("help") << "/help" << 200;
+        QTest::newRow("a service") << "/velquor/countryList" << 405;
+    }
+    void anAnswerToHeadHasNoBody()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const QByteArray got = f.raw("HEAD " + path.toUtf8()
+            + " HTTP/1.1\r\nHost: x\r\n\r\n"
+              "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        const qsizetype headEnd = got.indexOf("\r\n\r\n");
+        QVERIFY2(got.startsWith("HTTP/1.1 " + QByteArray::number(status) + " ") && headEnd > 0,
+            got.left(300).constData());
+        // Its length is GET's.
+        const QByteArray head = got.left(headEnd + 2);
+        const qsizetype at = head.indexOf("\r\nContent-Length: ");
+        QVERIFY(at > 0);
+        const qsizetype valueAt = at + qstrlen("\r\nContent-Length: ");
+        QCOMPARE(head.mid(valueAt, head.indexOf("\r\n", valueAt) - valueAt).toLongLong(),
+            f.request("GET", path, {}, {}).body.size());
+        // The next answer follows the head at once.
+        QVERIFY2(got.mid(headEnd + 4).startsWith("HTTP/1.1 200 "), got.mid(headEnd + 4, 100).constData());
+        QVERIFY(got.endsWith("\r\n\r\nok"));
+    }
+
+    // A caller who sends request after request and never reads the answers had them pile up in
+    // the server's memory without end, gigabytes a minute from one connection: past a bound the
+    // connection is let go, and the server goes on serving the others.
+    void aCallerWhoNeverReadsTheAnswersIsLetGo()
+    {
+        // A group's product list of some 300 KiB, each answer from the reply cache.
+        for (int i = 0; i < 1000; ++i)
+            f.database().run("INSERT INTO products (group_id, product_name, description) VALUES (?, ?, ?)",
+                {s.groupA, QStringLiteral("Product %1").arg(i), QString(250, QLatin1Char('d'))});
+        const QByteArray group = "GROUP_ID=" + QByteArray::number(s.groupA);
+        const QByteArray session = f.sessionFor(s.adminA);
+        const auto connections = [&] {
+            int open = 0;
+            for (const QTcpSocket *socket : f.server().findChildren<QTcpSocket *>())
+                open += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+            return open;
+        };
+        QTcpSocket reader;
+        // This side takes one byte and no more: the answers wait at the server.
+        reader.setReadBufferSize(1);
+        reader.connectToHost(f.server().config().address, f.server().port());
+        QVERIFY(reader.waitForConnected(5000));
+        QTRY_COMPARE(connections(), 1);
+        // About 100 MiB of answers, asked for in some 100 KiB, and then a product saved.
+        reader.write(wirePost("loadAllGroupProductsService", group, session).repeated(300)
+            + wirePost("productSaveService", group + "&PRODUCT_NAME=Late", session));
+        QTRY_COMPARE_WITH_TIMEOUT(connections(), 0, 20000);
+        // Let go then, not once idle after its last answer: the save that came after never ran.
+        QCOMPARE(f.count("SELECT COUNT(*) FROM products WHERE product_name = 'Late'"), 0);
+        QCOMPARE(f.post("loadAllGroupProductsService", {{"GROUP_ID", id(s.groupA)}}, session).status, 200);
     }
 
     void textsKeepEveryCharacterAsSent()
