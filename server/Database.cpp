@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <mutex>
 #include <utility>
 
 #include <sqlite3.h>
@@ -36,6 +37,18 @@ void logFailure(const QSqlQuery &query, const QString &sql)
                          << sql.simplified();
 }
 
+// Qt's SQL module sets up its table of drivers on first use behind a plain flag, and with it a
+// clean-up for when the application object goes. Connections first opened on several threads
+// at once (instances starting together) can each see the flag unset and register that clean-up
+// twice; at exit the two copies then register each other again without end, and the process
+// spins after its work is done instead of ending. Setting the table up once, before any
+// connection is added, leaves nothing for the threads to race on.
+void setUpSqlDriversOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QSqlDatabase::drivers(); });
+}
+
 } // namespace
 
 Database::Database()
@@ -50,6 +63,7 @@ Database::~Database()
 bool Database::open(const QString &url, QString *error, int schemaVersion)
 {
     close();
+    setUpSqlDriversOnce();
     if (url.startsWith(QLatin1String("sqlite:"))) {
         m_kind = Kind::Sqlite;
         const QString path = url.mid(7);
