@@ -14,8 +14,9 @@
 // report counts lie between what was certainly and what was possibly there.
 //
 // A failure prints the seed, what went wrong and the history of the records and users involved.
-// The CTest run is small (fixed seeds, a few hundred steps); a long run:
-//   VELQUOR_SOAK_STEPS=20000 VELQUOR_SOAK_SEED=7 build/tests/server/server_soak
+// The CTest run is small (fixed seeds, a few hundred steps); a long run, with more team members
+// per group than the three of the CTest run, and a count of the answers at its end:
+//   VELQUOR_SOAK_STEPS=20000 VELQUOR_SOAK_SEED=7 VELQUOR_SOAK_MEMBERS=8 build/tests/server/server_soak
 // (with VELQUOR_TEST_BACKEND=postgres and VELQUOR_TEST_POSTGRES_URL for PostgreSQL).
 #include "AccountOperations.h"
 #include "Crypto.h"
@@ -153,6 +154,7 @@ struct Actor
     std::unique_ptr<QNetworkAccessManager> network;
     Session *session = nullptr;
     Session *signedOut = nullptr; // probed once after a sign-out
+    Session *otherDevice = nullptr; // an earlier session the user did not sign out of
 };
 
 // One form value per key.
@@ -461,10 +463,13 @@ bool Soak::prepare(bool postgres, QString *why)
                                              "'2024-03-01 08:00:00') RETURNING id"),
                 {tag + QStringLiteral("-Group")});
         qint64 admin = 0;
-        const QList<std::pair<QString, QString>> people{{QStringLiteral("Admin"), roleAdmin},
-            {QStringLiteral("Manager1"), roleManager}, {QStringLiteral("Manager2"), roleManager},
-            {QStringLiteral("Member1"), roleMember}, {QStringLiteral("Member2"), roleMember},
-            {QStringLiteral("Member3"), roleMember}};
+        QList<std::pair<QString, QString>> people{{QStringLiteral("Admin"), roleAdmin},
+            {QStringLiteral("Manager1"), roleManager}, {QStringLiteral("Manager2"), roleManager}};
+        const int members = qEnvironmentVariableIsSet("VELQUOR_SOAK_MEMBERS")
+            ? qEnvironmentVariableIntValue("VELQUOR_SOAK_MEMBERS")
+            : 3;
+        for (int i = 1; i <= members; ++i)
+            people.append({QStringLiteral("Member%1").arg(i), roleMember});
         for (const auto &[who, role] : people) {
             Write w = seeded();
             w.value = token(g, QStringLiteral("phone"));
@@ -661,6 +666,23 @@ void Soak::step(Actor &actor)
         signIn(actor);
         return;
     }
+    if (chance(2)) {
+        // Signed in on a second device: the first session stays.
+        signIn(actor);
+        return;
+    }
+    if (actor.otherDevice && chance(5)) {
+        Session *other = actor.otherDevice;
+        send(actor, QStringLiteral("myCallBacksService"), {}, other->token,
+            {QStringLiteral("S:%1").arg(QString::fromLatin1(other->token.left(8)))},
+            [this, &actor, other](
+                int status, const QByteArray &, const QList<QByteArray> &, qint64 start, int event) {
+                if (!checkSession(other, start, status, event) && actor.otherDevice == other)
+                    actor.otherDevice = nullptr;
+                next(actor);
+            });
+        return;
+    }
     const int roll = std::uniform_int_distribution<int>(0, 99)(m_random);
     const bool admin = actor.user->fixedAdmin;
     if (roll < 8)
@@ -766,6 +788,8 @@ void Soak::signIn(Actor &actor)
                     session->alive.writes.push_back(ended);
                     d.ends.emplace_back(session.get(), session->alive.writes.size() - 1);
                 }
+                if (actor.session)
+                    actor.otherDevice = actor.session;
                 actor.session = session.get();
                 m_sessions.push_back(std::move(session));
                 m_events[event].tags << QStringLiteral("S:%1").arg(QString::fromLatin1(token.left(8)));
