@@ -361,8 +361,9 @@ private:
     }
     void checkIsolation(const Record *asker, const QByteArray &body, int event)
     {
+        // The other group, and any group registered meanwhile.
         const QByteArray other = groupTag(1 - asker->group).toUtf8() + '-';
-        if (body.contains(other))
+        if (body.contains(other) || body.contains("GC-"))
             fail(QStringLiteral("a reply to %1 holds the other group's data").arg(asker->name), {}, event);
     }
 
@@ -410,6 +411,8 @@ private:
     qint64 m_clock = 0;
     int m_tokens = 0;
     int m_stepsTaken = 0;
+    int m_contested[2] = {0, 0};
+    int m_registrations = 0;
     int m_running = 0;
     QEventLoop m_loop;
     QTemporaryDir m_dir;
@@ -664,6 +667,31 @@ void Soak::step(Actor &actor)
             return;
         }
         signIn(actor);
+        return;
+    }
+    if (chance(1) && m_registrations < 4) {
+        // The public operations: a new group (whose data no reply here may show), a recovery
+        // for an address nobody has. Few, as the server limits both per client address.
+        const int n = ++m_registrations;
+        const bool registration = n % 2 == 1;
+        const Fields fields = registration
+            ? Fields{{QStringLiteral("GROUP_NAME"), QStringLiteral("GC-Group%1").arg(n)},
+                {QStringLiteral("COMPANY"), QStringLiteral("GC-Company%1").arg(n)},
+                {QStringLiteral("GROUP_OWNER"), QStringLiteral("GC-Owner%1").arg(n)},
+                {QStringLiteral("PRIMARY_EMAIL"), QStringLiteral("gc-%1@example.com").arg(n)}}
+            : Fields{{QStringLiteral("EMAIL"), QStringLiteral("nobody-%1@example.com").arg(n)}};
+        const QByteArray wanted = registration
+            ? QByteArrayLiteral("Saved sucessfully")
+            : QByteArrayLiteral("Account information could not be found for the given email ID.");
+        send(actor,
+            registration ? QStringLiteral("CreateCompanyGroup") : QStringLiteral("AccountInfoService"),
+            fields, {}, {},
+            [this, &actor, wanted](
+                int status, const QByteArray &body, const QList<QByteArray> &, qint64, int event) {
+                if (status != 200 || body != wanted)
+                    fail(QStringLiteral("a public operation failed"), {}, event);
+                next(actor);
+            });
         return;
     }
     if (chance(2)) {
@@ -1210,18 +1238,40 @@ void Soak::editUser(Actor &actor)
     if (me->fixedAdmin) {
         if (chance(15)) {
             // A new account, with a password so no mail is needed.
+            // Half of them by a name the other group's admin takes too: user names are unique
+            // across groups, so of two such adds one is stored and the other refused.
             w.role = roleMember;
             Record *r = addRecord(Kind::User, g, token(g, QStringLiteral("person")), w);
             r->reg.writes.clear();
-            r->userName = r->name.toLower();
+            const bool contested = chance(50);
+            r->userName
+                = contested ? QStringLiteral("contested-%1").arg(m_contested[g]++) : r->name.toLower();
             r->editable = false;
+            const QByteArray taken
+                = QStringLiteral("The user name %1 is already taken.").arg(r->userName).toUtf8();
+            const auto rival = [this, r]() -> Record * {
+                for (const auto &u : m_records)
+                    if (u.get() != r && u->kind == Kind::User && u->userName == r->userName)
+                        return u.get();
+                return nullptr;
+            };
             write(actor, r, &r->reg, w, QStringLiteral("UserSaveService"),
                 {{QStringLiteral("NAME"), r->name}, {QStringLiteral("USER_NAME"), r->userName},
                     {QStringLiteral("PASSWORD"), password}, {QStringLiteral("ROLE"), w.role},
                     {QStringLiteral("PHONE_NO"), w.value},
                     {QStringLiteral("REPORTING_MANAGER_ID"), QString::number(me->id)},
                     {QStringLiteral("GROUP_ID"), QString::number(m_groups[g])}},
-                {roleAdmin}, "Saved sucessfully", {});
+                {roleAdmin}, "Saved sucessfully", contested ? QList<QByteArray>{taken} : QList<QByteArray>{},
+                [this, r, rival](bool acked) {
+                    Record *other = rival();
+                    if (acked && other && other->add().acked != never && !other->refused())
+                        fail(QStringLiteral("two groups were given the user name %1").arg(r->userName),
+                            {recordTag(r), recordTag(other)}, -1);
+                    if (!acked && r->refused() && (!other || other->refused()))
+                        fail(QStringLiteral("the user name %1 was refused as taken by nobody")
+                                 .arg(r->userName),
+                            {recordTag(r)}, -1);
+                });
             return;
         }
         QList<Record *> others;
