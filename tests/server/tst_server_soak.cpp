@@ -24,6 +24,7 @@
 #include "MailOutbox.h"
 #include "RequestFields.h"
 #include "RequestLimiter.h"
+#include "ServerProgram.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 #include "Transaction.h"
@@ -367,6 +368,25 @@ private:
             fail(QStringLiteral("a reply to %1 holds the other group's data").arg(asker->name), {}, event);
     }
 
+    // Whether a read's reply is there to be checked: its session held, it holds nothing of another
+    // group and it was served. Otherwise the actor has gone on already.
+    bool served(Actor &actor, Session *session, int status, const QByteArray &body, qint64 start, int event,
+        const QString &what)
+    {
+        if (!checkSession(session, start, status, event)) {
+            actor.session = nullptr;
+            next(actor);
+            return false;
+        }
+        checkIsolation(actor.user, body, event);
+        if (status != 200) {
+            fail(what + QStringLiteral(" was refused"), {}, event);
+            next(actor);
+            return false;
+        }
+        return true;
+    }
+
     // Traffic --------------------------------------------------------------------------------
     using Done = std::function<void(
         int status, const QByteArray &body, const QList<QByteArray> &cookies, qint64 start, int event)>;
@@ -577,14 +597,7 @@ bool Soak::startInstances(int instances, int workers, QString *why)
 
 void Soak::dropStorage()
 {
-    if (m_schema.isEmpty())
-        return;
-    Database database;
-    QString error;
-    if (database.open(m_url, &error)) {
-        database.run(QStringLiteral("SET search_path TO public"));
-        database.run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
-    }
+    ServerProgram::dropSchema(m_url, m_schema);
     m_schema.clear();
 }
 
@@ -946,17 +959,8 @@ void Soak::loadRecords(Actor &actor, Kind kind, const QString &operation)
     send(actor, operation, {{QStringLiteral("GROUP_ID"), QString::number(m_groups[g])}}, session->token, {},
         [=, this, &actor](
             int status, const QByteArray &body, const QList<QByteArray> &, qint64 start, int event) {
-            if (!checkSession(session, start, status, event)) {
-                actor.session = nullptr;
-                next(actor);
+            if (!served(actor, session, status, body, start, event, QStringLiteral("a load")))
                 return;
-            }
-            checkIsolation(actor.user, body, event);
-            if (status != 200) {
-                fail(QStringLiteral("a load was refused"), {}, event);
-                next(actor);
-                return;
-            }
             QHash<QString, int> seen;
             for (const auto &e : elements(body, element)) {
                 const QString name = e.value(nameKey);
@@ -1001,17 +1005,8 @@ void Soak::readCallbacks(Actor &actor, const QString &operation, const Fields &f
     send(actor, operation, fields, session->token, {},
         [=, this, &actor](
             int status, const QByteArray &body, const QList<QByteArray> &, qint64 start, int event) {
-            if (!checkSession(session, start, status, event)) {
-                actor.session = nullptr;
-                next(actor);
+            if (!served(actor, session, status, body, start, event, QStringLiteral("a callback list")))
                 return;
-            }
-            checkIsolation(actor.user, body, event);
-            if (status != 200) {
-                fail(QStringLiteral("a callback list was refused"), {}, event);
-                next(actor);
-                return;
-            }
             const qint64 me = actor.user->id;
             // Whether the asker may see only their own (a team member's list of callbacks to
             // assign holds only their own).
@@ -1086,17 +1081,8 @@ void Soak::report(Actor &actor, bool team)
     send(actor, QStringLiteral("CallBacksReportService"), fields, session->token, {},
         [=, this, &actor](
             int status, const QByteArray &body, const QList<QByteArray> &, qint64 start, int event) {
-            if (!checkSession(session, start, status, event)) {
-                actor.session = nullptr;
-                next(actor);
+            if (!served(actor, session, status, body, start, event, QStringLiteral("a report")))
                 return;
-            }
-            checkIsolation(actor.user, body, event);
-            if (status != 200) {
-                fail(QStringLiteral("a report was refused"), {}, event);
-                next(actor);
-                return;
-            }
             const auto counted = [&](const Write &w) {
                 return w.active && (team ? members.contains(w.assignee) : w.assignee == me);
             };
