@@ -125,6 +125,8 @@ struct Record
     Register reg; // users: PHONE_NO; companies: ADDRESS; contacts: POSITION; products:
                   // DESCRIPTION; callbacks: DETAILS with assignee and active
     Register outcome; // callbacks: COMMENTS of the outcome, the empty value while none
+    Register manager; // users: the id of whom they report to ("0": nobody), by value
+    qint64 home = 0; // users: whom their edits name as their reporting manager
     bool editable = true;
     QString userName; // users
     bool fixedAdmin = false;
@@ -338,6 +340,18 @@ private:
                 {tag, userTag(session->user)}, event);
         return true;
     }
+    Record *userById(int group, qint64 id) const { return byId(Kind::User, group, id); }
+    // Whether user `id` may report to `manager` at `start` (may), or surely does (must).
+    bool mayReportTo(int group, qint64 id, qint64 manager, qint64 start) const
+    {
+        const Record *u = userById(group, id);
+        return u && u->manager.may(start, [&](const Write &w) { return w.value.toLongLong() == manager; });
+    }
+    bool mustReportTo(int group, qint64 id, qint64 manager, qint64 start) const
+    {
+        const Record *u = userById(group, id);
+        return u && u->manager.must(start, [&](const Write &w) { return w.value.toLongLong() == manager; });
+    }
     static QString userTag(const Record *user) { return QStringLiteral("U:") + user->name; }
     static QString recordTag(const Record *r) { return QStringLiteral("R:") + r->name; }
     bool mayHaveRole(const Record *user, qint64 start, const QStringList &roles) const
@@ -486,6 +500,8 @@ bool Soak::prepare(bool postgres, QString *why)
                                              "'2024-03-01 08:00:00') RETURNING id"),
                 {tag + QStringLiteral("-Group")});
         qint64 admin = 0;
+        QList<qint64> managers;
+        int memberIndex = 0;
         QList<std::pair<QString, QString>> people{{QStringLiteral("Admin"), roleAdmin},
             {QStringLiteral("Manager1"), roleManager}, {QStringLiteral("Manager2"), roleManager}};
         const int members = qEnvironmentVariableIsSet("VELQUOR_SOAK_MEMBERS")
@@ -501,15 +517,22 @@ bool Soak::prepare(bool postgres, QString *why)
             user->userName = QStringLiteral("%1-%2-%3").arg(tag, who, m_schema).toLower();
             user->fixedAdmin = role == roleAdmin;
             user->editable = !user->fixedAdmin;
+            // Team members report to the two managers in turn, the managers to the admin.
+            user->home = role == roleAdmin ? 0 : role == roleManager ? admin : managers.at(memberIndex++ % 2);
+            Write reportsTo = seeded();
+            reportsTo.value = QString::number(user->home);
+            user->manager.writes.push_back(reportsTo);
             user->id = database.insert(
                 QStringLiteral("INSERT INTO users (group_id, name, user_name, user_name_key, password_hash, "
                                "email, role, phone_no, reporting_manager_id, created_by, created_on) VALUES "
                                "(?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '2024-03-01 08:00:00') RETURNING id"),
                 {m_groups[g], user->name, user->userName, user->userName, hash,
                     user->userName + QStringLiteral("@example.com"), role, w.value,
-                    admin ? QVariant(admin) : Database::nullInteger()});
+                    user->home ? QVariant(user->home) : Database::nullInteger()});
             if (user->fixedAdmin)
                 admin = user->id;
+            if (role == roleManager)
+                managers.append(user->id);
             auto actor = std::make_unique<Actor>();
             actor->user = user;
             actor->network = std::make_unique<QNetworkAccessManager>();
@@ -725,7 +748,6 @@ void Soak::step(Actor &actor)
         return;
     }
     const int roll = std::uniform_int_distribution<int>(0, 99)(m_random);
-    const bool admin = actor.user->fixedAdmin;
     if (roll < 8)
         loadRecords(actor, Kind::Product, QStringLiteral("loadAllGroupProductsService"));
     else if (roll < 14)
@@ -739,11 +761,15 @@ void Soak::step(Actor &actor)
     else if (roll < 42)
         readCallbacks(actor, QStringLiteral("EmployeeCallBackHistoryService"),
             {{QStringLiteral("EMPLOYEE_ID"), QString::number(m_baseContact[actor.user->group])}});
-    else if (roll < 46)
+    else if (roll < 44)
         readCallbacks(actor, QStringLiteral("CallBackAssigneService"),
             {{QStringLiteral("ASSIGNED_TO"), QString::number(actor.user->id)}});
+    else if (roll < 46)
+        readCallbacks(actor, QStringLiteral("myCallBacksService"),
+            {{QStringLiteral("ASSIGNED_TO"),
+                QString::number(pick(recordsOf(Kind::User, actor.user->group, true))->id)}});
     else if (roll < 51)
-        report(actor, admin && chance(50));
+        report(actor, chance(50));
     else if (roll < 54)
         editMasterData(actor, Kind::Product, true);
     else if (roll < 58)
@@ -984,7 +1010,11 @@ void Soak::loadRecords(Actor &actor, Kind kind, const QString &operation)
                              .arg(name, e.value(tokenKey)),
                         {recordTag(r)}, event);
                 else if ((e.value(QStringLiteral("IS_ACTIVE")) == "true") != w->active
-                    || (kind == Kind::User && e.value(QStringLiteral("ROLE")) != w->role))
+                    || (kind == Kind::User && e.value(QStringLiteral("ROLE")) != w->role)
+                    || (kind == Kind::User && !r->manager.may(start, [&](const Write &m) {
+                           return m.value.toLongLong()
+                               == e.value(QStringLiteral("REPORTING_MANAGER_ID")).toLongLong();
+                       })))
                     fail(QStringLiteral("a load shows %1 with another state than its write").arg(name),
                         {recordTag(r)}, event);
             }
@@ -1005,9 +1035,25 @@ void Soak::readCallbacks(Actor &actor, const QString &operation, const Fields &f
     send(actor, operation, fields, session->token, {},
         [=, this, &actor](
             int status, const QByteArray &body, const QList<QByteArray> &, qint64 start, int event) {
+            // Whose list: one's own, or for a manager a team member's, for an admin anyone's.
+            const qint64 me = fields.isEmpty() || !mine ? actor.user->id : fields.front().second.toLongLong();
+            const qint64 asker = actor.user->id;
+            const bool mayLook = me == asker || mayHaveRole(actor.user, start, {roleAdmin})
+                || (mayHaveRole(actor.user, start, {roleManager}) && mayReportTo(g, me, asker, start));
+            const bool mayBeRefused = me != asker && mayLackRole(actor.user, start, {roleAdmin})
+                && (mayLackRole(actor.user, start, {roleManager}) || !mustReportTo(g, me, asker, start));
+            if (status == 403 && mine && checkSession(session, start, status, event)) {
+                if (!mayBeRefused)
+                    fail(QStringLiteral("a manager was refused the list of a user who reports to them"),
+                        {userTag(actor.user)}, event);
+                next(actor);
+                return;
+            }
             if (!served(actor, session, status, body, start, event, QStringLiteral("a callback list")))
                 return;
-            const qint64 me = actor.user->id;
+            if (!mayLook)
+                fail(QStringLiteral("a user was shown another user's callbacks"), {userTag(actor.user)},
+                    event);
             // Whether the asker may see only their own (a team member's list of callbacks to
             // assign holds only their own).
             const bool ownOnly = mine
@@ -1072,10 +1118,6 @@ void Soak::report(Actor &actor, bool team)
     const int g = actor.user->group;
     Session *session = actor.session;
     const qint64 me = actor.user->id;
-    QSet<qint64> members; // the team of the group's admin: everybody else, whatever their role
-    for (Record *u : recordsOf(Kind::User, g))
-        if (!u->fixedAdmin)
-            members.insert(u->id);
     const Fields fields{
         {team ? QStringLiteral("RO_MANAGER") : QStringLiteral("USER_ID"), QString::number(me)}};
     send(actor, QStringLiteral("CallBacksReportService"), fields, session->token, {},
@@ -1083,22 +1125,26 @@ void Soak::report(Actor &actor, bool team)
             int status, const QByteArray &body, const QList<QByteArray> &, qint64 start, int event) {
             if (!served(actor, session, status, body, start, event, QStringLiteral("a report")))
                 return;
-            const auto counted = [&](const Write &w) {
-                return w.active && (team ? members.contains(w.assignee) : w.assignee == me);
+            // A team report counts the callbacks of whoever reports to the asker then.
+            const auto surely = [&](const Write &w) {
+                return w.active && (team ? mustReportTo(g, w.assignee, me, start) : w.assignee == me);
+            };
+            const auto perhaps = [&](const Write &w) {
+                return w.active && (team ? mayReportTo(g, w.assignee, me, start) : w.assignee == me);
             };
             int certain = 0, possible = 0;
             for (Record *r : recordsOf(Kind::Callback, g)) {
                 if (r->refused())
                     continue;
-                if (r->exists(start) && r->reg.must(start, counted))
+                if (r->exists(start) && r->reg.must(start, surely))
                     ++certain;
-                if (r->reg.may(start, counted))
+                if (r->reg.may(start, perhaps))
                     ++possible;
             }
             const auto rows = elements(body, QStringLiteral("CALLBACK"));
             for (const auto &e : rows) {
                 const qint64 assignee = e.value(QStringLiteral("ASSIGNED_TO")).toLongLong();
-                if (team ? !members.contains(assignee) : assignee != me)
+                if (team ? !mayReportTo(g, assignee, me, start) : assignee != me)
                     fail(QStringLiteral("a report holds a callback of someone outside it"), {}, event);
                 Record *r
                     = byId(Kind::Callback, g, e.value(QStringLiteral("CALLBACK_DETAILS_ID")).toLongLong());
@@ -1106,7 +1152,7 @@ void Soak::report(Actor &actor, bool team)
                     continue; // added meanwhile, not yet seen in a list
                 m_events[event].tags << recordTag(r);
                 const QString action = e.value(QStringLiteral("ACTION"));
-                if (!r->reg.may(start, [&](const Write &w) { return counted(w) && w.assignee == assignee; })
+                if (!r->reg.may(start, [&](const Write &w) { return perhaps(w) && w.assignee == assignee; })
                     || !r->outcome.may(start, [&](const Write &o) { return o.action == action; }))
                     fail(QStringLiteral("a report counts %1 in a state it no longer had").arg(r->name),
                         {recordTag(r)}, event);
@@ -1241,6 +1287,11 @@ void Soak::editUser(Actor &actor)
                         return u.get();
                 return nullptr;
             };
+            r->home = me->id;
+            Write reportsTo;
+            reportsTo.value = QString::number(me->id);
+            reportsTo.sent = m_clock + 1;
+            r->manager.writes.push_back(reportsTo);
             write(actor, r, &r->reg, w, QStringLiteral("UserSaveService"),
                 {{QStringLiteral("NAME"), r->name}, {QStringLiteral("USER_NAME"), r->userName},
                     {QStringLiteral("PASSWORD"), password}, {QStringLiteral("ROLE"), w.role},
@@ -1249,6 +1300,8 @@ void Soak::editUser(Actor &actor)
                     {QStringLiteral("GROUP_ID"), QString::number(m_groups[g])}},
                 {roleAdmin}, "Saved sucessfully", contested ? QList<QByteArray>{taken} : QList<QByteArray>{},
                 [this, r, rival](bool acked) {
+                    r->manager.writes.front().acked = r->add().acked;
+                    r->manager.writes.front().refused = r->add().refused;
                     Record *other = rival();
                     if (acked && other && other->add().acked != never && !other->refused())
                         fail(QStringLiteral("two groups were given the user name %1").arg(r->userName),
@@ -1273,24 +1326,44 @@ void Soak::editUser(Actor &actor)
         target = me;
         w.role = roleManager;
     }
-    Record *admin = nullptr;
-    for (Record *u : recordsOf(Kind::User, g))
-        if (u->fixedAdmin)
-            admin = u;
-    const QList<QByteArray> refusals = me->fixedAdmin
-        ? QList<QByteArray>{}
-        : QList<QByteArray>{"Only an administrator can change an administrator's account.",
-            "Only an administrator can give the ADMIN role."};
+    QList<QByteArray> refusals{"The chosen reporting manager is no longer active."};
+    if (!me->fixedAdmin)
+        refusals << "Only an administrator can change an administrator's account."
+                 << "Only an administrator can give the ADMIN role.";
     const qint64 sent = m_clock + 1;
+    // The writes that stand or fall with this edit: whom the user reports to, and on a
+    // deactivation the team moved up to the user's own manager and the sessions ended.
+    auto links = std::make_shared<std::vector<std::pair<Register *, size_t>>>();
+    const auto link = [&](Register &reg, const QString &value) {
+        Write linked;
+        linked.value = value;
+        linked.sent = sent;
+        reg.writes.push_back(linked);
+        links->emplace_back(&reg, reg.writes.size() - 1);
+    };
+    link(target->manager, QString::number(target->home));
+    if (!w.active) {
+        for (Record *u : recordsOf(Kind::User, g))
+            if (u != target
+                && u->manager.may(sent, [&](const Write &m) { return m.value.toLongLong() == target->id; }))
+                link(u->manager, QString::number(target->home));
+    }
+    const size_t editIndex = target->reg.writes.size();
     write(actor, target, &target->reg, w, QStringLiteral("UserEditService"),
         {{QStringLiteral("ID"), QString::number(target->id)}, {QStringLiteral("NAME"), target->name},
             {QStringLiteral("USER_NAME"), target->userName},
             {QStringLiteral("EMAIL"), target->userName + QStringLiteral("@example.com")},
             {QStringLiteral("ROLE"), w.role}, {QStringLiteral("PHONE_NO"), w.value},
             {QStringLiteral("IS_ACTIVE"), w.active ? "true" : "false"},
-            {QStringLiteral("REPORTING_MANAGER_ID"), QString::number(admin->id)},
+            {QStringLiteral("REPORTING_MANAGER_ID"), QString::number(target->home)},
             {QStringLiteral("GROUP_ID"), QString::number(m_groups[g])}},
-        {roleAdmin, roleManager}, "Saved sucessfully", refusals, [this, target, sent](bool) {
+        {roleAdmin, roleManager}, "Saved sucessfully", refusals,
+        [this, target, sent, links, editIndex](bool) {
+            const Write &edit = target->reg.writes.at(editIndex);
+            for (auto &[reg, index] : *links) {
+                reg->writes.at(index).acked = edit.acked;
+                reg->writes.at(index).refused = edit.refused;
+            }
             for (Deactivation &d : m_deactivations) {
                 if (d.user != target || d.reg->writes.at(d.index).sent != sent)
                     continue;
