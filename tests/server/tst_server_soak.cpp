@@ -1236,14 +1236,36 @@ void Soak::feedback(Actor &actor)
     Write w;
     w.value = token(g, QStringLiteral("comment"));
     w.action = pick(actions);
+    Fields fields{{QStringLiteral("FEEDBACK_ID"), QString::number(r->id)},
+        {QStringLiteral("FEEDBACK_ACTION"), w.action}, {QStringLiteral("FEEDBACK_COMMENTS"), w.value}};
+    // Some answers ask for another call: the follow-up is stored with the answer or not at all.
+    Record *followUp = nullptr;
+    if (chance(30)) {
+        w.action = QStringLiteral("Request Callback");
+        fields[1].second = w.action;
+        Write call;
+        call.value = token(g, QStringLiteral("details"));
+        call.assignee = actor.user->id;
+        call.sent = m_clock + 1;
+        followUp = addRecord(Kind::Callback, g, call.value, call);
+        fields << std::pair{QStringLiteral("EMPLOYEE_ID"), QString::number(m_baseContact[g])}
+               << std::pair{QStringLiteral("CALL_BACK_DATE"), QStringLiteral("2030-3-1 9:0:0")}
+               << std::pair{QStringLiteral("DETAILS"), call.value}
+               << std::pair{QStringLiteral("ASSIGNED_TO"), QString::number(call.assignee)};
+    }
     const size_t index = r->outcome.writes.size();
-    write(actor, r, &r->outcome, w, QStringLiteral("FeedbackService"),
-        {{QStringLiteral("FEEDBACK_ID"), QString::number(r->id)},
-            {QStringLiteral("FEEDBACK_ACTION"), w.action}, {QStringLiteral("FEEDBACK_COMMENTS"), w.value}},
+    write(actor, r, &r->outcome, w, QStringLiteral("FeedbackService"), fields,
         {roleAdmin, roleManager, roleMember}, "Updated sucessfully",
-        {"The outcome of this callback has already been recorded.", "You may not change that callback."},
-        [this, r, index, admin = actor.user->fixedAdmin](bool acked) {
+        {"The outcome of this callback has already been recorded.", "You may not change that callback.",
+            "That user is no longer active."},
+        [this, r, index, followUp, admin = actor.user->fixedAdmin](bool acked) {
             const Write &mineWrite = r->outcome.writes.at(index);
+            if (followUp) {
+                for (Register *reg : {&followUp->reg, &followUp->outcome}) {
+                    reg->writes.front().acked = mineWrite.acked;
+                    reg->writes.front().refused = mineWrite.refused;
+                }
+            }
             int recorded = 0;
             bool other = false;
             for (size_t i = 1; i < r->outcome.writes.size(); ++i) {
@@ -1257,6 +1279,8 @@ void Soak::feedback(Actor &actor)
             if (!acked && mineWrite.refused && admin && !other)
                 fail(QStringLiteral("an admin's answer to %1 was refused").arg(r->name), {recordTag(r)}, -1);
         });
+    if (followUp)
+        m_events.back().tags << recordTag(followUp);
 }
 
 void Soak::editUser(Actor &actor)
