@@ -100,6 +100,9 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
     // PostgreSQL the row is held until this commits, so a deactivation either comes first and
     // is seen here, or comes after and ends this session too (held for update, not shared: two
     // sign-ins with one temporary password would each wait for the other's share to update it).
+    // That update raises the group's data version, which is taken first, as every write does.
+    if (match == Match::Temporary)
+        Transaction::holdGroup(m_database, attempt.groupId);
     QSqlQuery now = m_database.run(
         QStringLiteral(
             "SELECT u.is_active, g.is_active FROM users u JOIN company_groups g ON g.id = u.group_id "

@@ -367,6 +367,8 @@ OperationReply VelquorService::dispatch(const QString &operation, const QHash<QS
         return {};
     }
     Transaction transaction(m_database);
+    if (session)
+        Transaction::holdGroup(m_database, session->groupId);
     OperationReply reply = rule->handler(call);
     transaction.commit();
     return reply;

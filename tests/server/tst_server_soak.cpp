@@ -30,6 +30,7 @@
 #include "Transaction.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -229,6 +230,7 @@ public:
 
     bool prepare(bool postgres, QString *why);
     const QString &url() const { return m_url; }
+    QUrl base() const { return m_bases.value(0); }
     bool startInstances(int instances, int workers, QString *why);
     void run();
     void finalCheck();
@@ -1581,6 +1583,77 @@ private Q_SLOTS:
         QSqlQuery left = database.run("SELECT COUNT(*) FROM sessions WHERE user_id = ?", {id});
         QVERIFY(left.next());
         QCOMPARE(left.value(0).toInt(), 0);
+    }
+
+    // Two writes of one group at once, one of them holding the version and then a row the
+    // other took: a deactivation moving its team to another manager while another instance
+    // edits a member of that team. Both go through; neither is ended as a deadlock.
+    void aWriteTakesTheGroupBeforeItsRows()
+    {
+        if (!postgres())
+            QSKIP("SQLite lets one writer in at a time");
+        requireBackend();
+        Soak storage(1, 0);
+        QString why;
+        QVERIFY2(storage.prepare(true, &why), qPrintable(why));
+        QVERIFY2(storage.startInstances(1, 1, &why), qPrintable(why));
+        Database other;
+        Database watcher;
+        QVERIFY2(other.open(storage.url(), &why), qPrintable(why));
+        QVERIFY2(watcher.open(storage.url(), &why), qPrintable(why));
+        const auto id = [&](const QString &name) {
+            QSqlQuery q = watcher.run("SELECT id, group_id FROM users WHERE name = ?", {name});
+            return q.next() ? std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()}
+                            : std::pair{0LL, 0LL};
+        };
+        const auto [admin, group] = id(QStringLiteral("GA-Admin"));
+        const qint64 manager = id(QStringLiteral("GA-Manager1")).first;
+        const qint64 member = id(QStringLiteral("GA-Member1")).first;
+        const QByteArray token = Crypto::newSessionToken();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        watcher.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                    "VALUES (?, ?, ?, ?, ?)",
+            {QString::fromLatin1(Crypto::tokenHash(token)), admin, group, now, now});
+
+        // The deactivation, as another instance makes it: the manager first, holding the version.
+        QVERIFY(other.transaction());
+        other.run("UPDATE users SET is_active = 0 WHERE id = ?", {manager});
+        QNetworkAccessManager network;
+        QUrl url = storage.base();
+        url.setPath(QStringLiteral("/velquor/UserEditService"));
+        QNetworkRequest request(url);
+        request.setRawHeader("X-Velquor-Client", "soak");
+        request.setRawHeader("Cookie", "velquor_session=" + token);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *edit = network.post(request,
+            QStringLiteral("ID=%1&NAME=GA-Member1&USER_NAME=edited&ROLE=TEAM%20MEMBER&PHONE_NO=1&"
+                           "REPORTING_MANAGER_ID=%2&GROUP_ID=%3")
+                .arg(member)
+                .arg(admin)
+                .arg(group)
+                .toUtf8());
+        // The edit waits for the deactivation; then the deactivation moves the team, the edited
+        // member among it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QSqlQuery q
+                    = watcher.run("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                  "AND datname = current_database()");
+                return q.next() && q.value(0).toInt() > 0;
+            }(),
+            20000);
+        QString moved;
+        try {
+            other.run(
+                "UPDATE users SET reporting_manager_id = ? WHERE reporting_manager_id = ?", {admin, manager});
+            QVERIFY(other.commit());
+        } catch (const std::exception &error) {
+            moved = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+        QTRY_VERIFY_WITH_TIMEOUT(edit->isFinished(), 20000);
+        QCOMPARE(edit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(edit->readAll(), QByteArray("Saved sucessfully"));
     }
 
     void manyUsersAtOnce_data()
