@@ -49,6 +49,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -1515,6 +1516,85 @@ void Soak::finalCheck()
 
 } // namespace
 
+// Storage on PostgreSQL with one server instance of one worker, and two more connections: one
+// for the write another instance makes at the same time, one to watch the database's locks.
+struct Contention
+{
+    Soak storage{1, 0};
+    Database other, watcher;
+    qint64 admin = 0, group = 0, manager = 0, member = 0;
+    QNetworkAccessManager network;
+
+    // False (the test skipped or failed) when it cannot run.
+    bool prepare()
+    {
+        if (qEnvironmentVariable("VELQUOR_TEST_BACKEND") != QLatin1String("postgres")) {
+            QTest::qSkip("SQLite lets one writer in at a time", __FILE__, __LINE__);
+            return false;
+        }
+        QString why;
+        if (qEnvironmentVariable("VELQUOR_TEST_POSTGRES_URL").isEmpty()) {
+            if (qEnvironmentVariable("VELQUOR_REQUIRE_POSTGRES") == QLatin1String("1"))
+                QTest::qFail("VELQUOR_TEST_POSTGRES_URL is not set", __FILE__, __LINE__);
+            else
+                QTest::qSkip("VELQUOR_TEST_POSTGRES_URL is not set", __FILE__, __LINE__);
+            return false;
+        }
+        if (!storage.prepare(true, &why) || !storage.startInstances(1, 1, &why)
+            || !other.open(storage.url(), &why) || !watcher.open(storage.url(), &why)) {
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return false;
+        }
+        const auto id = [&](const QString &name) {
+            QSqlQuery q = watcher.run("SELECT id, group_id FROM users WHERE name = ?", {name});
+            return q.next() ? std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()}
+                            : std::pair{0LL, 0LL};
+        };
+        std::tie(admin, group) = id(QStringLiteral("GA-Admin"));
+        manager = id(QStringLiteral("GA-Manager1")).first;
+        member = id(QStringLiteral("GA-Member1")).first; // reports to the manager
+        return true;
+    }
+    // A session of the admin.
+    QByteArray session()
+    {
+        const QByteArray token = Crypto::newSessionToken();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        watcher.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                    "VALUES (?, ?, ?, ?, ?)",
+            {QString::fromLatin1(Crypto::tokenHash(token)), admin, group, now, now});
+        return token;
+    }
+    QNetworkReply *post(const QString &operation, const QString &body, const QByteArray &token)
+    {
+        QUrl url = storage.base();
+        url.setPath(QStringLiteral("/velquor/") + operation);
+        QNetworkRequest request(url);
+        request.setRawHeader("X-Velquor-Client", "soak");
+        if (!token.isEmpty())
+            request.setRawHeader("Cookie", "velquor_session=" + token);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        return network.post(request, body.toUtf8());
+    }
+    // Whether a statement of this database waits for a lock.
+    bool someoneWaits()
+    {
+        QSqlQuery q = watcher.run("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                  "AND datname = current_database()");
+        return q.next() && q.value(0).toInt() > 0;
+    }
+    // The other write's last statement and its commit; what failed, if anything.
+    QString finishOther(const QString &sql, const QVariantList &values)
+    {
+        try {
+            other.run(sql, values);
+            return other.commit() ? QString() : QStringLiteral("the commit failed");
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+    }
+};
+
 class ServerSoak : public QObject
 {
     Q_OBJECT
@@ -1590,70 +1670,57 @@ private Q_SLOTS:
     // edits a member of that team. Both go through; neither is ended as a deadlock.
     void aWriteTakesTheGroupBeforeItsRows()
     {
-        if (!postgres())
-            QSKIP("SQLite lets one writer in at a time");
-        requireBackend();
-        Soak storage(1, 0);
-        QString why;
-        QVERIFY2(storage.prepare(true, &why), qPrintable(why));
-        QVERIFY2(storage.startInstances(1, 1, &why), qPrintable(why));
-        Database other;
-        Database watcher;
-        QVERIFY2(other.open(storage.url(), &why), qPrintable(why));
-        QVERIFY2(watcher.open(storage.url(), &why), qPrintable(why));
-        const auto id = [&](const QString &name) {
-            QSqlQuery q = watcher.run("SELECT id, group_id FROM users WHERE name = ?", {name});
-            return q.next() ? std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()}
-                            : std::pair{0LL, 0LL};
-        };
-        const auto [admin, group] = id(QStringLiteral("GA-Admin"));
-        const qint64 manager = id(QStringLiteral("GA-Manager1")).first;
-        const qint64 member = id(QStringLiteral("GA-Member1")).first;
-        const QByteArray token = Crypto::newSessionToken();
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        watcher.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
-                    "VALUES (?, ?, ?, ?, ?)",
-            {QString::fromLatin1(Crypto::tokenHash(token)), admin, group, now, now});
-
+        Contention c;
+        if (!c.prepare())
+            return;
         // The deactivation, as another instance makes it: the manager first, holding the version.
-        QVERIFY(other.transaction());
-        other.run("UPDATE users SET is_active = 0 WHERE id = ?", {manager});
-        QNetworkAccessManager network;
-        QUrl url = storage.base();
-        url.setPath(QStringLiteral("/velquor/UserEditService"));
-        QNetworkRequest request(url);
-        request.setRawHeader("X-Velquor-Client", "soak");
-        request.setRawHeader("Cookie", "velquor_session=" + token);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply *edit = network.post(request,
+        QVERIFY(c.other.transaction());
+        c.other.run("UPDATE users SET is_active = 0 WHERE id = ?", {c.manager});
+        QNetworkReply *edit = c.post(QStringLiteral("UserEditService"),
             QStringLiteral("ID=%1&NAME=GA-Member1&USER_NAME=edited&ROLE=TEAM%20MEMBER&PHONE_NO=1&"
                            "REPORTING_MANAGER_ID=%2&GROUP_ID=%3")
-                .arg(member)
-                .arg(admin)
-                .arg(group)
-                .toUtf8());
+                .arg(c.member)
+                .arg(c.admin)
+                .arg(c.group),
+            c.session());
         // The edit waits for the deactivation; then the deactivation moves the team, the edited
         // member among it.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QSqlQuery q
-                    = watcher.run("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                  "AND datname = current_database()");
-                return q.next() && q.value(0).toInt() > 0;
-            }(),
-            20000);
-        QString moved;
-        try {
-            other.run(
-                "UPDATE users SET reporting_manager_id = ? WHERE reporting_manager_id = ?", {admin, manager});
-            QVERIFY(other.commit());
-        } catch (const std::exception &error) {
-            moved = QString::fromUtf8(error.what());
-        }
-        QVERIFY2(moved.isEmpty(), qPrintable(moved));
+        QTRY_VERIFY_WITH_TIMEOUT(c.someoneWaits(), 20000);
+        QCOMPARE(c.finishOther("UPDATE users SET reporting_manager_id = ? WHERE reporting_manager_id = ?",
+                     {c.admin, c.manager}),
+            QString());
         QTRY_VERIFY_WITH_TIMEOUT(edit->isFinished(), 20000);
         QCOMPARE(edit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         QCOMPARE(edit->readAll(), QByteArray("Saved sucessfully"));
+    }
+
+    // A sign-in holds its user's row while it makes the session and sweeps ended sessions on the
+    // way; one that waited there for a session another write is ending (a deactivation that
+    // goes on to move the signing-in member) would deadlock with it.
+    void aSignInDoesNotWaitForSessionsOthersAreEnding()
+    {
+        Contention c;
+        if (!c.prepare())
+            return;
+        c.watcher.run("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "
+                      "VALUES ('expired', ?, ?, 0, 0)",
+            {c.manager, c.group});
+        QVERIFY(c.other.transaction());
+        c.other.run("UPDATE users SET is_active = 0 WHERE id = ?", {c.manager});
+        c.other.run("DELETE FROM sessions WHERE user_id = ?", {c.manager});
+        QSqlQuery name = c.watcher.run("SELECT user_name FROM users WHERE id = ?", {c.member});
+        QVERIFY(name.next());
+        QNetworkReply *signIn = c.post(QStringLiteral("loginService"),
+            QStringLiteral("userID=%1&password=%2")
+                .arg(name.value(0).toString(), QString::fromLatin1(QUrl::toPercentEncoding(password))),
+            {});
+        QTRY_VERIFY_WITH_TIMEOUT(signIn->isFinished() || c.someoneWaits(), 20000);
+        QCOMPARE(c.finishOther("UPDATE users SET reporting_manager_id = ? WHERE reporting_manager_id = ?",
+                     {c.admin, c.manager}),
+            QString());
+        QTRY_VERIFY_WITH_TIMEOUT(signIn->isFinished(), 20000);
+        QCOMPARE(signIn->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY2(signIn->readAll().contains("<login>"), "signed in");
     }
 
     void manyUsersAtOnce_data()
