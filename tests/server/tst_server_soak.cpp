@@ -18,6 +18,9 @@
 // per group than the three of the CTest run, and a count of the answers at its end:
 //   VELQUOR_SOAK_STEPS=20000 VELQUOR_SOAK_SEED=7 VELQUOR_SOAK_MEMBERS=8 build/tests/server/server_soak
 // (with VELQUOR_TEST_BACKEND=postgres and VELQUOR_TEST_POSTGRES_URL for PostgreSQL).
+//
+// Beside it, each race such a run found, made to happen in a fixed order: a sign-in finished after
+// its account was retired, and two writes taking their locks in opposite orders.
 #include "AccountOperations.h"
 #include "Crypto.h"
 #include "Database.h"
