@@ -24,6 +24,7 @@
 namespace {
 
 const QString invalidSignIn = QStringLiteral("Invalid User ID and Password !");
+const QString notActive = QStringLiteral("This account is not active. Please ask your administrator.");
 
 QString storedDate(const RequestFields &fields, const QString &key)
 {
@@ -92,8 +93,29 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
         return OperationReply::text(invalidSignIn);
     }
     if (!attempt.active)
-        return OperationReply::text(
-            QStringLiteral("This account is not active. Please ask your administrator."));
+        return OperationReply::text(notActive);
+    // The account as it is now, not as it was before the password check: an administrator may
+    // have deactivated it meanwhile, and that ended the user's sessions then, so a session made
+    // now would be one the deactivation never ended (alive again once the account is). On
+    // PostgreSQL the row is held until this commits, so a deactivation either comes first and
+    // is seen here, or comes after and ends this session too (held for update, not shared: two
+    // sign-ins with one temporary password would each wait for the other's share to update it).
+    // That update raises the group's data version, which is taken first, as every write does.
+    if (match == Match::Temporary)
+        Transaction::holdGroup(m_database, attempt.groupId);
+    QSqlQuery now = m_database.run(
+        QStringLiteral(
+            "SELECT u.is_active, g.is_active FROM users u JOIN company_groups g ON g.id = u.group_id "
+            "WHERE u.id = ? AND u.group_id = ?%1")
+            .arg(m_database.kind() == Database::Kind::Postgres ? QStringLiteral(" FOR NO KEY UPDATE OF u")
+                                                               : QString()),
+        {attempt.userId, attempt.groupId});
+    // Gone while its password was checked.
+    if (!now.next())
+        return OperationReply::text(invalidSignIn);
+    if (now.value(0).toInt() != 1 || now.value(1).toInt() != 1)
+        return OperationReply::text(notActive);
+    now.finish();
     if (match == Match::Temporary) {
         // The temporary password is used once, by a sign-in that succeeds: it becomes the password.
         m_database.run(QStringLiteral("UPDATE users SET password_hash = ?, temp_password_hash = NULL, "
@@ -109,7 +131,6 @@ OperationReply AccountOperations::finishLogin(const SignIn &attempt, Match match
     QSqlQuery user = m_database.run(
         QStringLiteral("SELECT %1 FROM users WHERE id = ? AND group_id = ?").arg(RecordXml::userColumns),
         {attempt.userId, attempt.groupId});
-    // Gone while its password was checked.
     if (!user.next())
         return OperationReply::text(invalidSignIn);
     ReplyWriter writer(QStringLiteral("login"));

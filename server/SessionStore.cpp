@@ -19,8 +19,21 @@ SessionStore::SessionStore(Database &database, qint64 idleSeconds, qint64 absolu
 QByteArray SessionStore::create(qint64 userId, qint64 groupId)
 {
     const qint64 now = Clock::now().toSecsSinceEpoch();
-    m_database.run(QStringLiteral("DELETE FROM sessions WHERE last_seen_at < ? OR created_at < ?"),
-        {now - m_idleSeconds, now - m_absoluteSeconds});
+    // Ended sessions of anyone are cleared on the way. On PostgreSQL those another write holds
+    // (a deactivation ending its user's sessions) are left for the next sign-in: waited for, they
+    // would make this sign-in, which holds its own user's row, part of a deadlock.
+    const qint64 idleBefore = now - m_idleSeconds;
+    const qint64 signedInBefore = now - m_absoluteSeconds;
+    if (m_database.kind() == Database::Kind::Postgres)
+        m_database.run(
+            QStringLiteral(
+                "DELETE FROM sessions WHERE (last_seen_at < ? OR created_at < ?) AND token_hash IN "
+                "(SELECT token_hash FROM sessions WHERE last_seen_at < ? OR created_at < ? "
+                "FOR UPDATE SKIP LOCKED)"),
+            {idleBefore, signedInBefore, idleBefore, signedInBefore});
+    else
+        m_database.run(QStringLiteral("DELETE FROM sessions WHERE last_seen_at < ? OR created_at < ?"),
+            {idleBefore, signedInBefore});
     const QByteArray token = Crypto::newSessionToken();
     m_database.run(
         QStringLiteral("INSERT INTO sessions (token_hash, user_id, group_id, created_at, last_seen_at) "

@@ -25,3 +25,13 @@ void Transaction::commit()
     }
     m_open = false;
 }
+
+void Transaction::holdGroup(Database &database, qint64 groupId)
+{
+    if (database.kind() != Database::Kind::Postgres)
+        return;
+    // An update that changes nothing locks the row (and makes it, before the group's first write).
+    database.run(QStringLiteral("INSERT INTO group_versions (group_id, version) VALUES (?, 0) "
+                                "ON CONFLICT (group_id) DO UPDATE SET version = group_versions.version"),
+        {groupId});
+}

@@ -170,6 +170,10 @@ OperationReply storeOnce(Database &database, qint64 groupId, const std::optional
     const std::function<OperationReply()> &write)
 {
     Transaction transaction(database);
+    // The group's data version before any row, the submission key's included: two writes that
+    // took their rows first and the version after could each wait for the other.
+    if (groupId != 0)
+        Transaction::holdGroup(database, groupId);
     SubmissionKeys submissions(database);
     if (key) {
         if (auto first = submissions.claim(groupId, *key))

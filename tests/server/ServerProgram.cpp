@@ -120,13 +120,18 @@ void ServerProgram::kill()
 
 void ServerProgram::dropStorage()
 {
-    if (m_schema.isEmpty())
+    dropSchema(m_url, m_schema);
+    m_schema.clear();
+}
+
+void ServerProgram::dropSchema(const QString &url, const QString &schema)
+{
+    if (schema.isEmpty())
         return;
     Database database;
     QString error;
-    if (database.open(m_url, &error)) {
+    if (database.open(url, &error)) {
         database.run(QStringLiteral("SET search_path TO public"));
-        database.run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+        database.run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema));
     }
-    m_schema.clear();
 }

@@ -27,6 +27,8 @@ public:
     void kill();
     // Drops the PostgreSQL schema.
     void dropStorage();
+    // Drops a PostgreSQL schema made for a test at `url` (nothing when `schema` is empty).
+    static void dropSchema(const QString &url, const QString &schema);
 
     bool postgres() const;
     const QString &url() const { return m_url; }
