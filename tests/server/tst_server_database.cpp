@@ -241,17 +241,22 @@ class ServerDatabase : public QObject
     }
 
 private Q_SLOTS:
-    void cleanup() { f.stop(); }
-
-    // Several instances (or one with several workers) started at one moment on a database no
-    // server has opened: every one of them starts, on one schema made once.
-    void instancesStartingTogetherShareOneSchema()
+    // Every test here opens databases of its own: without the PostgreSQL they name, they skip
+    // as the fixture's tests do (or fail where it is required).
+    void init()
     {
         QString why;
         const auto backend = ServerFixture::backend(&why);
         if (backend == ServerFixture::Outcome::Skipped)
             QSKIP(qPrintable(why));
         QVERIFY2(backend == ServerFixture::Outcome::Started, qPrintable(why));
+    }
+    void cleanup() { f.stop(); }
+
+    // Several instances (or one with several workers) started at one moment on a database no
+    // server has opened: every one of them starts, on one schema made once.
+    void instancesStartingTogetherShareOneSchema()
+    {
         for (int round = 0; round < 5; ++round) {
             FreshDatabase fresh;
             std::promise<void> go;
@@ -271,6 +276,7 @@ private Q_SLOTS:
                 QVERIFY2(error.isEmpty(), qPrintable(error));
             }
             Database db;
+            QString why;
             QVERIFY2(db.open(fresh.url(), &why), qPrintable(why));
             QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 1);
             QCOMPARE(Schema::version(db), Schema::currentVersion);
