@@ -1777,6 +1777,34 @@ private Q_SLOTS:
         QCOMPARE(sent.value(0).toInt(), sharing.isEmpty() ? 1 : 2);
     }
 
+    // An add of a user that comes without a submission key (an older client's) takes its
+    // manager's row (the reference) and the new name before the version; a write holding the
+    // version that renames that manager would then wait for the add, and the add for it.
+    void anAddWithoutAKeyTakesTheGroupBeforeItsRow()
+    {
+        Contention c;
+        if (!c.prepare())
+            return;
+        // An edit of the manager, as another instance makes it: holding the version.
+        QVERIFY(c.other.transaction());
+        c.other.run("UPDATE users SET phone_no = '2' WHERE id = ?", {c.manager});
+        QNetworkReply *add = c.post(QStringLiteral("UserSaveService"),
+            QStringLiteral("NAME=Newcomer&USER_NAME=newcomer&ROLE=TEAM%20MEMBER&PASSWORD=%1&"
+                           "REPORTING_MANAGER_ID=%2&GROUP_ID=%3")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(password)))
+                .arg(c.manager)
+                .arg(c.group),
+            c.session());
+        QTRY_VERIFY_WITH_TIMEOUT(add->isFinished() || c.someoneWaits(), 20000);
+        QCOMPARE(
+            c.finishOther("UPDATE users SET user_name = 'renamed', user_name_key = 'renamed' WHERE id = ?",
+                {c.manager}),
+            QString());
+        QTRY_VERIFY_WITH_TIMEOUT(add->isFinished(), 20000);
+        QCOMPARE(add->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(add->readAll(), QByteArray("Saved sucessfully"));
+    }
+
     void manyUsersAtOnce_data()
     {
         QTest::addColumn<quint64>("seed");
