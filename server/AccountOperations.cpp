@@ -277,6 +277,13 @@ HashedWrite AccountOperations::sendAccountInfo(const RequestFields &fields, cons
     write.finish = [&database = m_database, &outbox = m_outbox, due, passwords = write.passwords, expires](
                        const QStringList &hashes) {
         Transaction transaction(database);
+        // The accounts' groups before any account: each update raises its group's version, and
+        // one that held an account while waiting for the version would deadlock with a write of
+        // that group holding the version and moving the account (a manager's deactivation).
+        QList<qint64> groups;
+        for (const Account &account : due)
+            groups.append(account.groupId);
+        Transaction::holdGroups(database, groups);
         for (qsizetype i = 0; i < due.size(); ++i) {
             const Account &account = due.at(i);
             // Only while the account is as it was read: a recovery that got there first keeps its

@@ -180,6 +180,10 @@ HashedWrite MasterDataOperations::saveUser()
                        manager, active, createdOn, modifiedOn, mailIt = password.isEmpty(),
                        effective](const QStringList &hashes) {
         Transaction transaction(database);
+        // An add that comes with a key holds it already (see storeOnce); one without would take
+        // the new name and the manager's row (the reference) first, and deadlock with a write
+        // holding the version that renames that manager.
+        Transaction::holdGroup(database, session.groupId);
         // Asked again: another request may have taken the name meanwhile.
         if (taken())
             return takenReply;

@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "OperationError.h"
 
+#include <algorithm>
+
 Transaction::Transaction(Database &database) : m_database(database)
 {
     if (!m_database.transaction())
@@ -34,4 +36,12 @@ void Transaction::holdGroup(Database &database, qint64 groupId)
     database.run(QStringLiteral("INSERT INTO group_versions (group_id, version) VALUES (?, 0) "
                                 "ON CONFLICT (group_id) DO UPDATE SET version = group_versions.version"),
         {groupId});
+}
+
+void Transaction::holdGroups(Database &database, QList<qint64> groupIds)
+{
+    std::sort(groupIds.begin(), groupIds.end());
+    groupIds.erase(std::unique(groupIds.begin(), groupIds.end()), groupIds.end());
+    for (const qint64 groupId : std::as_const(groupIds))
+        holdGroup(database, groupId);
 }

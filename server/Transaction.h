@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 class Database;
@@ -22,6 +23,9 @@ public:
     // at a time, so there it takes nothing.
     // Inside an open transaction of `database`.
     static void holdGroup(Database &database, qint64 groupId);
+    // Several groups' versions, for a write across groups, in ascending id order: two such
+    // writes taking them in different orders could each hold one the other waits for.
+    static void holdGroups(Database &database, QList<qint64> groupIds);
 
     // Throws OperationError 500 when the commit fails: the write is then not acknowledged.
     void commit();

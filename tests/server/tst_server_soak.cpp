@@ -1726,6 +1726,85 @@ private Q_SLOTS:
         QVERIFY2(signIn->readAll().contains("<login>"), "signed in");
     }
 
+    // An account recovery sets a temporary password on every account of the address, groups
+    // apart; one that took such an account's row before its group's version would deadlock with
+    // a write of that group holding the version and moving that account to another manager.
+    void aRecoveryTakesTheGroupsBeforeTheirAccounts_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("sharing");
+        QTest::newRow("the address's one group") << QStringLiteral("GA") << QString();
+        // GA's admin comes first (the lower id), so the recovery is half-way when it waits.
+        QTest::newRow("the later of two groups sharing the address")
+            << QStringLiteral("GB") << QStringLiteral("GA-Admin");
+    }
+    void aRecoveryTakesTheGroupsBeforeTheirAccounts()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, sharing);
+        Contention c;
+        if (!c.prepare())
+            return;
+        const auto id = [&](const QString &who) {
+            QSqlQuery q = c.watcher.run("SELECT id FROM users WHERE name = ?", {group + u'-' + who});
+            return q.next() ? q.value(0).toLongLong() : 0;
+        };
+        const qint64 admin = id(QStringLiteral("Admin")), manager = id(QStringLiteral("Manager1")),
+                     member = id(QStringLiteral("Member1"));
+        QSqlQuery address = c.watcher.run("SELECT email FROM users WHERE id = ?", {member});
+        QVERIFY(address.next());
+        const QString email = address.value(0).toString();
+        if (!sharing.isEmpty())
+            c.watcher.run("UPDATE users SET email = ? WHERE name = ?", {email, sharing});
+        // A deactivation of the member's manager, as another instance makes it: holding the version.
+        QVERIFY(c.other.transaction());
+        c.other.run("UPDATE users SET is_active = 0 WHERE id = ?", {manager});
+        QNetworkReply *recovery = c.post(QStringLiteral("AccountInfoService"),
+            QStringLiteral("EMAIL=") + QString::fromLatin1(QUrl::toPercentEncoding(email)), {});
+        // The recovery waits for the deactivation; then the deactivation moves the team, the
+        // recovered member among it.
+        QTRY_VERIFY_WITH_TIMEOUT(c.someoneWaits(), 20000);
+        QCOMPARE(c.finishOther("UPDATE users SET reporting_manager_id = ? WHERE reporting_manager_id = ?",
+                     {admin, manager}),
+            QString());
+        QTRY_VERIFY_WITH_TIMEOUT(recovery->isFinished(), 20000);
+        QCOMPARE(recovery->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(recovery->readAll(), QByteArray("Account information sent sucessfully !"));
+        QSqlQuery sent = c.watcher.run(
+            "SELECT COUNT(*) FROM users WHERE lower(email) = lower(?) AND temp_password_hash IS NOT NULL",
+            {email});
+        QVERIFY(sent.next());
+        QCOMPARE(sent.value(0).toInt(), sharing.isEmpty() ? 1 : 2);
+    }
+
+    // An add of a user that comes without a submission key (an older client's) takes its
+    // manager's row (the reference) and the new name before the version; a write holding the
+    // version that renames that manager would then wait for the add, and the add for it.
+    void anAddWithoutAKeyTakesTheGroupBeforeItsRow()
+    {
+        Contention c;
+        if (!c.prepare())
+            return;
+        // An edit of the manager, as another instance makes it: holding the version.
+        QVERIFY(c.other.transaction());
+        c.other.run("UPDATE users SET phone_no = '2' WHERE id = ?", {c.manager});
+        QNetworkReply *add = c.post(QStringLiteral("UserSaveService"),
+            QStringLiteral("NAME=Newcomer&USER_NAME=newcomer&ROLE=TEAM%20MEMBER&PASSWORD=%1&"
+                           "REPORTING_MANAGER_ID=%2&GROUP_ID=%3")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(password)))
+                .arg(c.manager)
+                .arg(c.group),
+            c.session());
+        QTRY_VERIFY_WITH_TIMEOUT(add->isFinished() || c.someoneWaits(), 20000);
+        QCOMPARE(
+            c.finishOther("UPDATE users SET user_name = 'renamed', user_name_key = 'renamed' WHERE id = ?",
+                {c.manager}),
+            QString());
+        QTRY_VERIFY_WITH_TIMEOUT(add->isFinished(), 20000);
+        QCOMPARE(add->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(add->readAll(), QByteArray("Saved sucessfully"));
+    }
+
     void manyUsersAtOnce_data()
     {
         QTest::addColumn<quint64>("seed");
