@@ -145,7 +145,8 @@ bool Database::open(const QString &url, QString *error, int schemaVersion)
         }
     }
     struct stat opened;
-    if (!m_filePath.isEmpty() && ::stat(QFile::encodeName(m_filePath).constData(), &opened) == 0) {
+    m_fileNativePath = QFile::encodeName(m_filePath);
+    if (!m_filePath.isEmpty() && ::stat(m_fileNativePath.constData(), &opened) == 0) {
         m_fileDevice = opened.st_dev;
         m_fileInode = opened.st_ino;
     }
@@ -208,6 +209,7 @@ void Database::close()
     m_kept.clear();
     m_postgresParameters.clear();
     m_filePath.clear();
+    m_fileNativePath.clear();
     m_fileDevice = m_fileInode = 0;
     m_fileGoneLogged = false;
     if (!QSqlDatabase::contains(m_connectionName))
@@ -248,7 +250,7 @@ bool Database::fileInPlace()
     if (m_fileInode == 0)
         return true;
     struct stat now;
-    if (::stat(QFile::encodeName(m_filePath).constData(), &now) == 0 && quint64(now.st_dev) == m_fileDevice
+    if (::stat(m_fileNativePath.constData(), &now) == 0 && quint64(now.st_dev) == m_fileDevice
         && quint64(now.st_ino) == m_fileInode)
         return true;
     if (!std::exchange(m_fileGoneLogged, true))
@@ -259,16 +261,8 @@ bool Database::fileInPlace()
     return false;
 }
 
-void Database::refuse()
-{
-    abandonTransaction();
-    throw OperationError::internal(QStringLiteral("The server could not complete the request."));
-}
-
 bool Database::tryRun(const QString &sql, std::initializer_list<QVariant> values)
 {
-    if (!fileInPlace())
-        return false;
     bool ok = false;
     const QSqlQuery query = attempt(sql, QVariantList(values), &ok);
     if (!ok)
@@ -278,8 +272,6 @@ bool Database::tryRun(const QString &sql, std::initializer_list<QVariant> values
 
 QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
-    if (!fileInPlace())
-        refuse();
     bool ok = false;
     QSqlQuery query = attempt(sql, values, &ok);
     if (!ok && reconnectIfLost())
@@ -292,8 +284,6 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 void Database::runKept(
     const QString &sql, const QVariantList &values, const std::function<void(QSqlQuery &)> &read)
 {
-    if (!fileInPlace())
-        refuse();
     auto kept = m_kept.find(sql);
     if (kept == m_kept.end()) {
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));

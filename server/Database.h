@@ -53,6 +53,13 @@ public:
     // a session's last use): logs it and returns false instead of throwing.
     bool tryRun(const QString &sql, std::initializer_list<QVariant> values = {});
 
+    // SQLite: whether the file at the path is still the one opened. Deleted or replaced while the
+    // server runs, the open file lives on unnamed and what is written there is lost, so from then
+    // on every request is refused: each is checked once as it begins (not each statement, which
+    // on the usual request, answered from its kept reply, cost a tenth of its time), and every
+    // transaction as it begins and commits. Always true on PostgreSQL.
+    bool fileInPlace();
+
     // Transactions nest: an inner one is a savepoint of the outer, undone alone by its rollback,
     // and only the outermost commit reaches the storage. A commit that fails is logged and rolled
     // back, and returns false.
@@ -79,11 +86,6 @@ private:
     // Logs a failed statement, ends the transaction it was part of, and throws 500.
     [[noreturn]] void fail(const QSqlQuery &query, const QString &sql);
     QSqlQuery attempt(const QString &sql, const QVariantList &values, bool *ok);
-    // SQLite: whether the file at the path is still the one opened. Deleted or replaced while
-    // the server runs, the open file lives on unnamed: what is written there is lost.
-    bool fileInPlace();
-    // Ends the transaction in progress and throws 500, for a storage that may not be used.
-    [[noreturn]] void refuse();
 
     std::map<QString, std::unique_ptr<QSqlQuery>> m_kept;
     QList<std::pair<QByteArray, QByteArray>> m_postgresParameters;
@@ -91,6 +93,7 @@ private:
     QString m_description;
     QString m_schema;
     QString m_filePath;
+    QByteArray m_fileNativePath; // m_filePath as the system names it, for the check of each request
     // The device and inode of the SQLite file when it was opened; 0 for no file.
     quint64 m_fileDevice = 0;
     quint64 m_fileInode = 0;

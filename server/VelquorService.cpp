@@ -348,6 +348,8 @@ void VelquorService::deliverQueuedMail()
 
 OperationReply VelquorService::guarded(const QString &operation, const std::function<OperationReply()> &work)
 {
+    if (!m_database.fileInPlace())
+        return OperationReply::text(QStringLiteral("The server could not complete the request."), 500);
     try {
         return work();
     } catch (const OperationError &error) {
@@ -360,6 +362,8 @@ OperationReply VelquorService::guarded(const QString &operation, const std::func
 
 bool VelquorService::databaseAnswers()
 {
+    if (!m_database.fileInPlace())
+        return false;
     try {
         QSqlQuery query = m_database.run(QStringLiteral("SELECT 1"));
         return query.next();

@@ -62,8 +62,9 @@ public:
     static bool addsRecord(const QString &name);
 
 private:
-    // Runs one step of an operation: its refusals and failures become replies.
-    static OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
+    // Runs one step of an operation: its refusals and failures become replies. A step finds the
+    // storage still in place first (Database::fileInPlace), or is refused.
+    OperationReply guarded(const QString &operation, const std::function<OperationReply()> &work);
     // Hands the mail a request queued to its delivery, once the request has been answered.
     void deliverQueuedMail();
     // `session`: the asker, when already looked up; null: look it up now. `pending`: where a
